@@ -1,0 +1,23 @@
+# Warnings and sanitizers for every target of the project, and a helper that makes a
+# library of one source folder.
+
+add_library(fs_options INTERFACE)
+target_compile_options(fs_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
+  -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+  -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+if(FS_WERROR)
+  target_compile_options(fs_options INTERFACE -Werror)
+endif()
+if(FS_SANITIZE)
+  target_compile_options(fs_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(fs_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(fs_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(fs_options INTERFACE FS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# fs_folder_library(NAME DEPS...) makes library NAME of every .cpp in the calling folder.
+function(fs_folder_library name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC fs_options ${ARGN})
+endfunction()

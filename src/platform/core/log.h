@@ -1,0 +1,29 @@
+#pragma once
+// The engine's debug log: one line per entry, written to stdout and kept in memory so that
+// tests and the scripted runner can look for exact lines.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs {
+
+class DebugLog {
+public:
+    /// Appends one entry. Main thread or any other: the log is locked internally.
+    static void Log(std::string_view line);
+
+    /// Every entry so far, oldest first (a copy; safe to keep).
+    static std::vector<std::string> Lines();
+    /// True when some entry equals `line` exactly.
+    static bool Contains(std::string_view line);
+    /// Number of entries equal to `line`.
+    static std::size_t Count(std::string_view line);
+    /// Forgets the captured entries (stdout is not affected).
+    static void Clear();
+    /// Whether entries are echoed to stdout (on by default; tests turn it off).
+    static void SetEcho(bool echo);
+};
+
+}  // namespace fs
