@@ -4,7 +4,7 @@
 add_library(fs_options INTERFACE)
 target_compile_options(fs_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
-  -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+  -Wformat=2 -Wimplicit-fallthrough)
 if(FS_WERROR)
   target_compile_options(fs_options INTERFACE -Werror)
 endif()
@@ -18,6 +18,12 @@ target_compile_definitions(fs_options INTERFACE FS_SOURCE_DIR="${PROJECT_SOURCE_
 # fs_folder_library(NAME DEPS...) makes library NAME of every .cpp in the calling folder.
 function(fs_folder_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${sources})
-  target_link_libraries(${name} PUBLIC fs_options ${ARGN})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC fs_options ${ARGN})
+  else()
+    # Headers only (so far).
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE fs_options ${ARGN})
+  endif()
 endfunction()

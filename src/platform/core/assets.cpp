@@ -1,0 +1,64 @@
+#include "platform/core/assets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace fs {
+namespace {
+std::filesystem::path& root() {
+    static std::filesystem::path r = std::filesystem::path(FS_SOURCE_DIR) / "assets";
+    return r;
+}
+}  // namespace
+
+const std::filesystem::path& Assets::Root() { return root(); }
+void Assets::SetRoot(std::filesystem::path r) { root() = std::move(r); }
+
+std::optional<std::filesystem::path> Assets::Resolve(std::string_view relative) {
+    if (relative.empty()) return std::nullopt;
+    const std::filesystem::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    auto full = (Root() / rel).lexically_normal();
+    // Symbolic links may still lead out: compare the resolved paths when the file exists.
+    std::error_code ec;
+    const auto canonRoot = std::filesystem::weakly_canonical(Root(), ec);
+    const auto canonFull = std::filesystem::weakly_canonical(full, ec);
+    if (!ec) {
+        auto r = canonRoot.native(), f = canonFull.native();
+        if (f.compare(0, r.size(), r) != 0) return std::nullopt;
+    }
+    return full;
+}
+
+std::vector<short> AudioClip::Synthesize(int rate) const {
+    const std::size_t n = static_cast<std::size_t>(std::max(0.0f, length) * static_cast<float>(rate));
+    std::vector<short> out(n);
+    std::minstd_rand noise(7);
+    const std::size_t perNote = notes.empty() ? n : std::max<std::size_t>(1, n / notes.size());
+    double phase = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        const std::size_t note = notes.empty() ? 0 : std::min(notes.size() - 1, i / perNote);
+        const float f = (notes.empty() ? frequency : notes[note]) + slide * t;
+        phase += static_cast<double>(f) / rate;
+        const double x = phase - std::floor(phase);
+        double s = 0;
+        if (wave == "square") s = x < 0.5 ? 1 : -1;
+        else if (wave == "triangle") s = 4 * std::abs(x - 0.5) - 1;
+        else if (wave == "noise") s = static_cast<double>(noise() % 2001) / 1000.0 - 1;
+        else s = std::sin(2 * std::numbers::pi * x);
+        // Short attack, exponential release within each note.
+        const std::size_t inNote = notes.empty() ? i : i % perNote;
+        const double noteT = static_cast<double>(inNote) / rate;
+        const double noteLen = static_cast<double>(perNote) / rate;
+        const double env = std::min(1.0, noteT / 0.005) * std::exp(-3.0 * noteT / std::max(1e-3, noteLen));
+        out[i] = static_cast<short>(std::clamp(s * env * volume, -1.0, 1.0) * 32000);
+    }
+    return out;
+}
+
+}  // namespace fs

@@ -1,0 +1,49 @@
+#pragma once
+// Assets named by scene data: sprites and audio clips. Files live under assets/; a name that
+// would reach outside that folder is refused.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs {
+
+/// A picture: an emoji of the colour-emoji font, a plain shape, or a PNG file under assets/.
+/// Sizes are in canvas units (100 to a world unit).
+struct Sprite {
+    enum class Kind { Emoji, Shape, Png };
+    Kind kind = Kind::Shape;
+    std::string source;  // the emoji text, the shape name ("rect", "circle", "star"…), or the path
+    float width = 100, height = 100;
+    std::string name;  // as written in scene data, for messages
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+/// A sound. Clips are synthesised: a waveform with an envelope, or a short tune.
+struct AudioClip {
+    std::string name;
+    float length = 0.2f;      // seconds
+    std::string wave = "sine";  // sine, square, triangle, noise
+    std::vector<float> notes;   // frequencies in Hz played one after another (a tune)
+    float frequency = 440;      // used when notes is empty
+    float slide = 0;            // Hz per second, for chirps
+    float volume = 0.8f;
+    /// Mono signed 16-bit samples at `rate` Hz.
+    std::vector<short> Synthesize(int rate = 44100) const;
+};
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+class Assets {
+public:
+    /// The assets folder (set by the program; tests may point it elsewhere).
+    static const std::filesystem::path& Root();
+    static void SetRoot(std::filesystem::path root);
+    /// `relative` resolved under the assets folder, or nothing when it is absolute, holds
+    /// "..", or otherwise leaves the folder.
+    static std::optional<std::filesystem::path> Resolve(std::string_view relative);
+};
+
+}  // namespace fs

@@ -1,0 +1,136 @@
+#include "platform/core/event_system.h"
+
+#include <cmath>
+
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+
+namespace fs {
+namespace {
+
+bool blocked(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->Parent())
+        if (auto* g = p->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return true;
+    return false;
+}
+
+bool interactable(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->Parent())
+        if (auto* g = p->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+    return true;
+}
+
+/// Whether the world point lies on the object's image rectangle.
+bool contains(const SceneObject& o, const Image& img, Vec3 world) {
+    Vec2 size{100, 100}, pivot{0.5f, 0.5f};
+    if (auto* r = o.GetComponent<RectTransform>()) {
+        size = r->sizeDelta;
+        pivot = r->pivot;
+    } else if (img.sprite) {
+        size = {img.sprite->width, img.sprite->height};
+    }
+    const Vec3 local = o.InverseTransformPoint({world.x, world.y, o.Position().z});
+    return local.x >= -pivot.x * size.x && local.x <= (1 - pivot.x) * size.x && local.y >= -pivot.y * size.y &&
+           local.y <= (1 - pivot.y) * size.y;
+}
+
+template <class T, class Pred>
+SceneObject* upTo(SceneObject* o, Pred pred) {
+    for (; o; o = o->Parent())
+        if (auto* c = o->GetComponent<T>(); c && pred(*c)) return o;
+    return nullptr;
+}
+
+}  // namespace
+
+Vec3 EventSystem::ScreenToWorld(Vec2 screen, float depth) {
+    SceneObject* camObj = engine_.Find("Main Camera");
+    Camera* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
+    if (!cam) cam = engine_.FindObjectOfType<Camera>();
+    if (!cam) return {screen.x, screen.y, depth};
+    return cam->ScreenToWorldPoint({screen.x, screen.y, depth});
+}
+
+SceneObject* EventSystem::HitTest(Vec2 screen) {
+    const Vec3 world = ScreenToWorld(screen);
+    SceneObject* top = nullptr;
+    engine_.ForEachObject([&](SceneObject& o) {
+        auto* img = o.GetComponent<Image>();
+        if (!img || !img->raycastTarget || !o.ActiveInHierarchy()) return;
+        if (blocked(o)) return;
+        if (contains(o, *img, world)) top = &o;
+    }, false);
+    return top;
+}
+
+void EventSystem::Process(InputState& input) {
+    auto events = std::move(input.queue_);
+    input.queue_.clear();
+    for (const auto& e : events) {
+        input.pointer_ = e.screen;
+        switch (e.kind) {
+            case PointerEvent::Kind::Down:
+                input.held_ = true;
+                Down(e.screen);
+                break;
+            case PointerEvent::Kind::Move:
+                Move(e.screen);
+                break;
+            case PointerEvent::Kind::Up:
+                input.held_ = false;
+                Up(e.screen);
+                break;
+        }
+    }
+    input.backDown_ = input.backQueued_;
+    input.backQueued_ = false;
+}
+
+void EventSystem::Down(Vec2 screen) {
+    SceneObject* hit = HitTest(screen);
+    pressed_ = hit;
+    pressAt_ = screen;
+    dragging_ = false;
+    dragTarget_ = upTo<EventTrigger>(hit, [](const EventTrigger& t) { return t.HandlesDrag(); });
+    if (auto* o = upTo<EventTrigger>(hit, [](const EventTrigger& t) { return !t.pointerDown.Empty(); }))
+        o->GetComponent<EventTrigger>()->pointerDown.Invoke(Ref<SceneObject>(o));
+}
+
+void EventSystem::Move(Vec2 screen) {
+    SceneObject* target = dragTarget_.Get();
+    if (!target || !pressed_) return;
+    if (!dragging_) {
+        if (std::hypot(screen.x - pressAt_.x, screen.y - pressAt_.y) < kDragThreshold) return;
+        dragging_ = true;
+        target->GetComponent<EventTrigger>()->beginDrag.Invoke(Ref<SceneObject>(target));
+        target = dragTarget_.Get();
+        if (!target) return;
+    }
+    if (auto* t = target->GetComponent<EventTrigger>()) t->drag.Invoke(Ref<SceneObject>(target));
+}
+
+void EventSystem::Up(Vec2 screen) {
+    SceneObject* pressed = pressed_.Get();
+    if (dragging_) {
+        if (SceneObject* target = dragTarget_.Get())
+            if (auto* t = target->GetComponent<EventTrigger>()) t->endDrag.Invoke(Ref<SceneObject>(target));
+    }
+    if (pressed)
+        if (auto* o = upTo<EventTrigger>(pressed, [](const EventTrigger& t) { return !t.pointerUp.Empty(); }))
+            o->GetComponent<EventTrigger>()->pointerUp.Invoke(Ref<SceneObject>(o));
+    if (!dragging_ && pressed_) {
+        SceneObject* under = HitTest(screen);
+        if (under && pressed_ && under->IsDescendantOf(*pressed_) ) {
+            if (auto* o = upTo<Button>(pressed_.Get(), [](const Button&) { return true; }); o && interactable(*o))
+                o->GetComponent<Button>()->Press();
+            if (pressed_)
+                if (auto* o = upTo<EventTrigger>(pressed_.Get(), [](const EventTrigger& t) { return !t.pointerClick.Empty(); }))
+                    o->GetComponent<EventTrigger>()->pointerClick.Invoke(Ref<SceneObject>(o));
+        }
+    }
+    pressed_ = nullptr;
+    dragTarget_ = nullptr;
+    dragging_ = false;
+}
+
+}  // namespace fs

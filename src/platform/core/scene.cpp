@@ -1,0 +1,41 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+namespace fs {
+
+Scene::~Scene() = default;
+
+SceneObject* Scene::FindRoot(std::string_view name) const {
+    for (auto& r : roots_)
+        if (r->Name() == name) return r.get();
+    return nullptr;
+}
+
+SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object, int index) {
+    object->parent_ = nullptr;
+    object->scene_ = this;
+    SceneObject& ref = *object;
+    if (index < 0 || index > static_cast<int>(roots_.size()))
+        roots_.push_back(std::move(object));
+    else
+        roots_.insert(roots_.begin() + index, std::move(object));
+    return ref;
+}
+
+std::unique_ptr<SceneObject> Scene::RemoveRoot(SceneObject& object) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
+    if (it == roots_.end()) return nullptr;
+    auto owned = std::move(*it);
+    roots_.erase(it);
+    owned->scene_ = nullptr;
+    return owned;
+}
+
+int Scene::RootIndex(const SceneObject& object) const {
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i].get() == &object) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace fs

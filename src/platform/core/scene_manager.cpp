@@ -1,0 +1,665 @@
+#include "platform/core/scene_manager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/assets.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/core/field_io.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+#include "platform/core/scene_builder.h"
+
+namespace fs {
+
+struct ParsedFile {
+    Json doc;
+    std::vector<std::string> errors;
+};
+
+namespace {
+
+std::string readFile(const std::filesystem::path& p, std::size_t maxBytes, std::string& error) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return {};
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(p, ec);
+    if (!ec && size > maxBytes) {
+        error = "is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(maxBytes);
+        return {};
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::shared_ptr<ParsedFile> parse(std::string_view text, const std::string& file, const LoadLimits& limits) {
+    auto out = std::make_shared<ParsedFile>();
+    if (text.size() > limits.maxFileBytes) {
+        out->errors.push_back(file + ": /: file is " + std::to_string(text.size()) + " bytes, over the limit of " +
+                              std::to_string(limits.maxFileBytes));
+        return out;
+    }
+    // Nesting is checked while parsing, before a deep document can exhaust the stack.
+    int depth = 0;
+    bool tooDeep = false;
+    auto callback = [&](int d, Json::parse_event_t ev, Json&) {
+        if (ev == Json::parse_event_t::object_start || ev == Json::parse_event_t::array_start) {
+            depth = d;
+            if (d > limits.maxDepth * 2 + 8) tooDeep = true;
+        }
+        return !tooDeep;
+    };
+    try {
+        out->doc = Json::parse(text.begin(), text.end(), callback);
+        if (tooDeep) out->errors.push_back(file + ": /: nesting deeper than " + std::to_string(limits.maxDepth * 2 + 8) + " levels");
+    } catch (const Json::parse_error& e) {
+        if (tooDeep) {
+            out->errors.push_back(file + ": /: nesting deeper than " + std::to_string(limits.maxDepth * 2 + 8) + " levels");
+            return out;
+        }
+        std::size_t line = 1, col = 1;
+        const std::size_t upto = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        for (std::size_t i = 0; i < upto; ++i) {
+            if (text[i] == '\n') ++line, col = 1;
+            else ++col;
+        }
+        std::string what = e.what();
+        if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
+        out->errors.push_back(file + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what);
+    }
+    (void)depth;
+    return out;
+}
+
+// Builds detached objects from scene JSON, collecting every error.
+class Builder {
+public:
+    Builder(SceneManager& mgr, const LoadLimits& limits, std::string file) : ctx(std::move(file)), mgr_(mgr), limits_(limits) {}
+
+    std::unique_ptr<SceneObject> Object(const Json& j, int depth) {
+        if (!j.is_object()) {
+            ctx.Error("expected an object, found " + JsonKindName(j));
+            return nullptr;
+        }
+        if (depth > limits_.maxDepth) {
+            ctx.Error("objects nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
+            return nullptr;
+        }
+        if (++objects_ > limits_.maxObjects) {
+            if (objects_ == limits_.maxObjects + 1) ctx.Error("more than " + std::to_string(limits_.maxObjects) + " objects");
+            return nullptr;
+        }
+        if (j.contains("template")) return Instance(j, depth);
+        auto obj = std::make_unique<SceneObject>();
+        if (!j.contains("name")) ctx.Error("object has no name");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            PointerScope at(ctx, it.key());
+            const auto& k = it.key();
+            if (Property(*obj, k, it.value())) continue;
+            if (k == "components") Components(*obj, it.value());
+            else if (k == "children") Children(*obj, it.value(), depth);
+            else ctx.Error("unknown key '" + k + "' (name, active, tag, position, scale, rotation, components, children, template)");
+        }
+        return obj;
+    }
+
+    // The keys an object and an override share.
+    bool Property(SceneObject& o, const std::string& k, const Json& v) {
+        if (k == "name") {
+            std::string n;
+            FieldIO<std::string>::Read(v, n, ctx);
+            if (n.find('/') != std::string::npos) ctx.Error("a name cannot hold '/'");
+            o.SetName(n);
+        } else if (k == "active") {
+            bool a = true;
+            FieldIO<bool>::Read(v, a, ctx);
+            SceneBuilder::SetActiveSilently(o, a);
+        } else if (k == "tag") {
+            std::string t;
+            FieldIO<std::string>::Read(v, t, ctx);
+            o.SetTag(t);
+        } else if (k == "position") {
+            Vec3 p = o.LocalPosition();
+            FieldIO<Vec3>::Read(v, p, ctx);
+            o.SetLocalPosition(p);
+        } else if (k == "scale") {
+            Vec3 s = o.LocalScale();
+            if (v.is_number()) {
+                float f = 1;
+                FieldIO<float>::Read(v, f, ctx);
+                s = {f, f, f};
+            } else {
+                FieldIO<Vec3>::Read(v, s, ctx);
+            }
+            o.SetLocalScale(s);
+        } else if (k == "rotation") {
+            if (v.is_number()) {
+                float z = 0;
+                FieldIO<float>::Read(v, z, ctx);
+                o.SetLocalRotation(Quat::Euler(0, 0, z));
+            } else {
+                Vec3 e;
+                FieldIO<Vec3>::Read(v, e, ctx);
+                o.SetLocalRotation(Quat::Euler(e.x, e.y, e.z));
+            }
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void Components(SceneObject& o, const Json& list) {
+        if (!list.is_array()) return ctx.Error("expected a list of components, found " + JsonKindName(list));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            PointerScope at(ctx, i);
+            Component(o, list[i]);
+        }
+    }
+
+    void Component(SceneObject& o, const Json& c) {
+        if (!c.is_object()) return ctx.Error("expected a component object, found " + JsonKindName(c));
+        auto t = c.find("type");
+        if (t == c.end() || !t->is_string()) return ctx.Error("component has no \"type\"");
+        const std::string type = t->get<std::string>();
+        const TypeInfo* info = TypeRegistry::Global().Find(type);
+        if (!info || !info->create) {
+            PointerScope at(ctx, "type");
+            return ctx.Error("unknown type '" + type + "'");
+        }
+        auto comp = info->create();
+        class Component& ref = *comp;
+        o.Attach(std::move(comp));
+        Fields(o, ref, *info, c, true);
+    }
+
+    void Fields(SceneObject& o, class Component& comp, const TypeInfo& info, const Json& c, bool skipType) {
+        SceneObject* oldSelf = ctx.self;
+        ctx.self = &o;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (skipType && it.key() == "type") continue;
+            PointerScope at(ctx, it.key());
+            if (it.key() == "enabled") {
+                bool e = true;
+                FieldIO<bool>::Read(it.value(), e, ctx);
+                if (auto* b = dynamic_cast<Behaviour*>(&comp)) {
+                    if (!e) SetBehaviourEnabled(*b, false);
+                } else if (auto* a = dynamic_cast<Animator*>(&comp)) {
+                    a->enabled = e;
+                } else {
+                    ctx.Error("'" + info.name + "' has no enabled flag");
+                }
+                continue;
+            }
+            const FieldInfo* f = info.Field(it.key());
+            if (!f) {
+                ctx.Error("unknown field '" + it.key() + "' of " + info.name);
+                continue;
+            }
+            f->read(it.value(), comp, ctx);
+        }
+        ctx.self = oldSelf;
+        checks_.push_back({&comp, &info, ctx.Pointer(), ctx.File()});
+    }
+
+    static void SetBehaviourEnabled(Behaviour& b, bool e) { b.SetEnabled(e); }  // detached: runs nothing
+
+    void Children(SceneObject& o, const Json& list, int depth) {
+        if (!list.is_array()) return ctx.Error("expected a list of objects, found " + JsonKindName(list));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            PointerScope at(ctx, i);
+            if (auto child = Object(list[i], depth + 1)) SceneBuilder::AddChild(o, std::move(child));
+        }
+    }
+
+    // A template instance: the template's objects, then the instance's own keys on its root,
+    // then overrides and additions by path inside it.
+    std::unique_ptr<SceneObject> Instance(const Json& j, int depth) {
+        std::string path;
+        {
+            PointerScope at(ctx, "template");
+            FieldIO<std::string>::Read(j["template"], path, ctx);
+        }
+        if (path.empty()) return nullptr;
+        if (++nesting_ > limits_.maxTemplateNesting) {
+            --nesting_;
+            PointerScope at(ctx, "template");
+            ctx.Error("templates nested deeper than " + std::to_string(limits_.maxTemplateNesting) + " (a template that includes itself?)");
+            return nullptr;
+        }
+        auto file = Assets::Resolve("resources/" + path + ".json");
+        std::unique_ptr<SceneObject> root;
+        if (!file) {
+            PointerScope at(ctx, "template");
+            ctx.Error("asset path 'resources/" + path + ".json' is outside assets/");
+        } else {
+            std::string err;
+            const std::string text = readFile(*file, limits_.maxFileBytes, err);
+            if (!err.empty()) {
+                PointerScope at(ctx, "template");
+                ctx.Error("template 'resources/" + path + ".json' " + err);
+            } else {
+                const std::string tfile = "resources/" + path + ".json";
+                auto parsed = parse(text, tfile, limits_);
+                for (auto& e : parsed->errors) ctx.RawError(e);
+                if (parsed->errors.empty()) {
+                    // The template's own errors name its file and the pointers inside it;
+                    // paths inside it start at its root.
+                    auto savedPath = ctx.SwapPath({});
+                    const std::string savedFile = ctx.File();
+                    ctx.SetFile(tfile);
+                    SceneObject* outerScope = ctx.scope;
+                    ctx.scope = nullptr;
+                    const std::size_t mark = ctx.Pending().size();
+                    root = Object(parsed->doc, depth);
+                    for (std::size_t i = mark; i < ctx.Pending().size(); ++i)
+                        if (!ctx.Pending()[i].scope) ctx.Pending()[i].scope = root.get();
+                    ctx.scope = outerScope;
+                    ctx.SetFile(savedFile);
+                    ctx.SwapPath(std::move(savedPath));
+                }
+            }
+        }
+        --nesting_;
+        if (!root) return nullptr;
+        SceneObject* oldScope = ctx.scope;
+        ctx.scope = root.get();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            PointerScope at(ctx, it.key());
+            const auto& k = it.key();
+            if (k == "template") continue;
+            if (Property(*root, k, it.value())) continue;
+            if (k == "overrides") Overrides(*root, it.value());
+            else if (k == "add") Additions(*root, it.value(), depth);
+            else ctx.Error("unknown key '" + k + "' of a template instance (template, name, active, tag, position, scale, rotation, overrides, add)");
+        }
+        ctx.scope = oldScope;
+        return root;
+    }
+
+    SceneObject* Target(SceneObject& root, const std::string& path) {
+        SceneObject* t = (path.empty() || path == ".") ? &root : root.FindPath(path);
+        if (!t) ctx.Error("no object '" + path + "' in the template");
+        return t;
+    }
+
+    void Overrides(SceneObject& root, const Json& map) {
+        if (!map.is_object()) return ctx.Error("expected an object of paths, found " + JsonKindName(map));
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            PointerScope at(ctx, it.key());
+            SceneObject* t = Target(root, it.key());
+            if (!t) continue;
+            if (!it.value().is_object()) {
+                ctx.Error("expected an object, found " + JsonKindName(it.value()));
+                continue;
+            }
+            for (auto p = it.value().begin(); p != it.value().end(); ++p) {
+                PointerScope key(ctx, p.key());
+                if (Property(*t, p.key(), p.value())) continue;
+                if (p.key() != "components") {
+                    ctx.Error("unknown key '" + p.key() + "' of an override (name, active, tag, position, scale, rotation, components)");
+                    continue;
+                }
+                if (!p.value().is_object()) {
+                    ctx.Error("expected an object of component types, found " + JsonKindName(p.value()));
+                    continue;
+                }
+                for (auto c = p.value().begin(); c != p.value().end(); ++c) {
+                    PointerScope type(ctx, c.key());
+                    class Component* comp = nullptr;
+                    for (std::size_t i = 0; i < t->ComponentCount() && !comp; ++i)
+                        if (t->ComponentAt(i).Type().name == c.key()) comp = &t->ComponentAt(i);
+                    if (!comp) {
+                        ctx.Error("object '" + it.key() + "' has no " + c.key());
+                        continue;
+                    }
+                    if (!c.value().is_object()) {
+                        ctx.Error("expected an object of fields, found " + JsonKindName(c.value()));
+                        continue;
+                    }
+                    Fields(*t, *comp, comp->Type(), c.value(), false);
+                }
+            }
+        }
+    }
+
+    void Additions(SceneObject& root, const Json& map, int depth) {
+        if (!map.is_object()) return ctx.Error("expected an object of paths, found " + JsonKindName(map));
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            PointerScope at(ctx, it.key());
+            SceneObject* t = Target(root, it.key());
+            if (!t) continue;
+            if (!it.value().is_object()) {
+                ctx.Error("expected {\"components\": […], \"children\": […]}, found " + JsonKindName(it.value()));
+                continue;
+            }
+            for (auto p = it.value().begin(); p != it.value().end(); ++p) {
+                PointerScope key(ctx, p.key());
+                if (p.key() == "components") Components(*t, p.value());
+                else if (p.key() == "children") Children(*t, p.value(), depth);
+                else ctx.Error("unknown key '" + p.key() + "' (components, children)");
+            }
+        }
+    }
+
+    /// Resolves the deferred references against the built roots.
+    void Resolve(const std::vector<SceneObject*>& roots) {
+        for (auto& p : ctx.Pending()) {
+            SceneObject* found = nullptr;
+            std::string_view path = p.path;
+            if (path == "." || path.starts_with("./") || path.starts_with("../")) {
+                found = p.self ? p.self->FindPath(path) : nullptr;
+            } else if (path.starts_with("/") || !p.scope) {
+                if (path.starts_with("/")) path.remove_prefix(1);
+                const auto slash = path.find('/');
+                const auto rootName = path.substr(0, slash);
+                for (SceneObject* r : roots)
+                    if (r->Name() == rootName) {
+                        found = slash == std::string_view::npos ? r : r->FindPath(path.substr(slash + 1));
+                        if (found) break;
+                    }
+            } else {
+                found = p.scope->FindPath(path);
+            }
+            if (!found) {
+                errorsOut_.push_back(p.file + ": " + p.pointer + ": reference '" + p.path + "' does not resolve");
+                continue;
+            }
+            if (std::string err = p.assign(*found); !err.empty()) errorsOut_.push_back(p.file + ": " + p.pointer + ": " + err);
+        }
+        for (auto& c : checks_)
+            if (c.info->check) {
+                std::vector<std::string> problems;
+                c.info->check(*c.comp, problems);
+                for (auto& e : problems) errorsOut_.push_back(c.file + ": " + c.pointer + ": " + e);
+            }
+    }
+
+    std::vector<std::string> AllErrors() const {
+        auto all = ctx.Errors();
+        all.insert(all.end(), errorsOut_.begin(), errorsOut_.end());
+        return all;
+    }
+
+    LoadContext ctx;
+
+private:
+    struct Check {
+        class Component* comp;
+        const TypeInfo* info;
+        std::string pointer, file;
+    };
+    SceneManager& mgr_;
+    const LoadLimits& limits_;
+    std::size_t objects_ = 0;
+    int nesting_ = 0;
+    std::vector<Check> checks_;
+    std::vector<std::string> errorsOut_;
+};
+
+BuiltScene buildFrom(SceneManager& mgr, const LoadLimits& limits, const ParsedFile& parsed, const std::string& file,
+                     const std::string& sceneName, int buildIndex) {
+    BuiltScene out;
+    if (!parsed.errors.empty()) {
+        out.errors = parsed.errors;
+        return out;
+    }
+    Builder b(mgr, limits, file);
+    const Json& doc = parsed.doc;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    if (!doc.is_object()) {
+        b.ctx.Error("expected a scene object {\"objects\": […]}, found " + JsonKindName(doc));
+    } else {
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            PointerScope at(b.ctx, it.key());
+            if (it.key() == "objects") {
+                if (!it.value().is_array()) {
+                    b.ctx.Error("expected a list of objects, found " + JsonKindName(it.value()));
+                    continue;
+                }
+                for (std::size_t i = 0; i < it.value().size(); ++i) {
+                    PointerScope idx(b.ctx, i);
+                    if (auto o = b.Object(it.value()[i], 0)) roots.push_back(std::move(o));
+                }
+            } else if (it.key() == "name") {
+                if (!it.value().is_string() || it.value().get<std::string>() != sceneName)
+                    b.ctx.Error("scene name does not match the file name '" + sceneName + "'");
+            } else if (it.key() != "comment") {
+                b.ctx.Error("unknown key '" + it.key() + "' (name, objects, comment)");
+            }
+        }
+    }
+    std::vector<SceneObject*> raw;
+    for (auto& r : roots) raw.push_back(r.get());
+    b.Resolve(raw);
+    out.errors = b.AllErrors();
+    if (!out.errors.empty()) return out;  // the detached objects go; nothing of them ran
+    out.scene = std::make_unique<Scene>(sceneName, buildIndex);
+    for (auto& r : roots) out.scene->AddRoot(std::move(r));
+    return out;
+}
+
+void logErrors(std::string_view what, const std::vector<std::string>& errors) {
+    DebugLog::Log(std::string(what) + ": " + std::to_string(errors.size()) + (errors.size() == 1 ? " error" : " errors"));
+    for (auto& e : errors) DebugLog::Log(e);
+}
+
+}  // namespace
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine), folder_(Assets::Root() / "scenes") {}
+
+SceneManager::~SceneManager() {
+    for (auto& p : pending_)
+        if (p->parsed.valid()) p->parsed.wait();
+}
+
+void SceneManager::SetScenesFolder(std::filesystem::path folder) {
+    folder_ = std::move(folder);
+    buildListRead_ = false;
+}
+
+const std::vector<std::string>& SceneManager::BuildList() {
+    if (buildListRead_) return buildList_;
+    buildListRead_ = true;
+    buildList_.clear();
+    std::ifstream in(folder_ / "build.json");
+    if (in) {
+        Json j = Json::parse(in, nullptr, false);
+        if (j.is_array()) {
+            for (auto& n : j)
+                if (n.is_string()) buildList_.push_back(n.get<std::string>());
+        } else {
+            DebugLog::Log((folder_ / "build.json").string() + ": expected a list of scene names");
+        }
+    }
+    std::vector<std::string> rest;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(folder_, ec))
+        if (e.path().extension() == ".json" && e.path().stem() != "build") {
+            auto n = e.path().stem().string();
+            if (std::find(buildList_.begin(), buildList_.end(), n) == buildList_.end()) rest.push_back(n);
+        }
+    std::sort(rest.begin(), rest.end());
+    buildList_.insert(buildList_.end(), rest.begin(), rest.end());
+    return buildList_;
+}
+
+int SceneManager::BuildIndexOf(std::string_view name) {
+    const auto& l = BuildList();
+    auto it = std::find(l.begin(), l.end(), name);
+    return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+}
+
+bool SceneManager::Exists(std::string_view name) { return BuildIndexOf(name) >= 0; }
+
+std::filesystem::path SceneManager::SceneFile(std::string_view name) const {
+    return folder_ / (std::string(name) + ".json");
+}
+
+BuiltScene SceneManager::Build(std::string_view text, std::string file, std::string sceneName) {
+    auto parsed = parse(text, file, limits);
+    return buildFrom(*this, limits, *parsed, file, sceneName, BuildIndexOf(sceneName));
+}
+
+BuiltScene SceneManager::BuildFile(std::string_view name) {
+    BuiltScene out;
+    const std::string file = "scenes/" + std::string(name) + ".json";
+    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+        name.starts_with(".") || !Exists(name)) {
+        out.errors.push_back("no scene named '" + std::string(name) + "'");
+        return out;
+    }
+    std::string err;
+    const std::string text = readFile(SceneFile(name), limits.maxFileBytes, err);
+    if (!err.empty()) {
+        out.errors.push_back(file + ": file " + err);
+        return out;
+    }
+    return Build(text, file, std::string(name));
+}
+
+bool SceneManager::LoadScene(std::string_view name, LoadMode mode) {
+    auto built = BuildFile(name);
+    if (!built) {
+        logErrors("Scene '" + std::string(name) + "' not loaded", built.errors);
+        return false;
+    }
+    auto p = std::make_unique<Pending>();
+    p->name = name;
+    p->mode = mode;
+    p->built = std::move(built);
+    pending_.push_back(std::move(p));
+    return true;
+}
+
+bool SceneManager::LoadScene(int buildIndex, LoadMode mode) {
+    const auto& l = BuildList();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(l.size())) {
+        DebugLog::Log("Scene " + std::to_string(buildIndex) + " not loaded: no scene has that build index");
+        return false;
+    }
+    return LoadScene(l[static_cast<std::size_t>(buildIndex)], mode);
+}
+
+bool SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
+    auto built = BuildFile(name);
+    if (!built) {
+        logErrors("Scene '" + std::string(name) + "' not loaded", built.errors);
+        return false;
+    }
+    engine_.AddScene(std::move(built.scene), mode == LoadMode::Additive);
+    return true;
+}
+
+std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode) {
+    auto handle = std::make_shared<LoadHandle>();
+    if (name.empty() || name.find('/') != std::string_view::npos || !Exists(name)) {
+        DebugLog::Log("Scene '" + std::string(name) + "' not loaded: no scene named '" + std::string(name) + "'");
+        handle->failed_ = true;
+        handle->done_ = true;
+        return handle;
+    }
+    auto p = std::make_unique<Pending>();
+    p->name = name;
+    p->mode = mode;
+    p->handle = handle;
+    const auto path = SceneFile(name);
+    const std::string file = "scenes/" + std::string(name) + ".json";
+    const LoadLimits lim = limits;
+    p->parsed = std::async(std::launch::async, [path, file, lim, handle] {
+        std::string err;
+        const std::string text = readFile(path, lim.maxFileBytes, err);
+        handle->progress_ = 0.5f;
+        if (!err.empty()) {
+            auto out = std::make_shared<ParsedFile>();
+            out->errors.push_back(file + ": file " + err);
+            return out;
+        }
+        auto out = parse(text, file, lim);
+        handle->progress_ = 0.9f;
+        return out;
+    });
+    pending_.push_back(std::move(p));
+    return handle;
+}
+
+std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(int buildIndex, LoadMode mode) {
+    const auto& l = BuildList();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(l.size())) {
+        auto handle = std::make_shared<LoadHandle>();
+        DebugLog::Log("Scene " + std::to_string(buildIndex) + " not loaded: no scene has that build index");
+        handle->failed_ = true;
+        handle->done_ = true;
+        return handle;
+    }
+    return LoadSceneAsync(l[static_cast<std::size_t>(buildIndex)], mode);
+}
+
+void SceneManager::ApplyPending() {
+    // In request order; an async load that is still parsing holds back the ones after it.
+    while (!pending_.empty()) {
+        Pending& p = *pending_.front();
+        if (p.parsed.valid()) {
+            if (p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            auto parsed = p.parsed.get();
+            const std::string file = "scenes/" + p.name + ".json";
+            p.built = buildFrom(*this, limits, *parsed, file, p.name, BuildIndexOf(p.name));
+        }
+        auto owned = std::move(pending_.front());
+        pending_.erase(pending_.begin());
+        Finish(*owned);
+    }
+}
+
+void SceneManager::Finish(Pending& p) {
+    if (!p.built) {
+        logErrors("Scene '" + p.name + "' not loaded", p.built.errors);
+        if (p.handle) {
+            p.handle->failed_ = true;
+            p.handle->done_ = true;
+        }
+        return;
+    }
+    engine_.AddScene(std::move(p.built.scene), p.mode == LoadMode::Additive);
+    if (p.handle) {
+        p.handle->progress_ = 1.0f;
+        p.handle->done_ = true;
+    }
+}
+
+const SceneObject* SceneManager::LoadResource(std::string_view path) {
+    if (auto it = resources_.find(path); it != resources_.end()) return it->second.get();
+    auto file = Assets::Resolve("resources/" + std::string(path) + ".json");
+    std::error_code ec;
+    if (!file || !std::filesystem::exists(*file, ec)) return nullptr;
+    // A template is a scene of one object that never runs.
+    std::string err;
+    const std::string text = readFile(*file, limits.maxFileBytes, err);
+    const std::string name = "resources/" + std::string(path) + ".json";
+    if (!err.empty()) {
+        DebugLog::Log(name + ": file " + err);
+        return nullptr;
+    }
+    auto parsed = parse(text, name, limits);
+    Json wrapped;
+    if (parsed->errors.empty()) {
+        wrapped["objects"] = Json::array({parsed->doc});
+        parsed->doc = wrapped;
+    }
+    auto built = buildFrom(*this, limits, *parsed, name, std::string(path), -1);
+    if (!built || built.scene->RootCount() != 1) {
+        logErrors("Template '" + std::string(path) + "' not loaded", built.errors);
+        return nullptr;
+    }
+    auto root = built.scene->RemoveRoot(built.scene->Root(0));
+    const SceneObject* out = root.get();
+    resources_.emplace(std::string(path), std::move(root));
+    return out;
+}
+
+}  // namespace fs
