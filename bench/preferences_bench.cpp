@@ -1,0 +1,94 @@
+// Preferences store: a durable write (WAL, synchronous=NORMAL, one transaction per write) and a
+// read served from the in-memory copy of the table.
+
+#include "platform/core/log.h"
+#include "platform/core/sqlite_preferences.h"
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    bool ok() const { return !path_.empty(); }
+    std::string File() const { return path_ + "/preferences.db"; }
+
+private:
+    std::string path_;
+};
+
+// The keys of the game's table, so that the table has its usual size.
+void FillLikeTheGame(fs::PreferencesStore& prefs) {
+    prefs.SetInt("SetVolume", 1);
+    prefs.SetFloat("BGMVolume", 1.0f);
+    prefs.SetFloat("SoundVolume", 1.0f);
+    prefs.SetInt("Vibrate", 1);
+    prefs.SetInt("MiniTutor", 1);
+    prefs.SetInt("FIRST_LAUNCHED_KEY", 1);
+    prefs.SetInt("Notification_Manager_Enabled", 1);
+    for (int item = 0; item < 40; ++item) prefs.SetInt("REWARDXmas" + std::to_string(item), 1);
+}
+
+void BM_PreferencesDurableWrite(benchmark::State& state) {
+    fs::DebugLog::SetEcho(false);
+    BenchFolder folder;
+    if (!folder.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    auto prefs = fs::OpenPreferencesFile(folder.File());
+    FillLikeTheGame(*prefs);
+    std::int32_t total = 0;
+    for (auto _ : state) prefs->SetInt("TotalPrice", ++total);  // a new value each time: a real write
+    state.SetItemsProcessed(state.iterations());
+    if (!fs::DebugLog::Lines().empty()) state.SkipWithError(fs::DebugLog::Lines().front().c_str());
+}
+BENCHMARK(BM_PreferencesDurableWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_PreferencesDurableWriteFloat(benchmark::State& state) {
+    fs::DebugLog::SetEcho(false);
+    BenchFolder folder;
+    if (!folder.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    auto prefs = fs::OpenPreferencesFile(folder.File());
+    FillLikeTheGame(*prefs);
+    float volume = 0.0f;
+    for (auto _ : state) {
+        volume = volume >= 1.0f ? 0.0f : volume + 0.01f;  // a volume slider being dragged
+        prefs->SetFloat("MUSICVOL", volume);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PreferencesDurableWriteFloat)->Unit(benchmark::kMicrosecond);
+
+void BM_PreferencesCachedRead(benchmark::State& state) {
+    fs::DebugLog::SetEcho(false);
+    BenchFolder folder;
+    if (!folder.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    auto prefs = fs::OpenPreferencesFile(folder.File());
+    FillLikeTheGame(*prefs);
+    for (auto _ : state) benchmark::DoNotOptimize(prefs->GetFloat("BGMVolume", 1.0f));
+}
+BENCHMARK(BM_PreferencesCachedRead);
+
+}  // namespace

@@ -1,0 +1,833 @@
+#include "platform/core/sqlite_preferences.h"
+
+#include "platform/core/log.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs {
+namespace {
+
+namespace stdfs = std::filesystem;
+using namespace std::string_literals;
+
+std::string ReadBytes(const std::string& path) {
+    std::error_code ec;
+    auto size = stdfs::file_size(path, ec);
+    if (ec) return {};
+    std::string bytes(size, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
+    return bytes;
+}
+
+// Runs SQL on a file directly, without the store; the first column of the first row.
+std::string Sql(const std::string& path, const std::string& sql, bool keepJournal = false) {
+    sqlite3* db = nullptr;
+    std::string reply;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        reply = "open failed: "s + sqlite3_errmsg(db);
+    } else {
+        if (keepJournal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_stmt* s = nullptr;
+        const char* tail = sql.c_str();
+        while (tail && *tail) {
+            if (sqlite3_prepare_v2(db, tail, -1, &s, &tail) != SQLITE_OK) {
+                reply = "error: "s + sqlite3_errmsg(db);
+                break;
+            }
+            if (!s) break;
+            int rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW && sqlite3_column_text(s, 0))
+                reply = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            while (rc == SQLITE_ROW) rc = sqlite3_step(s);
+            if (rc != SQLITE_DONE) reply = "error: "s + sqlite3_errmsg(db);
+            sqlite3_finalize(s);
+            if (rc != SQLITE_DONE) break;
+        }
+    }
+    sqlite3_close(db);
+    return reply;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The same value and kind, bit for bit (any NaN matches a NaN).
+::testing::AssertionResult Same(const std::optional<PrefValue>& got, const PrefValue& want) {
+    if (!got) return ::testing::AssertionFailure() << "missing";
+    if (got->index() != want.index())
+        return ::testing::AssertionFailure() << "kind " << got->index() << " instead of " << want.index();
+    if (auto* f = std::get_if<float>(&want)) {
+        float g = std::get<float>(*got);
+        if (std::isnan(*f) ? std::isnan(g) : std::bit_cast<std::uint32_t>(g) == std::bit_cast<std::uint32_t>(*f))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "float " << g << " instead of " << *f;
+    }
+    if (*got == want) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "another value";
+}
+
+class SqlitePreferencesTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        DebugLog::SetEcho(false);
+        DebugLog::Clear();
+        std::string pattern = ::testing::TempDir() + "prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        stdfs::remove_all(dir_, ec);
+        DebugLog::SetEcho(true);
+    }
+
+    std::string Path(const std::string& name = "preferences.db") const { return dir_ + "/" + name; }
+
+    // Files in the test folder whose name starts with `prefix`, sorted.
+    std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> names;
+        for (const auto& entry : stdfs::directory_iterator(dir_)) {
+            std::string name = entry.path().filename().string();
+            if (StartsWith(name, prefix)) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+protected:
+    std::string dir_;
+};
+
+// --- Values, kinds, defaults ------------------------------------------------------------
+
+struct ValueCase {
+    const char* key;
+    PrefValue value;
+};
+
+std::vector<ValueCase> ValueCases() {
+    return {
+        {"int zero", std::int32_t{0}},
+        {"int one", std::int32_t{1}},
+        {"int minus one", std::int32_t{-1}},
+        {"int min", std::numeric_limits<std::int32_t>::min()},
+        {"int max", std::numeric_limits<std::int32_t>::max()},
+        {"float one", 1.0f},
+        {"float half", 0.5f},
+        {"float third", 1.0f / 3.0f},
+        {"float zero", 0.0f},
+        {"float minus zero", -0.0f},
+        {"float max", std::numeric_limits<float>::max()},
+        {"float smallest subnormal", std::numeric_limits<float>::denorm_min()},
+        {"float infinity", std::numeric_limits<float>::infinity()},
+        {"float minus infinity", -std::numeric_limits<float>::infinity()},
+        {"float nan", std::numeric_limits<float>::quiet_NaN()},
+        {"string empty", ""s},
+        {"string like an int", "1"s},
+        {"string like a float", "1.0"s},
+        {"string of rewards", "0101"s},
+        {"string with a NUL", "a\0b"s},
+        {"string not UTF-8", "\xff\xfe\x80"s},
+        {"string Unicode", "Prinzessin 👗 小猫"s},
+        {"string 64 KiB", std::string(64 * 1024, 'x')},
+    };
+}
+
+TEST_F(SqlitePreferencesTest, KeepsEveryValueAndItsKindAcrossReopening) {
+    auto cases = ValueCases();
+    {
+        auto prefs = OpenPreferencesFile(Path());
+        for (const auto& c : cases) prefs->Set(c.key, c.value);
+        for (const auto& c : cases) EXPECT_TRUE(Same(prefs->Find(c.key), c.value)) << c.key << " before reopening";
+    }
+    auto prefs = OpenPreferencesFile(Path());
+    for (const auto& c : cases) EXPECT_TRUE(Same(prefs->Find(c.key), c.value)) << c.key << " after reopening";
+
+    // A read names its kind: another kind reads as the default.
+    EXPECT_EQ(prefs->GetInt("float one", 7), 7);
+    EXPECT_FLOAT_EQ(prefs->GetFloat("int one", 2.5f), 2.5f);
+    EXPECT_EQ(prefs->GetInt("string like an int", -3), -3);
+    EXPECT_EQ(prefs->GetString("int one", "none"), "none");
+    EXPECT_EQ(prefs->GetInt("int one"), 1);
+    EXPECT_FLOAT_EQ(prefs->GetFloat("float one"), 1.0f);
+    EXPECT_EQ(prefs->GetString("string like an int"), "1");
+    // Missing keys read as the caller's default, or 0 / 0.0 / "" without one.
+    EXPECT_EQ(prefs->GetInt("SetVolume"), 0);
+    EXPECT_EQ(prefs->GetInt("Vibrate", 1), 1);
+    EXPECT_FLOAT_EQ(prefs->GetFloat("MUSICVOL", 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(prefs->GetFloat("MUSICVOL"), 0.0f);
+    EXPECT_EQ(prefs->GetString("rewardName"), "");
+    EXPECT_FALSE(prefs->HasKey("SetVolume"));
+    EXPECT_TRUE(DebugLog::Lines().empty());
+}
+
+TEST_F(SqlitePreferencesTest, AWriteReplacesValueAndKindAcrossReopening) {
+    {
+        auto prefs = OpenPreferencesFile(Path());
+        prefs->SetInt("TotalPrice", 35);
+        prefs->SetString("TotalPrice", "35");
+        prefs->SetFloat("BGMVolume", 0.0f);
+        prefs->SetFloat("BGMVolume", -0.0f);  // equal as numbers, yet a different float
+        prefs->SetInt("SetVolume", 1);
+        prefs->SetInt("SetVolume", 1);
+        prefs->SetFloat("SoundVolume", 1.0f);
+        prefs->SetInt("SoundVolume", 1);
+    }
+    auto prefs = OpenPreferencesFile(Path());
+    EXPECT_TRUE(Same(prefs->Find("TotalPrice"), "35"s));
+    EXPECT_TRUE(Same(prefs->Find("BGMVolume"), -0.0f));
+    EXPECT_TRUE(Same(prefs->Find("SetVolume"), std::int32_t{1}));
+    EXPECT_TRUE(Same(prefs->Find("SoundVolume"), std::int32_t{1}));
+}
+
+TEST_F(SqlitePreferencesTest, DeleteAllEmptiesTheFileAndLaterWritesStay) {
+    {
+        auto prefs = OpenPreferencesFile(Path());
+        prefs->SetInt("SetVolume", 1);
+        prefs->SetFloat("BGMVolume", 1.0f);
+        prefs->SetString("rewards", "0101");
+        prefs->DeleteAll();
+        EXPECT_FALSE(prefs->HasKey("SetVolume"));
+        EXPECT_FALSE(prefs->HasKey("BGMVolume"));
+        EXPECT_FALSE(prefs->HasKey("rewards"));
+    }
+    {
+        auto prefs = OpenPreferencesFile(Path());
+        EXPECT_FALSE(prefs->HasKey("SetVolume"));
+        EXPECT_FALSE(prefs->HasKey("rewards"));
+        EXPECT_EQ(Sql(Path(), "SELECT count(*) FROM prefs"), "0");
+        prefs->SetInt("SetVolume", 1);
+    }
+    auto prefs = OpenPreferencesFile(Path());
+    EXPECT_EQ(prefs->GetInt("SetVolume"), 1);
+    EXPECT_FALSE(prefs->HasKey("BGMVolume"));
+}
+
+TEST_F(SqlitePreferencesTest, AnyKeyWorks) {
+    const std::vector<std::string> keys = {
+        "",
+        " ",
+        "  spaces around  ",
+        "a/b/c",
+        "/",
+        "../../etc/passwd",
+        "'; DROP TABLE prefs; --",
+        "?1",
+        "%s%n",
+        "Ünïcödé",
+        "小猫",
+        "🎀👗",
+        "nul\0inside"s,
+        "\xff\xfe not UTF-8"s,
+        "TotalPrice",
+        "totalprice",
+        "REWARDXmas12",
+        std::string(64 * 1024, 'k'),
+        std::string(64 * 1024 - 1, 'k') + "K",  // differs from the one above only at the end
+    };
+    auto valueFor = [](std::size_t i) -> PrefValue {
+        switch (i % 3) {
+            case 0: return static_cast<std::int32_t>(i);
+            case 1: return static_cast<float>(i) + 0.5f;
+            default: return "value " + std::to_string(i);
+        }
+    };
+    {
+        auto prefs = OpenPreferencesFile(Path());
+        for (std::size_t i = 0; i < keys.size(); ++i) prefs->Set(keys[i], valueFor(i));
+        for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_TRUE(Same(prefs->Find(keys[i]), valueFor(i))) << "key " << i;
+    }
+    auto prefs = OpenPreferencesFile(Path());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_TRUE(Same(prefs->Find(keys[i]), valueFor(i))) << "key " << i << " after reopening";
+    EXPECT_EQ(Sql(Path(), "SELECT count(*) FROM prefs"), std::to_string(keys.size()));
+    EXPECT_EQ(Sql(Path(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'"), "1");
+    EXPECT_TRUE(DebugLog::Lines().empty());
+}
+
+// --- Where the file lives ------------------------------------------------------------------
+
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    void Set(const char* value) const {
+        if (value) setenv(name_, value, 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultPreferencesPath, FollowsXdgDataHomeThenHome) {
+    ScopedEnv xdg("XDG_DATA_HOME"), home("HOME");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string fromPasswd = std::string(user->pw_dir) + "/.local/share/fashion-street/preferences.db";
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"/data/kid", "/home/kid", "/data/kid/fashion-street/preferences.db"},
+        {nullptr, "/home/kid", "/home/kid/.local/share/fashion-street/preferences.db"},
+        {"", "/home/kid", "/home/kid/.local/share/fashion-street/preferences.db"},
+        {"relative/data", "/home/kid", "/home/kid/.local/share/fashion-street/preferences.db"},
+        {nullptr, nullptr, fromPasswd},
+        {nullptr, "", fromPasswd},
+    };
+    for (const auto& c : cases) {
+        xdg.Set(c.xdg);
+        home.Set(c.home);
+        EXPECT_EQ(DefaultPreferencesPath(), c.want)
+            << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST_F(SqlitePreferencesTest, OpeningMakesTheFolder) {
+    const std::string path = Path("data/fashion-street/preferences.db");
+    OpenPreferencesFile(path)->SetInt("SetVolume", 1);
+    EXPECT_EQ(OpenPreferencesFile(path)->GetInt("SetVolume"), 1);
+    EXPECT_TRUE(DebugLog::Lines().empty());
+}
+
+TEST_F(SqlitePreferencesTest, MemoryPathWritesNoFile) {
+    const bool existedBefore = stdfs::exists(":memory:");
+    auto prefs = OpenPreferencesFile(":memory:");
+    prefs->SetInt("TotalPrice", 35);
+    EXPECT_EQ(prefs->GetInt("TotalPrice"), 35);
+    EXPECT_EQ(stdfs::exists(":memory:"), existedBefore);
+    EXPECT_TRUE(DebugLog::Lines().empty());
+}
+
+TEST_F(SqlitePreferencesTest, AFileThatCannotBeOpenedGivesAMemoryStore) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const SqlitePreferencesTest&)> make;  // returns the path to open
+    };
+    const Case cases[] = {
+        {"a folder in the way",
+         [](const SqlitePreferencesTest& t) {
+             stdfs::create_directory(t.Path("folder.db"));
+             return t.Path("folder.db");
+         }},
+        {"a file where the folder should be",
+         [](const SqlitePreferencesTest& t) {
+             WriteBytes(t.Path("plain"), "x");
+             return t.Path("plain/preferences.db");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugLog::Clear();
+        const std::string path = c.make(*this);
+        auto prefs = OpenPreferencesFile(path);
+        prefs->SetInt("TotalPrice", 35);
+        EXPECT_EQ(prefs->GetInt("TotalPrice"), 35);
+        auto lines = DebugLog::Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(StartsWith(lines[0], "Preferences file " + path + " could not be opened (")) << lines[0];
+        EXPECT_TRUE(EndsWith(lines[0], "); keeping preferences in memory only")) << lines[0];
+        EXPECT_TRUE(FilesStartingWith("folder.db.damaged").empty());
+    }
+}
+
+// --- Damaged files -------------------------------------------------------------------------
+
+// A sound file with enough keys to span many pages.
+void MakeFile(const std::string& path, int keys = 120) {
+    auto prefs = OpenPreferencesFile(path);
+    for (int i = 0; i < keys; ++i) prefs->SetString("REWARDXmas" + std::to_string(i), std::string(300, 'r'));
+    prefs->SetInt("TotalPrice", 35);
+}
+
+std::size_t PageSize(const std::string& path) {
+    std::string header = ReadBytes(path).substr(16, 2);
+    std::size_t size = (static_cast<unsigned char>(header[0]) << 8) | static_cast<unsigned char>(header[1]);
+    return size == 1 ? 65536 : size;
+}
+
+void Truncate(const std::string& path, std::size_t size) { WriteBytes(path, ReadBytes(path).substr(0, size)); }
+
+void ZeroPages(const std::string& path, std::size_t first, std::size_t last) {
+    std::string bytes = ReadBytes(path);
+    std::size_t page = PageSize(path);
+    for (std::size_t p = first; p <= last && p * page < bytes.size(); ++p) bytes.replace(p * page, page, page, '\0');
+    WriteBytes(path, bytes);
+}
+
+// Leaves beside `path` the journal of another database, holding a schema change and pages
+// that `path` does not have, as a crashed copy of some other program would.
+void PutForeignJournal(const SqlitePreferencesTest& t, const std::string& path) {
+    const std::string other = t.Path("other.db");
+    ASSERT_EQ(Sql(other,
+                  "PRAGMA journal_mode=WAL; CREATE TABLE big(x);"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                  " INSERT INTO big SELECT randomblob(500) FROM n;"
+                  "PRAGMA wal_checkpoint(TRUNCATE);"),
+              "0");
+    ASSERT_EQ(Sql(other, "CREATE TABLE extra(y); UPDATE big SET x = randomblob(600) WHERE rowid % 7 = 0;", true), "");
+    ASSERT_GT(stdfs::file_size(other + "-wal"), 0u);
+    stdfs::copy_file(other + "-wal", path + "-wal");
+}
+
+TEST_F(SqlitePreferencesTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::function<void(const SqlitePreferencesTest&, const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"truncated at a page boundary",
+         [](const auto&, const std::string& p) {
+             MakeFile(p);
+             Truncate(p, (stdfs::file_size(p) / PageSize(p) / 2) * PageSize(p));
+         }},
+        {"truncated inside a page",
+         [](const auto&, const std::string& p) {
+             MakeFile(p);
+             Truncate(p, stdfs::file_size(p) - PageSize(p) - 100);
+         }},
+        {"random bytes", [](const auto&, const std::string& p) { WriteBytes(p, RandomBytes(16384, 7)); }},
+        {"random bytes after a sound header",
+         [](const auto&, const std::string& p) {
+             MakeFile(p);
+             std::string bytes = ReadBytes(p);
+             WriteBytes(p, bytes.substr(0, 100) + RandomBytes(bytes.size() - 100, 8));
+         }},
+        {"first page zeroed",
+         [](const auto&, const std::string& p) {
+             MakeFile(p);
+             ZeroPages(p, 0, 0);
+         }},
+        {"middle pages zeroed",
+         [](const auto&, const std::string& p) {
+             MakeFile(p);
+             ZeroPages(p, 1, stdfs::file_size(p) / PageSize(p) - 2);
+         }},
+        {"all zeros", [](const auto&, const std::string& p) { WriteBytes(p, std::string(16384, '\0')); }},
+        {"a text file", [](const auto&, const std::string& p) { WriteBytes(p, "TotalPrice=35\nBGMVolume=1.0\n"); }},
+        {"the journal of another database",
+         [](const SqlitePreferencesTest& t, const std::string& p) {
+             MakeFile(p, 3);
+             PutForeignJournal(t, p);
+         }},
+        {"another program's table under our name",
+         [](const auto&, const std::string& p) { ASSERT_EQ(Sql(p, "CREATE TABLE prefs(name TEXT, data TEXT)"), ""); }},
+        {"a value of an unknown kind",
+         [](const auto&, const std::string& p) {
+             MakeFile(p, 3);
+             ASSERT_EQ(Sql(p, "INSERT INTO prefs VALUES(CAST('odd' AS BLOB), 9, 1)"), "");
+         }},
+        {"an integer kind holding text",
+         [](const auto&, const std::string& p) {
+             MakeFile(p, 3);
+             ASSERT_EQ(Sql(p, "UPDATE prefs SET value = 'abc' WHERE kind = 1"), "");
+         }},
+    };
+    const std::regex asideName(R"(preferences\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sub = "case" + std::to_string(n++);
+        stdfs::create_directory(Path(sub));
+        const std::string path = Path(sub + "/preferences.db");
+        c.damage(*this, path);
+        const std::string dbBytes = ReadBytes(path);
+        const bool hadJournal = stdfs::exists(path + "-wal");
+        const std::string journalBytes = hadJournal ? ReadBytes(path + "-wal") : "";
+        DebugLog::Clear();
+
+        auto prefs = OpenPreferencesFile(path);
+        EXPECT_FALSE(prefs->HasKey("TotalPrice"));
+        EXPECT_FALSE(prefs->HasKey("REWARDXmas0"));
+
+        std::vector<std::string> aside;
+        for (const auto& entry : stdfs::directory_iterator(Path(sub))) {
+            std::string name = entry.path().filename().string();
+            if (std::regex_match(name, asideName)) aside.push_back(name);
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        const std::string asidePath = Path(sub + "/" + aside[0]);
+        EXPECT_EQ(ReadBytes(asidePath), dbBytes) << "moved aside unchanged";
+        if (hadJournal) {
+            EXPECT_EQ(ReadBytes(asidePath + "-wal"), journalBytes) << "journal moved aside unchanged";
+        }
+
+        auto lines = DebugLog::Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(StartsWith(lines[0], "Preferences file " + path + " was damaged (")) << lines[0];
+        EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
+        EXPECT_TRUE(EndsWith(lines[0], "); moved aside to " + asidePath + "; starting with empty preferences"))
+            << lines[0];
+
+        // The new file is sound and keeps what is written to it.
+        prefs->SetInt("TotalPrice", 12);
+        prefs.reset();
+        EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), 12);
+        EXPECT_EQ(DebugLog::Lines().size(), 1u);
+    }
+}
+
+TEST_F(SqlitePreferencesTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
+    WriteBytes(Path(), "first damaged file");
+    OpenPreferencesFile(Path())->SetInt("TotalPrice", 1);
+    WriteBytes(Path(), "second damaged file");
+    OpenPreferencesFile(Path())->SetInt("TotalPrice", 2);
+    WriteBytes(Path(), "third damaged file");
+    OpenPreferencesFile(Path());
+
+    auto aside = FilesStartingWith("preferences.db.damaged-");
+    ASSERT_EQ(aside.size(), 3u);
+    std::vector<std::string> contents;
+    for (const auto& name : aside) contents.push_back(ReadBytes(Path(name)));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first damaged file", "second damaged file", "third damaged file"}));
+    EXPECT_EQ(DebugLog::Lines().size(), 3u);
+}
+
+TEST_F(SqlitePreferencesTest, AnEmptyFileIsANewStore) {
+    WriteBytes(Path(), "");
+    auto prefs = OpenPreferencesFile(Path());
+    prefs->SetInt("SetVolume", 1);
+    prefs.reset();
+    EXPECT_EQ(OpenPreferencesFile(Path())->GetInt("SetVolume"), 1);
+    EXPECT_TRUE(DebugLog::Lines().empty());
+    EXPECT_TRUE(FilesStartingWith("preferences.db.damaged").empty());
+}
+
+TEST_F(SqlitePreferencesTest, AGarbageJournalIsMovedAsideAndTheSavedValuesKept) {
+    struct Case {
+        const char* name;
+        std::string journal;
+    };
+    const Case cases[] = {
+        {"random bytes", RandomBytes(8192, 11)},
+        {"zeros", std::string(4096 + 32, '\0')},
+        {"shorter than a header", "WAL?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sub = Path(std::string("journal-") + std::to_string(&c - cases));
+        stdfs::create_directory(sub);
+        const std::string path = sub + "/preferences.db";
+        MakeFile(path, 3);
+        ASSERT_FALSE(stdfs::exists(path + "-wal"));
+        WriteBytes(path + "-wal", c.journal);
+        DebugLog::Clear();
+
+        auto prefs = OpenPreferencesFile(path);
+        EXPECT_EQ(prefs->GetInt("TotalPrice"), 35);
+        EXPECT_EQ(prefs->GetString("REWARDXmas2"), std::string(300, 'r'));
+        auto lines = DebugLog::Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const std::regex line("Preferences journal " + path + "-wal was damaged; moved aside to (" + path +
+                              R"(\.damaged-\d{8}-\d{6}(-\d+)?)-wal; keeping the saved preferences)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[0], m, line)) << lines[0];
+        EXPECT_EQ(ReadBytes(m[1].str() + "-wal"), c.journal);
+
+        prefs->SetInt("TotalPrice", 40);
+        prefs.reset();
+        EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), 40);
+        EXPECT_EQ(DebugLog::Lines().size(), 1u);
+    }
+}
+
+// --- Writes that fail ---------------------------------------------------------------------
+
+// While alive, no file of this process may grow past `bytes`: writes beyond fail with EFBIG, as
+// on a full disk. Unlike permissions, the limit binds root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() { Lift(); }
+    bool active() const { return active_; }
+    void Lift() {
+        if (!active_) return;
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+        active_ = false;
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_ = SIG_DFL;
+    bool active_ = false;
+};
+
+TEST_F(SqlitePreferencesTest, WritesOnAFullDiskStayInMemoryAndAreSavedLater) {
+    auto prefs = OpenPreferencesFile(Path());
+    prefs->SetInt("SetVolume", 1);
+    prefs->SetFloat("BGMVolume", 1.0f);
+
+    FileSizeLimit full(1024);  // smaller than one page of the journal
+    ASSERT_TRUE(full.active());
+    prefs->SetInt("TotalPrice", 35);
+    prefs->SetString("rewards", "0101");
+    prefs->DeleteAll();
+    prefs->SetInt("TotalBuyDress", 3);
+    // Read while the disk is still full: the values come from memory.
+    const auto totalBuyDress = prefs->Find("TotalBuyDress");
+    const bool deleted = !prefs->HasKey("SetVolume") && !prefs->HasKey("TotalPrice");
+    const auto whileFull = DebugLog::Lines();
+    full.Lift();
+
+    EXPECT_TRUE(Same(totalBuyDress, std::int32_t{3}));
+    EXPECT_TRUE(deleted);
+    ASSERT_EQ(whileFull.size(), 1u) << "one line for four failed writes of one kind";
+    EXPECT_TRUE(StartsWith(whileFull[0], "Preferences could not be saved to " + Path() + " (")) << whileFull[0];
+    EXPECT_TRUE(EndsWith(whileFull[0], "); keeping the values in memory")) << whileFull[0];
+
+    prefs->SetInt("NoAds", 0);
+    auto lines = DebugLog::Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Preferences saved to " + Path() + " again after 4 failed writes");
+
+    prefs.reset();
+    auto reopened = OpenPreferencesFile(Path());
+    EXPECT_FALSE(reopened->HasKey("SetVolume"));
+    EXPECT_FALSE(reopened->HasKey("BGMVolume"));
+    EXPECT_FALSE(reopened->HasKey("TotalPrice"));
+    EXPECT_EQ(reopened->GetInt("TotalBuyDress"), 3);
+    EXPECT_TRUE(reopened->HasKey("NoAds"));
+    EXPECT_EQ(Sql(Path(), "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(SqlitePreferencesTest, WritesStillFailingAtCloseAreReported) {
+    auto prefs = OpenPreferencesFile(Path());
+    prefs->SetInt("SetVolume", 1);
+    {
+        FileSizeLimit full(1024);
+        ASSERT_TRUE(full.active());
+        prefs->SetInt("TotalPrice", 35);
+        prefs->SetInt("TotalBuyDress", 3);
+        prefs.reset();
+    }
+    auto lines = DebugLog::Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Preferences: 2 failed writes to " + Path() + " were never saved");
+    auto reopened = OpenPreferencesFile(Path());
+    EXPECT_EQ(reopened->GetInt("SetVolume"), 1);
+    EXPECT_FALSE(reopened->HasKey("TotalPrice"));
+}
+
+TEST_F(SqlitePreferencesTest, WritesAfterTheFileIsRemovedStayInMemory) {
+    struct Case {
+        const char* name;
+        std::function<void(const SqlitePreferencesTest&)> remove;
+    };
+    const Case cases[] = {
+        {"file deleted", [](const auto& t) { stdfs::remove(t.Path("sub/preferences.db")); }},
+        {"file renamed", [](const auto& t) { stdfs::rename(t.Path("sub/preferences.db"), t.Path("sub/old.db")); }},
+        {"folder deleted", [](const auto& t) { stdfs::remove_all(t.Path("sub")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stdfs::create_directory(Path("sub"));
+        DebugLog::Clear();
+        const std::string path = Path("sub/preferences.db");
+        auto prefs = OpenPreferencesFile(path);
+        prefs->SetInt("TotalPrice", 35);
+        c.remove(*this);
+        prefs->SetInt("TotalPrice", 40);
+        prefs->SetFloat("BGMVolume", 0.0f);
+        EXPECT_EQ(prefs->GetInt("TotalPrice"), 40);
+        EXPECT_TRUE(Same(prefs->Find("BGMVolume"), 0.0f));
+        auto lines = DebugLog::Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "Preferences could not be saved to " + path +
+                                " (the file was moved or removed); keeping the values in memory");
+        prefs.reset();
+        stdfs::remove_all(Path("sub"));
+    }
+}
+
+// Runs `body` in a child process as an ordinary user (when the test runs as root, so that file
+// permissions apply) and returns what it reports; "" means every check passed.
+std::string RunAsOrdinaryUser(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string report;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) report = "SKIP cannot drop root";
+        if (report.empty()) report = body();
+        ssize_t written = write(fds[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child exited badly)";
+    return report;
+}
+
+TEST_F(SqlitePreferencesTest, AReadOnlyFolderKeepsSavedValuesAndWritesStayInMemory) {
+    const std::string folder = Path("readonly");
+    const std::string path = folder + "/preferences.db";
+    stdfs::create_directory(folder);
+    MakeFile(path, 3);
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+
+    std::string report = RunAsOrdinaryUser([&] {
+        std::string problems;
+        DebugLog::Clear();
+        auto prefs = OpenPreferencesFile(path);
+        if (prefs->GetInt("TotalPrice") != 35) problems += "saved value not read; ";
+        prefs->SetInt("TotalPrice", 40);
+        prefs->SetString("rewards", "01");
+        if (prefs->GetInt("TotalPrice") != 40 || prefs->GetString("rewards") != "01") problems += "written value lost; ";
+        auto lines = DebugLog::Lines();
+        if (lines.size() != 1 || !StartsWith(lines[0], "Preferences could not be saved to " + path + " ("))
+            problems += "log: " + (lines.empty() ? "(nothing)"s : lines[0]) + "; ";
+        return problems;
+    });
+    chmod(folder.c_str(), 0755);
+    if (StartsWith(report, "SKIP")) GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(FilesStartingWith("readonly/preferences.db.damaged").empty());
+    EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), 35) << "the file was not written";
+}
+
+// --- A process killed while writing ------------------------------------------------------
+
+// Writes increasing integers (with a string of changing size in between, so that writes span
+// pages) and reports each one through `ackFd` once the store has it; runs until killed.
+[[noreturn]] void WriteUntilKilled(const std::string& path, int ackFd) {
+    DebugLog::SetEcho(false);
+    DebugLog::Clear();
+    auto prefs = OpenPreferencesFile(path);
+    std::int32_t value = prefs->GetInt("counter");
+    std::string filler;
+    for (;;) {
+        ++value;
+        filler.assign(static_cast<std::size_t>(value % 7) * 1500, static_cast<char>('a' + value % 26));
+        prefs->SetString("filler", filler);
+        prefs->SetInt("counter", value);
+        if (!DebugLog::Lines().empty()) _exit(3);  // a write failed or the file was found damaged
+        if (write(ackFd, &value, sizeof value) != sizeof value) _exit(2);
+    }
+}
+
+TEST_F(SqlitePreferencesTest, AProcessKilledWhileWritingLosesNoAcknowledgedWrite) {
+    const std::string path = Path();
+    std::mt19937 rng(2024);
+    std::int32_t stored = 0;
+    long total = 0;
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            WriteUntilKilled(path, fds[1]);
+        }
+        close(fds[1]);
+
+        // Kill it after a random number of acknowledged writes (none: while it opens the file).
+        const int killAfter = std::uniform_int_distribution<int>(0, 400)(rng);
+        std::int32_t acked = stored;
+        bool childAlive = true;
+        for (int i = 0; i < killAfter && childAlive; ++i) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 10000) != 1) break;
+            std::int32_t v;
+            if (read(fds[0], &v, sizeof v) != sizeof v) {
+                childAlive = false;
+                break;
+            }
+            acked = v;
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(childAlive) << "the writer stopped by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself, status " << status;
+        // Acknowledgements already in the pipe when the writer died count too.
+        std::int32_t v;
+        while (read(fds[0], &v, sizeof v) == sizeof v) acked = v;
+        close(fds[0]);
+        total += acked - stored;
+
+        EXPECT_EQ(Sql(path, "PRAGMA integrity_check"), "ok");
+        DebugLog::Clear();
+        auto prefs = OpenPreferencesFile(path);
+        EXPECT_TRUE(DebugLog::Lines().empty());
+        const std::int32_t now = prefs->GetInt("counter");
+        // The acknowledged value, or the one being written when the kill came.
+        EXPECT_TRUE(now == acked || now == acked + 1) << "stored " << now << ", acknowledged " << acked;
+        ASSERT_GE(now, acked);
+        stored = now;
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_TRUE(FilesStartingWith("preferences.db.damaged").empty());
+}
+
+}  // namespace
+}  // namespace fs
