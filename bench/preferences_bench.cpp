@@ -7,10 +7,13 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,35 @@ void BM_PreferencesDurableWriteFloat(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PreferencesDurableWriteFloat)->Unit(benchmark::kMicrosecond);
+
+// Each write timed on its own: the mean above hides the writes that also fold the journal
+// into the database (a checkpoint, with its fsyncs, about every thousand pages).
+void BM_PreferencesDurableWriteLatency(benchmark::State& state) {
+    fs::DebugLog::SetEcho(false);
+    BenchFolder folder;
+    if (!folder.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    auto prefs = fs::OpenPreferencesFile(folder.File());
+    FillLikeTheGame(*prefs);
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    std::int32_t total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        prefs->SetInt("TotalPrice", ++total);
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[static_cast<std::size_t>(q * static_cast<double>(micros.size() - 1))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_PreferencesDurableWriteLatency)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_PreferencesCachedRead(benchmark::State& state) {
     fs::DebugLog::SetEcho(false);

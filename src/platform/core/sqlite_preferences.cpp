@@ -253,12 +253,14 @@ public:
             if (auto f = FirstText(db, "PRAGMA journal_mode=WAL", mode)) return f;
             if (mode != "wal") return {SQLITE_CANTOPEN, "the WAL journal could not be turned on", false};
             if (auto f = Exec(db, "PRAGMA synchronous=NORMAL")) return f;
-            if (auto f = Exec(db, kCreateTable)) return f;
-            if (!ours) {
-                const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId);
-                if (auto f = Exec(db, mark.c_str())) return f;
+            if (!ours || hasTable != "yes") {
+                // Table and mark together: a file left with one and not the other by a kill
+                // would look like another program's at the next start.
+                const std::string make = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                                         "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT";
+                if (auto f = Exec(db, make.c_str())) return f;
+                hasTable = "yes";
             }
-            hasTable = "yes";
         }
         // A read-only file without our table simply holds no preferences; writes fail later.
         if (hasTable == "yes") {

@@ -201,6 +201,7 @@ TEST_F(SqlitePreferencesTest, KeepsEveryValueAndItsKindAcrossReopening) {
     EXPECT_EQ(prefs->GetString("rewardName"), "");
     EXPECT_FALSE(prefs->HasKey("SetVolume"));
     EXPECT_TRUE(DebugLog::Lines().empty());
+    EXPECT_EQ(Sql(Path(), "PRAGMA journal_mode"), "wal");
 }
 
 TEST_F(SqlitePreferencesTest, AWriteReplacesValueAndKindAcrossReopening) {
@@ -454,6 +455,12 @@ TEST_F(SqlitePreferencesTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
              MakeFile(p);
              ZeroPages(p, 1, stdfs::file_size(p) / PageSize(p) - 2);
          }},
+        {"the key index zeroed, the table itself readable",
+         [](const auto&, const std::string& p) {
+             MakeFile(p);
+             const std::size_t root = std::stoul(Sql(p, "SELECT rootpage FROM sqlite_master WHERE type = 'index'"));
+             ZeroPages(p, root - 1, root - 1);
+         }},
         {"all zeros", [](const auto&, const std::string& p) { WriteBytes(p, std::string(16384, '\0')); }},
         {"a text file", [](const auto&, const std::string& p) { WriteBytes(p, "TotalPrice=35\nBGMVolume=1.0\n"); }},
         {"the journal of another database",
@@ -498,9 +505,9 @@ TEST_F(SqlitePreferencesTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         }
         ASSERT_EQ(aside.size(), 1u);
         const std::string asidePath = Path(sub + "/" + aside[0]);
-        EXPECT_EQ(ReadBytes(asidePath), dbBytes) << "moved aside unchanged";
+        EXPECT_TRUE(ReadBytes(asidePath) == dbBytes) << "the file was changed before it was moved aside";
         if (hadJournal) {
-            EXPECT_EQ(ReadBytes(asidePath + "-wal"), journalBytes) << "journal moved aside unchanged";
+            EXPECT_TRUE(ReadBytes(asidePath + "-wal") == journalBytes) << "the journal was changed before it was moved aside";
         }
 
         auto lines = DebugLog::Lines();
@@ -574,7 +581,7 @@ TEST_F(SqlitePreferencesTest, AGarbageJournalIsMovedAsideAndTheSavedValuesKept) 
                               R"(\.damaged-\d{8}-\d{6}(-\d+)?)-wal; keeping the saved preferences)");
         std::smatch m;
         ASSERT_TRUE(std::regex_match(lines[0], m, line)) << lines[0];
-        EXPECT_EQ(ReadBytes(m[1].str() + "-wal"), c.journal);
+        EXPECT_TRUE(ReadBytes(m[1].str() + "-wal") == c.journal) << "the journal was changed before it was moved aside";
 
         prefs->SetInt("TotalPrice", 40);
         prefs.reset();
@@ -780,6 +787,13 @@ TEST_F(SqlitePreferencesTest, AProcessKilledWhileWritingLosesNoAcknowledgedWrite
     long total = 0;
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        // Every fourth round starts with no file, and is killed soon, so that some kills land
+        // while the file is being made.
+        const bool fresh = round % 4 == 3;
+        if (fresh) {
+            for (const char* suffix : {"", "-wal", "-shm"}) stdfs::remove(path + suffix);
+            stored = 0;
+        }
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
@@ -791,7 +805,7 @@ TEST_F(SqlitePreferencesTest, AProcessKilledWhileWritingLosesNoAcknowledgedWrite
         close(fds[1]);
 
         // Kill it after a random number of acknowledged writes (none: while it opens the file).
-        const int killAfter = std::uniform_int_distribution<int>(0, 400)(rng);
+        const int killAfter = std::uniform_int_distribution<int>(0, fresh ? 3 : 400)(rng);
         std::int32_t acked = stored;
         bool childAlive = true;
         for (int i = 0; i < killAfter && childAlive; ++i) {
