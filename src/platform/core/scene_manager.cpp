@@ -605,7 +605,7 @@ void SceneManager::ApplyPending() {
     while (!pending_.empty()) {
         Pending& p = *pending_.front();
         if (p.parsed.valid()) {
-            if (p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            if (!waitForParsing && p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
             auto parsed = p.parsed.get();
             const std::string file = "scenes/" + p.name + ".json";
             p.built = buildFrom(*this, limits, *parsed, file, p.name, BuildIndexOf(p.name));

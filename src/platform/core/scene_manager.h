@@ -87,6 +87,9 @@ public:
     /// Files are looked up under this folder (default: the assets folder's scenes/).
     void SetScenesFolder(std::filesystem::path folder);
     LoadLimits limits;
+    /// With this set, an asynchronous load finishes at the end of the frame in which it was
+    /// asked for, whatever the worker's speed: headless runs and tests repeat frame for frame.
+    bool waitForParsing = false;
 
 private:
     struct Pending {

@@ -1,0 +1,245 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine_fixture.h"
+#include "platform/core/assets.h"
+#include "platform/core/components.h"
+#include "platform/core/scene_manager.h"
+
+namespace fs::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+/// A throw-away assets folder with scene files and templates.
+class SceneFileTest : public EngineTest {
+protected:
+    SceneFileTest() {
+        root_ = std::filesystem::temp_directory_path() /
+                ("fs-scenes-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "scenes");
+        std::filesystem::create_directories(root_ / "resources" / "shop");
+        savedRoot_ = Assets::Root();
+        Assets::SetRoot(root_);
+        engine.Loader().SetScenesFolder(root_ / "scenes");
+    }
+    ~SceneFileTest() override {
+        Assets::SetRoot(savedRoot_);
+        std::filesystem::remove_all(root_);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root_ / rel) << text;
+        engine.Loader().SetScenesFolder(root_ / "scenes");  // re-reads the build list
+    }
+    std::vector<std::string> ErrorsOf(const std::string& text) {
+        return engine.Loader().Build(text, "scenes/Bad.json", "Bad").errors;
+    }
+
+    std::filesystem::path root_, savedRoot_;
+};
+
+constexpr const char* kShop = R"({
+  "name": "Shop",
+  "objects": [
+    {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Canvas", "scale": 0.01, "children": [
+      {"name": "Bag", "position": [300, -100], "components": [
+        {"type": "RectTransform", "sizeDelta": [200, 200]},
+        {"type": "Image", "sprite": {"emoji": "👜", "size": [200, 180]}, "color": "#ff8000"}]},
+      {"name": "Price", "components": [{"type": "Text", "text": "$0"}]}
+    ]},
+    {"name": "Shop", "components": [
+      {"type": "Recorder", "label": "shop", "link": "Canvas/Bag"},
+      {"type": "Button", "onClick": [{"target": "Shop", "operation": "TakeInt", "arg": 4}]}
+    ]}
+  ]
+})";
+
+TEST_F(SceneFileTest, ASceneFileBuildsObjectsComponentsAndReferences) {
+    Write("scenes/Shop.json", kShop);
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Shop"));
+    EXPECT_EQ(engine.ActiveScene().Name(), "Shop");
+    auto* bag = engine.Find("Canvas/Bag");
+    ASSERT_NE(bag, nullptr);
+    EXPECT_NEAR(bag->Position().x, 3.0f, 1e-6);
+    auto* img = bag->GetComponent<Image>();
+    ASSERT_TRUE(img && img->sprite);
+    EXPECT_EQ(img->sprite->source, "👜");
+    EXPECT_FLOAT_EQ(img->sprite->height, 180);
+    EXPECT_FLOAT_EQ(img->color.g, 128.0f / 255);
+    auto* rec = engine.Find("Shop")->GetComponent<Recorder>();
+    EXPECT_EQ(rec->label, "shop");
+    EXPECT_EQ(rec->link.Get(), bag);
+    engine.Find("Shop")->GetComponent<Button>()->Press();
+    EXPECT_EQ(rec->lastInt, 4);
+    EXPECT_EQ(engine.Loader().BuildIndexOf("Shop"), 0);
+}
+
+struct BadFile {
+    const char* what;
+    std::string text;
+    std::string error;  // a line of the errors contains this
+};
+
+class BadSceneFiles : public SceneFileTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadSceneFiles, AreRefusedWithTheFilePointerAndReason) {
+    const auto errors = ErrorsOf(GetParam().text);
+    ASSERT_FALSE(errors.empty()) << GetParam().what;
+    std::string all;
+    for (auto& e : errors) all += e + "\n";
+    EXPECT_THAT(all, HasSubstr(GetParam().error)) << GetParam().what;
+    for (auto& e : errors) EXPECT_THAT(e, HasSubstr("Bad.json")) << "every error names its file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadSceneFiles,
+    ::testing::Values(
+        BadFile{"syntax", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "line 3, column 18: syntax error"},
+        BadFile{"not an object", "[1, 2]", "/: expected a scene object"},
+        BadFile{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
+                "/objects/0/components/0/type: unknown type 'Rocket'"},
+        BadFile{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Image", "colour": [1,1,1]}]}]})",
+                "/objects/0/components/0/colour: unknown field 'colour' of Image"},
+        BadFile{"wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lastInt": "7"}]}]})",
+                "/objects/0/components/0/lastInt: expected an integer, found a string"},
+        BadFile{"int out of range", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lastInt": 9999999999}]}]})",
+                "lastInt: integer out of range"},
+        BadFile{"reference", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "link": "B/C"}]}]})",
+                "/objects/0/components/0/link: reference 'B/C' does not resolve"},
+        BadFile{"component reference without the component",
+                R"({"objects": [{"name": "A", "components": [{"type": "Slider"}]},
+                    {"name": "B", "components": [{"type": "Button", "onClick": [{"target": "A", "operation": "Ping"}]}]}]})",
+                "no behaviour on 'A' has an operation 'Ping'"},
+        BadFile{"asset path outside assets", R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "png:../../etc/passwd"}]}]})",
+                "asset path '../../etc/passwd' is outside assets/"},
+        BadFile{"absolute asset path", R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "png:/etc/hosts"}]}]})",
+                "outside assets/"},
+        BadFile{"template outside", R"({"objects": [{"template": "../../x", "name": "T"}]})", "outside assets/"},
+        BadFile{"missing name", R"({"objects": [{"components": []}]})", "/objects/0: object has no name"},
+        BadFile{"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Image", "color": "red"}]}]})",
+                "expected a colour"},
+        BadFile{"deep nesting", std::string(R"({"objects": [)") + [] {
+            std::string s;
+            for (int i = 0; i < 66; ++i) s += R"({"name": "n", "children": [)";
+            s += R"({"name": "leaf"})";
+            for (int i = 0; i < 66; ++i) s += "]}";
+            return s;
+        }() + "]}", "nested deeper than"},
+        BadFile{"far too deep", std::string(5000, '['), "nesting deeper than"},
+        BadFile{"unknown enum", R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillMethod": "Spiral"}]}]})",
+                "unknown value 'Spiral' (expected one of Horizontal, Vertical, Radial360)"}),
+    [](const auto& param) {
+        std::string n = param.param.what;
+        for (auto& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST_F(SceneFileTest, EveryProblemIsReportedNotOnlyTheFirst) {
+    const auto errors = ErrorsOf(R"({"objects": [
+        {"name": "A", "components": [{"type": "Rocket"}, {"type": "Image", "fillAmount": "full"}]},
+        {"name": "B", "components": [{"type": "Recorder", "link": "Nowhere"}]}]})");
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_THAT(errors[0], HasSubstr("/objects/0/components/0/type"));
+    EXPECT_THAT(errors[1], HasSubstr("/objects/0/components/1/fillAmount"));
+    EXPECT_THAT(errors[2], HasSubstr("/objects/1/components/0/link"));
+}
+
+TEST_F(SceneFileTest, ABadFileLeavesTheCurrentSceneAndRunsNothingOfItsOwn) {
+    Write("scenes/Shop.json", kShop);
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Shop"));
+    Take();
+    DebugLog::Clear();
+    Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "link": "Missing"}]}]})");
+    EXPECT_FALSE(engine.Loader().LoadScene("Broken"));
+    Frames(1);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Shop");
+    EXPECT_NE(engine.Find("Canvas/Bag"), nullptr);
+    for (auto& j : Take()) EXPECT_THAT(j, ::testing::Not(HasSubstr("Awake")));
+    const auto lines = DebugLog::Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Scene 'Broken' not loaded: 1 error");
+    EXPECT_EQ(lines[1], "scenes/Broken.json: /objects/0/components/0/link: reference 'Missing' does not resolve");
+    EXPECT_FALSE(engine.Loader().LoadScene("NoSuchScene"));
+    EXPECT_FALSE(engine.Loader().LoadScene("../scenes/Shop"));
+}
+
+TEST_F(SceneFileTest, LoadsByNameAtTheEndOfTheFrameAndAsynchronously) {
+    Write("scenes/Shop.json", kShop);
+    Write("scenes/Next.json", R"({"objects": [{"name": "Floor"}]})");
+    Write("scenes/build.json", R"(["Next", "Shop"])");
+    ASSERT_TRUE(engine.Loader().LoadScene("Shop"));
+    EXPECT_EQ(engine.Find("Shop"), nullptr) << "not before the end of the frame";
+    Frames(1);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Shop");
+    EXPECT_EQ(engine.ActiveScene().BuildIndex(), 1);
+
+    engine.Loader().waitForParsing = true;
+    auto handle = engine.Loader().LoadSceneAsync("Next", LoadMode::Additive);
+    EXPECT_FALSE(handle->IsDone());
+    EXPECT_LT(handle->Progress(), 1.0f);
+    Frames(1);
+    ASSERT_TRUE(handle->IsDone()) << ::testing::PrintToString(DebugLog::Lines());
+    EXPECT_FALSE(handle->Failed());
+    EXPECT_FLOAT_EQ(handle->Progress(), 1.0f);
+    EXPECT_EQ(engine.Scenes().size(), 2u) << "additive keeps the scene that was there";
+    EXPECT_NE(engine.Find("Floor"), nullptr);
+    EXPECT_NE(engine.Find("Canvas/Bag"), nullptr);
+}
+
+TEST_F(SceneFileTest, TemplatesWithOverridesAndAdditions) {
+    Write("resources/shop/Layout.json", R"({"name": "Layout", "children": [
+        {"name": "Shelf", "children": [
+          {"name": "0", "components": [{"type": "Image", "sprite": "shape:rect"}]},
+          {"name": "1", "components": [{"type": "Image", "sprite": "shape:rect"}]}]},
+        {"name": "Bag", "components": [{"type": "Recorder", "label": "bag", "link": "Shelf/1"}]}]})");
+    Write("scenes/Beach.json", R"({"objects": [
+        {"template": "shop/Layout", "name": "Store", "position": [1, 0],
+         "overrides": {"Shelf/0": {"components": {"Image": {"sprite": "emoji:👙"}}},
+                       "Shelf/1": {"active": false}},
+         "add": {".": {"components": [{"type": "Recorder", "label": "store", "link": "Shelf/0"}]},
+                 "Shelf": {"children": [{"name": "2"}]}}}]})");
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Beach")) << ::testing::PrintToString(DebugLog::Lines());
+    auto* store = engine.Find("Store");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->LocalPosition().x, 1.0f);
+    auto* shelf0 = engine.Find("Store/Shelf/0");
+    EXPECT_EQ(shelf0->GetComponent<Image>()->sprite->source, "👙");
+    EXPECT_FALSE(store->FindPath("Shelf/1")->ActiveSelf());
+    EXPECT_NE(engine.Find("Store/Shelf/2"), nullptr);
+    EXPECT_EQ(store->GetComponent<Recorder>()->link.Get(), shelf0) << "paths start at the template root";
+    EXPECT_EQ(store->FindPath("Bag")->GetComponent<Recorder>()->link.Get(), store->FindPath("Shelf/1"));
+
+    // A bad override names the scene file; a problem inside the template names the template.
+    const auto errors = ErrorsOf(R"({"objects": [{"template": "shop/Layout", "name": "S",
+        "overrides": {"Shelf/9": {"active": false}, "Bag": {"components": {"Image": {}}}}}]})");
+    EXPECT_THAT(errors, ::testing::UnorderedElementsAre(
+                            "scenes/Bad.json: /objects/0/overrides/Shelf~19: no object 'Shelf/9' in the template",
+                            "scenes/Bad.json: /objects/0/overrides/Bag/components/Image: object 'Bag' has no Image"));
+    Write("resources/shop/Broken.json", R"({"name": "B", "components": [{"type": "Nope"}]})");
+    const auto inner = ErrorsOf(R"({"objects": [{"template": "shop/Broken"}]})");
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_EQ(inner[0], "resources/shop/Broken.json: /components/0/type: unknown type 'Nope'");
+    Write("resources/shop/Loop.json", R"({"template": "shop/Loop"})");
+    EXPECT_THAT(ErrorsOf(R"({"objects": [{"template": "shop/Loop"}]})").at(0), HasSubstr("templates nested deeper"));
+}
+
+TEST_F(SceneFileTest, ResourcesLoadOnceAndCopyIntoTheScene) {
+    Write("resources/shop/Coin.json", R"({"name": "Coin", "components": [{"type": "Recorder", "label": "coin"}]})");
+    const SceneObject* templ = engine.Loader().LoadResource("shop/Coin");
+    ASSERT_NE(templ, nullptr);
+    EXPECT_EQ(engine.Loader().LoadResource("shop/Coin"), templ);
+    EXPECT_EQ(engine.Loader().LoadResource("shop/None"), nullptr);
+    EXPECT_TRUE(Take().empty()) << "a template never runs";
+    auto& copy = engine.Instantiate(*templ);
+    EXPECT_EQ(copy.GetComponent<Recorder>()->label, "coin");
+    EXPECT_THAT(Take(), ::testing::ElementsAre("coin:Awake", "coin:OnEnable"));
+}
+
+}  // namespace
+}  // namespace fs::testing
