@@ -1,0 +1,234 @@
+#include "platform/tween/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/message.h"
+#include "platform/core/scene_object.h"
+
+namespace fs {
+
+float Evaluate(Ease ease, float v) {
+    if (!(v > 0)) v = 0;  // also NaN
+    if (v > 1) v = 1;
+    switch (ease) {
+        case Ease::Linear: return v;
+        case Ease::Spring: {
+            const float rest = 1 - v;
+            return (std::sin(v * std::numbers::pi_v<float> * (0.2f + 2.5f * v * v * v)) * std::pow(rest, 2.2f) + v) *
+                   (1 + 1.2f * rest);
+        }
+    }
+    return v;
+}
+
+namespace {
+
+// Frame times are floats, so their sum misses a duration by rounding (fifty frames of 0.02 s
+// add up to 0.99999998 s). A pass counts as done within this much of its end, far below a frame.
+double Slack(double duration) { return 1e-5 * std::max(1.0, duration); }
+
+std::uint64_t KeyOf(const SceneObject& o) {
+    return (static_cast<std::uint64_t>(o.Slot()) << 32) | o.Generation();
+}
+
+// Exact at both ends: a + (b − a) · 1 need not round to b.
+float Mix(float a, float b, float f) {
+    if (f == 1) return b;
+    if (f == 0) return a;
+    return a + (b - a) * f;
+}
+
+Vec3 Mix(Vec3 a, Vec3 b, float f) { return {Mix(a.x, b.x, f), Mix(a.y, b.y, f), Mix(a.z, b.z, f)}; }
+
+struct Tween {
+    TweenId id = 0;
+    std::uint64_t ownerKey = 0;
+    Ref<SceneObject> owner;
+    TweenKind kind = TweenKind::Move;
+    Ease ease = Ease::Linear;
+    LoopMode loop = LoopMode::None;
+    bool live = true;
+    Vec3 from{}, to{};
+    double duration = 0;
+    double elapsed = 0;  // game time since the start, reduced to the current pass for loops
+    long long startFrame = 0;
+    TweenMessage onComplete;
+    TweenMessage onUpdate;
+};
+
+void Send(const TweenMessage& message, const MessageArg& arg) {
+    if (SceneObject* target = message.target.Get()) SendMessage(*target, message.name, arg);
+}
+
+class TweenRunner final : public FrameSystem {
+public:
+    TweenRunner() : engine_(Engine::Current()) {}
+
+    TweenId Start(const TweenRequest& r) {
+        SceneObject* o = r.owner.Get();
+        if (!o) return 0;
+        Tween& t = tweens_.emplace_back();
+        t.id = nextId_++;
+        t.ownerKey = KeyOf(*o);
+        t.owner = o;
+        t.kind = r.kind;
+        t.ease = r.ease;
+        t.loop = r.loop;
+        t.from = r.kind == TweenKind::Move ? o->Position() : r.kind == TweenKind::Scale ? o->LocalScale() : r.from;
+        t.to = r.to;
+        t.duration = r.duration > 0 ? r.duration : 0;  // also NaN
+        t.startFrame = engine_.FrameCount();
+        t.onComplete = r.onComplete;
+        t.onUpdate = r.onUpdate;
+        byOwner_[t.ownerKey].push_back(t.id);
+        ++live_;
+        return t.id;
+    }
+
+    void StopAll(const SceneObject& owner) { StopKey(KeyOf(owner)); }
+
+    void Stop(TweenId id) {
+        if (Tween* t = Find(id); t && t->live) Retire(*t);
+    }
+
+    int Count(const SceneObject* owner) const {
+        if (!owner) return live_;
+        const auto it = byOwner_.find(KeyOf(*owner));
+        return it == byOwner_.end() ? 0 : static_cast<int>(it->second.size());
+    }
+
+    void Step(float gameDt, float /*realDt*/) override {
+        if (gameDt > 0) Advance(gameDt);
+        if (dirty_) {
+            std::erase_if(tweens_, [](const Tween& t) { return !t.live; });
+            dirty_ = false;
+        }
+    }
+
+    void OnObjectDestroyed(const SceneObject& o) override { StopKey(KeyOf(o)); }
+
+private:
+    void Advance(float gameDt) {
+        const long long frame = engine_.FrameCount();
+        // Messages may start tweens (appended, and left for the next frame) or stop them
+        // (marked, removed after the loop). A deque keeps `t` valid across both.
+        const std::size_t n = tweens_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Tween& t = tweens_[i];
+            if (!t.live || t.startFrame == frame) continue;
+            SceneObject* o = t.owner.Get();
+            if (!o) {
+                Retire(t);
+                continue;
+            }
+            t.elapsed += gameDt;
+            bool ended = false;
+            const float f = Evaluate(t.ease, Progress(t, ended));
+            MessageArg updateArg;
+            switch (t.kind) {
+                case TweenKind::Move: o->SetPosition(Mix(t.from, t.to, f)); break;
+                case TweenKind::Scale: o->SetLocalScale(Mix(t.from, t.to, f)); break;
+                case TweenKind::Value: updateArg.emplace<float>(Mix(t.from.x, t.to.x, f)); break;
+            }
+            // Retired before the messages, so that a handler's StopAll or new tween on this
+            // object meets a finished tween.
+            if (ended) Retire(t);
+            if (t.onUpdate) Send(t.onUpdate, updateArg);
+            if (ended && t.onComplete) {
+                MessageArg arg;
+                if (t.onComplete.intArg) arg.emplace<int>(*t.onComplete.intArg);
+                Send(t.onComplete, arg);
+            }
+        }
+    }
+
+    // The normalised time of the current pass; wraps loops and ping-pongs.
+    static float Progress(Tween& t, bool& ended) {
+        const double d = t.duration;
+        if (d <= 0) {
+            ended = t.loop == LoopMode::None;
+            return 1;
+        }
+        const double slack = Slack(d);
+        switch (t.loop) {
+            case LoopMode::None:
+                if (t.elapsed >= d - slack) {
+                    ended = true;
+                    return 1;
+                }
+                return static_cast<float>(t.elapsed / d);
+            case LoopMode::Loop:
+                Wrap(t.elapsed, d, slack);
+                return static_cast<float>(t.elapsed / d);
+            case LoopMode::PingPong: {
+                Wrap(t.elapsed, 2 * d, slack);
+                const double p = t.elapsed;
+                if (std::abs(p - d) <= slack) return 1;
+                return static_cast<float>(p < d ? p / d : (2 * d - p) / d);
+            }
+        }
+        return 1;
+    }
+
+    // Keeps the pass time within one period; a pass that has just ended starts again at 0.
+    static void Wrap(double& elapsed, double period, double slack) {
+        if (elapsed < period - slack) return;
+        elapsed = std::fmod(elapsed, period);
+        if (period - elapsed <= slack) elapsed = 0;
+    }
+
+    Tween* Find(TweenId id) {
+        // Ids grow with every start and removal keeps the order, so the deque is sorted.
+        const auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                                         [](const Tween& t, TweenId wanted) { return t.id < wanted; });
+        return it != tweens_.end() && it->id == id ? &*it : nullptr;
+    }
+
+    void Retire(Tween& t) {
+        t.live = false;
+        --live_;
+        dirty_ = true;
+        if (auto it = byOwner_.find(t.ownerKey); it != byOwner_.end()) {
+            std::erase(it->second, t.id);
+            if (it->second.empty()) byOwner_.erase(it);
+        }
+    }
+
+    void StopKey(std::uint64_t key) {
+        const auto it = byOwner_.find(key);
+        if (it == byOwner_.end()) return;
+        const std::vector<TweenId> ids = std::move(it->second);
+        byOwner_.erase(it);
+        for (TweenId id : ids) {
+            if (Tween* t = Find(id); t && t->live) {
+                t->live = false;
+                --live_;
+                dirty_ = true;
+            }
+        }
+    }
+
+    Engine& engine_;
+    std::deque<Tween> tweens_;  // in start order (and so in id order)
+    std::unordered_map<std::uint64_t, std::vector<TweenId>> byOwner_;  // live tweens by owner
+    TweenId nextId_ = 1;
+    int live_ = 0;
+    bool dirty_ = false;
+};
+
+TweenRunner& Runner() { return Engine::Current().System<TweenRunner>(); }
+
+}  // namespace
+
+TweenId Tweens::Start(const TweenRequest& request) { return Runner().Start(request); }
+void Tweens::StopAll(const SceneObject& owner) { Runner().StopAll(owner); }
+void Tweens::Stop(TweenId id) { Runner().Stop(id); }
+int Tweens::Count(const SceneObject* owner) { return Runner().Count(owner); }
+
+}  // namespace fs
