@@ -1,0 +1,119 @@
+#pragma once
+// The pieces of the program's class table. C++ cannot list a program's classes, so the table
+// (program_classes.h) names them: one line per class, saying how it can be constructed. Which
+// contracts a class implements and whether it is abstract are read from the class itself, and a
+// registry of T only instantiates the constructors of classes that implement T, so a factory
+// links against the classes of its own contract and nothing else.
+
+#include <algorithm>
+#include <any>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "framework/factory.h"
+#include "framework/object_list.h"
+#include "framework/type_name.h"
+
+namespace Tormeli::Common::Impl {
+
+/// One constructor of a class, by its parameter types.
+template <class... Args>
+struct Ctor {};
+
+/// How a parameter of type P travels in an ObjectList: non-const references as
+/// std::reference_wrapper, everything else as the plain value.
+template <class P>
+using StoredArgument =
+    std::conditional_t<std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>,
+                       std::reference_wrapper<std::remove_reference_t<P>>, std::remove_cvref_t<P>>;
+
+namespace Detail {
+
+template <class P>
+decltype(auto) TakeArgument(const std::any& argument) {
+    const auto& stored = std::any_cast<const StoredArgument<P>&>(argument);
+    if constexpr (std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>) {
+        return stored.get();
+    } else {
+        return stored;
+    }
+}
+
+template <class T, class C, class... Args, std::size_t... I>
+Api::Constructor<T> MakeConstructor(Ctor<Args...>, std::index_sequence<I...>) {
+    Api::Constructor<T> constructor;
+    constructor.parameters = {std::type_index(typeid(StoredArgument<Args>))...};
+    constructor.create = []([[maybe_unused]] const ObjectList& arguments) -> std::unique_ptr<T> {
+        return std::make_unique<C>(TakeArgument<Args>(arguments[I])...);
+    };
+    return constructor;
+}
+
+template <class C, class Signature>
+struct ConstructibleBy;
+template <class C, class... Args>
+struct ConstructibleBy<C, Ctor<Args...>> : std::is_constructible<C, Args...> {};
+
+template <class Signature>
+struct CtorArity;
+template <class... Args>
+struct CtorArity<Ctor<Args...>> : std::integral_constant<std::size_t, sizeof...(Args)> {};
+
+template <std::size_t N>
+struct FixedString {
+    constexpr FixedString(const char (&text)[N]) { std::copy_n(text, N, value); }
+    constexpr std::string_view View() const { return {value, N - 1}; }
+    char value[N]{};
+};
+
+}  // namespace Detail
+
+/// A line of the table: class C and the constructors it may be made with (none for a class that
+/// is never made, such as a static one).
+template <class C, class... Ctors>
+struct Class {
+    static_assert((Detail::ConstructibleBy<C, Ctors>::value && ...),
+                  "a listed constructor does not exist");
+
+    template <class T>
+    static Api::ClassDescriptor<T> Describe() {
+        Api::ClassDescriptor<T> descriptor;
+        descriptor.fullName = std::string(TypeName<C>());
+        descriptor.name = std::string(SimpleName(descriptor.fullName));
+        descriptor.isAbstract = std::is_abstract_v<C>;
+        descriptor.implements = std::is_base_of_v<T, C>;
+        if constexpr (std::is_base_of_v<T, C> && !std::is_abstract_v<C>) {
+            (descriptor.constructors.push_back(Detail::MakeConstructor<T, C>(
+                 Ctors{}, std::make_index_sequence<Detail::CtorArity<Ctors>::value>{})),
+             ...);
+        }
+        return descriptor;
+    }
+};
+
+/// The classes of one module (a library), in declaration order.
+template <Detail::FixedString Name, class... Classes>
+struct Module {
+    template <class T>
+    static Api::ModuleClasses<T> Describe() {
+        return {std::string(Name.View()), {Classes::template Describe<T>()...}};
+    }
+};
+
+/// The program: its modules in load order.
+template <class... Modules>
+struct Program {
+    template <class T>
+    static std::vector<Api::ModuleClasses<T>> Describe() {
+        return {Modules::template Describe<T>()...};
+    }
+};
+
+}  // namespace Tormeli::Common::Impl
