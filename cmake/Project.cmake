@@ -4,7 +4,9 @@
 add_library(fs_options INTERFACE)
 target_compile_options(fs_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
-  -Wformat=2 -Wimplicit-fallthrough)
+  -Wformat=2 -Wimplicit-fallthrough
+  # Definition structs are filled with designated initialisers, leaving defaults out.
+  -Wno-missing-field-initializers)
 if(FS_WERROR)
   target_compile_options(fs_options INTERFACE -Werror)
 endif()

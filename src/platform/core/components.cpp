@@ -42,23 +42,27 @@ void Image::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
     fadeLength_ = duration;
     fadeLeft_ = duration;
     fadeReal_ = ignoreTimeScale;
+    StepEveryFrame();
 }
 
-void Image::StepFade(float gameDt, float realDt) {
+bool Image::StepFrame(float gameDt, float realDt) {
+    if (fadeLeft_ <= 0) return false;
     fadeLeft_ -= fadeReal_ ? realDt : gameDt;
     if (fadeLeft_ <= 0) {
         fadeLeft_ = 0;
         renderedAlpha = fadeTo_;
-        return;
+        return false;
     }
     const float t = 1 - fadeLeft_ / fadeLength_;
     renderedAlpha = fadeFrom_ + (fadeTo_ - fadeFrom_) * t;
+    return true;
 }
 
 // ---- Animator ------------------------------------------------------------------------
 
 void Animator::OnAttached() {
     if (!defaultState.empty()) current_ = defaultState;
+    StepEveryFrame();
 }
 
 void Animator::Play(const std::string& state, int /*layer*/, float normalizedTime) {
@@ -69,7 +73,8 @@ void Animator::Play(const std::string& state, int /*layer*/, float normalizedTim
     }
     current_ = state;
     time_ = normalizedTime * it->second.length;
-    Step(0);
+    Sample();
+    StepEveryFrame();
 }
 
 namespace {
@@ -94,12 +99,17 @@ std::optional<T> sampleKeys(const std::vector<AnimationKey>& keys, float t, Get 
 }
 }  // namespace
 
-void Animator::Step(float dt) {
-    if (!enabled || current_.empty()) return;
+bool Animator::StepFrame(float gameDt, float) {
+    if (!enabled || current_.empty()) return true;  // waits to be enabled or played
+    time_ += gameDt;
+    Sample();
+    return true;
+}
+
+void Animator::Sample() {
     auto it = states.find(current_);
     if (it == states.end()) return;
     const AnimationState& s = it->second;
-    time_ += dt;
     float t = time_;
     if (s.length > 0) t = s.loop ? std::fmod(time_, s.length) : std::min(time_, s.length);
     SceneObject& o = Owner();
@@ -127,15 +137,17 @@ void ParticleSystem::Emit(int count) {
     constexpr std::size_t maxAlive = 2000;
     if (particles_.size() > maxAlive)
         particles_.erase(particles_.begin(), particles_.begin() + static_cast<long>(particles_.size() - maxAlive));
+    StepEveryFrame();
 }
 
-void ParticleSystem::Step(float dt) {
+bool ParticleSystem::StepFrame(float dt, float) {
     for (auto& p : particles_) {
         p.age += dt;
         p.position = p.position + p.velocity * dt;
         p.velocity = p.velocity * (1 - std::min(1.0f, 1.5f * dt));
     }
     std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
+    return !particles_.empty();
 }
 
 // ---- AudioSource ---------------------------------------------------------------------
@@ -150,6 +162,7 @@ void AudioSource::Play() {
     paused_ = false;
     time_ = 0;
     ++plays_;
+    StepEveryFrame();
     if (Engine::HasCurrent()) Engine::Current().Services().OnPlay(*this, *clip, false);
 }
 
@@ -178,15 +191,20 @@ void AudioSource::Stop() {
     Engine::Current().Services().OnStop(*this);
 }
 
-void AudioSource::Step(float realDt) {
-    if (!playing_ || paused_ || !clip) return;
+bool AudioSource::StepFrame(float, float realDt) {
+    if (!playing_ || !clip) return false;
+    if (paused_) return true;
     time_ += realDt;
     if (time_ >= clip->length) {
-        if (loop && clip->length > 0)
+        if (loop && clip->length > 0) {
             time_ = std::fmod(time_, clip->length);
-        else
-            playing_ = false, time_ = 0;
+        } else {
+            playing_ = false;
+            time_ = 0;
+            return false;
+        }
     }
+    return true;
 }
 
 // ---- Slider, Toggle, Button ----------------------------------------------------------

@@ -46,8 +46,8 @@ public:
     void SetNativeSize();
     /// Starts a cross-fade of the rendered alpha; with ignoreTimeScale it runs on real time.
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
-    void StepFade(float gameDt, float realDt);
     bool Fading() const { return fadeLeft_ > 0; }
+    bool StepFrame(float gameDt, float realDt) override;
 
     BOOST_DESCRIBE_CLASS(Image, (), (sprite, color, fillAmount, fillMethod, raycastTarget), (), ())
 private:
@@ -99,11 +99,12 @@ public:
     void Play(const std::string& state, int layer = 0, float normalizedTime = 0);
     const std::string& CurrentState() const { return current_; }
     float StateTime() const { return time_; }
-    void Step(float dt);
+    bool StepFrame(float gameDt, float realDt) override;
 
     BOOST_DESCRIBE_CLASS(Animator, (), (enabled, states, defaultState), (), ())
 private:
     void OnAttached() override;
+    void Sample();
     std::string current_;
     float time_ = 0;
 };
@@ -130,7 +131,7 @@ public:
     /// Every particle emitted since the object was made.
     long long EmittedCount() const { return emitted_; }
     const std::vector<Particle>& Particles() const { return particles_; }
-    void Step(float dt);
+    bool StepFrame(float gameDt, float realDt) override;
 
     BOOST_DESCRIBE_CLASS(ParticleSystem, (), (sprite, color, lifetime, speed, size, burst), (), ())
 private:
@@ -155,7 +156,7 @@ public:
     void Stop();
     bool IsPlaying() const { return playing_ && !paused_; }
     float Time() const { return time_; }
-    void Step(float realDt);
+    bool StepFrame(float gameDt, float realDt) override;
     /// Every start of a clip on this source (Play and PlayOneShot), for tests and recordings.
     long long PlayCount() const { return plays_; }
 

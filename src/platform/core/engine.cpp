@@ -195,23 +195,25 @@ void Engine::RunSequences() {
 
 void Engine::StepComponents() {
     const float gameDt = DeltaTime();
-    ForEachObject([&](SceneObject& o) {
-        if (!o.ActiveInHierarchy()) return;
-        for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-            Component& c = o.ComponentAt(i);
-            const TypeInfo& t = c.Type();
-            if (t.isBehaviour) continue;
-            if (auto* img = dynamic_cast<Image*>(&c)) {
-                if (img->Fading()) img->StepFade(gameDt, dt_);
-            } else if (auto* an = dynamic_cast<Animator*>(&c)) {
-                an->Step(gameDt);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(&c)) {
-                if (ps->IsAlive()) ps->Step(gameDt);
-            } else if (auto* au = dynamic_cast<AudioSource*>(&c)) {
-                au->Step(dt_);
-            }
-        }
-    }, false);
+    // Only components that asked for frames are visited; an inactive object's wait.
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < stepping_.size(); ++i) {
+        Component* c = stepping_[i].Get();
+        if (!c) continue;
+        bool more = true;
+        if (c->Owner().ActiveInHierarchy()) more = c->StepFrame(gameDt, dt_);
+        if (more)
+            stepping_[keep++] = stepping_[i];
+        else
+            c->stepping_ = false;
+    }
+    stepping_.resize(keep);
+}
+
+void Component::StepEveryFrame() {
+    if (stepping_ || !Engine::HasCurrent()) return;
+    stepping_ = true;
+    Engine::Current().stepping_.emplace_back(this);
 }
 
 void Engine::RunGui() {

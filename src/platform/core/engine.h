@@ -140,6 +140,7 @@ private:
     friend class Behaviour;
     friend class SceneObject;
     friend class EventSystem;
+    friend class Component;
 
     struct DelayedCall {
         Ref<Behaviour> owner;
@@ -178,6 +179,7 @@ private:
     std::vector<RunningSequence> sequences_;
     std::uint64_t nextSequence_ = 1;
     std::vector<std::unique_ptr<FrameSystem>> systems_;
+    std::vector<Ref<Component>> stepping_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::mutex postMutex_;

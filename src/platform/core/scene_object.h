@@ -34,9 +34,16 @@ protected:
     virtual void OnAttached() {}
     /// Called when its object becomes active in a loaded scene.
     virtual void OnActivated() {}
+    /// Per-frame work of an engine component (fades, animation, particles, sound); returns
+    /// whether it needs further frames. Runs only after StepEveryFrame() asked for it.
+    virtual bool StepFrame(float /*gameDt*/, float /*realDt*/) { return false; }
+    /// Asks the engine to run StepFrame from the next frame on until it returns false.
+    void StepEveryFrame();
 
 private:
+    friend class Engine;
     SceneObject* owner_ = nullptr;
+    bool stepping_ = false;
 };
 
 class Behaviour;
