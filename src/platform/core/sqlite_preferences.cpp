@@ -218,9 +218,11 @@ public:
     /// store stays empty and should be dropped.
     Failure Load(bool immutable) {
         sqlite3* raw = nullptr;
-        std::string name = immutable ? FileUri(path_) + "?immutable=1" : path_;
-        int flags = immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        // Always as a URI with every odd character escaped, so that any file name is taken as it
+        // is ("file:x", "a?b", "100%"), whatever SQLite was built to make of plain names.
+        std::string name = FileUri(path_) + (immutable ? "?immutable=1" : "");
+        int flags = immutable ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         db_.Reset(raw);  // closed even when opening failed
         sqlite3* db = db_.get();
         if (rc != SQLITE_OK) return FailureOf(db, rc);
@@ -323,7 +325,7 @@ private:
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             int keyType = sqlite3_column_type(s, 0);
-            if (keyType != SQLITE_BLOB && keyType != SQLITE_TEXT) return Damage("a key is not text");
+            if (keyType != SQLITE_BLOB && keyType != SQLITE_TEXT) return Damage("a key that is neither text nor bytes");
             const void* keyBytes = sqlite3_column_blob(s, 0);
             std::string key(static_cast<const char*>(keyBytes), keyBytes ? static_cast<std::size_t>(sqlite3_column_bytes(s, 0)) : 0);
             std::int64_t kind = sqlite3_column_int64(s, 1);
@@ -410,8 +412,8 @@ private:
         return failure;
     }
 
-    // Keeps count of failed writes: the first failure of each kind is logged, repeats only
-    // counted, and the write that succeeds again says how many had failed. `fastKey` is the key
+    // Keeps count of failed writes: a failure is logged when its kind differs from the one
+    // before, repeats are only counted, and the write that succeeds again says how many failed. `fastKey` is the key
     // of a SaveOne, which must be kept for the next try when it failed.
     void Record(const Failure& failure, const std::string* fastKey) {
         if (!failure) {
@@ -530,6 +532,7 @@ std::unique_ptr<PreferencesStore> InMemoryOnly(const std::string& path, const st
 
 std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& path) {
     if (path == ":memory:") return MakeMemoryPreferences();
+    if (path.empty()) return InMemoryOnly(path, "no file name was given");
 
     stdfs::path folder = stdfs::path(path).parent_path();
     if (!folder.empty()) {

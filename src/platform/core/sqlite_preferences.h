@@ -10,8 +10,9 @@
 
 namespace fs {
 
-/// Opens the preferences file at `path`, creating the file and its folder when missing;
-/// ":memory:" gives a store that lives in memory only. Never returns null.
+/// Opens the preferences file at `path`, creating the file and its folder when missing. The
+/// name is taken as it is, never as an SQLite URI; only ":memory:" is special, a store that lives
+/// in memory only. Never returns null.
 ///
 /// A damaged file (not a database, truncated, zeroed, failing `PRAGMA quick_check`, or not
 /// holding our table) is renamed to `<path>.damaged-YYYYmmdd-HHMMSS` (with `-N` added when that
@@ -23,8 +24,9 @@ namespace fs {
 ///
 /// Every write is its own transaction. A write that fails (disk full, read-only file or folder,
 /// file removed) keeps the value in memory, so later reads return it, and is retried with the
-/// next write; the first failure of each kind is logged, repeats are only counted, and the next
-/// write that succeeds logs how many had failed.
+/// next write. A failure is logged when its kind differs from the one before; repeats are only
+/// counted, and the next write that succeeds logs how many had failed. Values still unsaved when
+/// the store is destroyed are tried once more, and logged as lost if that fails too.
 ///
 /// Main thread only: the store and its SQLite connection are not to be touched from other
 /// threads.

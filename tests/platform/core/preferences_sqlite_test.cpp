@@ -342,6 +342,32 @@ TEST_F(SqlitePreferencesTest, OpeningMakesTheFolder) {
     EXPECT_TRUE(DebugLog::Lines().empty());
 }
 
+TEST_F(SqlitePreferencesTest, AnyFileNameIsTakenAsItIs) {
+    const std::string names[] = {
+        "with spaces.db", "file:looks-like-a-uri.db", "query?mode=memory#x.db", "100%25.db", "Prinzessin 👗.db",
+        "no-extension",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        OpenPreferencesFile(Path(name))->SetInt("SetVolume", 1);
+        EXPECT_TRUE(stdfs::is_regular_file(Path(name)));
+        EXPECT_EQ(OpenPreferencesFile(Path(name))->GetInt("SetVolume"), 1);
+    }
+    // A relative name that SQLite would otherwise read as a URI.
+    const stdfs::path before = stdfs::current_path();
+    stdfs::current_path(dir_);
+    OpenPreferencesFile("file:relative.db?mode=memory")->SetInt("SetVolume", 1);
+    const int reread = OpenPreferencesFile("file:relative.db?mode=memory")->GetInt("SetVolume");
+    stdfs::current_path(before);
+    EXPECT_EQ(reread, 1);
+    EXPECT_TRUE(stdfs::is_regular_file(Path("file:relative.db?mode=memory")));
+    // Nothing else was made beside them.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : stdfs::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, std::size(names) + 1);
+    EXPECT_TRUE(DebugLog::Lines().empty());
+}
+
 TEST_F(SqlitePreferencesTest, MemoryPathWritesNoFile) {
     const bool existedBefore = stdfs::exists(":memory:");
     auto prefs = OpenPreferencesFile(":memory:");
@@ -362,6 +388,7 @@ TEST_F(SqlitePreferencesTest, AFileThatCannotBeOpenedGivesAMemoryStore) {
              stdfs::create_directory(t.Path("folder.db"));
              return t.Path("folder.db");
          }},
+        {"no name at all", [](const SqlitePreferencesTest&) { return std::string(); }},
         {"a file where the folder should be",
          [](const SqlitePreferencesTest& t) {
              WriteBytes(t.Path("plain"), "x");
