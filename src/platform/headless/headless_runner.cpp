@@ -1,0 +1,53 @@
+#include "platform/headless/headless_runner.h"
+
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+
+namespace fs {
+namespace {
+
+float groupAlpha(const SceneObject& o) {
+    float a = 1;
+    for (const SceneObject* p = &o; p; p = p->Parent())
+        if (auto* g = p->GetComponent<CanvasGroup>()) a *= g->alpha;
+    return a;
+}
+
+}  // namespace
+
+DrawSummary SummarizeDrawList(Engine& engine) {
+    DrawSummary s;
+    s.frame = engine.FrameCount();
+    engine.ForEachObject([&](SceneObject& o) {
+        if (!o.ActiveInHierarchy()) return;
+        const Image* img = o.GetComponent<Image>();
+        const Text* text = o.GetComponent<Text>();
+        const ParticleSystem* ps = o.GetComponent<ParticleSystem>();
+        if (!img && !text && !ps) return;
+        const float alpha = groupAlpha(o);
+        if (img && alpha * img->color.a * img->renderedAlpha > 0) ++s.images;
+        if (text && !text->text.empty() && alpha * text->color.a > 0) ++s.texts;
+        if (ps) s.particles += static_cast<int>(ps->Particles().size());
+    }, false);
+    return s;
+}
+
+HeadlessRunner::HeadlessRunner(Engine& engine, float dt) : engine_(engine), dt_(dt > 0 ? dt : kDefaultDt) {}
+
+bool HeadlessRunner::QuitRequested() const { return engine_.Services().quitRequested; }
+
+bool HeadlessRunner::Step() {
+    if (!CanStep()) return false;
+    engine_.Step(dt_);
+    ++framesRun_;
+    if (recordDraws_) draws_.push_back(SummarizeDrawList(engine_));
+    return true;
+}
+
+long long HeadlessRunner::RunFrames(long long frames) {
+    long long ran = 0;
+    while (ran < frames && Step()) ++ran;
+    return ran;
+}
+
+}  // namespace fs
