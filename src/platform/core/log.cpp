@@ -13,8 +13,9 @@ struct LogState {
     bool echo = true;
 };
 
+// Never destroyed: stores torn down among the statics at exit may still log.
 LogState& state() {
-    static LogState s;
+    static LogState& s = *new LogState;
     return s;
 }
 
