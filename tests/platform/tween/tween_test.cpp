@@ -261,7 +261,7 @@ TEST_F(TweenTest, MessagesWithoutReceiverOrTargetAreDropped) {
                    .onComplete = {&gone, "OnDone"}, .onUpdate = {&gone, "OnValue"}});
     Tweens::Start({.owner = obj, .kind = TweenKind::Value, .to = {1}, .duration = 0.5f,
                    .onComplete = To("NoSuchOperation"), .onUpdate = To("NoSuchEither")});
-    engine.Destroy(gone);
+    engine.DestroyImmediate(gone);  // its refs now read as none; a send would touch freed memory
     Frames(4, 0.25f);
     EXPECT_TRUE(probe->notes.empty());
     EXPECT_TRUE(DebugLog::Lines().empty()) << "dropped silently";
