@@ -11,6 +11,9 @@
 // A sequence may wait for the next frame, for a sum of frame times (scaled or real), for
 // another sequence (which starts at once and resumes this one when it ends), or for a
 // scene-load handle. It is owned by the behaviour that started it and dropped with it.
+//
+// An awaiter with members that own something needs a constructor: g++ 12 destroys an
+// aggregate-initialised temporary in a co_await twice.
 
 #include <coroutine>
 #include <exception>
@@ -125,6 +128,7 @@ using WaitRealSeconds = detail::TimedAwaiter<SequenceWait::Kind::RealTime>;
 
 /// Resumes on the frame after the load is done.
 struct WaitLoad {
+    explicit WaitLoad(std::shared_ptr<const LoadHandle> h) : handle(std::move(h)) {}
     std::shared_ptr<const LoadHandle> handle;
     bool await_ready() const noexcept;
     void await_suspend(Sequence::Handle h) const noexcept;

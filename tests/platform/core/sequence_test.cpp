@@ -142,7 +142,7 @@ Sequence waitLoad(Runner& r, std::shared_ptr<const LoadHandle> h) {
 TEST_F(SequenceTest, WaitsForALoadHandle) {
     auto& r = MakeRunner();
     DebugLog::Clear();
-    auto h = engine.Loader().LoadSceneAsync("NoSuchScene");
+    std::shared_ptr<const LoadHandle> h = engine.Loader().LoadSceneAsync("NoSuchScene");
     r.StartSequence(waitLoad(r, h));
     EXPECT_TRUE(r.steps.empty());
     Frames(1);
