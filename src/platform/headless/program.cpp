@@ -196,8 +196,11 @@ int RunHeadless(const ProgramOptions& options) {
         say(result.message);
         return result.ExitCode();
     }
-    say(options.script + ": passed (" + std::to_string(script.commands.size()) + " commands, " +
-        std::to_string(result.frames) + " frames)");
+    const auto plural = [](std::size_t n, const char* word) {
+        return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+    };
+    say(options.script + ": passed (" + plural(script.commands.size(), "command") + ", " +
+        plural(static_cast<std::size_t>(result.frames), "frame") + ")");
     return 0;
 }
 

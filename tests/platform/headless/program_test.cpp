@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "headless_fixture.h"
+#include "platform/headless/program.h"
+
+namespace fs::testing {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string_view> args) { return ParseOptions(args); }
+
+TEST(ProgramOptions, ReadsEveryOptionInBothSpellings) {
+    const auto p = Parse({"--headless", "--scene", "Home", "--script=tests/scripts/x.txt", "--frames", "120",
+                          "--dt=0.02", "--prefs", ":memory:", "--seed", "4294967295", "--assets", "/tmp/a"});
+    ASSERT_TRUE(p) << p.error;
+    const auto& o = p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_FALSE(o.help);
+    EXPECT_EQ(o.scene, "Home");
+    EXPECT_EQ(o.script, "tests/scripts/x.txt");
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.prefs, ":memory:");
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.assets, "/tmp/a");
+}
+
+TEST(ProgramOptions, DefaultsLeaveEverythingUnset) {
+    const auto p = Parse({});
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.frames);
+    EXPECT_FALSE(p.options.dt);
+    EXPECT_FALSE(p.options.seed);
+    EXPECT_TRUE(p.options.scene.empty());
+    EXPECT_TRUE(Parse({"--help"}).options.help);
+}
+
+TEST(ProgramOptions, BadOptionsGiveOneClearLine) {
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--window"}, "unknown option '--window'"},
+        {{"-h"}, "unexpected argument '-h'"},
+        {{"Demo"}, "unexpected argument 'Demo'"},
+        {{"--scene"}, "option --scene needs a value"},
+        {{"--scene="}, "option --scene needs a value"},
+        {{"--headless=yes"}, "option --headless takes no value"},
+        {{"--frames", "ten"}, "option --frames needs a whole number of frames, 0 or more, not 'ten'"},
+        {{"--frames", "-1"}, "option --frames needs a whole number of frames, 0 or more, not '-1'"},
+        {{"--dt", "0"}, "option --dt needs seconds per frame, more than 0 and at most 1, not '0'"},
+        {{"--dt", "2"}, "option --dt needs seconds per frame, more than 0 and at most 1, not '2'"},
+        {{"--dt", "nan"}, "option --dt needs seconds per frame, more than 0 and at most 1, not 'nan'"},
+        {{"--seed", "4294967296"}, "option --seed needs a whole number from 0 to 4294967295, not '4294967296'"},
+        {{"--seed", "-5"}, "option --seed needs a whole number from 0 to 4294967295, not '-5'"},
+        {{"--headless", "--frames"}, "option --frames needs a value"},
+    };
+    for (const auto& c : cases) {
+        const auto p = Parse(c.args);
+        EXPECT_FALSE(p);
+        EXPECT_EQ(p.error, c.error);
+    }
+}
+
+TEST(ProgramOptions, UsageListsEveryOption) {
+    const std::string u = Usage();
+    for (const char* opt : {"--headless", "--scene", "--script", "--frames", "--dt", "--prefs", "--seed", "--assets",
+                            "--help"})
+        EXPECT_NE(u.find(opt), std::string::npos) << opt;
+}
+
+class ProgramTest : public HeadlessTest {
+protected:
+    /// Runs the program headless over the test assets, with the script `text` (none when null).
+    int Play(const char* text, std::vector<std::string_view> extra = {}) {
+        std::vector<std::string_view> args{"--headless", "--prefs", ":memory:"};
+        assetsArg = assets.Path().string();
+        args.push_back("--assets");
+        args.push_back(assetsArg);
+        if (text) {
+            assets.Write("script.txt", text);
+            scriptArg = (assets.Path() / "script.txt").string();
+            args.push_back("--script");
+            args.push_back(scriptArg);
+        }
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto p = ParseOptions(args);
+        EXPECT_TRUE(p) << p.error;
+        return RunHeadless(p.options);
+    }
+    std::string assetsArg, scriptArg;
+};
+
+TEST_F(ProgramTest, ExitCodes) {
+    struct Case {
+        const char* script;
+        std::vector<std::string_view> extra;
+        int code;
+    };
+    const std::string missing = (assets.Path() / "none").string();
+    const Case cases[] = {
+        {"frames 2\nclick Canvas/Press\nexpect-log clicked\n", {}, 0},
+        {"frames 2\nexpect-log clicked\n", {}, 1},
+        {"frames 2\nclick\n", {}, 1},
+        {"frames 2\n", {"--scene", "Nowhere"}, 1},
+        {nullptr, {"--frames", "3"}, 0},
+        {nullptr, {"--assets", missing}, 2},
+    };
+    for (const auto& c : cases) {
+        DebugLog::Clear();
+        EXPECT_EQ(Play(c.script, c.extra), c.code) << (c.script ? c.script : "(no script)");
+    }
+    // A script that cannot be read.
+    const auto p = ParseOptions(std::vector<std::string_view>{"--prefs", ":memory:", "--script", missing});
+    EXPECT_EQ(RunHeadless(p.options), 2);
+}
+
+TEST_F(ProgramTest, FirstSceneIsTheScriptsLoadElseTheFirstOfTheBuildList) {
+    EXPECT_EQ(Play("expect-scene Play\n"), 0);
+    EXPECT_EQ(DebugLog::Count("probe awake"), 1u);
+    DebugLog::Clear();
+    EXPECT_EQ(Play("load Second\nexpect-scene Second\n"), 0);
+    EXPECT_EQ(DebugLog::Count("probe awake"), 0u);  // Play was never loaded
+    EXPECT_EQ(Play("expect-scene Quitter\n", {"--scene", "Quitter"}), 0);
+}
+
+TEST_F(ProgramTest, WithoutScriptOrFramesItRunsUntilQuitOrSixHundredFrames) {
+    EXPECT_EQ(Play(nullptr), 0);
+    EXPECT_EQ(DebugLog::Count("destroyed at frame 600, 10000 ms"), 1u);
+    EXPECT_EQ(Play(nullptr, {"--scene", "Quitter"}), 0);
+    EXPECT_EQ(DebugLog::Count("destroyed at frame 30, 500 ms"), 1u);
+    EXPECT_EQ(Play(nullptr, {"--frames", "25", "--dt", "0.1"}), 0);
+    EXPECT_EQ(DebugLog::Count("destroyed at frame 25, 2500 ms"), 1u);
+    // With a script the limit applies only when given.
+    EXPECT_EQ(Play("frames 700\n"), 0);
+    EXPECT_EQ(Play("frames 700\n", {"--frames", "650"}), 1);
+}
+
+TEST_F(ProgramTest, SeedMakesRunsRepeatable) {
+    auto randomLine = [&](std::string_view seed) {
+        DebugLog::Clear();
+        EXPECT_EQ(Play("frames 1\n", {"--seed", seed}), 0);
+        for (const auto& l : DebugLog::Lines())
+            if (l.starts_with("random ")) return l;
+        return std::string();
+    };
+    const std::string a = randomLine("7"), b = randomLine("7"), c = randomLine("8");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST_F(ProgramTest, PreferencesFileKeepsValuesAcrossRuns) {
+    const std::string prefs = (assets.Path() / "prefs" / "p.db").string();
+    EXPECT_EQ(Play("frames 1\nclick Canvas/Press\nexpect-pref Clicks 1\n", {"--prefs", prefs}), 0);
+    EXPECT_EQ(Play("frames 1\nclick Canvas/Press\nexpect-pref Clicks 2\n", {"--prefs", prefs}), 0);
+    // In memory: nothing is kept.
+    EXPECT_EQ(Play("frames 1\nclick Canvas/Press\nexpect-pref Clicks 1\n"), 0);
+}
+
+TEST_F(ProgramTest, RunLeavesTheProcessAsItFoundIt) {
+    const auto root = Assets::Root();
+    Preferences().SetInt("Mine", 5);
+    const std::string other = (assets.Path() / "other").string();
+    std::filesystem::create_directories(other + "/scenes");
+    EXPECT_EQ(Play(nullptr, {"--assets", other, "--frames", "1"}), 1);  // no scenes there
+    EXPECT_EQ(Assets::Root(), root);
+    EXPECT_EQ(Preferences().GetInt("Mine"), 5);
+}
+
+}  // namespace
+}  // namespace fs::testing
