@@ -165,7 +165,6 @@ private:
     void FlushDestroys();
     void DestroyNow(std::unique_ptr<SceneObject> object);
     void TeardownHierarchy(SceneObject& object);
-    static void ResumeSequence(Sequence::Handle root, bool& finished);
     bool WaitOver(const SequenceWait& w) const;
     SequenceId AddSequence(Behaviour& owner, Sequence s);
 

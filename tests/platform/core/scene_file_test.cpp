@@ -140,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(SceneFileTest, SizeAndCountLimitsAreErrorsToo) {
+    engine.Loader().limits.maxFileBytes = 64;
+    EXPECT_THAT(ErrorsOf(kShop).at(0), HasSubstr("over the limit of 64"));
+    engine.Loader().limits = LoadLimits{};
+    engine.Loader().limits.maxObjects = 3;
+    const auto errors = ErrorsOf(kShop);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) { return e.find("more than 3 objects") != std::string::npos; }),
+              1)
+        << "the limit is reported once";
+}
+
 TEST_F(SceneFileTest, EveryProblemIsReportedNotOnlyTheFirst) {
     const auto errors = ErrorsOf(R"({"objects": [
         {"name": "A", "components": [{"type": "Rocket"}, {"type": "Image", "fillAmount": "full"}]},
