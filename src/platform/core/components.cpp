@@ -169,6 +169,10 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const ClipRef& c, float /*volumeScale*/) {
     if (!c) return;
     ++plays_;
+    if (c->length > 0) {
+        oneShots_.push_back(c->length);
+        StepEveryFrame();
+    }
     if (Engine::HasCurrent()) Engine::Current().Services().OnPlay(*this, *c, true);
 }
 
@@ -185,14 +189,18 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::Stop() {
-    if (!playing_) return;
+    if (!playing_ && oneShots_.empty()) return;
     playing_ = paused_ = false;
     time_ = 0;
+    oneShots_.clear();
     Engine::Current().Services().OnStop(*this);
 }
 
 bool AudioSource::StepFrame(float, float realDt) {
-    if (!playing_ || !clip) return false;
+    for (float& left : oneShots_) left -= realDt;
+    std::erase_if(oneShots_, [](float left) { return left <= 0; });
+    const bool more = !oneShots_.empty();
+    if (!playing_ || !clip) return more;
     if (paused_) return true;
     time_ += realDt;
     if (time_ >= clip->length) {
@@ -201,7 +209,7 @@ bool AudioSource::StepFrame(float, float realDt) {
         } else {
             playing_ = false;
             time_ = 0;
-            return false;
+            return more;
         }
     }
     return true;

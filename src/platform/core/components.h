@@ -149,12 +149,15 @@ public:
     bool playOnAwake = false;
 
     void Play();
-    /// Plays `c` once on top of whatever this source plays; it is not affected by Stop.
+    /// Plays `c` once on top of whatever this source plays. It counts as playing until it
+    /// ends, and Stop ends it too.
     void PlayOneShot(const ClipRef& c, float volumeScale = 1);
     void Pause();
     void UnPause();
+    /// Stops the source's own clip and every one-shot on it.
     void Stop();
-    bool IsPlaying() const { return playing_ && !paused_; }
+    /// True while the source's own clip (not paused) or a one-shot on it sounds.
+    bool IsPlaying() const { return (playing_ && !paused_) || !oneShots_.empty(); }
     float Time() const { return time_; }
     bool StepFrame(float gameDt, float realDt) override;
     /// Every start of a clip on this source (Play and PlayOneShot), for tests and recordings.
@@ -166,6 +169,7 @@ private:
     bool playing_ = false, paused_ = false;
     float time_ = 0;
     long long plays_ = 0;
+    std::vector<float> oneShots_;  // seconds left of each one-shot still sounding
 };
 
 class Slider final : public Component {
