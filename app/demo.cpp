@@ -22,9 +22,11 @@ void DemoMover::OnArrived() {
 }
 
 void DemoGame::Start() {
-    const int runs = Preferences().GetInt("DemoRuns") + 1;
-    Preferences().SetInt("DemoRuns", runs);
-    DebugLog::Log("Demo: run " + std::to_string(runs));
+    // DemoRuns counts every visit for good; DemoDrops only this visit's, so that a script
+    // checks the same values whichever preferences file it runs with.
+    Preferences().SetInt("DemoRuns", Preferences().GetInt("DemoRuns") + 1);
+    Preferences().SetInt("DemoDrops", 0);
+    DebugLog::Log("Demo: ready");
 }
 
 void DemoGame::Update() {

@@ -32,7 +32,8 @@ protected:
 
 /// Drag and drop: a dragged object follows the pointer; let go within `dropRadius` world
 /// units of `target` it lands in it (log line, "DemoDrops" preference, stars, a sound, the
-/// `doneBadge` shown); anywhere else it goes back where it was. The back key quits.
+/// `doneBadge` shown); anywhere else it goes back where it was. Each visit counts in
+/// "DemoRuns" and starts "DemoDrops" at 0. The back key quits.
 class DemoGame final : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
