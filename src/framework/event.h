@@ -2,9 +2,9 @@
 // Events: ordered lists of Actions. The list is immutable and replaced as a whole, so a raise
 // walks the list as it was when the raise began, and subscribers may come and go from any thread.
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -12,8 +12,49 @@
 
 namespace Tormeli::Common {
 
+namespace Detail {
+
+/// A shared_ptr that threads load, store and compare-and-swap. The mutex is held only to copy
+/// or swap the pointer; what the old value frees is freed after it is released. (libstdc++ 12's
+/// std::atomic<std::shared_ptr> unlocks with relaxed order after a load, which lets a reader pair
+/// a stale count with a new pointer on weakly ordered CPUs.)
+template <class T>
+class SharedSlot {
+public:
+    std::shared_ptr<T> Load() const {
+        std::lock_guard lock(_mutex);
+        return _value;
+    }
+
+    void Store(std::shared_ptr<T> value) {
+        {
+            std::lock_guard lock(_mutex);
+            _value.swap(value);
+        }
+    }
+
+    /// Installs `desired` if the slot still holds `expected`; otherwise loads the current value
+    /// into `expected` and returns false.
+    bool CompareExchange(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
+        std::lock_guard lock(_mutex);
+        if (_value != expected) {
+            expected = _value;
+            return false;
+        }
+        _value.swap(desired);  // the old list is released with `desired`, after the lock
+        return true;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::shared_ptr<T> _value;
+};
+
+}  // namespace Detail
+
 /// The subscribe/unsubscribe side of an event, which is what contracts expose. Any thread:
-/// each change installs a new list with a compare-and-swap, retrying if another thread won.
+/// each change builds a new list and installs it with a compare-and-swap, retrying if another
+/// thread changed the list meanwhile.
 template <class... Args>
 class IEvent {
 public:
@@ -56,7 +97,7 @@ public:
 
     /// Number of subscriptions right now.
     std::size_t Count() const {
-        auto list = _handlers.load();
+        auto list = _handlers.Load();
         return list ? list->size() : 0;
     }
 
@@ -70,19 +111,19 @@ protected:
     /// itself means nothing changes.
     template <class Change>
     void Update(Change change) {
-        auto current = _handlers.load();
+        auto current = _handlers.Load();
         for (;;) {
             auto next = change(current);
             if (next == current) {
                 return;
             }
-            if (_handlers.compare_exchange_weak(current, next)) {
+            if (_handlers.CompareExchange(current, std::move(next))) {
                 return;
             }
         }
     }
 
-    std::atomic<std::shared_ptr<const List>> _handlers;
+    Detail::SharedSlot<const List> _handlers;
 };
 
 /// An event owned by the class that raises it; the owner hands out the IEvent side.
@@ -95,7 +136,7 @@ public:
     /// meanwhile (also by the handlers) apply from the next raise. A handler that throws ends
     /// the raise and the exception reaches the caller.
     void Raise(Args... args) const {
-        auto list = this->_handlers.load();
+        auto list = this->_handlers.Load();
         if (!list) {
             return;
         }
@@ -105,7 +146,7 @@ public:
     }
 
     /// Drops every subscription.
-    void Clear() { this->_handlers.store(nullptr); }
+    void Clear() { this->_handlers.Store(nullptr); }
 };
 
 }  // namespace Tormeli::Common
