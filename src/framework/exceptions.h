@@ -53,7 +53,7 @@ public:
 /// A value read as a type it does not have.
 class InvalidCastException : public std::runtime_error {
 public:
-    InvalidCastException() : std::runtime_error("Specified cast is not valid.") {}
+    InvalidCastException() : std::runtime_error("The value cannot be read as that type.") {}
 };
 
 /// No constructor of the class takes the given argument list.
