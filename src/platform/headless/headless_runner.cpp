@@ -2,6 +2,7 @@
 
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_manager.h"
 
 namespace fs {
 namespace {
@@ -32,7 +33,11 @@ DrawSummary SummarizeDrawList(Engine& engine) {
     return s;
 }
 
-HeadlessRunner::HeadlessRunner(Engine& engine, float dt) : engine_(engine), dt_(dt > 0 ? dt : kDefaultDt) {}
+HeadlessRunner::HeadlessRunner(Engine& engine, float dt) : engine_(engine), dt_(dt > 0 ? dt : kDefaultDt) {
+    // Frames here take no real time: a worker's parse must not decide in which frame a scene
+    // arrives, or runs would not repeat.
+    engine_.Loader().waitForParsing = true;
+}
 
 bool HeadlessRunner::QuitRequested() const { return engine_.Services().quitRequested; }
 

@@ -25,6 +25,7 @@ public:
     static constexpr float kDefaultDt = 1.0f / 60.0f;
 
     /// `dt`: seconds of real time per frame (the game clock advances by dt · time scale).
+    /// Asynchronous scene loads then finish in the frame that asked for them.
     explicit HeadlessRunner(Engine& engine, float dt = kDefaultDt);
 
     Engine& GetEngine() const { return engine_; }

@@ -411,6 +411,7 @@ std::string Script::FirstLoad() const {
 Script ParseScript(std::string_view text, std::string file) {
     Script script;
     script.file = std::move(file);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark from an editor
     std::size_t pos = 0;
     for (int number = 1;; ++number) {
         const auto nl = text.find('\n', pos);

@@ -30,6 +30,18 @@ TEST_F(HeadlessTest, RunnerStopsOnceTheGameAsksToQuit) {
     EXPECT_EQ(engine->FrameCount(), 30);
 }
 
+TEST_F(HeadlessTest, AsynchronousLoadsArriveInTheFrameThatAskedForThem) {
+    for (int i = 0; i < 20; ++i) {
+        Start();
+        runner->RunFrames(2);
+        auto handle = engine->Loader().LoadSceneAsync("Second");
+        ASSERT_FALSE(handle->IsDone());
+        runner->Step();
+        EXPECT_TRUE(handle->IsDone());
+        EXPECT_EQ(engine->ActiveScene().Name(), "Second");
+    }
+}
+
 TEST_F(HeadlessTest, DrawSummaryCountsWhatWouldBeVisible) {
     Start();
     // Eight images on active objects (Hidden has none), one text label.

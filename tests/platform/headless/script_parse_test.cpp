@@ -119,6 +119,12 @@ TEST(ScriptParse, FirstLoadIsTheLoadThatOpensTheScript) {
     EXPECT_EQ(ParseScript("", "a").FirstLoad(), "");
 }
 
+TEST(ScriptParse, ByteOrderMarkIsSkipped) {
+    const Script s = ParseScript("\xEF\xBB\xBFload Demo\nframes 1\n", "bom.txt");
+    ASSERT_TRUE(s) << s.error;
+    EXPECT_EQ(s.FirstLoad(), "Demo");
+}
+
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsAreValid) {
     for (const char* text : {"", "\n\n", "# only a comment", "   \t\n# x\n"}) {
         const Script s = ParseScript(text, "e.txt");
