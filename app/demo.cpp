@@ -1,5 +1,7 @@
 #include "demo.h"
 
+#include <cmath>
+
 #include "platform/core/checked.h"
 #include "platform/core/engine.h"
 #include "platform/core/event_system.h"
