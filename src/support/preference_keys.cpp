@@ -1,0 +1,32 @@
+#include "support/preference_keys.h"
+
+namespace fs::game::PrefKeys {
+
+IntPref LevelDone(std::string_view levelName) { return IntPref(std::string(levelName), 0); }
+
+IntPref Reward(std::string_view levelName, int item) {
+    return IntPref("REWARD" + std::string(levelName) + std::to_string(item), 0);
+}
+
+StringPref RewardButtons(std::string_view rewardName) { return StringPref(std::string(rewardName), ""); }
+
+std::vector<KeyInfo> FixedKeys() {
+    std::vector<KeyInfo> out;
+    auto add = [&out](const auto& key) { out.push_back({key.Name(), PrefValue(key.Default())}); };
+    add(TotalPrice);
+    add(TotalBuyDress);
+    add(SetVolume);
+    add(BGMVolume);
+    add(SoundVolume);
+    add(Vibrate);
+    add(MiniTutor);
+    add(MUSICVOL);
+    add(SFXVOL);
+    add(UnlockAll);
+    add(NoAds);
+    add(NotificationManagerEnabled);
+    add(FirstLaunched);
+    return out;
+}
+
+}  // namespace fs::game::PrefKeys

@@ -1,0 +1,91 @@
+#pragma once
+// Every key the game keeps in the preferences store, with its kind and the default a read
+// gives when it is missing. Readers and writers go through these, never through bare text,
+// so a key's name, kind and default are written down once.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/preferences.h"
+
+namespace fs::game {
+
+/// One key of the store: its name, and the default a read gives when it is missing (or is
+/// stored with another kind). T is std::int32_t, float or std::string.
+template <class T>
+class PrefKey {
+public:
+    PrefKey(std::string name, T defaultValue) : name_(std::move(name)), default_(std::move(defaultValue)) {}
+
+    const std::string& Name() const { return name_; }
+    const T& Default() const { return default_; }
+
+    /// The stored value, or the key's default.
+    T Get() const { return Get(default_); }
+    /// The stored value, or `otherDefault`: for the one reader whose default differs (the
+    /// settings popup's music and sound buttons read the volumes with 0.0).
+    T Get(const T& otherDefault) const;
+    void Set(const T& value) const { Preferences().Set(name_, PrefValue(value)); }
+    bool IsStored() const { return Preferences().HasKey(name_); }
+
+private:
+    std::string name_;
+    T default_;
+};
+
+template <>
+inline std::int32_t PrefKey<std::int32_t>::Get(const std::int32_t& d) const { return Preferences().GetInt(name_, d); }
+template <>
+inline float PrefKey<float>::Get(const float& d) const { return Preferences().GetFloat(name_, d); }
+template <>
+inline std::string PrefKey<std::string>::Get(const std::string& d) const { return Preferences().GetString(name_, d); }
+
+using IntPref = PrefKey<std::int32_t>;
+using FloatPref = PrefKey<float>;
+using StringPref = PrefKey<std::string>;
+
+namespace PrefKeys {
+
+/// Running total of the last store visit (stores write it, the billing counter reads it).
+inline const IntPref TotalPrice{"TotalPrice", 0};
+/// Number of items bought in the last store visit.
+inline const IntPref TotalBuyDress{"TotalBuyDress", 0};
+/// The first-run sound defaults have been written.
+inline const IntPref SetVolume{"SetVolume", 0};
+/// Music and effects volumes of the sound manager and the settings popup, 0.0 to 1.0.
+inline const FloatPref BGMVolume{"BGMVolume", 1.0f};
+inline const FloatPref SoundVolume{"SoundVolume", 1.0f};
+/// Switches of the settings popup, 1 on and 0 off; nothing acts on them.
+inline const IntPref Vibrate{"Vibrate", 1};
+inline const IntPref MiniTutor{"MiniTutor", 1};
+/// Volumes of the volume panel; kept apart from BGMVolume and SoundVolume.
+inline const FloatPref MUSICVOL{"MUSICVOL", 1.0f};
+inline const FloatPref SFXVOL{"SFXVOL", 1.0f};
+/// Everything unlocked (set from outside the game).
+inline const IntPref UnlockAll{"UnlockAll", 0};
+/// Advertisements switched off (set from outside the game); exactly 1 turns interstitials off.
+inline const IntPref NoAds{"NoAds", 0};
+inline const IntPref NotificationManagerEnabled{"Notification_Manager_Enabled", 1};
+/// The first-launch reminder has been scheduled.
+inline const IntPref FirstLaunched{"FIRST_LAUNCHED_KEY", 0};
+
+/// A store's completion, named by the billing counter's LevelName; written 1, never read.
+IntPref LevelDone(std::string_view levelName);
+/// A rewarded item unlocked by a watched video: "REWARD", the level, the item number in
+/// decimal, no separators ("REWARDXmas12").
+IntPref Reward(std::string_view levelName, int item);
+/// The reward menu's buttons, one "0" or "1" character each, named by its rewardName.
+StringPref RewardButtons(std::string_view rewardName);
+
+/// Name, kind and default of a fixed key, for checks that walk them all.
+struct KeyInfo {
+    std::string name;
+    PrefValue defaultValue;
+};
+/// The fixed keys above, in this order.
+std::vector<KeyInfo> FixedKeys();
+
+}  // namespace PrefKeys
+}  // namespace fs::game
