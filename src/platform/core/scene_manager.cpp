@@ -72,6 +72,11 @@ std::shared_ptr<ParsedFile> parse(std::string_view text, const std::string& file
         std::string what = e.what();
         if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
         out->errors.push_back(file + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what);
+    } catch (const Json::exception& e) {
+        // A number too large for any type, and the like: no position is known.
+        std::string what = e.what();
+        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+        out->errors.push_back(file + ": /: " + what);
     }
     (void)depth;
     return out;

@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"syntax", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "line 3, column 18: syntax error"},
         BadFile{"not an object", "[1, 2]", "/: expected a scene object"},
+        BadFile{"number past every type", R"({"objects": [{"name": "A", "position": [1e39999, 0]}]})", "number overflow"},
         BadFile{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
                 "/objects/0/components/0/type: unknown type 'Rocket'"},
         BadFile{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Image", "colour": [1,1,1]}]}]})",
