@@ -1,0 +1,323 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/shapes.h"
+
+namespace fs::sdl {
+namespace {
+
+constexpr int kShapePixels = 128;  // long side of a drawn shape
+// Text textures not used for this many frames are dropped once there are many of them.
+constexpr long long kTextKeepFrames = 120;
+constexpr std::size_t kTextTexturesKept = 256;
+
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_Surface* surfaceOf(const Pixels& p) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < p.height; ++y)
+        std::copy_n(&p.rgba[static_cast<std::size_t>(y) * p.width * 4], p.width * 4,
+                    static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    return s;
+}
+
+/// Decodes one UTF-8 code point at `i` (advancing it); U+FFFD for a bad byte.
+std::uint32_t nextCodePoint(const std::string& s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    std::uint32_t cp = extra == 3 ? c & 0x07u : extra == 2 ? c & 0x0Fu : extra == 1 ? c & 0x1Fu : c;
+    if (c >= 0x80 && extra == 0) return 0xFFFD;
+    for (; extra > 0; --extra) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3Fu);
+    }
+    return cp;
+}
+
+/// True when the font has a glyph for each code point that is drawn on its own (joiners,
+/// variation selectors and skin-tone modifiers only shape their neighbours).
+bool emojiProvided(TTF_Font* font, const std::string& text) {
+    bool any = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint32_t cp = nextCodePoint(text, i);
+        if (cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x1F3FB && cp <= 0x1F3FF)) continue;
+        if (!TTF_GlyphIsProvided32(font, cp)) return false;
+        any = true;
+    }
+    return any;
+}
+
+bool axisAligned(const std::array<Vec2, 4>& p) {
+    constexpr float eps = 0.01f;
+    return std::abs(p[0].y - p[1].y) < eps && std::abs(p[3].y - p[2].y) < eps && std::abs(p[0].x - p[3].x) < eps &&
+           std::abs(p[1].x - p[2].x) < eps;
+}
+
+}  // namespace
+
+SDL_Color ToSdl(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto* map : {&sprites_, &texts_})
+        for (auto& [key, t] : *map)
+            if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto* t : {&placeholder_, &star_})
+        if (t->texture) SDL_DestroyTexture(t->texture);
+}
+
+SDL_Texture* SceneRenderer::FromSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+SceneRenderer::Texture* SceneRenderer::Placeholder() {
+    if (!placeholder_.texture) {
+        const Pixels p = PlaceholderPixels(64);
+        placeholder_ = {FromSurface(surfaceOf(p)), p.width, p.height};
+        if (placeholder_.texture) SDL_SetTextureScaleMode(placeholder_.texture, SDL_ScaleModeNearest);
+    }
+    return placeholder_.texture ? &placeholder_ : nullptr;
+}
+
+SceneRenderer::Texture* SceneRenderer::Star() {
+    if (!star_.texture)
+        if (auto p = DrawShape("star", 64, 64)) star_ = {FromSurface(surfaceOf(*p)), p->width, p->height};
+    return star_.texture ? &star_ : nullptr;
+}
+
+void SceneRenderer::Missing(const Sprite& sprite, const std::string& why) {
+    const std::string& name = sprite.name.empty() ? sprite.source : sprite.name;
+    if (missing_.insert(name).second)
+        DebugLog::Log("Sprite '" + name + "' cannot be drawn (" + why + "); showing a placeholder");
+}
+
+SceneRenderer::Texture* SceneRenderer::SpriteTexture(const SpriteRef& sprite, float aspect) {
+    // Round rectangles keep round corners: one picture per proportion, in steps of a quarter.
+    float bucket = 1;
+    std::string key;
+    key.reserve(sprite->source.size() + 8);
+    key += static_cast<char>('0' + static_cast<int>(sprite->kind));
+    key += sprite->source;
+    if (sprite->kind == Sprite::Kind::Shape && sprite->source == "roundrect") {
+        bucket = std::clamp(std::round(aspect * 4) / 4, 0.25f, 8.0f);
+        key += '@' + std::to_string(static_cast<int>(bucket * 4));
+    }
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : Placeholder();
+    }
+    Texture t;
+    switch (sprite->kind) {
+        case Sprite::Kind::Shape: {
+            const int w = bucket >= 1 ? kShapePixels : std::max(8, static_cast<int>(kShapePixels * bucket));
+            const int h = bucket >= 1 ? std::max(8, static_cast<int>(kShapePixels / bucket)) : kShapePixels;
+            if (auto p = DrawShape(sprite->source, w, h)) t = {FromSurface(surfaceOf(*p)), p->width, p->height};
+            else Missing(*sprite, "no shape of that name");
+            break;
+        }
+        case Sprite::Kind::Emoji: {
+            TTF_Font* font = Fonts::Get().Emoji();
+            if (!font) {
+                Missing(*sprite, "no emoji font");
+                break;
+            }
+            if (!emojiProvided(font, sprite->source)) {
+                Missing(*sprite, "not in the emoji font");
+                break;
+            }
+            SDL_Surface* s = TTF_RenderUTF8_Blended(font, sprite->source.c_str(), SDL_Color{255, 255, 255, 255});
+            if (s) t = {nullptr, s->w, s->h};
+            t.texture = FromSurface(s);
+            if (!t.texture) Missing(*sprite, TTF_GetError());
+            break;
+        }
+        case Sprite::Kind::Png: {
+            const auto path = Assets::Resolve(sprite->source);
+            SDL_Surface* s = path ? IMG_Load(path->string().c_str()) : nullptr;
+            if (s) t = {nullptr, s->w, s->h};
+            t.texture = FromSurface(s);
+            if (!t.texture) Missing(*sprite, path ? "no such picture under assets/" : "outside assets/");
+            break;
+        }
+    }
+    t.lastUsed = frame_;
+    auto& stored = sprites_[key] = t;
+    return stored.texture ? &stored : Placeholder();
+}
+
+SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixels, int wrap, int align) {
+    std::string key = text;
+    key += '\x1f' + std::to_string(pixels) + ',' + std::to_string(wrap) + ',' + std::to_string(align);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    Texture t;
+    if (TTF_Font* font = Fonts::Get().Text(pixels)) {
+        TTF_SetFontWrappedAlign(font, align);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<std::uint32_t>(std::max(0, wrap)));
+        if (s) t = {nullptr, s->w, s->h};
+        t.texture = FromSurface(s);
+    }
+    t.lastUsed = frame_;
+    auto& stored = texts_[key] = t;
+    return stored.texture ? &stored : nullptr;
+}
+
+void SceneRenderer::Trim() {
+    if (texts_.size() <= kTextTexturesKept) return;
+    std::erase_if(texts_, [&](auto& entry) {
+        if (frame_ - entry.second.lastUsed < kTextKeepFrames) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+void SceneRenderer::Draw(const DrawList& list, PixelRect viewport) {
+    ++frame_;
+    counts_ = {};
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect vp{static_cast<int>(viewport.x), static_cast<int>(viewport.y), static_cast<int>(viewport.w),
+                      static_cast<int>(viewport.h)};
+    SDL_RenderSetViewport(renderer_, &vp);
+    const SDL_Color bg = ToSdl(list.view.background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+
+    for (const DrawItem& item : list.items) {
+        if (auto* image = std::get_if<fs::DrawImage>(&item)) DrawImage(list.view, *image);
+        else if (auto* text = std::get_if<fs::DrawText>(&item)) DrawText(list.view, *text);
+        else DrawParticle(list.view, std::get<fs::DrawParticle>(item));
+    }
+    for (const gui::Command& c : list.gui) DrawGui(c);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    Trim();
+    counts_.textures = sprites_.size() + texts_.size();
+}
+
+void SceneRenderer::DrawImage(const DrawView& view, const fs::DrawImage& image) {
+    std::array<Vec2, 4> px;
+    for (int i = 0; i < 4; ++i) px[i] = view.ToPixels(image.corners[i]);
+    const float width = std::hypot(px[1].x - px[0].x, px[1].y - px[0].y);
+    const float height = std::hypot(px[3].x - px[0].x, px[3].y - px[0].y);
+    if (width < 0.01f || height < 0.01f) return;
+    // Cheap reject of what lies wholly off the viewport.
+    const auto [minX, maxX] = std::minmax({px[0].x, px[1].x, px[2].x, px[3].x});
+    const auto [minY, maxY] = std::minmax({px[0].y, px[1].y, px[2].y, px[3].y});
+    if (maxX < 0 || maxY < 0 || minX > view.pixels.x || minY > view.pixels.y) return;
+
+    Texture* tex = image.sprite ? SpriteTexture(image.sprite, width / height) : nullptr;
+    const SDL_Color c = ToSdl(image.color);
+    ++counts_.images;
+    const bool full = image.fillAmount >= 1;
+    if (full && axisAligned(px)) {
+        // The common case: a plain blit, which the software renderer does much faster than
+        // triangles.
+        const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+        if (!tex) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex->texture, c.a);
+        int flip = SDL_FLIP_NONE;
+        if (px[1].x < px[0].x) flip |= SDL_FLIP_HORIZONTAL;
+        if (px[3].y > px[0].y) flip |= SDL_FLIP_VERTICAL;
+        SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Turned, mirrored about a diagonal or partly filled: triangles over the visible part.
+    const std::vector<Vec2> fan = FillPolygon(image.fillMethod, image.fillAmount);
+    if (fan.size() < 3) return;
+    std::vector<SDL_Vertex> v;
+    v.reserve(fan.size());
+    for (Vec2 uv : fan) {
+        const Vec2 p = view.ToPixels(MapUnitSquare(image.corners, uv));
+        v.push_back({{p.x, p.y}, c, {uv.x, 1 - uv.y}});
+    }
+    std::vector<int> idx;
+    idx.reserve((fan.size() - 2) * 3);
+    for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    if (tex) SDL_SetTextureColorMod(tex->texture, 255, 255, 255), SDL_SetTextureAlphaMod(tex->texture, 255);
+    SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void SceneRenderer::DrawText(const DrawView& view, const fs::DrawText& text) {
+    const float ppu = view.PixelsPerUnit();
+    const int pixels = static_cast<int>(std::lround(text.lineHeight * ppu));
+    if (pixels < 3) return;
+    const int wrap = static_cast<int>(std::lround(text.wrapWidth * ppu));
+    Texture* tex = TextTexture(text.text, pixels, wrap, TTF_WRAPPED_ALIGN_CENTER);
+    if (!tex) return;
+    Vec2 mid{};
+    for (const Vec3& c : text.corners) mid = mid + view.ToPixels(c) * 0.25f;
+    const SDL_Color c = ToSdl(text.color);
+    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex->texture, c.a);
+    const SDL_FRect dst{std::round(mid.x - static_cast<float>(tex->width) / 2), std::round(mid.y - static_cast<float>(tex->height) / 2),
+                        static_cast<float>(tex->width), static_cast<float>(tex->height)};
+    SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+    ++counts_.texts;
+}
+
+void SceneRenderer::DrawParticle(const DrawView& view, const fs::DrawParticle& particle) {
+    Texture* tex = particle.sprite ? SpriteTexture(particle.sprite, 1) : Star();
+    if (!tex) return;
+    const Vec2 p = view.ToPixels(particle.center);
+    const float s = particle.size * view.PixelsPerUnit();
+    const SDL_Color c = ToSdl(particle.color);
+    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex->texture, c.a);
+    const SDL_FRect dst{p.x - s / 2, p.y - s / 2, s, s};
+    SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+    ++counts_.particles;
+}
+
+void SceneRenderer::DrawGui(const gui::Command& command) {
+    ++counts_.gui;
+    const auto& r = command.rect;
+    const SDL_Color c = ToSdl(command.color);
+    if (command.kind == gui::Command::Kind::Box) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        const SDL_FRect box{r.x, r.y, r.width, r.height};
+        SDL_RenderFillRectF(renderer_, &box);
+        return;
+    }
+    const int column = static_cast<int>(command.alignment) % 3;  // 0 left, 1 centre, 2 right
+    const int row = static_cast<int>(command.alignment) / 3;     // 0 upper, 1 middle, 2 lower
+    const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    Texture* tex = TextTexture(command.text, command.fontSize, 0, align);
+    if (!tex) return;
+    const float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+    const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
+    const float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - h) / 2 : r.y + r.height - h;
+    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex->texture, c.a);
+    const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+}
+
+}  // namespace fs::sdl

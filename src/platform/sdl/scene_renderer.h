@@ -1,0 +1,70 @@
+#pragma once
+// Draws a frame's draw list with an SDL_Renderer: a window's, or a software one on a surface
+// for screenshots. Sprites and texts become textures once and are kept while in use.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/draw_list.h"
+
+namespace fs::sdl {
+
+class SceneRenderer {
+public:
+    /// `renderer` is borrowed and must outlive this object.
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Draws `list` into `viewport` of the render target (pixels, origin top left), with
+    /// black bars around it. Does not present.
+    void Draw(const DrawList& list, PixelRect viewport);
+
+    struct Counts {
+        int images = 0, texts = 0, particles = 0, gui = 0;
+        std::size_t textures = 0;  // cached textures after the frame
+    };
+    /// What the last Draw drew.
+    const Counts& LastCounts() const { return counts_; }
+    /// Names of the sprites that could not be found so far, each logged once.
+    const std::set<std::string>& MissingSprites() const { return missing_; }
+
+private:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        long long lastUsed = 0;
+    };
+    Texture* SpriteTexture(const SpriteRef& sprite, float aspect);
+    Texture* TextTexture(const std::string& text, int pixels, int wrap, int align);
+    Texture* Placeholder();
+    Texture* Star();
+    SDL_Texture* FromSurface(SDL_Surface* surface);
+    void Missing(const Sprite& sprite, const std::string& why);
+
+    void DrawImage(const DrawView& view, const fs::DrawImage& image);
+    void DrawText(const DrawView& view, const fs::DrawText& text);
+    void DrawParticle(const DrawView& view, const fs::DrawParticle& particle);
+    void DrawGui(const gui::Command& command);
+    void Trim();
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, Texture> sprites_;
+    std::unordered_map<std::string, Texture> texts_;
+    std::set<std::string> missing_;
+    Texture placeholder_, star_;
+    long long frame_ = 0;
+    Counts counts_;
+};
+
+/// An SDL colour from a float colour (each part clamped to 0..1).
+SDL_Color ToSdl(Color c);
+
+}  // namespace fs::sdl

@@ -1,0 +1,234 @@
+#include <SDL_image.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/core/components.h"
+#include "platform/core/engine_fixture.h"
+#include "platform/core/gui.h"
+#include "platform/core/scene_manager.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/shapes.h"
+
+namespace fs::testing {
+namespace {
+
+// 1600×900 pictures of a 16:9 view 10 units tall: 90 pixels to a world unit, (0, 0) at
+// pixel (800, 450).
+constexpr int kW = 1600, kH = 900;
+
+/// A red button with a two-line white label.
+class RedButtonPanel : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    BOOST_DESCRIBE_CLASS(RedButtonPanel, (Behaviour), (), (), ())
+
+protected:
+    void OnGUI() override {
+        gui::Style s = gui::ButtonStyle();
+        s.background = {1, 0, 0, 1};
+        gui::Button({100, 100, 300, 150}, "Show\nInterstitial", s);
+    }
+};
+
+class RendererTest : public EngineTest {
+protected:
+    RendererTest() : target(kW, kH) {
+        EXPECT_TRUE(target.Ok()) << target.Error();
+        engine.SetScreenSize({kW, kH});
+    }
+    void Load(const std::string& objects) {
+        const std::string text = R"({"objects": [
+          {"name": "Main Camera", "position": [0, 0, -10],
+           "components": [{"type": "Camera", "backgroundColor": "#102030"}]},
+          {"name": "Canvas", "scale": 0.01, "children": [)" + objects + "]}]}";
+        auto built = engine.Loader().Build(text, "scenes/Test.json", "Test");
+        ASSERT_TRUE(built) << ::testing::PrintToString(built.errors);
+        engine.AddScene(std::move(built.scene), false);
+    }
+    /// The pixel at world point (x, y), as 0xRRGGBB.
+    std::uint32_t At(float x, float y) {
+        return target.Pixel(static_cast<int>(800 + x * 90), static_cast<int>(450 - y * 90));
+    }
+    void Draw() { target.Draw(engine); }
+    /// Distinct colours in a square of world units around (x, y).
+    std::set<std::uint32_t> Colours(float x, float y, float half) {
+        std::set<std::uint32_t> out;
+        for (float dy = -half; dy <= half; dy += 0.02f)
+            for (float dx = -half; dx <= half; dx += 0.02f) out.insert(At(x + dx, y + dy));
+        return out;
+    }
+    static constexpr std::uint32_t kBackground = 0x102030;
+    sdl::Offscreen target;
+};
+
+TEST_F(RendererTest, ImagesAreTintedLayeredInSiblingOrderAndFadeWithTheirGroup) {
+    Load(R"(
+      {"name": "Red", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+                                     {"type": "Image", "color": "#ff0000"}]},
+      {"name": "Blue", "position": [100, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+                                     {"type": "Image", "color": "#0000ff"}]},
+      {"name": "Group", "position": [-400, 0], "components": [{"type": "CanvasGroup", "alpha": 0.5}], "children": [
+        {"name": "White", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
+                                         {"type": "Image", "color": "#ffffff"}]}]},
+      {"name": "Disc", "position": [400, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+                                     {"type": "Image", "sprite": "shape:circle", "color": "#00ff00"}]})");
+    Draw();
+    EXPECT_EQ(At(-0.5f, 0), 0xff0000u);  // only the red square there
+    EXPECT_EQ(At(0.5f, 0), 0x0000ffu);   // blue is the later sibling: on top where they overlap
+    EXPECT_EQ(At(1.5f, 0), 0x0000ffu);
+    EXPECT_EQ(At(0, 1.5f), kBackground);
+    // Half of white over the background.
+    const std::uint32_t half = At(-4, 0);
+    EXPECT_NEAR(static_cast<int>(half >> 16), (0x10 + 0xff) / 2, 2);
+    EXPECT_NEAR(static_cast<int>(half & 0xff), (0x30 + 0xff) / 2, 2);
+    // A tinted circle: green in the middle, nothing in the corners of its square.
+    EXPECT_EQ(At(4, 0), 0x00ff00u);
+    EXPECT_EQ(At(4.95f, 0.95f), kBackground);
+
+    engine.Find("Canvas/Blue")->SetActive(false);
+    Draw();
+    EXPECT_EQ(At(0.5f, 0), 0xff0000u);
+    EXPECT_EQ(At(1.5f, 0), kBackground);
+}
+
+TEST_F(RendererTest, FillsShowOnlyTheFilledPart) {
+    Load(R"(
+      {"name": "Bar", "position": [-400, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+         {"type": "Image", "color": "#ffffff", "fillAmount": 0.5, "fillMethod": "Horizontal"}]},
+      {"name": "Tall", "position": [0, 0], "components": [{"type": "RectTransform", "sizeDelta": [100, 200]},
+         {"type": "Image", "color": "#ffffff", "fillAmount": 0.25, "fillMethod": "Vertical"}]},
+      {"name": "Clock", "position": [400, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+         {"type": "Image", "sprite": "shape:rect", "color": "#ffffff", "fillAmount": 0.25, "fillMethod": "Radial360"}]})");
+    Draw();
+    struct Case {
+        float x, y;
+        bool filled;
+    };
+    for (const Case c : {Case{-4.5f, 0, true}, Case{-3.5f, 0, false},       // left half of the bar
+                         Case{0, -0.8f, true}, Case{0, 0.2f, false},        // bottom quarter of the tall one
+                         Case{3.5f, -0.3f, true}, Case{4.5f, -0.3f, false}, // radial: bottom left quarter
+                         Case{3.5f, 0.5f, false}}) {
+        EXPECT_EQ(At(c.x, c.y) == 0xffffffu, c.filled) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(RendererTest, EmojiAndTextDrawAndMissingSpritesShowAPlaceholderLoggedOnce) {
+    Load(R"(
+      {"name": "Dress", "position": [-400, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+         {"type": "Image", "sprite": "emoji:👗"}]},
+      {"name": "Card", "position": [0, 0], "components": [{"type": "RectTransform", "sizeDelta": [300, 120]},
+         {"type": "Image", "color": "#ffffff"}],
+       "children": [{"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [300, 120]},
+         {"type": "Text", "text": "$25", "fontSize": 60, "color": "#000000"}]}]},
+      {"name": "Lost", "position": [400, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+         {"type": "Image"}]})");
+    // Scene files are checked for their pictures; one that went missing since still draws.
+    engine.Find("Canvas/Lost")->GetComponent<Image>()->sprite = std::make_shared<Sprite>(
+        Sprite{.kind = Sprite::Kind::Png, .source = "sprites/none-such.png", .name = "png:sprites/none-such.png"});
+    Draw();
+    Draw();
+    // The dress has several colours of its own; the label puts dark pixels on the white card.
+    EXPECT_GE(Colours(-4, 0, 0.6f).size(), 20u);
+    const auto card = Colours(0, 0, 0.4f);
+    EXPECT_TRUE(card.contains(0xffffffu));
+    EXPECT_TRUE(std::any_of(card.begin(), card.end(), [](std::uint32_t c) { return c < 0x404040u; }));
+    // The placeholder's magenta.
+    EXPECT_TRUE(Colours(4, 0, 0.8f).contains(0xff00ffu));
+    EXPECT_EQ(DebugLog::Count("Sprite 'png:sprites/none-such.png' cannot be drawn (no such picture under assets/); "
+                              "showing a placeholder"),
+              1u);
+    EXPECT_THAT(target.Renderer().MissingSprites(), ::testing::ElementsAre("png:sprites/none-such.png"));
+}
+
+TEST_F(RendererTest, StarBurstIsVisibleAndFadesAway) {
+    Load(R"({"name": "Dummy", "components": []})");
+    SceneObject& fx = engine.CreateObject("Stars");
+    auto& ps = fx.AddComponent<ParticleSystem>();
+    ps.color = {1, 1, 0, 1};
+    ps.size = 0.5f;
+    ps.lifetime = 1;
+    ps.Play();
+    auto yellowPixels = [&] {
+        int n = 0;
+        for (int y = 0; y < kH; y += 3)
+            for (int x = 0; x < kW; x += 3)
+                if (const auto c = target.Pixel(x, y); (c >> 16) > 0x80 && ((c >> 8) & 0xff) > 0x80 && (c & 0xff) < 0x60) ++n;
+        return n;
+    };
+    Frames(10);  // out of the single point they start from
+    Draw();
+    const int start = yellowPixels();
+    EXPECT_GT(start, 100);
+    Frames(30);
+    Draw();
+    const int later = yellowPixels();
+    EXPECT_GT(later, 0);
+    EXPECT_LT(later, start);
+    Frames(30);
+    Draw();
+    EXPECT_EQ(yellowPixels(), 0);
+}
+
+TEST_F(RendererTest, ShapesAndGuiAreDrawn) {
+    for (const char* name : {"rect", "circle", "star", "roundrect", "heart", "triangle", "ring"}) {
+        ASSERT_TRUE(sdl::IsShape(name));
+        const auto p = sdl::DrawShape(name, 64, 64);
+        ASSERT_TRUE(p) << name;
+        int covered = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) covered += p->Alpha(x, y) > 128;
+        // Each shape covers part of its square, and rect all of it.
+        EXPECT_GT(covered, 64 * 64 / 5) << name;
+        if (std::string(name) == "rect") EXPECT_EQ(covered, 64 * 64);
+        else EXPECT_LT(covered, 64 * 64 * 95 / 100) << name;
+    }
+    EXPECT_FALSE(sdl::DrawShape("hexagon", 64, 64));
+    // The ring is open in the middle, the circle is not.
+    EXPECT_EQ(sdl::DrawShape("ring", 64, 64)->Alpha(32, 32), 0);
+    EXPECT_EQ(sdl::DrawShape("circle", 64, 64)->Alpha(32, 32), 255);
+
+    Load(R"({"name": "Dummy", "components": []})");
+    RegisterType<RedButtonPanel>("RedButtonPanel");
+    engine.CreateObject("Panel").AddComponent<RedButtonPanel>();
+    Frames(1);
+    Draw();
+    EXPECT_EQ(target.Pixel(105, 105), 0xff0000u);
+    EXPECT_EQ(target.Pixel(95, 95), kBackground);
+    int white = 0;  // the label's text
+    for (int y = 100; y < 250; ++y)
+        for (int x = 100; x < 400; ++x) white += target.Pixel(x, y) == 0xffffffu;
+    EXPECT_GT(white, 50);
+}
+
+TEST_F(RendererTest, ScreenshotsAreWrittenAtScreenSizeAndViewportsLetterbox) {
+    Load(R"({"name": "Red", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+                                           {"type": "Image", "color": "#ff0000"}]})");
+    const auto file = std::filesystem::temp_directory_path() / "fs_renderer_test_shot.png";
+    std::string error;
+    ASSERT_TRUE(sdl::SaveScreenshot(engine, file.string(), &error)) << error;
+    SDL_Surface* back = IMG_Load(file.string().c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, kW);
+    EXPECT_EQ(back->h, kH);
+    SDL_FreeSurface(back);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(sdl::SaveScreenshot(engine, "/nonexistent-dir/x.png", &error));
+    EXPECT_THAT(error, ::testing::HasSubstr("/nonexistent-dir/x.png"));
+
+    // A square window gets bars above and below the widest view it can show.
+    sdl::Offscreen square(800, 800);
+    const PixelRect vp = FitViewport({800, 800});
+    square.Renderer().Draw(BuildDrawList(engine, {vp.w, vp.h}), vp);
+    EXPECT_EQ(square.Pixel(400, 10), 0u);                // bar
+    EXPECT_EQ(square.Pixel(10, 400), kBackground);       // view
+    EXPECT_EQ(square.Pixel(400, 400), 0xff0000u);        // the square in the middle
+    // 600 pixels tall for 10 units: the 2-unit square is 120 pixels across.
+    EXPECT_EQ(square.Pixel(400 - 55, 400), 0xff0000u);
+    EXPECT_EQ(square.Pixel(400 - 65, 400), kBackground);
+}
+
+}  // namespace
+}  // namespace fs::testing
