@@ -357,7 +357,7 @@ public:
         for (auto& p : ctx.Pending()) {
             SceneObject* found = nullptr;
             std::string_view path = p.path;
-            if (path == "." || path.starts_with("./") || path.starts_with("../")) {
+            if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../")) {
                 found = p.self ? p.self->FindPath(path) : nullptr;
             } else if (path.starts_with("/") || !p.scope) {
                 if (path.starts_with("/")) path.remove_prefix(1);
