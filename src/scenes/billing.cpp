@@ -1,0 +1,195 @@
+#include "scenes/billing.h"
+
+#include <string>
+
+#include "platform/core/checked.h"
+#include "platform/core/engine.h"
+#include "support/extension_methods.h"
+#include "support/preference_keys.h"
+#include "support/settings_manager.h"
+
+namespace fs::game {
+namespace {
+
+using EM = ExtensionMethods;
+
+constexpr float kMachineRadius = 3.0f;  // world units, all three components
+constexpr float kBagRadius = 2.0f;
+constexpr float kHintPass = 1.5f;
+constexpr int kStarBurst = 30;
+
+SettingsManager* Cues() { return SettingsManager::Instance.Get(); }
+
+void Burst(ParticleSystem& stars, Vec3 at) {
+    stars.Owner().SetPosition(at);
+    stars.Emit(kStarBurst);
+}
+
+}  // namespace
+
+void Billing::OnEnable() {
+    const int items = PrefKeys::TotalBuyDress.Get();
+    const int total = PrefKeys::TotalPrice.Get();
+    Need(TotalItemTxt, "TotalItemTxt").text = std::to_string(items);
+    const std::string price = "$" + std::to_string(total);
+    Need(TotalPriceTxt, "TotalPriceTxt").text = price;
+    Need(StickerTxt1, "StickerTxt1").text = price;
+    Need(StickerTxt2, "StickerTxt2").text = price;
+    totalValue = total;
+    EM::moveTo(Need(CharObj, "CharObj"), Need(CharStartPos, "CharStartPos"), Need(CharStopPos, "CharStopPos"), 2,
+               Owner(), "OnComplete");
+}
+
+void Billing::OnComplete() {
+    // A note worth less than 1 would never bring the rest down: refuse the lot before any
+    // note is made.
+    for (std::size_t i = 0; i < moneyVal.size(); ++i) {
+        if (moneyVal[i] < 1)
+            throw SceneDataError("moneyVal entry " + std::to_string(i) + " is " + std::to_string(moneyVal[i]) +
+                                 "; every note is worth at least 1");
+        At(MoneySpr, static_cast<long long>(i), "MoneySpr");
+    }
+    for (int i = static_cast<int>(moneyVal.size()) - 1; i >= 0 && totalValue >= 1; --i)
+        while (totalValue >= moneyVal[static_cast<std::size_t>(i)]) MakeNote(static_cast<std::size_t>(i));
+    EM::arrowhandAnim(Need(hand, "hand"), Need(parentObj, "parentObj"), Need(machine, "machine"), kHintPass);
+}
+
+void Billing::MakeNote(std::size_t kind) {
+    SceneObject& tray = Need(parentObj, "parentObj");
+    const SceneObject& original = Need(DuplicateItem, "DuplicateItem").Owner();
+    totalValue -= moneyVal[kind];
+    const Vec3 at = tray.Position();
+    SceneObject& note = Engine::Current().Instantiate(original, &tray);
+    note.SetRotation(Quat::Identity());
+    // Every note gets the same local position; later ones are drawn above the earlier.
+    note.SetLocalPosition({at.x, at.y, 0});
+    note.SetLocalScale({1, 1, 1});
+    Image& image = Need(note.GetComponent<Image>(), "image of the note");
+    image.sprite = MoneySpr[kind];
+    image.SetNativeSize();
+    note.SetActive(true);
+    coinCount += 1;
+    // Told apart in logs and scripts by the order they were laid out in.
+    note.SetName(original.Name() + " " + std::to_string(coinCount));
+}
+
+void Billing::cashBeginDrag(Ref<SceneObject> obj) {
+    SceneObject& note = Need(obj, "dragged note");
+    EM::HideHand(Need(hand, "hand"));
+    curObj = obj;
+    Pos = note.Position();
+}
+
+void Billing::CashOnDrag() {
+    SceneObject* note = curObj.Get();
+    if (!note) return;
+    EM::getMousePosition(*note);
+    if (SceneObject* parent = note->Parent()) note->SetSiblingIndex(static_cast<int>(parent->ChildCount()) - 1);
+}
+
+void Billing::DropCash() {
+    SceneObject* note = curObj.Get();
+    if (!note) return;
+    curObj = nullptr;
+    if (EM::getDistance(*note, Need(machine, "machine")) >= kMachineRadius) {
+        note->SetPosition(Pos);
+        return;
+    }
+    if (SettingsManager* cues = Cues()) cues->DropSnd();
+    Burst(Need(StarPart, "StarPart"), note->Position());
+    note->SetActive(false);
+    coinCount -= 1;
+    if (coinCount != 0) return;
+    Need(printer, "printer").SetActive(true);
+    EM::arrowhandAnim(Need(hand, "hand"), Need(HandMove, "HandMove"), Need(Bag1, "Bag1").Owner(), kHintPass);
+}
+
+void Billing::beginDragSticker() {
+    Animator& anim = Need(sticker2, "sticker2");
+    SceneObject& box = Need(printer, "printer");
+    EM::HideHand(Need(hand, "hand"));
+    anim.enabled = false;
+    anim.Owner().SetParent(&box, true);
+    Pos = anim.Owner().Position();
+}
+
+void Billing::onDragSticker() { EM::getMousePosition(Need(sticker2, "sticker2").Owner()); }
+
+void Billing::endDragSticker() {
+    SceneObject& sticker = Need(sticker2, "sticker2").Owner();
+    SceneObject& bag = Need(Bag1, "Bag1").Owner();
+    if (EM::getDistance(sticker, bag) >= kBagRadius) {
+        SceneObject& box = Need(printer, "printer");
+        if (box.ChildCount() == 0) throw SceneDataError("printer '" + box.Path() + "' has no first child");
+        sticker.SetParent(&box.Child(0), true);
+        sticker.SetPosition(Pos);
+        return;
+    }
+    if (SettingsManager* cues = Cues()) cues->BtnClickSnd();
+    sticker.SetActive(false);
+    Need(sticker1, "sticker1").SetActive(true);
+    EM::EnableDrag(bag, true);
+    EM::arrowhandAnim(Need(hand, "hand"), bag, Need(CharObj, "CharObj"), kHintPass);
+}
+
+void Billing::beginDragBag() {
+    SceneObject& bag = Need(Bag1, "Bag1").Owner();
+    SceneObject& box = Need(printer, "printer");
+    EM::HideHand(Need(hand, "hand"));
+    bag.SetParent(&box, true);
+    Pos = bag.Position();
+}
+
+void Billing::onDragBag() { EM::getMousePosition(Need(Bag1, "Bag1").Owner()); }
+
+void Billing::endDragBag() {
+    SceneObject& bag = Need(Bag1, "Bag1").Owner();
+    SceneObject& customer = Need(CharObj, "CharObj");
+    if (EM::getDistance(customer, bag) >= kBagRadius) {
+        bag.SetPosition(Pos);
+        return;
+    }
+    if (SettingsManager* cues = Cues()) cues->LevelFinishSnd();
+    Need(FinalPart, "FinalPart").SetActive(true);
+    Burst(Need(StarPart, "StarPart"), bag.Position());
+    bag.SetActive(false);
+    EM::moveTo(customer, Need(CharStopPos, "CharStopPos"), Need(CharEndPos, "CharEndPos"), 2);
+    PrefKeys::LevelDone(LevelName).Set(1);
+    Need(NextBtn, "NextBtn").SetActive(true);
+}
+
+void Billing::CheckSceneData(std::vector<std::string>& problems) const {
+    const std::pair<bool, const char*> refs[] = {
+        {bool(parentObj), "parentObj"},       {bool(DuplicateItem), "DuplicateItem"}, {bool(CharObj), "CharObj"},
+        {bool(CharStartPos), "CharStartPos"}, {bool(CharStopPos), "CharStopPos"},     {bool(machine), "machine"},
+        {bool(hand), "hand"},                 {bool(printer), "printer"},             {bool(Bag1), "Bag1"},
+        {bool(sticker2), "sticker2"},         {bool(sticker1), "sticker1"},           {bool(HandMove), "HandMove"},
+        {bool(CharEndPos), "CharEndPos"},     {bool(StarPart), "StarPart"},           {bool(NextBtn), "NextBtn"},
+        {bool(FinalPart), "FinalPart"},       {bool(TotalItemTxt), "TotalItemTxt"},
+        {bool(TotalPriceTxt), "TotalPriceTxt"}, {bool(StickerTxt1), "StickerTxt1"},   {bool(StickerTxt2), "StickerTxt2"},
+    };
+    for (const auto& [set, name] : refs)
+        if (!set) problems.push_back(std::string(name) + " is not set");
+    if (LevelName.empty()) problems.push_back("LevelName is empty");
+    if (coinCount != 0) problems.push_back("coinCount must start at 0");
+    if (moneyVal.size() != MoneySpr.size())
+        problems.push_back("moneyVal has " + std::to_string(moneyVal.size()) + " entries and MoneySpr " +
+                           std::to_string(MoneySpr.size()));
+    for (std::size_t i = 0; i < moneyVal.size(); ++i) {
+        if (moneyVal[i] < 1) problems.push_back("moneyVal entry " + std::to_string(i) + " is below 1");
+        if (i > 0 && moneyVal[i] < moneyVal[i - 1]) problems.push_back("moneyVal is not in ascending order");
+    }
+    for (std::size_t i = 0; i < MoneySpr.size(); ++i)
+        if (!MoneySpr[i]) problems.push_back("MoneySpr entry " + std::to_string(i) + " is not set");
+    if (Owner().ActiveInHierarchy()) problems.push_back("the billing panel must start hidden");
+    if (printer) {
+        if (printer->ActiveSelf()) problems.push_back("the printer must start hidden");
+        if (printer->ChildCount() == 0)
+            problems.push_back("printer has no first child to hold the sticker");
+        else if (sticker2 && sticker2->Owner().Parent() != &printer->Child(0))
+            problems.push_back("sticker2 must start under the printer's first child");
+    }
+    if (Bag1 && Bag1->blocksRaycasts) problems.push_back("Bag1 must start not draggable (blocksRaycasts false)");
+}
+
+}  // namespace fs::game

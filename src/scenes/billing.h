@@ -1,0 +1,79 @@
+#pragma once
+// The billing counter of every store: shows the stored count and total, brings the customer
+// to the counter, lays out banknotes worth the total, then takes three drags in turn: every
+// note into the cash machine (within 3.0 world units), the printed sticker onto the bag and
+// the bag to the customer (within 2.0). A hand hint shows each next drag; at the end the
+// store's level key is stored as 1 and the next button is shown.
+
+#include <boost/describe.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/components.h"
+
+namespace fs::game {
+
+class Billing final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    Ref<SceneObject> parentObj;    // the cash tray; notes are made under it
+    Ref<Image> DuplicateItem;      // template of one note
+    Ref<SceneObject> CharObj;
+    Ref<SceneObject> CharStartPos;
+    Ref<SceneObject> CharStopPos;
+    Ref<SceneObject> machine;      // the cash machine
+    Ref<SceneObject> hand;         // the hint
+    Ref<SceneObject> printer;      // hidden until every note is paid; its first child holds the sticker
+    Ref<CanvasGroup> Bag1;         // the bag to hand over, draggable once the sticker is on it
+    Ref<Animator> sticker2;        // the sticker in the printer
+    Ref<SceneObject> sticker1;     // the sticker as shown on the bag
+    Ref<SceneObject> HandMove;     // start of the hint from the printer to the bag
+    Ref<SceneObject> CharEndPos;
+    Ref<ParticleSystem> StarPart;
+    Ref<SceneObject> NextBtn;
+    Ref<SceneObject> FinalPart;
+    Ref<Text> TotalItemTxt;
+    Ref<Text> TotalPriceTxt;
+    Ref<Text> StickerTxt1;
+    Ref<Text> StickerTxt2;
+    int totalValue = 0;            // part of the total not yet laid out in notes
+    int coinCount = 0;             // notes still to be paid
+    std::vector<int> moneyVal;     // value of each kind of note, ascending
+    std::vector<SpriteRef> MoneySpr;
+    std::string LevelName;         // preference key stored as 1 when the bag is handed over
+
+    void cashBeginDrag(Ref<SceneObject> obj);
+    void CashOnDrag();
+    void DropCash();
+    void beginDragSticker();
+    void onDragSticker();
+    void endDragSticker();
+    void beginDragBag();
+    void onDragBag();
+    void endDragBag();
+    /// The customer is at the counter: the cash is laid out, largest notes first.
+    void OnComplete();
+
+    void CheckSceneData(std::vector<std::string>& problems) const;
+
+    BOOST_DESCRIBE_CLASS(Billing, (Behaviour),
+                         (parentObj, DuplicateItem, CharObj, CharStartPos, CharStopPos, machine, hand, printer, Bag1,
+                          sticker2, sticker1, HandMove, CharEndPos, StarPart, NextBtn, FinalPart, TotalItemTxt,
+                          TotalPriceTxt, StickerTxt1, StickerTxt2, totalValue, coinCount, moneyVal, MoneySpr,
+                          LevelName, cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker,
+                          endDragSticker, beginDragBag, onDragBag, endDragBag, OnComplete),
+                         (), ())
+
+protected:
+    void OnEnable() override;
+
+private:
+    void MakeNote(std::size_t kind);
+
+    Ref<SceneObject> curObj;
+    Vec3 Pos{};
+};
+
+}  // namespace fs::game

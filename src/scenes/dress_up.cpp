@@ -1,0 +1,330 @@
+#include "scenes/dress_up.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/checked.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect_impl.h"
+#include "support/extension_methods.h"
+#include "support/preference_keys.h"
+#include "support/settings_manager.h"
+
+namespace fs::game {
+namespace {
+
+constexpr float kDropRadius = 2.0f;  // world units, x and y only
+constexpr int kStars = 50;
+constexpr float kLockCheckDelay = 0.05f;
+constexpr const char* kCallStart = "------------------CallStart--------------------------";
+
+SceneObject& Obj(const Ref<SceneObject>& ref, const char* what) { return Need(ref, what); }
+
+bool Contains(const std::vector<int>& values, int v) { return std::find(values.begin(), values.end(), v) != values.end(); }
+
+}  // namespace
+
+// ---- Pages ---------------------------------------------------------------------------------
+
+std::vector<DressUpScene::Fill> DressUpScene::Plan(const std::vector<Ref<Image>>& slots,
+                                                   const std::vector<int>& numbers) const {
+    std::vector<Fill> fills;
+    fills.reserve(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        Image& slot = Need(At(slots, static_cast<long long>(i), "the slots"), "slot");
+        fills.push_back({&slot, numbers[i], At(ContentSpr, numbers[i], "ContentSpr")});
+    }
+    return fills;
+}
+
+void DressUpScene::Show(const std::vector<Fill>& fills, Sizing sizing) {
+    for (const Fill& f : fills) {
+        f.slot->sprite = f.sprite;
+        f.slot->Owner().SetName(std::to_string(f.number));
+        if (sizing == Sizing::Native) {
+            f.slot->SetNativeSize();
+        } else if (sizing == Sizing::Square) {
+            auto* rect = f.slot->Owner().GetComponent<RectTransform>();
+            if (!rect) rect = &f.slot->Owner().AddComponent<RectTransform>();
+            rect->sizeDelta = {100, 100};
+        }
+    }
+}
+
+DressUpScene::Panel DressUpScene::FirstPanel() {
+    return {ContentArr, Obj(DownArrowBtn, "DownArrowBtn"), Obj(UpArrowBtn, "UpArrowBtn"),
+            At(SpriteNosArr, PanelId, "SpriteNosArr"), At(ContentLimitArr, PanelId, "ContentLimitArr"),
+            variant_.pageSlots};
+}
+
+DressUpScene::Panel DressUpScene::SecondPanel() {
+    return {ContentArr1, Obj(DownArrowBtn1, "DownArrowBtn1"), Obj(UpArrowBtn1, "UpArrowBtn1"),
+            At(SpriteNosArr1, PanelId1, "SpriteNosArr1"), At(ContentLimitArr, PanelId, "ContentLimitArr"),
+            SecondPageSlots()};
+}
+
+int DressUpScene::SecondPageSlots() const {
+    return variant_.subGroupIsCategory ? static_cast<int>(ContentArr1.size()) : variant_.pageSlots;
+}
+
+// The counter moves on by one for every slot, also past the group's end, so that the up
+// arrow always steps back to the previous full page.
+void DressUpScene::PageDown(const Panel& panel, Sizing sizing) {
+    int count = CountVal;
+    bool end = false;
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < panel.slots.size(); ++i) {
+        if (++count < panel.limit) numbers.push_back(panel.group + count);
+        else end = true;
+    }
+    const auto fills = Plan(panel.slots, numbers);
+    ButtonClick();
+    panel.up.SetActive(true);
+    CountVal = count;
+    Show(fills, sizing);
+    if (end) panel.down.SetActive(false);
+    ScheduleLockCheck();
+}
+
+void DressUpScene::PageUp(const Panel& panel, Sizing sizing) {
+    int count = CountVal - 2 * panel.pageSlots;
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < panel.slots.size(); ++i) numbers.push_back(panel.group + ++count);
+    const auto fills = Plan(panel.slots, numbers);
+    ButtonClick();
+    panel.down.SetActive(true);
+    CountVal = count;
+    Show(fills, sizing);
+    if (CountVal < panel.pageSlots) panel.up.SetActive(false);
+    ScheduleLockCheck();
+}
+
+void DressUpScene::PropsClickFun(int n) {
+    At(MainPartArr, n, "MainPartArr");
+    At(ModelCheckArr, n, "ModelCheckArr");
+    At(ContentLimitArr, n, "ContentLimitArr");
+    const int first = At(SpriteNosArr, n, "SpriteNosArr");
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < ContentArr.size(); ++i) numbers.push_back(first + static_cast<int>(i));
+    const auto fills = Plan(ContentArr, numbers);
+    SceneObject &shown = Obj(panel2, "panel2"), &chooser = Obj(Panel3, "Panel3"), &second = Obj(panel4, "panel4");
+    SceneObject &down = Obj(DownArrowBtn, "DownArrowBtn"), &up = Obj(UpArrowBtn, "UpArrowBtn");
+
+    HideNewPanels();
+    ButtonClick();
+    shown.SetActive(true);
+    chooser.SetActive(false);
+    second.SetActive(false);
+    down.SetActive(!Contains(variant_.singlePageCategories, n));
+    up.SetActive(false);
+    CountVal = variant_.pageSlots - 1;
+    PanelId = n;
+    Show(fills, variant_.squareFirstCategory && n == 0 ? Sizing::Square : Sizing::Native);
+    ScheduleLockCheck();
+}
+
+void DressUpScene::DownArrowClickFun() {
+    PageDown(FirstPanel(), variant_.resizeOnPageDown && PanelId != 0 ? Sizing::Native : Sizing::Keep);
+}
+
+void DressUpScene::UpArrowClickFun() { PageUp(FirstPanel(), PanelId != 0 ? Sizing::Native : Sizing::Keep); }
+
+void DressUpScene::FirstBtnClick(int n) {
+    At(MainPartArr, n, "MainPartArr");
+    At(ModelCheckArr, n, "ModelCheckArr");
+    At(ContentLimitArr, n, "ContentLimitArr");
+    SceneObject &chooser = Obj(Panel3, "Panel3"), &first = Obj(panel2, "panel2");
+    HideNewPanels();
+    ButtonClick();
+    chooser.SetActive(true);
+    first.SetActive(false);
+    CountVal = variant_.pageSlots - 1;
+    PanelId = n;
+}
+
+void DressUpScene::PropsClickFun1(int n) {
+    const int first = At(SpriteNosArr1, n, "SpriteNosArr1");
+    const int slots = SecondPageSlots();
+    bool more = true;
+    if (variant_.subGroupIsCategory) {
+        At(MainPartArr, n, "MainPartArr");
+        At(ModelCheckArr, n, "ModelCheckArr");
+        more = At(ContentLimitArr, n, "ContentLimitArr") > slots;
+    }
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < ContentArr1.size(); ++i) numbers.push_back(first + static_cast<int>(i));
+    const auto fills = Plan(ContentArr1, numbers);
+    SceneObject &second = Obj(panel4, "panel4"), &down = Obj(DownArrowBtn1, "DownArrowBtn1"),
+                &up = Obj(UpArrowBtn1, "UpArrowBtn1");
+
+    HideNewPanels();
+    ButtonClick();
+    second.SetActive(true);
+    down.SetActive(more);
+    up.SetActive(false);
+    PanelId1 = n;
+    if (variant_.subGroupIsCategory) PanelId = n;
+    CountVal = slots - 1;
+    Show(fills, Sizing::Native);
+    ScheduleLockCheck();
+}
+
+void DressUpScene::DownArrowClickFun1() { PageDown(SecondPanel(), Sizing::Native); }
+void DressUpScene::UpArrowClickFun1() { PageUp(SecondPanel(), Sizing::Native); }
+
+// ---- Dragging a thumbnail onto the model ---------------------------------------------------
+
+void DressUpScene::OnBeginDrag(Ref<SceneObject> Obj) {
+    // A drag whose start was refused must not move the slot of an earlier one.
+    CurrObj = nullptr;
+    SceneObject& slot = Need(Obj, "dragged slot");
+    Currid = ParseNumber(slot.Name(), "slot name");
+    pos = slot.Position();
+    CurrObj = Obj;
+}
+
+void DressUpScene::OnDrag() {
+    if (SceneObject* slot = CurrObj.Get()) ExtensionMethods::getMousePosition(*slot);
+}
+
+void DressUpScene::OnEndDrag() {
+    SceneObject* slot = CurrObj.Get();
+    if (!slot) return;
+    CurrObj = nullptr;
+    std::size_t dressed = 0;
+    try {
+        Image& part = Need(At(MainPartArr, PanelId, "MainPartArr"), "model part");
+        const Vec3 a = slot->Position(), b = part.Owner().Position();
+        if (std::hypot(a.x - b.x, a.y - b.y) < kDropRadius) {
+            const SpriteRef& picture = At(MainModelSpr, Currid, "MainModelSpr");
+            int& check = At(ModelCheckArr, PanelId, "ModelCheckArr");
+            ParticleSystem& stars = Need(StarPart, "StarPart");
+            if (variant_.showPartOnHit) part.Owner().SetActive(true);
+            if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->DropSnd();
+            stars.Owner().SetPosition(part.Owner().Position());
+            stars.Emit(kStars);
+            part.sprite = picture;
+            check = 1;
+        }
+        dressed = static_cast<std::size_t>(std::count(ModelCheckArr.begin(), ModelCheckArr.end(), 1));
+    } catch (...) {
+        slot->SetPosition(pos);
+        throw;
+    }
+    slot->SetPosition(pos);
+    if (dressed == ModelCheckArr.size()) Obj(DoneBtn, "DoneBtn").SetActive(true);
+}
+
+// ---- Shared steps --------------------------------------------------------------------------
+
+void DressUpScene::ScheduleLockCheck() {
+    if (isRewardAvailable) Invoke("CheckRewardLocks", kLockCheckDelay);
+}
+
+void DressUpScene::ButtonClick() {
+    if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->BtnClickSnd();
+}
+
+void DressUpScene::ApplyUnlockAll() {
+    if (PrefKeys::UnlockAll.Get() == 1) isRewardAvailable = false;
+}
+
+void DressUpScene::MakeRewardPlaces() { Rewpos.assign(ContentArr.size(), Vec3{}); }
+
+void DressUpScene::CheckSceneData(std::vector<std::string>& problems) const {
+    const std::pair<const Ref<SceneObject>*, const char*> objects[] = {
+        {&panel2, "panel2"}, {&DownArrowBtn, "DownArrowBtn"}, {&UpArrowBtn, "UpArrowBtn"}, {&DoneBtn, "DoneBtn"},
+        {&Panel3, "Panel3"}, {&panel4, "panel4"}, {&DownArrowBtn1, "DownArrowBtn1"}, {&UpArrowBtn1, "UpArrowBtn1"}};
+    for (const auto& [ref, name] : objects)
+        if (!*ref) problems.push_back(std::string(name) + " is not set");
+    if (!StarPart) problems.push_back("StarPart is not set");
+
+    auto slots = [&](const std::vector<Ref<Image>>& list, const char* name) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = std::string(name) + "[" + std::to_string(i) + "]";
+            if (!list[i]) {
+                problems.push_back(at + " is not set");
+                continue;
+            }
+            // The drag reads the number from the name, also before a category has been opened.
+            try {
+                ParseNumber(list[i]->Owner().Name(), "name");
+            } catch (const SceneDataError&) {
+                problems.push_back(at + " is named '" + list[i]->Owner().Name() + "', not a thumbnail number");
+            }
+        }
+    };
+    slots(ContentArr, "ContentArr");
+    slots(ContentArr1, "ContentArr1");
+    for (std::size_t i = 0; i < MainPartArr.size(); ++i)
+        if (!MainPartArr[i]) problems.push_back("MainPartArr[" + std::to_string(i) + "] is not set");
+    if (ModelCheckArr.size() != MainPartArr.size())
+        problems.push_back("ModelCheckArr has " + std::to_string(ModelCheckArr.size()) + " entries for " +
+                           std::to_string(MainPartArr.size()) + " model parts");
+
+    // Every page a group can show must find its pictures: the first page fills every slot
+    // whatever the group's size.
+    const long long pictures = static_cast<long long>(std::min(ContentSpr.size(), MainModelSpr.size()));
+    auto group = [&](const char* what, std::size_t k, long long first, long long shown) {
+        const long long last = first + shown - 1;
+        if (first < 0 || last >= pictures)
+            problems.push_back(std::string(what) + " " + std::to_string(k) + " shows thumbnails " +
+                               std::to_string(first) + " to " + std::to_string(last) + ", but there are pictures for 0 to " +
+                               std::to_string(pictures - 1));
+    };
+    for (std::size_t k = 0; k < SpriteNosArr.size(); ++k) {
+        const long long limit = k < ContentLimitArr.size() ? ContentLimitArr[k] : 0;
+        group("category", k, SpriteNosArr[k], std::max(static_cast<long long>(ContentArr.size()), limit));
+    }
+    for (std::size_t k = 0; k < SpriteNosArr1.size(); ++k) {
+        long long shown = static_cast<long long>(ContentArr1.size());
+        if (variant_.subGroupIsCategory && k < ContentLimitArr.size()) shown = std::max<long long>(shown, ContentLimitArr[k]);
+        group("sub-group", k, SpriteNosArr1[k], shown);
+    }
+}
+
+// ---- The two scenes ------------------------------------------------------------------------
+
+DressUp::DressUp()
+    : DressUpScene({.pageSlots = 4, .squareFirstCategory = true, .resizeOnPageDown = true}) {}
+
+void DressUp::Start() {
+    ApplyUnlockAll();
+    MakeRewardPlaces();
+}
+
+void DressUp::CheckSceneData(std::vector<std::string>& problems) const {
+    DressUpScene::CheckSceneData(problems);
+    if (!NewPanel1) problems.push_back("NewPanel1 is not set");
+    if (!NewPanel2) problems.push_back("NewPanel2 is not set");
+}
+
+void DressUp::HideNewPanels() {
+    Obj(NewPanel1, "NewPanel1").SetActive(false);
+    Obj(NewPanel2, "NewPanel2").SetActive(false);
+}
+
+XmasDressup::XmasDressup()
+    : DressUpScene({.pageSlots = 6,
+                    .singlePageCategories = {4, 5},
+                    .showPartOnHit = true,
+                    .subGroupIsCategory = true}) {}
+
+void XmasDressup::Awake() {
+    ApplyUnlockAll();
+    MakeRewardPlaces();
+    DebugLog::Log(kCallStart);
+}
+
+void XmasDressup::Start() {
+    DebugLog::Log(kCallStart);
+    ApplyUnlockAll();
+}
+
+void RegisterDressUpTypes() {
+    RegisterType<DressUp>("DressUp");
+    RegisterType<XmasDressup>("XmasDressup");
+}
+
+}  // namespace fs::game

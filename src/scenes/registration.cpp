@@ -1,0 +1,24 @@
+#include "scenes/registration.h"
+
+#include "platform/core/reflect_impl.h"
+#include "scenes/billing.h"
+#include "scenes/store.h"
+#include "support/registration.h"
+
+namespace fs::game {
+
+void RegisterSceneTypes() {
+    RegisterSupportTypes();
+    RegisterType<Beach>("Beach");
+    RegisterType<Candy>("Candy");
+    RegisterType<DivaFashion>("DivaFashion");
+    RegisterType<DiyFashion>("DiyFashion");
+    RegisterType<FabFashion>("FabFashion");
+    RegisterType<Jwellery>("Jwellery");
+    RegisterType<Sass>("Sass");
+    RegisterType<ShoeShop>("ShoeShop");
+    RegisterType<XmasDress>("XmasDress");
+    RegisterType<Billing>("Billing");
+}
+
+}  // namespace fs::game

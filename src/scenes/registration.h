@@ -1,0 +1,9 @@
+#pragma once
+
+namespace fs::game {
+
+/// Registers the scene behaviours (the nine stores, the billing counter) and the support
+/// behaviours they use, so that scene files may name them. Later calls do nothing.
+void RegisterSceneTypes();
+
+}  // namespace fs::game

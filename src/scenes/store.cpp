@@ -1,0 +1,230 @@
+#include "scenes/store.h"
+
+#include <cmath>
+
+#include "platform/core/checked.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "support/extension_methods.h"
+#include "support/preference_keys.h"
+#include "support/settings_manager.h"
+
+namespace fs::game {
+namespace {
+
+using EM = ExtensionMethods;
+
+constexpr float kScrollStep = 0.1f;  // world units per frame
+constexpr float kBagRadius = 2.0f;   // world units, x and y only
+constexpr int kStarBurst = 30;
+
+SceneObject& ChildOf(SceneObject& o, std::size_t i, const char* what) {
+    if (i >= o.ChildCount())
+        throw SceneDataError(std::string(what) + " '" + o.Path() + "' has no child " + std::to_string(i));
+    return o.Child(i);
+}
+
+/// True when `binding` sends `operation` to `target`.
+bool Binds(const EventList& list, const SceneObject& target, std::string_view operation) {
+    for (const auto& b : list.bindings)
+        if (b.target.Get() == &target && b.operation == operation) return true;
+    return false;
+}
+
+}  // namespace
+
+void Store::Awake() {
+    SetInstance();
+    for (std::size_t i = 0; i < PriceVal.size(); ++i)
+        Need(At(PriceTxt, static_cast<long long>(i), "PriceTxt"), "PriceTxt entry").text =
+            "$" + std::to_string(PriceVal[i]);
+}
+
+void Store::Start() {
+    EM::moveTo(Need(CharObj, "CharObj"), Need(CharStartPos, "CharStartPos"), Need(CharStopPos, "CharStopPos"), 2,
+               Owner(), "OnComplete");
+}
+
+void Store::OnComplete() {
+    EM::ShuffleArray(DressArr);
+    Need(OptionImg, "OptionImg").sprite = At(DressSpr, At(DressArr, 0, "DressArr"), "DressSpr");
+}
+
+void Store::Update() {
+    if (MoveRight) {
+        Need(LeftArrow, "LeftArrow").SetActive(true);
+        SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+        BgPos = shelf.Position();
+        BgPos.x -= kScrollStep;
+        shelf.SetPosition(BgPos);
+        const SceneObject& end = Need(RightEndPos, "RightEndPos");
+        if (BgPos.x < end.Position().x) {
+            shelf.SetPosition(end.Position());
+            Need(RightArrow, "RightArrow").SetActive(false);
+        }
+    }
+    if (MoveLeft) {
+        Need(RightArrow, "RightArrow").SetActive(true);
+        SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+        BgPos = shelf.Position();
+        BgPos.x += kScrollStep;
+        shelf.SetPosition(BgPos);
+        const SceneObject& end = Need(LeftEndPos, "LeftEndPos");
+        if (BgPos.x > end.Position().x) {
+            shelf.SetPosition(end.Position());
+            Need(LeftArrow, "LeftArrow").SetActive(false);
+        }
+    }
+}
+
+void Store::MoveArrowClickFun(int n) {
+    if (n == 0) {
+        MoveRight = true;
+        MoveLeft = false;
+    } else if (n == 1) {
+        MoveRight = false;
+        MoveLeft = true;
+    }
+}
+
+void Store::MoveArrowClickUpFun() {
+    MoveRight = false;
+    MoveLeft = false;
+}
+
+void Store::OnBeginDrag(Ref<SceneObject> Obj) {
+    // Everything is checked before anything changes: an item whose name is no price's number
+    // stays where it is and its drag goes nowhere.
+    CurrObj = nullptr;
+    SceneObject& item = Need(Obj, "dragged item");
+    const int id = ParseNumber(item.Name(), "item name");
+    At(PriceVal, id, "PriceVal");
+    SceneObject& layer = Need(ParentObj, "ParentObj");
+    CurrObj = Obj;
+    CurrId = id;
+    pos = item.Position();
+    TempIndex = item.SiblingIndex();
+    TempParent = item.Parent();
+    item.SetParent(&layer, true);
+}
+
+void Store::OnDrag() {
+    if (SceneObject* item = CurrObj.Get()) EM::getMousePosition(*item);
+}
+
+void Store::OnEndDrag() {
+    SceneObject* item = CurrObj.Get();
+    if (!item) return;
+    CurrObj = nullptr;
+    try {
+        const Vec3 at = item->Position(), bag = Need(BagHit, "BagHit").Position();
+        if (std::hypot(at.x - bag.x, at.y - bag.y) < kBagRadius) Buy(*item);
+    } catch (...) {
+        PutBack(*item);  // bought or not, the item goes back to its place in the shelf
+        throw;
+    }
+    PutBack(*item);
+}
+
+void Store::Buy(SceneObject& item) {
+    SceneObject& bag = Need(BagHit, "BagHit");
+    Need(BillingBtn, "BillingBtn").SetActive(true);
+    if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->DropSnd();
+    ParticleSystem& stars = Need(StarPart, "StarPart");
+    stars.Owner().SetPosition(bag.Position());
+    stars.Emit(kStarBurst);
+    item.SetActive(false);
+
+    TotalPrice += At(PriceVal, CurrId, "PriceVal");
+    PrefKeys::TotalPrice.Set(TotalPrice);
+    const SpriteRef sprite = Need(item.GetComponent<Image>(), "image of the dragged item").sprite;
+    PlaceCopy(Need(DuplicateObj, "DuplicateObj"), ChildOf(bag, 0, "BagHit"), sprite);
+    DressCount += 1;
+    PrefKeys::TotalBuyDress.Set(DressCount);
+    PlaceCopy(Need(BillingDuplicate, "BillingDuplicate"), Need(BillingBag, "BillingBag"), sprite);
+}
+
+void Store::PlaceCopy(const Image& templ, SceneObject& holder, const SpriteRef& sprite) {
+    const float left = ChildOf(holder, 0, "bag").Position().x;
+    const float right = ChildOf(holder, 1, "bag").Position().x;
+    const SceneObject& original = templ.Owner();
+    SceneObject& copy = Engine::Current().Instantiate(original, &holder);
+    copy.SetActive(true);
+    Need(copy.GetComponent<Image>(), "image of the copy").sprite = sprite;
+    const Vec3 t = original.Position();
+    copy.SetPosition({Engine::Current().RandomRange(left, right), t.y, t.z});
+    copy.SetLocalScale({0.4f, 0.4f, 0.4f});
+}
+
+void Store::PutBack(SceneObject& item) {
+    item.SetParent(TempParent.Get(), true);
+    item.SetPosition(pos);
+    item.SetSiblingIndex(TempIndex);
+}
+
+void Store::ShowPopup() {
+    Need(OptionImg, "OptionImg").sprite = At(DressSpr, At(DressArr, DressCount, "DressArr"), "DressSpr");
+    EM::popUp(Need(popup, "popup"), 0, 1, 1);
+}
+
+void Store::BillingBtnFun() {
+    EM::moveTo(Need(CharObj, "CharObj"), Need(CharStopPos, "CharStopPos"), Need(CharEndPos, "CharEndPos"), 2,
+               Owner(), "GoToBilling");
+}
+
+void Store::GoToBilling() {
+    Need(BillingObj, "BillingObj").SetActive(true);
+    DebugLog::Log("-----------------------Finish--------------------");
+}
+
+void Store::CheckSceneData(std::vector<std::string>& problems) const {
+    const std::pair<bool, const char*> refs[] = {
+        {bool(RightEndPos), "RightEndPos"},   {bool(LeftEndPos), "LeftEndPos"},     {bool(ScrollBg), "ScrollBg"},
+        {bool(RightArrow), "RightArrow"},     {bool(LeftArrow), "LeftArrow"},       {bool(ParentObj), "ParentObj"},
+        {bool(popup), "popup"},               {bool(OptionImg), "OptionImg"},       {bool(BagHit), "BagHit"},
+        {bool(CharStartPos), "CharStartPos"}, {bool(CharStopPos), "CharStopPos"},   {bool(CharEndPos), "CharEndPos"},
+        {bool(CharObj), "CharObj"},           {bool(BillingObj), "BillingObj"},     {bool(StarPart), "StarPart"},
+        {bool(BillingBag), "BillingBag"},     {bool(DuplicateObj), "DuplicateObj"},
+        {bool(BillingDuplicate), "BillingDuplicate"}, {bool(BillingBtn), "BillingBtn"},
+    };
+    for (const auto& [set, name] : refs)
+        if (!set) problems.push_back(std::string(name) + " is not set");
+
+    if (PriceTxt.size() < PriceVal.size())
+        problems.push_back("PriceTxt has " + std::to_string(PriceTxt.size()) + " entries, fewer than the " +
+                           std::to_string(PriceVal.size()) + " of PriceVal");
+    for (std::size_t i = 0; i < PriceTxt.size(); ++i)
+        if (!PriceTxt[i]) problems.push_back("PriceTxt entry " + std::to_string(i) + " is not set");
+    if (DressArr.empty()) problems.push_back("DressArr is empty");
+    for (int d : DressArr)
+        if (d < 0 || static_cast<std::size_t>(d) >= DressSpr.size())
+            problems.push_back("DressArr entry " + std::to_string(d) + " is outside DressSpr (" +
+                               std::to_string(DressSpr.size()) + " entries)");
+    for (std::size_t i = 0; i < DressSpr.size(); ++i)
+        if (!DressSpr[i]) problems.push_back("DressSpr entry " + std::to_string(i) + " is not set");
+    if (BagHit && (BagHit->ChildCount() == 0 || BagHit->Child(0).ChildCount() < 2))
+        problems.push_back("BagHit's first child must have two children (the left and right marks)");
+    if (BillingBag && BillingBag->ChildCount() < 2)
+        problems.push_back("BillingBag must have two children (the left and right marks)");
+
+    // The items are the objects on the shelf whose drags start here; each is named by its number.
+    if (!ScrollBg) return;
+    std::vector<const SceneObject*> stack{ScrollBg.Get()};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(&o->Child(i));
+        const auto* trigger = o->GetComponent<EventTrigger>();
+        if (!trigger || !Binds(trigger->beginDrag, Owner(), "OnBeginDrag")) continue;
+        int id = -1;
+        try {
+            id = ParseNumber(o->Name(), "item name");
+        } catch (const SceneDataError&) {
+        }
+        if (id < 0 || static_cast<std::size_t>(id) >= PriceVal.size())
+            problems.push_back("shelf item '" + o->Path() + "' is not named by an item number below " +
+                               std::to_string(PriceVal.size()));
+    }
+}
+
+}  // namespace fs::game

@@ -1,0 +1,130 @@
+#pragma once
+// The shop floor of the nine stores. A customer walks in, the player scrolls the shelf with
+// two arrows and drags items into the shopping bag; each item let go within 2.0 world units
+// of the bag (x and y only) is bought: a drop cue, a burst of stars, a copy in both bags, the
+// running total and count stored. The billing button then sends the customer out, and the
+// billing panel (Billing) takes over.
+//
+// The nine stores differ only in their scene data. `Store` is the one implementation; each
+// store is a class of its own (for its own static `instance`) made by StoreOf.
+
+#include <boost/describe.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/components.h"
+
+namespace fs::game {
+
+class Store : public Behaviour {
+public:
+    Ref<SceneObject> RightEndPos;   // the shelf's position at the right end of the scroll
+    Ref<SceneObject> LeftEndPos;    // and at the left end
+    Ref<SceneObject> ScrollBg;      // the shelf; the items sit on it
+    Ref<SceneObject> RightArrow;
+    Ref<SceneObject> LeftArrow;
+    Ref<SceneObject> ParentObj;     // drag layer
+    Ref<SceneObject> popup;
+    Ref<Image> OptionImg;
+    /// The bag: its first child holds the bought copies, that child's first two children
+    /// mark the left and right x of the copies.
+    Ref<SceneObject> BagHit;
+    Ref<SceneObject> CharStartPos;
+    Ref<SceneObject> CharStopPos;
+    Ref<SceneObject> CharEndPos;
+    Ref<SceneObject> CharObj;
+    Ref<SceneObject> BillingObj;    // the billing panel, hidden until the customer has left
+    Ref<ParticleSystem> StarPart;
+    /// The bag on the billing panel; its first two children mark the left and right x.
+    Ref<SceneObject> BillingBag;
+    Ref<Image> DuplicateObj;        // template of the copy in BagHit (its y and z are used)
+    Ref<Image> BillingDuplicate;    // template of the copy in BillingBag
+    Ref<SceneObject> BillingBtn;
+    bool MoveRight = false;
+    bool MoveLeft = false;
+    std::vector<int> PriceVal;      // by item number
+    std::vector<int> DressArr;      // order of the option pictures, shuffled on arrival
+    std::vector<SpriteRef> DressSpr;
+    std::vector<Ref<Text>> PriceTxt;  // price tags, by item number
+    int TotalPrice = 0;
+
+    /// n = 0 scrolls toward the right end, n = 1 toward the left end; other n change nothing.
+    void MoveArrowClickFun(int n);
+    void MoveArrowClickUpFun();
+    /// Begin-drag of a shelf item; the item's name is its number.
+    void OnBeginDrag(Ref<SceneObject> Obj);
+    void OnDrag();
+    void OnEndDrag();
+    void BillingBtnFun();
+    void ShowPopup();
+    /// The customer is at the counter.
+    void OnComplete();
+    /// The customer has left: the billing panel is shown.
+    void GoToBilling();
+
+    void CheckSceneData(std::vector<std::string>& problems) const;
+
+    BOOST_DESCRIBE_CLASS(Store, (Behaviour),
+                         (RightEndPos, LeftEndPos, ScrollBg, RightArrow, LeftArrow, ParentObj, popup, OptionImg, BagHit,
+                          CharStartPos, CharStopPos, CharEndPos, CharObj, BillingObj, StarPart, BillingBag,
+                          DuplicateObj, BillingDuplicate, BillingBtn, MoveRight, MoveLeft, PriceVal, DressArr,
+                          DressSpr, PriceTxt, TotalPrice, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag,
+                          OnDrag, OnEndDrag, BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
+                         (), ())
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    /// Sets the static `instance` of the concrete store.
+    virtual void SetInstance() = 0;
+
+private:
+    void Buy(SceneObject& item);
+    void PutBack(SceneObject& item);
+    /// A copy of `templ` with the item's sprite, under `holder` between its first two children.
+    void PlaceCopy(const Image& templ, SceneObject& holder, const SpriteRef& sprite);
+
+    Vec3 BgPos{};
+    Vec3 pos{};
+    int DressCount = 0;
+    Ref<SceneObject> CurrObj;
+    Ref<SceneObject> TempParent;
+    int CurrId = 0;
+    int TempIndex = 0;
+};
+
+/// A store class with its own static instance.
+template <class Self>
+class StoreOf : public Store {
+public:
+    /// This store's behaviour, set when it is created; none once its scene is gone.
+    static inline Ref<Self> instance;
+    BOOST_DESCRIBE_CLASS(StoreOf, (Store), (), (), ())
+
+protected:
+    void SetInstance() override { instance = static_cast<Self*>(this); }
+};
+
+#define FS_STORE_CLASS(NAME)                                  \
+    class NAME final : public StoreOf<NAME> {                 \
+    public:                                                   \
+        FS_COMPONENT_TYPE()                                   \
+        BOOST_DESCRIBE_CLASS(NAME, (StoreOf<NAME>), (), (), ()) \
+    };
+
+FS_STORE_CLASS(Beach)
+FS_STORE_CLASS(Candy)
+FS_STORE_CLASS(DivaFashion)
+FS_STORE_CLASS(DiyFashion)
+FS_STORE_CLASS(FabFashion)
+FS_STORE_CLASS(Jwellery)
+FS_STORE_CLASS(Sass)
+FS_STORE_CLASS(ShoeShop)
+FS_STORE_CLASS(XmasDress)
+
+#undef FS_STORE_CLASS
+
+}  // namespace fs::game
