@@ -143,6 +143,21 @@ struct FieldIO<std::vector<T>> {
     }
 };
 
+/// std::vector<bool> packs its bits: each element is read through a plain bool.
+template <>
+struct FieldIO<std::vector<bool>> {
+    static void Read(const Json& j, std::vector<bool>& out, LoadContext& ctx) {
+        if (!j.is_array()) return ctx.Error("expected an array, found " + JsonKindName(j));
+        out.assign(j.size(), false);
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            PointerScope at(ctx, i);
+            bool value = false;
+            ReadField(j[i], value, ctx);
+            out[i] = value;
+        }
+    }
+};
+
 template <class T>
 struct FieldIO<std::optional<T>> {
     static void Read(const Json& j, std::optional<T>& out, LoadContext& ctx) {
