@@ -1,0 +1,41 @@
+#include "platform/sdl/desktop_services.h"
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+
+namespace fs::sdl {
+
+DesktopServices::DesktopServices(bool withSound) {
+    if (!withSound) return;
+    std::string why;
+    if (!mixer_.Open(&why)) DebugLog::Log("No sound: " + why);
+}
+
+void DesktopServices::OpenURL(const std::string& url) {
+    HeadlessServices::OpenURL(url);
+    if (!openForReal) return;
+    // Only web addresses: a scene must not be able to start programs through the opener.
+    if (!url.starts_with("https://") && !url.starts_with("http://")) {
+        DebugLog::Log("Not opening '" + url + "': not a web address");
+        return;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) DebugLog::Log("Could not open '" + url + "': " + SDL_GetError());
+}
+
+void DesktopServices::OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) {
+    HeadlessServices::OnPlay(source, clip, oneShot);
+    mixer_.Play(source, clip, oneShot);
+}
+
+void DesktopServices::OnStop(const AudioSource& source) {
+    HeadlessServices::OnStop(source);
+    mixer_.Stop(source);
+}
+
+void DesktopServices::OnPause(const AudioSource& source, bool paused) {
+    HeadlessServices::OnPause(source, paused);
+    mixer_.Pause(source, paused);
+}
+
+}  // namespace fs::sdl

@@ -1,0 +1,29 @@
+#pragma once
+// The desktop back end's platform services: sounds through the mixer, web addresses through
+// the system's opener (SDL_OpenURL: no shell), and the recordings of the headless services
+// so that a script checks the same things with or without a window.
+
+#include "platform/headless/headless_services.h"
+#include "platform/sdl/mixer.h"
+
+namespace fs::sdl {
+
+class DesktopServices final : public HeadlessServices {
+public:
+    /// With `withSound` false the mixer is never opened (off-screen runs).
+    explicit DesktopServices(bool withSound);
+
+    void OpenURL(const std::string& url) override;
+    void OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) override;
+    void OnStop(const AudioSource& source) override;
+    void OnPause(const AudioSource& source, bool paused) override;
+
+    Mixer& GetMixer() { return mixer_; }
+    /// Whether OpenURL hands addresses to the system (tests turn it off).
+    bool openForReal = true;
+
+private:
+    Mixer mixer_;
+};
+
+}  // namespace fs::sdl

@@ -1,0 +1,174 @@
+#include "platform/sdl/mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/assets.h"
+#include "platform/core/components.h"
+
+namespace fs::sdl {
+namespace {
+constexpr int kFirstChannels = 32;
+constexpr int kMostChannels = 128;
+}  // namespace
+
+std::string ClipKey(const AudioClip& c) {
+    std::string key = c.name + '|' + c.wave + '|' + std::to_string(c.length) + '|' + std::to_string(c.frequency) + '|' +
+                      std::to_string(c.slide) + '|' + std::to_string(c.volume);
+    for (float n : c.notes) key += ',' + std::to_string(n);
+    return key;
+}
+
+Mixer::~Mixer() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
+    for (auto& [key, chunk] : chunks_) Mix_FreeChunk(chunk);
+    if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+namespace {
+/// False when no sound system can be there: asking ALSA anyway fills the terminal with its
+/// complaints (as on a CI machine or a server). SDL_AUDIODRIVER always gets its try.
+bool soundSystemPresent() {
+    if (std::getenv("SDL_AUDIODRIVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(std::filesystem::path(run) / socket, ec)) return true;
+    return std::getenv("PULSE_SERVER") != nullptr;
+}
+}  // namespace
+
+bool Mixer::Open(std::string* error) {
+    if (open_) return true;
+    if (!soundSystemPresent()) {
+        if (error) *error = "no audio device";
+        return false;
+    }
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (error) *error = SDL_GetError();
+            return false;
+        }
+        startedAudio_ = true;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (error) *error = Mix_GetError();
+        return false;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    rate_ = frequency;
+    format_ = format;
+    channelsOut_ = channels;
+    channels_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), {});
+    open_ = true;
+    return true;
+}
+
+Mix_Chunk* Mixer::Chunk(const AudioClip& clip) {
+    const std::string key = ClipKey(clip);
+    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+    std::vector<short> samples = clip.Synthesize(rate_);
+    Mix_Chunk* chunk = nullptr;
+    SDL_AudioCVT cvt;
+    if (!samples.empty() &&
+        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate_, format_, static_cast<Uint8>(channelsOut_), rate_) >= 0) {
+        cvt.len = static_cast<int>(samples.size() * sizeof(short));
+        cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
+        if (cvt.buf) {
+            std::memcpy(cvt.buf, samples.data(), static_cast<std::size_t>(cvt.len));
+            if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+                const int len = cvt.needed ? cvt.len_cvt : cvt.len;
+                chunk = Mix_QuickLoad_RAW(cvt.buf, static_cast<Uint32>(len));
+                if (chunk) chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+            }
+            if (!chunk) SDL_free(cvt.buf);
+        }
+    }
+    chunks_[key] = chunk;
+    return chunk;
+}
+
+int Mixer::VolumeOf(const AudioSource& s) {
+    if (s.mute) return 0;
+    return static_cast<int>(std::lround(std::clamp(s.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+int Mixer::FreeChannel() {
+    for (std::size_t c = 0; c < channels_.size(); ++c)
+        if (!channels_[c].used && !Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+    if (channels_.size() >= kMostChannels) return -1;
+    const int before = static_cast<int>(channels_.size());
+    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(kMostChannels, before * 2))));
+    return static_cast<int>(channels_.size()) > before ? before : -1;
+}
+
+void Mixer::Play(const AudioSource& source, const AudioClip& clip, bool oneShot) {
+    if (!open_) return;
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return;
+    int channel = oneShot ? -1 : OwnChannel(source);
+    if (channel >= 0) Mix_HaltChannel(channel);  // played again: starts over on its channel
+    else channel = FreeChannel();
+    if (channel < 0) return;  // every channel busy: this sound is dropped
+    Mix_Volume(channel, VolumeOf(source));
+    if (Mix_PlayChannel(channel, chunk, !oneShot && source.loop ? -1 : 0) < 0) return;
+    channels_[static_cast<std::size_t>(channel)] = {Ref<const AudioSource>(&source), true, !oneShot};
+}
+
+void Mixer::Stop(const AudioSource& source) {
+    for (std::size_t c = 0; c < channels_.size(); ++c)
+        if (channels_[c].Of(source)) {
+            Mix_HaltChannel(static_cast<int>(c));
+            channels_[c] = {};
+        }
+}
+
+void Mixer::Pause(const AudioSource& source, bool paused) {
+    for (std::size_t c = 0; c < channels_.size(); ++c)
+        if (channels_[c].Of(source)) (paused ? Mix_Pause : Mix_Resume)(static_cast<int>(c));
+}
+
+void Mixer::Update() {
+    for (std::size_t c = 0; c < channels_.size(); ++c) {
+        Channel& ch = channels_[c];
+        if (!ch.used) continue;
+        const int channel = static_cast<int>(c);
+        const AudioSource* s = ch.source.Get();
+        if (!s) {
+            Mix_HaltChannel(channel);  // its source is gone
+            ch = {};
+        } else if (!Mix_Playing(channel)) {
+            ch = {};
+        } else if (const int v = VolumeOf(*s); Mix_Volume(channel, -1) != v) {
+            Mix_Volume(channel, v);
+        }
+    }
+}
+
+int Mixer::Sounding(const AudioSource& source) const {
+    int n = 0;
+    for (std::size_t c = 0; c < channels_.size(); ++c)
+        if (channels_[c].Of(source) && Mix_Playing(static_cast<int>(c)) && !Mix_Paused(static_cast<int>(c))) ++n;
+    return n;
+}
+
+int Mixer::OwnChannel(const AudioSource& source) const {
+    for (std::size_t c = 0; c < channels_.size(); ++c)
+        if (channels_[c].Of(source) && channels_[c].own) return static_cast<int>(c);
+    return -1;
+}
+
+int Mixer::ChannelVolume(int channel) const { return open_ ? Mix_Volume(channel, -1) : 0; }
+
+}  // namespace fs::sdl

@@ -1,0 +1,112 @@
+#include "platform/sdl/window.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/engine.h"
+#include "platform/sdl/offscreen.h"
+
+namespace fs::sdl {
+
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool named = (x11 && *x11) || (wayland && *wayland);
+    // Starting the video part is what proves the display answers; it stays started for the
+    // window that follows.
+    return named && (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
+}
+
+Window::~Window() {
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Open(const WindowOptions& o, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why + ": " + SDL_GetError();
+        return false;
+    };
+    // A touch is handled as a touch; SDL's mouse copies of it are ignored anyway.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
+        startedVideo_ = true;
+    }
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return fail("cannot open a window");
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!o.software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail("no renderer for the window");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
+    scene_ = std::make_unique<SceneRenderer>(renderer_);
+    return true;
+}
+
+void Window::Layout(Engine& engine) {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Vec2 output{static_cast<float>(ow), static_cast<float>(oh)};
+    viewport_ = FitViewport(output);
+    input_.SetLayout(viewport_, {ww > 0 ? output.x / static_cast<float>(ww) : 1, wh > 0 ? output.y / static_cast<float>(wh) : 1});
+    input_.SetOutputSize(output);
+    engine.SetScreenSize({viewport_.w, viewport_.h});
+    laidOut_ = true;
+}
+
+bool Window::Pump(Engine& engine, bool takeInput) {
+    if (!renderer_) return false;
+    if (!laidOut_) Layout(engine);
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Layout(engine);
+        else if (takeInput) input_.Handle(e);
+    }
+    if (!takeInput) input_.Clear();
+    return open;
+}
+
+void Window::Render(Engine& engine) {
+    if (!laidOut_) Layout(engine);
+    BuildDrawList(engine, {viewport_.w, viewport_.h}, list_);
+    scene_->Draw(list_, viewport_);
+}
+
+void Window::Present(Engine& engine) {
+    if (!renderer_) return;
+    Render(engine);
+    SDL_RenderPresent(renderer_);
+}
+
+bool Window::Screenshot(Engine& engine, const std::string& file, std::string* error) {
+    if (!renderer_) {
+        if (error) *error = "no window";
+        return false;
+    }
+    Render(engine);
+    const SDL_Rect r{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.w),
+                     static_cast<int>(viewport_.h)};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s || SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        if (error) *error = std::string("cannot read the window's picture: ") + SDL_GetError();
+        if (s) SDL_FreeSurface(s);
+        return false;
+    }
+    const bool ok = SavePng(s, file, error);
+    SDL_FreeSurface(s);
+    SDL_RenderPresent(renderer_);
+    return ok;
+}
+
+}  // namespace fs::sdl

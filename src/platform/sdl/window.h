@@ -1,0 +1,72 @@
+#pragma once
+// The game's window: resizable, the 16:9 picture letterboxed in it, drawn with the
+// accelerated renderer when there is one and the software one otherwise.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/draw_list.h"
+#include "platform/sdl/input_bridge.h"
+#include "platform/sdl/scene_renderer.h"
+
+namespace fs {
+class Engine;
+}
+
+namespace fs::sdl {
+
+struct WindowOptions {
+    int width = 1280, height = 720;  // window size at start, window coordinates
+    std::string title = "Fashion Street";
+    bool vsync = true;
+    bool software = false;  // force the software renderer
+};
+
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Starts SDL's video part and opens the window; false with the reason when there is no
+    /// display or no renderer.
+    bool Open(const WindowOptions& options, std::string* error = nullptr);
+    bool IsOpen() const { return renderer_ != nullptr; }
+
+    /// Handles the window's events: input to the bridge (or dropped when `takeInput` is
+    /// false), size changes to the engine. False once the window was closed.
+    bool Pump(Engine& engine, bool takeInput = true);
+    /// Hands this frame's share of the input to the engine.
+    void FeedInput(Engine& engine) { input_.Feed(engine.Input()); }
+    /// Draws what the engine shows and puts it on screen.
+    void Present(Engine& engine);
+    /// Draws what the engine shows and writes the game's picture (without the bars) as a PNG.
+    bool Screenshot(Engine& engine, const std::string& file, std::string* error = nullptr);
+
+    /// The game's picture inside the window, in output pixels.
+    PixelRect Viewport() const { return viewport_; }
+    const char* RendererName() const { return rendererName_.c_str(); }
+    InputBridge& Input() { return input_; }
+
+private:
+    void Layout(Engine& engine);
+    void Render(Engine& engine);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    InputBridge input_;
+    DrawList list_;
+    PixelRect viewport_{};
+    std::string rendererName_;
+    bool startedVideo_ = false;
+    bool laidOut_ = false;
+};
+
+/// True when a window can be opened here (an X11 or Wayland display answers).
+bool DisplayAvailable();
+
+}  // namespace fs::sdl

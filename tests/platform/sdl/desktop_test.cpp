@@ -1,0 +1,138 @@
+#include "platform/sdl/desktop.h"
+
+#include <SDL_image.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+
+#include "platform/core/log.h"
+
+namespace fs::testing {
+namespace {
+
+namespace fsys = std::filesystem;
+using ::testing::HasSubstr;
+
+TEST(DesktopOptions, AreTakenOutAndTheRestLeftForTheProgram) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string error;
+        std::vector<std::string_view> rest;
+        std::string screenshot;
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "", {"--headless", "--frames", "3"}, "a.png", 1280, 720},
+        {{"--screenshot=b.png", "--window=800x600"}, "", {}, "b.png", 800, 600},
+        {{"--window", "1024x768", "--scene", "Home"}, "", {"--scene", "Home"}, "", 1024, 768},
+        {{"--screenshot"}, "option --screenshot needs a value", {}, "", 0, 0},
+        {{"--screenshot="}, "option --screenshot needs a file name", {}, "", 0, 0},
+        {{"--window", "big"}, "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not 'big'", {}, "", 0, 0},
+        {{"--window", "0x10"}, "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not '0x10'", {}, "", 0, 0},
+        {{"--software=1"}, "option --software takes no value", {}, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        sdl::DesktopOptions d;
+        EXPECT_EQ(sdl::TakeDesktopOptions(args, d), c.error);
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(args, c.rest);
+        EXPECT_EQ(d.screenshot, c.screenshot);
+        EXPECT_EQ(d.width, c.width);
+        EXPECT_EQ(d.height, c.height);
+    }
+}
+
+TEST(DesktopOptions, ScriptScreenshotLinesLeaveBlankLinesBehind) {
+    const auto taken = sdl::TakeScriptShots("load Home\n  screenshot home.png\nframes 2\r\nscreenshot \"a b.png\"\n# screenshot no\nframes 1",
+                                            "t.txt");
+    EXPECT_EQ(taken.error, "");
+    EXPECT_EQ(taken.text, "load Home\n\nframes 2\r\n\n# screenshot no\nframes 1");
+    ASSERT_EQ(taken.shots.size(), 2u);
+    EXPECT_EQ(taken.shots[0].line, 2);
+    EXPECT_EQ(taken.shots[0].file, "home.png");
+    EXPECT_EQ(taken.shots[1].line, 4);
+    EXPECT_EQ(taken.shots[1].file, "a b.png");
+    EXPECT_EQ(sdl::TakeScriptShots("frames 1\nscreenshot\n", "t.txt").error,
+              "t.txt:2: malformed: screenshot (screenshot needs a file name)");
+}
+
+// A run of the program in-process, headless, in an assets folder of its own with two
+// scenes of plain colours.
+class DesktopRun : public ::testing::Test {
+protected:
+    DesktopRun() {
+        DebugLog::SetEcho(false);
+        dir = fsys::temp_directory_path() / ("fs_desktop_test_" + std::to_string(::getpid()));
+        fsys::create_directories(dir / "assets/scenes");
+        Scene("Red", "#ff0000");
+        Scene("Blue", "#0000ff");
+        std::ofstream(dir / "assets/scenes/build.json") << R"(["Red", "Blue"])";
+        options.headless = true;
+        options.assets = (dir / "assets").string();
+        options.prefs = ":memory:";
+    }
+    ~DesktopRun() override { fsys::remove_all(dir); }
+    void Scene(const std::string& name, const std::string& colour) {
+        std::ofstream(dir / "assets/scenes" / (name + ".json")) << R"({"objects": [
+          {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": ")" +
+                                                                  colour + R"("}]},
+          {"name": "Canvas", "scale": 0.01, "children": [
+            {"name": "Card", "components": [{"type": "RectTransform", "sizeDelta": [300, 300]},
+                                            {"type": "Image", "color": "#ffffff"}]}]}]})";
+    }
+    /// The middle-left and centre pixels of a PNG written by a run, as 0xRRGGBB.
+    std::pair<std::uint32_t, std::uint32_t> Look(const fsys::path& png) {
+        SDL_Surface* raw = IMG_Load(png.string().c_str());
+        EXPECT_NE(raw, nullptr) << png;
+        if (!raw) return {};
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        auto at = [&](int x, int y) {
+            std::uint32_t v = 0;
+            std::memcpy(&v, static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+            return v & 0xFFFFFFu;
+        };
+        auto out = std::pair{at(20, s->h / 2), at(s->w / 2, s->h / 2)};
+        SDL_FreeSurface(s);
+        return out;
+    }
+    fsys::path dir;
+    ProgramOptions options;
+    sdl::DesktopOptions desktop;
+};
+
+TEST_F(DesktopRun, HeadlessScreenshotAtTheEndOfTheRun) {
+    options.frames = 5;
+    desktop.screenshot = (dir / "end.png").string();
+    EXPECT_EQ(sdl::Run(options, desktop), 0);
+    EXPECT_EQ(Look(dir / "end.png"), (std::pair<std::uint32_t, std::uint32_t>{0xff0000, 0xffffff}));
+
+    desktop.screenshot = (dir / "missing-folder/end.png").string();
+    EXPECT_EQ(sdl::Run(options, desktop), 1);
+}
+
+TEST_F(DesktopRun, ScriptScreenshotsFallBetweenTheirCommands) {
+    std::ofstream(dir / "play.txt") << "load Red\nframes 2\nscreenshot " << (dir / "one.png").string()
+                                    << "\nload Blue\nframes 1\nscreenshot " << (dir / "two.png").string()
+                                    << "\nexpect-scene Blue\n";
+    options.script = (dir / "play.txt").string();
+    EXPECT_EQ(sdl::Run(options, desktop), 0);
+    EXPECT_EQ(Look(dir / "one.png").first, 0xff0000u);
+    EXPECT_EQ(Look(dir / "two.png").first, 0x0000ffu);
+
+    // A failing line is reported with its own line number, the screenshot lines counted.
+    std::ofstream(dir / "bad.txt") << "load Red\nscreenshot " << (dir / "three.png").string() << "\nexpect-scene Blue\n";
+    options.script = (dir / "bad.txt").string();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(sdl::Run(options, desktop), 1);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("bad.txt:3: failed: expect-scene Blue"));
+    EXPECT_TRUE(fsys::exists(dir / "three.png"));
+}
+
+}  // namespace
+}  // namespace fs::testing
