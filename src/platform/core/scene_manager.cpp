@@ -209,7 +209,10 @@ public:
             f->read(it.value(), comp, ctx);
         }
         ctx.self = oldSelf;
-        checks_.push_back({&comp, &info, ctx.Pointer(), ctx.File()});
+        // An override reads a component's fields again: check it once, where it was last set.
+        auto known = std::find_if(checks_.begin(), checks_.end(), [&](const Check& k) { return k.comp == &comp; });
+        if (known != checks_.end()) *known = {&comp, &info, ctx.Pointer(), ctx.File()};
+        else checks_.push_back({&comp, &info, ctx.Pointer(), ctx.File()});
     }
 
     static void SetBehaviourEnabled(Behaviour& b, bool e) { b.SetEnabled(e); }  // detached: runs nothing
