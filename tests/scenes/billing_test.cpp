@@ -1,0 +1,240 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/preferences.h"
+#include "platform/tween/tween.h"
+#include "scene_fixture.h"
+
+namespace fs::game::testing {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+/// The billing counter of the beach store, reached as in a visit: the stored count and
+/// total, then the store's completion message.
+class BillingTest : public SceneTest {
+protected:
+    void Open(int items, int total, const std::function<void(Json&)>& change = {}) {
+        Preferences().SetInt("TotalBuyDress", items);
+        Preferences().SetInt("TotalPrice", total);
+        LoadStore("Beach", change);
+        SendMessage(Obj("Shop"), "GoToBilling");
+    }
+    /// Opens the counter and waits for the customer to reach it.
+    void OpenAndArrive(int total, const std::function<void(Json&)>& change = {}) {
+        Open(1, total, change);
+        Wait(2.05f);
+    }
+    SceneObject& Tray() { return Obj("Shop/Billing/Tray"); }
+    SceneObject& Machine() { return Obj("Shop/Billing/Machine"); }
+    SceneObject& Printer() { return Obj("Shop/Billing/Printer"); }
+    SceneObject& Bag() { return Obj("Shop/Billing/Bag"); }
+    SceneObject& Sticker() { return Obj("Shop/Billing/Printer/Slot/Sticker"); }
+    SceneObject& Hand() { return Obj("Shop/Billing/Hand"); }
+    std::string Label(const std::string& path) { return Obj(path).GetComponent<Text>()->text; }
+
+    /// The value of each note on the tray, bottom to top, read back from its picture.
+    std::vector<int> Notes() {
+        const Billing& b = Counter();
+        std::vector<int> out;
+        for (std::size_t i = 0; i < Tray().ChildCount(); ++i) {
+            const SpriteRef s = Tray().Child(i).GetComponent<Image>()->sprite;
+            for (std::size_t k = 0; k < b.MoneySpr.size(); ++k)
+                if (b.MoneySpr[k] == s) out.push_back(b.moneyVal[k]);
+        }
+        return out;
+    }
+    void PayEveryNote() {
+        for (std::size_t n = Tray().ChildCount(); n > 0; --n) Drag(Tray().Child(n - 1), Machine().Position());
+    }
+};
+
+TEST_F(BillingTest, LabelsShowTheStoredCountAndTotal) {
+    Open(3, 45);
+    EXPECT_EQ(Label("Shop/Billing/Items"), "3");
+    EXPECT_EQ(Label("Shop/Billing/Total"), "$45");
+    EXPECT_EQ(Label("Shop/Billing/Bag/Label/Price"), "$45");
+    EXPECT_EQ(Label("Shop/Billing/Printer/Slot/Sticker/Price"), "$45");
+}
+
+TEST_F(BillingTest, TheCustomerWalksToTheCounterBeforeTheCashIsLaidOut) {
+    Open(1, 12);
+    SceneObject& customer = Obj("Shop/Billing/Customer");
+    EXPECT_EQ(customer.Position(), Obj("Shop/Billing/CharStartPos").Position());
+    Wait(1.9f);
+    EXPECT_EQ(Tray().ChildCount(), 0u);
+    Wait(0.15f);
+    EXPECT_EQ(customer.Position(), Obj("Shop/Billing/CharStopPos").Position());
+    EXPECT_EQ(Notes(), (std::vector<int>{10, 1, 1}));
+    EXPECT_TRUE(Hand().ActiveSelf()) << "the hint from the tray to the machine";
+    EXPECT_EQ(Tweens::Count(&Hand()), 1);
+}
+
+struct Layout {
+    std::vector<int> values;
+    int total;
+    std::vector<int> notes;
+};
+
+class NoteLayout : public BillingTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(NoteLayout, LargestNotesFirstAndThePrinterAfterTheLast) {
+    const Layout& l = GetParam();
+    OpenAndArrive(l.total, [&](Json& s) {
+        auto& billing = BillingData(s);
+        billing["moneyVal"] = l.values;
+        Json pictures = Json::array();
+        for (std::size_t i = 0; i < l.values.size(); ++i) pictures.push_back("emoji:" + std::string(i % 2 ? "💶" : "💵") + std::to_string(i));
+        billing["MoneySpr"] = pictures;
+    });
+    EXPECT_THAT(Notes(), ElementsAreArray(l.notes));
+    EXPECT_EQ(Counter().coinCount, static_cast<int>(l.notes.size()));
+    for (std::size_t i = 0; i < Tray().ChildCount(); ++i) {
+        EXPECT_EQ(Tray().Child(i).LocalPosition(), Tray().Child(0).LocalPosition()) << "all in one pile";
+        EXPECT_TRUE(Tray().Child(i).ActiveSelf());
+        EXPECT_EQ(Tray().Child(i).Name(), "Note " + std::to_string(i + 1));
+    }
+    for (std::size_t n = Tray().ChildCount(); n > 0; --n) {
+        EXPECT_FALSE(Printer().ActiveSelf()) << n << " notes left";
+        Drag(Tray().Child(n - 1), Machine().Position());
+    }
+    EXPECT_EQ(Counter().coinCount, 0);
+    EXPECT_EQ(Printer().ActiveSelf(), !l.notes.empty()) << "shown after the last note, never without notes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, NoteLayout,
+                         ::testing::Values(Layout{{1, 5, 10, 20}, 37, {20, 10, 5, 1, 1}},
+                                           Layout{{5, 10}, 37, {10, 10, 10, 5}},
+                                           Layout{{1, 5, 10, 20}, 0, {}},
+                                           Layout{{1, 5, 10, 20}, 40, {20, 20}}));
+
+TEST_F(BillingTest, ANoteIsPaidOnlyCloserThanThreeUnitsCountingDepth) {
+    struct Case {
+        Vec3 offset;  // from the machine
+        bool paid;
+    };
+    const Case cases[] = {
+        {{3, 0, 0}, false}, {{0, 0, 3}, false}, {{2, 2, 2}, false},
+        {{2.99f, 0, 0}, true}, {{0, 0, 2.9f}, true}, {{1.5f, 1.5f, 1.5f}, true},
+    };
+    OpenAndArrive(6 * 20);
+    Machine().SetPosition({0, 0, 0});
+    SceneObject& panel = Obj("Shop/Billing");
+    int left = 6;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SceneObject& note = Tray().Child(i);
+        const Vec3 home = note.Position();
+        SendMessage(panel, "cashBeginDrag", Ref<SceneObject>(&note));
+        note.SetPosition(cases[i].offset);
+        SendMessage(panel, "DropCash");
+        left -= cases[i].paid;
+        EXPECT_EQ(note.ActiveSelf(), !cases[i].paid) << "case " << i;
+        if (!cases[i].paid) {
+            EXPECT_EQ(note.Position(), home) << "back where its drag began, case " << i;
+        }
+        EXPECT_EQ(Counter().coinCount, left);
+    }
+}
+
+TEST_F(BillingTest, AMissLeavesTheHintHiddenUntilTheNextSuccess) {
+    OpenAndArrive(5);
+    SceneObject& note = Tray().Child(0);
+    Drag(note, Machine().Position() + Vec3{0, 4, 0});
+    EXPECT_TRUE(note.ActiveSelf());
+    EXPECT_FALSE(Hand().ActiveSelf());
+    EXPECT_EQ(Tweens::Count(&Hand()), 0);
+    Wait(3);
+    EXPECT_FALSE(Hand().ActiveSelf());
+    Drag(note, Machine().Position());
+    EXPECT_TRUE(Printer().ActiveSelf());
+    EXPECT_TRUE(Hand().ActiveSelf()) << "from the printer to the bag now";
+    EXPECT_EQ(Hand().Position(), Obj("Shop/Billing/HandMove").Position());
+}
+
+TEST_F(BillingTest, TheStickerAtExactlyTwoUnitsGoesBackUnderThePrinter) {
+    OpenAndArrive(1);
+    PayEveryNote();
+    ASSERT_TRUE(Printer().ActiveSelf());
+    SceneObject& panel = Obj("Shop/Billing");
+    SceneObject& slot = Obj("Shop/Billing/Printer/Slot");
+    SceneObject& sticker = Sticker();
+    SceneObject& bag = Bag();
+    const Vec3 home = sticker.Position();
+    EXPECT_FALSE(bag.GetComponent<CanvasGroup>()->blocksRaycasts) << "the bag waits for the sticker";
+
+    SendMessage(panel, "beginDragSticker");
+    EXPECT_EQ(sticker.Parent(), &Printer());
+    EXPECT_FALSE(sticker.GetComponent<Animator>()->enabled);
+    sticker.SetPosition(bag.Position() + Vec3{0, 2, 0});
+    SendMessage(panel, "endDragSticker");
+    EXPECT_EQ(sticker.Parent(), &slot);
+    EXPECT_NEAR(sticker.Position().x, home.x, 1e-5f);
+    EXPECT_NEAR(sticker.Position().y, home.y, 1e-5f);
+    EXPECT_FALSE(Obj("Shop/Billing/Bag/Label").ActiveSelf());
+
+    Drag(sticker, bag.Position() + Vec3{0, 1.9f, 0});
+    EXPECT_FALSE(sticker.ActiveSelf());
+    EXPECT_TRUE(Obj("Shop/Billing/Bag/Label").ActiveSelf());
+    EXPECT_TRUE(bag.GetComponent<CanvasGroup>()->blocksRaycasts) << "the bag can be dragged now";
+    EXPECT_EQ(Hand().Position(), bag.Position()) << "the hint from the bag to the customer";
+}
+
+TEST_F(BillingTest, TheBagHandedOverFinishesTheStore) {
+    OpenAndArrive(1);
+    PayEveryNote();
+    SceneObject& bag = Bag();
+    Drag(Sticker(), bag.Position());
+    SceneObject& customer = Obj("Shop/Billing/Customer");
+    const Vec3 home = bag.Position();
+
+    Drag(bag, customer.Position() + Vec3{2.5f, 0, 0});
+    EXPECT_TRUE(bag.ActiveSelf()) << "too far: back where it was";
+    EXPECT_EQ(bag.Parent(), &Printer()) << "and it stays under the printer";
+    EXPECT_NEAR(bag.Position().x, home.x, 1e-5f);
+    EXPECT_FALSE(Obj("Shop/Billing/NextBtn").ActiveSelf());
+    EXPECT_FALSE(Preferences().HasKey("BeachLevel"));
+
+    Drag(bag, customer.Position());
+    EXPECT_FALSE(bag.ActiveSelf());
+    EXPECT_TRUE(Obj("Shop/Billing/Final").ActiveSelf());
+    EXPECT_TRUE(Obj("Shop/Billing/NextBtn").ActiveSelf());
+    EXPECT_EQ(Preferences().GetInt("BeachLevel"), 1);
+    Wait(2.05f);
+    EXPECT_EQ(customer.Position(), Obj("Shop/Billing/CharEndPos").Position());
+}
+
+TEST_F(BillingTest, TheLoaderRefusesCounterDataThatBreaksItsGuarantees) {
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> change;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a note worth nothing", [](Json& s) { BillingData(s)["moneyVal"] = {0, 5, 10, 20}; }, "moneyVal entry 0 is below 1"},
+        {"a picture missing", [](Json& s) { BillingData(s)["MoneySpr"] = {"emoji:💴", "emoji:💶", "emoji:💷"}; }, "moneyVal has 4 entries and MoneySpr 3"},
+        {"no level key", [](Json& s) { BillingData(s)["LevelName"] = ""; }, "LevelName is empty"},
+        {"a note already counted", [](Json& s) { BillingData(s)["coinCount"] = 2; }, "coinCount must start at 0"},
+        {"the printer shown", [](Json& s) { s["objects"][1]["overrides"]["Billing/Printer"] = {{"active", true}}; },
+         "the printer must start hidden"},
+    };
+    for (const auto& c : cases) {
+        Json scene = SceneData("Beach");
+        c.change(scene);
+        const auto problems = Problems(scene);
+        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << ::testing::PrintToString(problems);
+        EXPECT_THAT(problems[0], HasSubstr(c.problem)) << c.what;
+    }
+}
+
+TEST_F(BillingTest, ANoteWorthNothingAtRunTimeIsLoggedInsteadOfHanging) {
+    Open(1, 7);
+    Counter().moneyVal = {1, 0, 10, 20};
+    DebugLog::Clear();
+    Wait(2.05f);
+    EXPECT_THAT(DebugLog::Lines(), ::testing::ElementsAre(HasSubstr("OnComplete skipped: moneyVal entry 1 is 0")));
+    EXPECT_EQ(Tray().ChildCount(), 0u) << "no note made";
+}
+
+}  // namespace
+}  // namespace fs::game::testing

@@ -1,0 +1,351 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/preferences.h"
+#include "platform/tween/tween.h"
+#include "scene_fixture.h"
+
+namespace fs::game::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// ---- The nine stores -------------------------------------------------------------------
+
+struct StoreCase {
+    const char* scene;
+    bool (*isInstance)(const Store*);
+};
+template <class T>
+bool IsInstance(const Store* s) {
+    return T::instance.Get() == s;
+}
+const StoreCase kStores[] = {
+    {"Beach", IsInstance<Beach>},           {"Candy", IsInstance<Candy>},       {"DivaFashion", IsInstance<DivaFashion>},
+    {"DiyFashion", IsInstance<DiyFashion>}, {"FabFashion", IsInstance<FabFashion>}, {"Jwellery", IsInstance<Jwellery>},
+    {"Sass", IsInstance<Sass>},             {"ShoeShop", IsInstance<ShoeShop>}, {"XmasDress", IsInstance<XmasDress>},
+};
+
+TEST_F(SceneTest, EveryStoreLoadsAndSetsItsOwnInstance) {
+    for (const auto& c : kStores) {
+        LoadStore(c.scene);
+        EXPECT_TRUE(c.isInstance(&Shop())) << c.scene;
+        for (const auto& other : kStores) {
+            if (&other != &c) {
+                EXPECT_FALSE(other.isInstance(&Shop())) << c.scene << " is not " << other.scene;
+            }
+        }
+        EXPECT_GE(Shop().PriceVal.size(), 8u) << c.scene;
+    }
+    EXPECT_FALSE(Beach::instance) << "its scene is gone";
+    EXPECT_TRUE(XmasDress::instance);
+    EXPECT_TRUE(DebugLog::Lines().empty()) << DebugLog::Lines().front();
+}
+
+// ---- Price tags ------------------------------------------------------------------------
+
+TEST_F(SceneTest, PriceTagsReadDollarAndThePrice) {
+    LoadStore("Beach", [](Json& s) { StoreData(s)["PriceVal"] = {10, 25, 1000, 0, 7, 12345, 3, 99}; });
+    std::vector<std::string> tags;
+    for (int i = 0; i < 8; ++i) tags.push_back(Obj("Shop/Shelf/" + std::to_string(i) + "/Tag").GetComponent<Text>()->text);
+    EXPECT_THAT(tags, ElementsAre("$10", "$25", "$1000", "$0", "$7", "$12345", "$3", "$99"));
+}
+
+// ---- Buying ---------------------------------------------------------------------------
+
+class RunningTotal : public SceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RunningTotal, TwoPurchasesAreStoredAsTheyHappen) {
+    const int start = GetParam();
+    LoadStore("Beach", [start](Json& s) {
+        StoreData(s)["PriceVal"] = {10, 25};
+        StoreData(s)["TotalPrice"] = start;
+        ShelfData(s).erase(ShelfData(s).begin() + 2, ShelfData(s).end());
+        StoreData(s)["PriceTxt"].erase(StoreData(s)["PriceTxt"].begin() + 2, StoreData(s)["PriceTxt"].end());
+    });
+    Wait(2.1f);
+    SceneObject& bag = Obj("Shop/Bag");
+    SceneObject& one = Obj("Shop/Shelf/1");
+    Drag(one, bag.Position());
+    EXPECT_EQ(Preferences().GetInt("TotalPrice", -1), start + 25);
+    EXPECT_EQ(Preferences().GetInt("TotalBuyDress", -1), 1);
+    EXPECT_TRUE(Obj("Shop/BillingBtn").ActiveSelf());
+    EXPECT_FALSE(one.ActiveSelf());
+    EXPECT_EQ(one.Parent(), &Obj("Shop/Shelf")) << "a bought item goes back to its place, hidden";
+    EXPECT_EQ(one.SiblingIndex(), 1);
+
+    Drag(Obj("Shop/Shelf/0"), bag.Position());
+    EXPECT_EQ(Preferences().GetInt("TotalPrice", -1), start + 35);
+    EXPECT_EQ(Preferences().GetInt("TotalBuyDress", -1), 2);
+    EXPECT_EQ(Obj("Shop/Stars").GetComponent<ParticleSystem>()->EmittedCount(), 60);
+    const auto& played = engine.Services().played;
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Drop"), 2);
+
+    // A small copy of each in both bags, between the marks, at the templates' height.
+    const std::pair<const char*, const char*> bags[] = {{"Shop/Bag/Inside", "Shop/BagCopy"},
+                                                        {"Shop/Billing/Bag/Contents", "Shop/Billing/BagCopy"}};
+    for (const auto& [holderPath, templatePath] : bags) {
+        SceneObject& holder = Obj(holderPath);
+        const Vec3 t = Obj(templatePath).Position();
+        ASSERT_EQ(holder.ChildCount(), 4u) << holderPath;
+        for (std::size_t i = 2; i < 4; ++i) {
+            SceneObject& copy = holder.Child(i);
+            EXPECT_TRUE(copy.ActiveSelf());
+            EXPECT_EQ(copy.LocalScale(), (Vec3{0.4f, 0.4f, 0.4f}));
+            EXPECT_GE(copy.Position().x, holder.Child(0).Position().x);
+            EXPECT_LE(copy.Position().x, holder.Child(1).Position().x);
+            EXPECT_NEAR(copy.Position().y, t.y, 1e-5f);
+            EXPECT_NEAR(copy.Position().z, t.z, 1e-5f);
+        }
+        EXPECT_EQ(holder.Child(2).GetComponent<Image>()->sprite, one.GetComponent<Image>()->sprite);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartingTotals, RunningTotal, ::testing::Values(0, 100));
+
+struct DropCase {
+    Vec3 offset;  // from the bag
+    bool bought;
+};
+
+TEST_F(SceneTest, AnItemIsBoughtOnlyCloserThanTwoUnitsCountingXAndY) {
+    const DropCase cases[] = {
+        {{2, 0, 0}, false},     {{0, -2, 0}, false},     {{1.99f, 0, 0}, true},    {{0, 1.99f, 40}, true},
+        {{1.5f, 1.5f, 0}, false}, {{1.2f, 1.5f, -30}, true},
+    };
+    LoadStore();
+    SceneObject& shop = Obj("Shop");
+    Obj("Shop/Bag").SetPosition({0, 0, 0});
+    int bought = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SceneObject& item = Obj("Shop/Shelf/" + std::to_string(i));
+        SendMessage(shop, "OnBeginDrag", Ref<SceneObject>(&item));
+        item.SetPosition(cases[i].offset);
+        SendMessage(shop, "OnEndDrag");
+        bought += cases[i].bought;
+        EXPECT_EQ(item.ActiveSelf(), !cases[i].bought) << "case " << i;
+        EXPECT_EQ(Preferences().GetInt("TotalBuyDress"), bought) << "case " << i;
+    }
+}
+
+TEST_F(SceneTest, AMissedDropGoesBackToItsExactPlace) {
+    LoadStore();
+    Wait(2.1f);
+    SceneObject& item = Obj("Shop/Shelf/3");
+    const Vec3 at = item.Position();
+    const Vec2 from = Screen(at);
+    engine.Input().PointerDown(from);
+    Frames(1);
+    engine.Input().PointerMove(from + Vec2{0, -100});
+    Frames(1);
+    EXPECT_EQ(item.Parent(), &Obj("Shop/DragLayer")) << "dragged on the drag layer";
+    EXPECT_FLOAT_EQ(item.Position().z, 0) << "100 units in front of the camera: the canvas plane";
+    engine.Input().PointerMove(from + Vec2{-200, -400});
+    Frames(1);
+    engine.Input().PointerUp(from + Vec2{-200, -400});
+    Frames(1);
+    EXPECT_EQ(item.Parent(), &Obj("Shop/Shelf"));
+    EXPECT_EQ(item.SiblingIndex(), 3);
+    EXPECT_NEAR(item.Position().x, at.x, 1e-5f);
+    EXPECT_NEAR(item.Position().y, at.y, 1e-5f);
+    EXPECT_TRUE(item.ActiveSelf());
+    EXPECT_FALSE(Preferences().HasKey("TotalPrice"));
+    EXPECT_FALSE(Preferences().HasKey("TotalBuyDress"));
+    EXPECT_FALSE(Obj("Shop/BillingBtn").ActiveSelf());
+}
+
+// ---- Scrolling ---------------------------------------------------------------------------
+
+TEST_F(SceneTest, TheShelfScrollsAFrameAtATimeAndSnapsToItsEnds) {
+    LoadStore();
+    SceneObject& shelf = Obj("Shop/Shelf");
+    SceneObject& right = Obj("Shop/RightArrow");
+    SceneObject& left = Obj("Shop/LeftArrow");
+    const Vec3 end = Obj("Shop/RightEndPos").Position();
+    const Vec3 start = shelf.Position();
+    EXPECT_FALSE(left.ActiveSelf());
+
+    Press(right);
+    EXPECT_TRUE(left.ActiveSelf()) << "shown on the first step";
+    float x = start.x - 0.1f;
+    int frames = 1;
+    while (right.ActiveSelf() && frames < 100) {
+        ASSERT_NEAR(shelf.Position().x, x, 1e-4f) << "frame " << frames;
+        ASSERT_GE(shelf.Position().x, end.x);
+        EXPECT_EQ(shelf.Position().y, start.y);
+        Frames(1);
+        x -= 0.1f;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 41) << "4 units at 0.1 a frame, snapped once past the end";
+    EXPECT_EQ(shelf.Position(), end);
+    Frames(10);
+    EXPECT_EQ(shelf.Position(), end) << "held at the end while the arrow is still down";
+    Release();
+    EXPECT_FALSE(Shop().MoveRight);
+
+    Press(left);
+    EXPECT_TRUE(right.ActiveSelf()) << "back at once";
+    EXPECT_NEAR(shelf.Position().x, end.x + 0.1f, 1e-4f);
+    Frames(60);
+    EXPECT_EQ(shelf.Position(), Obj("Shop/LeftEndPos").Position());
+    EXPECT_FALSE(left.ActiveSelf());
+    Release();
+}
+
+TEST_F(SceneTest, ArrowNumbersOtherThanZeroAndOneChangeNothing) {
+    struct Case {
+        bool right, left;
+        int n;
+        bool wantRight, wantLeft;
+    };
+    const Case cases[] = {
+        {false, false, 0, true, false}, {true, false, 1, false, true}, {false, true, 2, false, true},
+        {true, false, 2, true, false},  {false, false, -1, false, false}, {true, true, 7, true, true},
+    };
+    LoadStore();
+    Store& s = Shop();
+    for (const auto& c : cases) {
+        s.MoveRight = c.right;
+        s.MoveLeft = c.left;
+        s.MoveArrowClickFun(c.n);
+        EXPECT_EQ(s.MoveRight, c.wantRight) << "n = " << c.n;
+        EXPECT_EQ(s.MoveLeft, c.wantLeft) << "n = " << c.n;
+    }
+    s.MoveArrowClickUpFun();
+    EXPECT_FALSE(s.MoveRight);
+    EXPECT_FALSE(s.MoveLeft);
+}
+
+// ---- The customer ----------------------------------------------------------------------
+
+TEST_F(SceneTest, TheCustomerWalksInThenOutToTheBillingPanel) {
+    LoadStore();
+    SceneObject& customer = Obj("Shop/Customer");
+    const Vec3 from = Obj("Shop/CharStartPos").Position(), stop = Obj("Shop/CharStopPos").Position();
+    EXPECT_EQ(customer.Position(), from);
+    Wait(1);
+    EXPECT_NEAR(customer.Position().x, (from.x + stop.x) / 2, 0.1f) << "constant speed";
+    Wait(1.05f);
+    EXPECT_EQ(customer.Position(), stop);
+    std::vector<int> order = Shop().DressArr;
+    EXPECT_EQ(Obj("Shop/Wish/Option").GetComponent<Image>()->sprite, Shop().DressSpr[static_cast<std::size_t>(order[0])])
+        << "the first wish of the shuffled order";
+    std::sort(order.begin(), order.end());
+    EXPECT_THAT(order, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8));
+
+    Drag(Obj("Shop/Shelf/0"), Obj("Shop/Bag").Position());
+    Click(Obj("Shop/BillingBtn"));
+    Wait(1.9f);
+    EXPECT_FALSE(Obj("Shop/Billing").ActiveSelf());
+    Wait(0.2f);
+    EXPECT_EQ(customer.Position(), Obj("Shop/CharEndPos").Position());
+    EXPECT_TRUE(Obj("Shop/Billing").ActiveSelf());
+    EXPECT_EQ(DebugLog::Count("-----------------------Finish--------------------"), 1u);
+}
+
+TEST_F(SceneTest, TheWishBubbleShowsTheNextWishWithASpring) {
+    LoadStore();
+    Wait(2.1f);
+    Drag(Obj("Shop/Shelf/5"), Obj("Shop/Bag").Position());
+    SceneObject& wish = Obj("Shop/Wish");
+    Click(wish);
+    EXPECT_EQ(Obj("Shop/Wish/Option").GetComponent<Image>()->sprite,
+              Shop().DressSpr[static_cast<std::size_t>(Shop().DressArr[1])])
+        << "the entry at the number of items bought";
+    EXPECT_LT(wish.LocalScale().x, 0.2f) << "from nothing";
+    Wait(1);
+    EXPECT_EQ(wish.LocalScale(), (Vec3{1, 1, 1}));
+}
+
+// ---- Scene data the store relies on ------------------------------------------------------
+
+TEST_F(SceneTest, TheLoaderRefusesStoreDataThatBreaksItsGuarantees) {
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> change;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"item name not a number",
+         [](Json& s) {
+             ShelfData(s)[4]["name"] = "four";
+             StoreData(s)["PriceTxt"][4] = "Shelf/four/Tag";
+         },
+         "shelf item 'Shop/Shelf/four' is not named by an item number below 8"},
+        {"item number past the prices",
+         [](Json& s) {
+             ShelfData(s)[4]["name"] = "8";
+             StoreData(s)["PriceTxt"][4] = "Shelf/8/Tag";
+         },
+         "shelf item 'Shop/Shelf/8' is not named"},
+        {"fewer price tags than prices", [](Json& s) { StoreData(s)["PriceTxt"].erase(7); },
+         "PriceTxt has 7 entries, fewer than the 8 of PriceVal"},
+        {"a wish past the pictures", [](Json& s) { StoreData(s)["DressArr"].push_back(9); },
+         "DressArr entry 9 is outside DressSpr (9 entries)"},
+        {"no wishes", [](Json& s) { StoreData(s)["DressArr"] = Json::array(); }, "DressArr is empty"},
+        {"a reference left out", [](Json& s) { StoreData(s).erase("BagHit"); }, "BagHit is not set"},
+    };
+    for (const auto& c : cases) {
+        Json scene = SceneData("Beach");
+        c.change(scene);
+        const auto problems = Problems(scene);
+        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << ::testing::PrintToString(problems);
+        EXPECT_THAT(problems[0], HasSubstr(c.problem)) << c.what;
+    }
+}
+
+TEST_F(SceneTest, AnItemWhoseNameIsNoNumberIsLoggedOnceAndTheVisitGoesOn) {
+    LoadStore();
+    Wait(2.1f);
+    SceneObject& odd = Obj("Shop/Shelf/4");
+    odd.SetName("four");
+    const Vec3 at = odd.Position();
+    Drag(odd, Obj("Shop/Bag").Position());
+    const auto lines = DebugLog::Lines();
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_THAT(lines[0], HasSubstr("OnBeginDrag skipped: item name 'four' is not a number"));
+    EXPECT_THAT(lines[0], HasSubstr("Shop"));
+    EXPECT_EQ(odd.Parent(), &Obj("Shop/Shelf")) << "it never left the shelf";
+    EXPECT_EQ(odd.Position(), at);
+    EXPECT_FALSE(Preferences().HasKey("TotalPrice"));
+
+    Drag(Obj("Shop/Shelf/1"), Obj("Shop/Bag").Position());
+    EXPECT_EQ(Preferences().GetInt("TotalPrice"), 25) << "the next item is bought as usual";
+}
+
+TEST_F(SceneTest, AWishPastTheEndOfTheOrderIsLoggedOnce) {
+    LoadStore("Beach", [](Json& s) { StoreData(s)["DressArr"] = {3}; });
+    Wait(2.1f);
+    Drag(Obj("Shop/Shelf/0"), Obj("Shop/Bag").Position());
+    const SpriteRef before = Obj("Shop/Wish/Option").GetComponent<Image>()->sprite;
+    DebugLog::Clear();
+    SendMessage(Obj("Shop"), "ShowPopup");
+    EXPECT_THAT(DebugLog::Lines(), ElementsAre(HasSubstr("ShowPopup skipped: index 1 is outside DressArr (1 entries)")));
+    EXPECT_EQ(Obj("Shop/Wish/Option").GetComponent<Image>()->sprite, before);
+    EXPECT_EQ(Obj("Shop/Wish").LocalScale(), (Vec3{1, 1, 1})) << "no pop either";
+    EXPECT_EQ(Tweens::Count(&Obj("Shop/Wish")), 0);
+}
+
+TEST_F(SceneTest, PriceTagsMissingAtRunTimeAreLoggedAndTheOthersWritten) {
+    SceneObject& tags = engine.CreateObject("Tags");
+    auto& t0 = tags.AddComponent<Text>();
+    SceneObject& more = engine.CreateObject("More");
+    auto& t1 = more.AddComponent<Text>();
+    SceneObject& shop = engine.CreateObject("Candy shop");
+    shop.SetActive(false);
+    auto& candy = shop.AddComponent<Candy>();
+    candy.PriceVal = {4, 6, 8};
+    candy.PriceTxt = {&t0, &t1};
+    shop.SetActive(true);
+    EXPECT_EQ(Candy::instance.Get(), &candy);
+    EXPECT_EQ(t0.text, "$4");
+    EXPECT_EQ(t1.text, "$6");
+    EXPECT_THAT(DebugLog::Lines(), ElementsAre(HasSubstr("Awake skipped: index 2 is outside PriceTxt (2 entries)")));
+}
+
+}  // namespace
+}  // namespace fs::game::testing
