@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "demo.h"
+#include "loading/switch_scene_old.h"
 #include "platform/core/components.h"
 #include "scenes/registration.h"
 
@@ -10,6 +11,7 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     demo::RegisterDemoTypes();
     game::RegisterSceneTypes();
+    game::RegisterSwitchSceneOld();
     // Each game folder adds one line here for its own registration function.
 }
 

@@ -1,0 +1,27 @@
+#include "loading/switch_scene_old.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/reflect_impl.h"
+#include "platform/core/scene_manager.h"
+
+namespace fs::game {
+namespace {
+// An unknown or broken scene is logged by the loader and the current scene stays.
+void loadDirectly(const std::string& levelName) { Engine::Current().Loader().LoadScene(levelName, LoadMode::Single); }
+}  // namespace
+
+void SwitchSceneOld::LoadLevel(std::string levelName) { loadDirectly(levelName); }
+
+void SwitchSceneOld::LoadLevelWithLoadingScreen(std::string levelName) { loadDirectly(levelName); }
+
+void SwitchSceneOld::LoadLevelWithLoadingScreenAndAd(std::string levelName) { loadDirectly(levelName); }
+
+void RegisterSwitchSceneOld() {
+    static const bool once = [] {
+        RegisterType<SwitchSceneOld>("SwitchSceneOld");
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace fs::game
