@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Plays the game in a real window under Xvfb, takes a screenshot and checks that it shows the
+# scene.  take.sh GAME CHECKER OUTPUT.png COLOUR -- GAME-OPTIONS...
+set -euo pipefail
+game=$1 check=$2 out=$3 colour=$4
+shift 5
+
+command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
+# A display number of our own: another run (or a developer's X server) may hold the usual ones.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$out.display" 2>"$out.xvfb.log" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -s "$out.display" ] && break
+  kill -0 $xvfb 2>/dev/null || { cat "$out.xvfb.log" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$out.display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$out.display")"
+
+rm -f "$out"
+set +e
+"$game" --prefs :memory: --screenshot "$out" "$@" 2>"$out.stderr"
+code=$?
+set -e
+cat "$out.stderr" >&2
+[ $code -eq 0 ] || { echo "the game ended with $code" >&2; exit 1; }
+if grep -q "running headless" "$out.stderr"; then
+  echo "no window was opened" >&2
+  exit 1
+fi
+"$check" "$out" --colour "$colour"
