@@ -6,6 +6,8 @@
 #include "platform/core/preferences.h"
 #include "platform/tween/tween.h"
 #include "scene_fixture.h"
+#include "support/audio_manager.h"
+#include "support/settings_manager.h"
 
 namespace fs::game::testing {
 namespace {
@@ -43,6 +45,26 @@ TEST_F(SceneTest, EveryStoreLoadsAndSetsItsOwnInstance) {
     EXPECT_FALSE(Beach::instance) << "its scene is gone";
     EXPECT_TRUE(XmasDress::instance);
     EXPECT_TRUE(DebugLog::Lines().empty()) << DebugLog::Lines().front();
+}
+
+TEST_F(SceneTest, TheFirstScenesSoundManagerServesEveryStore) {
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Splash"));
+    Frames(30);
+    AudioManager* first = AudioManager::instance.Get();
+    ASSERT_NE(first, nullptr);
+    AudioSource& music = *first->bgmSrc;
+    EXPECT_TRUE(music.IsPlaying()) << "the music starts by itself";
+    for (const char* store : {"Beach", "Candy"}) {
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(store));
+        Frames(30);
+        EXPECT_EQ(AudioManager::instance.Get(), first) << store;
+        EXPECT_EQ(engine.FindObjectsOfType<AudioManager>(true).size(), 1u) << "the store's own copy removed itself";
+        EXPECT_EQ(SettingsManager::Instance->audioMngr.Get(), first) << "found 0.3 s after the store started";
+    }
+    EXPECT_EQ(music.PlayCount(), 1) << "never restarted";
+    EXPECT_TRUE(music.IsPlaying());
+    SettingsManager::Instance->DropSnd();
+    EXPECT_EQ(engine.Services().played.back(), "Drop");
 }
 
 // ---- Price tags ------------------------------------------------------------------------
