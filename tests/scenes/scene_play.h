@@ -17,6 +17,7 @@
 #include "platform/core/preferences.h"
 #include "platform/core/scene_manager.h"
 #include "scenes/dress_up.h"
+#include "scenes/make_over.h"
 #include "support/registration.h"
 
 namespace fs::game::testing {
@@ -97,6 +98,7 @@ protected:
         RegisterEngineTypes();
         RegisterSupportTypes();
         RegisterDressUpTypes();
+        RegisterMakeOverTypes();
     }
 
     /// The loader's problems with `scene` (none: it would load).

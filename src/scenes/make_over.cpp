@@ -1,0 +1,407 @@
+#include "scenes/make_over.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/core/checked.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect_impl.h"
+#include "support/extension_methods.h"
+#include "support/preference_keys.h"
+#include "support/settings_manager.h"
+
+namespace fs::game {
+namespace {
+
+using X = ExtensionMethods;
+
+constexpr float kDropRadius = 2.0f;  // world units, all three axes
+constexpr int kPageStep = 5;
+constexpr int kLastPage = 15;        // offset of the fourth page
+constexpr int kPictureCategory = 7;  // its animation shows the chosen swatch
+constexpr int kTintedCategories[] = {0, 2, 3};
+constexpr float kLockCheckDelay = 0.05f;
+constexpr float kNativeRatio = 100;  // canvas units per world unit: sprites at their own size
+
+SettingsManager* Cues() { return SettingsManager::Instance.Get(); }
+
+/// The colour number after the first '-' of a swatch's name ("Drag-12", "Extra-12").
+int ColourOf(const std::string& name) {
+    const auto dash = name.find('-');
+    if (dash == std::string::npos) throw SceneDataError("swatch name '" + name + "' has no '-'");
+    return ParseNumber(std::string_view(name).substr(dash + 1), "swatch number");
+}
+
+void CheckIndex(std::size_t size, int index, const char* what) {
+    if (index < 0 || static_cast<std::size_t>(index) >= size)
+        throw SceneDataError("index " + std::to_string(index) + " is outside " + what + " (" + std::to_string(size) +
+                             " entries)");
+}
+
+}  // namespace
+
+bool MakeOverScene::Tinted(int category) const {
+    return variant_.tinted && std::find(std::begin(kTintedCategories), std::end(kTintedCategories), category) !=
+                                  std::end(kTintedCategories);
+}
+
+// ---- Categories and palette pages ------------------------------------------------------------
+
+std::vector<MakeOverScene::Swatch> MakeOverScene::PlanPalette(const std::vector<int>& ids, int offset) const {
+    std::vector<Swatch> out;
+    for (std::size_t i = 0; i < Panel3Parts.size(); ++i) {
+        const int k = At(ids, static_cast<long long>(i), "curPanelIDS") + offset;
+        out.push_back({&Need(Panel3Parts[i], "swatch slot"), k, At(PanelPartsSprs, k, "PanelPartsSprs"), {}});
+    }
+    return out;
+}
+
+std::optional<std::vector<MakeOverScene::Swatch>> MakeOverScene::PlanTints(const std::vector<int>& ids, int offset,
+                                                                           int category) const {
+    if (!Tinted(category)) return std::nullopt;
+    std::vector<Swatch> out;
+    for (std::size_t i = 0; i < Panel3Parts.size(); ++i) {
+        const int k = At(ids, static_cast<long long>(i), "curPanelIDS") + offset;
+        out.push_back({&Need(At(ExtraParts, static_cast<long long>(i), "ExtraParts"), "tinted swatch"), k,
+                       At(ExtraPartsSprs, k, "ExtraPartsSprs"), At(SetBrushColor, k, "SetBrushColor")});
+    }
+    return out;
+}
+
+void MakeOverScene::ShowPalette(const std::vector<Swatch>& swatches) {
+    for (const Swatch& s : swatches) s.slot->Owner().SetActive(true);
+    for (const Swatch& s : swatches) {
+        s.slot->Owner().SetName("Drag-" + std::to_string(s.colour));
+        X::SetSprite(s.slot->Owner(), s.sprite, kNativeRatio, true);
+    }
+    PaletteRefreshed();
+}
+
+void MakeOverScene::CheckExtraParts(const std::optional<std::vector<Swatch>>& tints) {
+    CheckExtrapartsImg = tints.has_value();
+    if (!tints) return;
+    for (const auto& extra : ExtraParts) Need(extra, "tinted swatch").Owner().SetActive(true);
+    for (const Swatch& s : *tints) {
+        s.slot->Owner().SetName("Extra-" + std::to_string(s.colour));
+        X::SetSprite(s.slot->Owner(), s.sprite, kNativeRatio, true);
+        X::SetColor(s.slot->Owner(), s.tint);
+    }
+}
+
+void MakeOverScene::Panel2Enable(int PanelID) {
+    if (DragEnable) return;
+    Need(At(Modelparts, PanelID, "Modelparts"), "model part");
+    std::vector<int> ids(curPanelIDS.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = PanelID * variant_.coloursPerCategory + static_cast<int>(i);
+    const auto swatches = PlanPalette(ids, 0);
+    const auto tints = PlanTints(ids, 0, PanelID);
+    SceneObject &top = Need(Panel3Top, "Panel3Top"), &bottom = Need(Panel3Bottom, "Panel3Bottom"),
+                &palette = Need(panel3Setup, "panel3Setup");
+    for (const auto& extra : ExtraParts) Need(extra, "tinted swatch");
+
+    if (variant_.categoryClickSound)
+        if (SettingsManager* cues = Cues()) cues->BtnClickSnd();
+    CurPanelID = PanelID;
+    top.SetActive(false);
+    for (const auto& extra : ExtraParts) extra->Owner().SetActive(false);
+    bottom.SetActive(true);
+    palette.SetActive(true);
+    curPanelIDS = ids;
+    Panel3Count = 0;
+    ShowPalette(swatches);
+    CheckExtraParts(tints);
+}
+
+void MakeOverScene::Page(int step) {
+    const int offset = Panel3Count + step;
+    const auto swatches = PlanPalette(curPanelIDS, offset);
+    const bool retint = variant_.tinted && CheckExtrapartsImg;
+    const auto tints = retint ? PlanTints(curPanelIDS, offset, CurPanelID) : std::nullopt;
+    SceneObject &top = Need(Panel3Top, "Panel3Top"), &bottom = Need(Panel3Bottom, "Panel3Bottom");
+
+    (step > 0 ? top : bottom).SetActive(true);
+    Panel3Count = offset;
+    ShowPalette(swatches);
+    if (step > 0 && Panel3Count == kLastPage) bottom.SetActive(false);
+    if (step < 0 && Panel3Count == 0) top.SetActive(false);
+    if (retint) CheckExtraParts(tints);
+    else if (!variant_.tinted) CheckExtrapartsImg = false;
+}
+
+void MakeOverScene::PanelBottomClick() { Page(kPageStep); }
+void MakeOverScene::PanelTopClick() { Page(-kPageStep); }
+
+// ---- Dragging ----------------------------------------------------------------------------------
+
+void MakeOverScene::BeginDragItem(Ref<SceneObject> obj) {
+    // A drag whose start was refused must not move what an earlier one moved.
+    CurObj = nullptr;
+    SceneObject& swatch = Need(obj, "dragged swatch");
+    const int colour = ColourOf(swatch.Name());
+    SceneObject* tool = At(RunObjects, CurPanelID, "RunObjects").Get();
+    Image* tip = nullptr;
+    Color tint;
+    if (tool && Tinted(CurPanelID)) {
+        tip = &Need(At(RunExtra, CurPanelID, "RunExtra"), "tool tip");
+        tint = At(SetBrushColor, colour, "SetBrushColor");
+    }
+
+    DragId = colour;
+    pos = swatch.Position();
+    if (tool) {
+        tool->SetPosition(pos);
+        tool->SetActive(true);
+        RunObj = tool;
+        if (tip) {
+            tip->Owner().SetActive(true);
+            X::SetColor(tip->Owner(), tint);
+        }
+    } else {
+        RunObj = obj;
+    }
+    CurObj = obj;
+}
+
+void MakeOverScene::OnDragItem() {
+    if (!CurObj) return;
+    X::getMousePosition(Need(RunObj, "RunObj"));
+}
+
+void MakeOverScene::EndDragItem() {
+    SceneObject* swatch = CurObj.Get();
+    if (!swatch) return;
+    CurObj = nullptr;
+    const int c = CurPanelID;
+    std::exception_ptr failure;
+    try {
+        const Image& part = Need(At(Modelparts, c, "Modelparts"), "model part");
+        dist = X::getDistance(Need(RunObj, "RunObj"), part.Owner());
+        if (dist < kDropRadius && !DragEnable) {
+            const Makeup m = PlanMakeup(DragId, c);
+            DragEnable = true;
+            SetMakeup(m);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The tool is put away and the swatch goes home whatever happened above.
+    if (SceneObject* runner = RunObj.Get()) runner->SetActive(!At(RunObjects, c, "RunObjects"));
+    swatch->SetPosition(pos);
+    if (failure) std::rethrow_exception(failure);
+}
+
+// ---- Colouring ---------------------------------------------------------------------------------
+
+MakeOverScene::Makeup MakeOverScene::PlanMakeup(int colour, int category) const {
+    Makeup m;
+    m.category = category;
+    m.colour = colour;
+    m.part = &Need(At(Modelparts, category, "Modelparts"), "model part");
+    m.picture = At(ModelPartsSprs, colour, "ModelPartsSprs");
+    At(DragCount, category, "DragCount");
+    m.anim = At(AnimObjs, category, "AnimObjs").Get();
+    if (m.anim && category == kPictureCategory) m.animPicture = At(PanelPartsSprs, colour, "PanelPartsSprs");
+    if (m.anim && Tinted(category)) {
+        m.animTint = &Need(At(AnimExtra, category, "AnimExtra"), "animation tint");
+        m.tint = At(SetBrushColor, colour, "SetBrushColor");
+    }
+    m.dummy = At(ModelPartsDummy, category, "ModelPartsDummy").Get();
+    if (m.dummy) {
+        m.time = At(AnimTime, category, "AnimTime");
+        CheckIndex(DummyParts.size(), category, "DummyParts");
+        if (!ModelDummyParst1.empty()) m.fade = At(ModelDummyParst1, category, "ModelDummyParst1").Get();
+    }
+    return m;
+}
+
+void MakeOverScene::SetMakeup(const Makeup& m) {
+    if (variant_.dropSound)
+        if (SettingsManager* cues = Cues()) cues->DropSnd();
+    At(DragCount, m.category, "DragCount") = 1;
+    tempId = m.colour;
+    appCategory_ = m.category;
+    SceneObject& part = m.part->Owner();
+    if (m.anim) {
+        m.anim->SetActive(true);
+        if (m.animPicture) X::SetSprite(*m.anim, m.animPicture, kNativeRatio, true);
+        if (m.animTint) X::SetColor(m.animTint->Owner(), m.tint);
+    }
+    if (!m.dummy) {
+        // Coloured at once; the level can only finish at a later fill's or fade's end check.
+        DebugLog::Log("Elsee");
+        DragEnable = false;
+        part.SetActive(true);
+        X::SetSprite(part, m.picture, kNativeRatio, true);
+        return;
+    }
+    part.SetActive(true);
+    X::SetSprite(part, m.picture, kNativeRatio, true);
+    X::FillValue(part, 0);
+    if (DummyParts[static_cast<std::size_t>(m.category)]) {
+        // The previous colour stays visible under the new one while it fills in.
+        if (m.category != variant_.categoryWithoutDummy) m.dummy->Owner().SetActive(true);
+    } else {
+        DummyParts[static_cast<std::size_t>(m.category)] = true;
+    }
+    X::ValueUpdate(part, 0, 1, m.time, Owner(), "FillUpdate", "HideDummy");
+    if (m.fade) {
+        DebugLog::Log("Comeee");
+        part.SetActive(false);
+        X::SetSprite(part, m.picture, kNativeRatio, true);
+        m.fade->Owner().SetActive(true);
+        X::FadeTo(m.fade->Owner(), 1, 0, m.time);
+        X::FadeTo(part, 0, 1, m.time);
+        Invoke("HideDummyExtra", m.time);
+    }
+}
+
+void MakeOverScene::FillUpdate(float val) { X::FillValue(Need(At(Modelparts, appCategory_, "Modelparts"), "model part").Owner(), val); }
+
+void MakeOverScene::HideDummy() {
+    // Cleared first: whatever the data lacks below, the next colouring can start.
+    DragEnable = false;
+    SceneObject& dummy = Need(At(ModelPartsDummy, appCategory_, "ModelPartsDummy"), "dummy").Owner();
+    X::SetSprite(dummy, At(ModelPartsSprs, tempId, "ModelPartsSprs"), kNativeRatio, false);
+    dummy.SetActive(false);
+    if (SceneObject* anim = At(AnimObjs, appCategory_, "AnimObjs").Get()) anim->SetActive(false);
+    ConditionCheckEnd();
+}
+
+void MakeOverScene::HideDummyExtra() {
+    DragEnable = false;
+    SceneObject& layer = Need(At(ModelDummyParst1, appCategory_, "ModelDummyParst1"), "cross-fade layer").Owner();
+    X::SetSprite(layer, At(ModelPartsSprs, tempId, "ModelPartsSprs"), kNativeRatio, true);
+    ConditionCheckEnd();
+}
+
+void MakeOverScene::ConditionCheckEnd() {
+    const std::size_t n = Modelparts.size();
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < n; ++i) done += At(DragCount, static_cast<long long>(i), "DragCount") == 1;
+    if (done < n) return;
+    DebugLog::Log("Over");
+    LevelDone();
+    OnComplete.Invoke();
+}
+
+void MakeOverScene::LevelFinished() {
+    Need(panel3Setup, "panel3Setup").SetActive(false);
+    Need(Panel2, "Panel2").SetActive(false);
+}
+
+// ---- Scene data ----------------------------------------------------------------------------
+
+void MakeOverScene::CheckSceneData(std::vector<std::string>& problems) const {
+    const std::pair<const Ref<SceneObject>*, const char*> objects[] = {
+        {&panel3Setup, "panel3Setup"}, {&Panel3Top, "Panel3Top"}, {&Panel3Bottom, "Panel3Bottom"}, {&Panel2, "Panel2"}};
+    for (const auto& [ref, name] : objects)
+        if (!*ref) problems.push_back(std::string(name) + " is not set");
+
+    // Lists whose entries the code sizes to their pictures: set (unless optional) and with a
+    // layout rectangle.
+    auto pictures = [&](const std::vector<Ref<Image>>& list, const char* name, bool optional) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = std::string(name) + "[" + std::to_string(i) + "]";
+            if (!list[i]) {
+                if (!optional) problems.push_back(at + " is not set");
+            } else if (!list[i]->Owner().GetComponent<RectTransform>()) {
+                problems.push_back(at + " has no RectTransform");
+            }
+        }
+    };
+    pictures(Modelparts, "Modelparts", false);
+    pictures(Panel3Parts, "Panel3Parts", false);
+    pictures(ExtraParts, "ExtraParts", false);
+    pictures(ModelPartsDummy, "ModelPartsDummy", true);
+    pictures(ModelDummyParst1, "ModelDummyParst1", true);
+
+    const std::size_t slots = Panel3Parts.size(), categories = Modelparts.size();
+    if (curPanelIDS.size() < slots)
+        problems.push_back("curPanelIDS has " + std::to_string(curPanelIDS.size()) + " entries for " +
+                           std::to_string(slots) + " swatch slots");
+    if (variant_.tinted && ExtraParts.size() < slots)
+        problems.push_back("ExtraParts has " + std::to_string(ExtraParts.size()) + " entries for " +
+                           std::to_string(slots) + " swatch slots");
+    auto perCategory = [&](std::size_t size, const char* name) {
+        if (size < categories)
+            problems.push_back(std::string(name) + " has " + std::to_string(size) + " entries for " +
+                               std::to_string(categories) + " categories");
+    };
+    perCategory(DragCount.size(), "DragCount");
+    perCategory(RunObjects.size(), "RunObjects");
+    perCategory(AnimObjs.size(), "AnimObjs");
+    perCategory(ModelPartsDummy.size(), "ModelPartsDummy");
+    perCategory(DummyParts.size(), "DummyParts");
+    perCategory(AnimTime.size(), "AnimTime");
+    if (!ModelDummyParst1.empty()) perCategory(ModelDummyParst1.size(), "ModelDummyParst1");
+    if (static_cast<std::size_t>(kPictureCategory) < AnimObjs.size() && AnimObjs[kPictureCategory]) {
+        const SceneObject& anim = *AnimObjs[kPictureCategory];
+        if (!anim.GetComponent<Image>() || !anim.GetComponent<RectTransform>())
+            problems.push_back("AnimObjs[7] shows the swatch picture but has no Image and RectTransform");
+    }
+    for (int c : kTintedCategories) {
+        if (!variant_.tinted || static_cast<std::size_t>(c) >= categories) continue;
+        const auto cc = static_cast<std::size_t>(c);
+        if (cc < RunObjects.size() && RunObjects[cc] && (cc >= RunExtra.size() || !RunExtra[cc]))
+            problems.push_back("RunExtra[" + std::to_string(c) + "] is not set for the tool of category " + std::to_string(c));
+        if (cc < AnimObjs.size() && AnimObjs[cc] && (cc >= AnimExtra.size() || !AnimExtra[cc]))
+            problems.push_back("AnimExtra[" + std::to_string(c) + "] is not set for the animation of category " +
+                               std::to_string(c));
+    }
+
+    // Every page of every category must find its colours: four pages of the slot count.
+    if (slots == 0) return;
+    for (std::size_t c = 0; c < categories; ++c) {
+        const long long first = static_cast<long long>(c) * variant_.coloursPerCategory;
+        const long long last = first + static_cast<long long>(slots) - 1 + kLastPage;
+        auto covers = [&](std::size_t size, const char* name) {
+            if (last >= static_cast<long long>(size))
+                problems.push_back("category " + std::to_string(c) + " shows colours " + std::to_string(first) + " to " +
+                                   std::to_string(last) + ", but " + name + " has " + std::to_string(size) + " entries");
+        };
+        covers(PanelPartsSprs.size(), "PanelPartsSprs");
+        covers(ModelPartsSprs.size(), "ModelPartsSprs");
+        if (Tinted(static_cast<int>(c))) {
+            covers(ExtraPartsSprs.size(), "ExtraPartsSprs");
+            covers(SetBrushColor.size(), "SetBrushColor");
+        }
+    }
+}
+
+// ---- The two scenes ----------------------------------------------------------------------------
+
+MakeOver::MakeOver() : MakeOverScene({}) {}
+
+void MakeOver::Start() {
+    if (PrefKeys::UnlockAll.Get() == 1) isRewardAvailable = false;
+    Rewpos.assign(Panel3Parts.size(), Vec3{});
+}
+
+void MakeOver::PaletteRefreshed() {
+    if (isRewardAvailable) Invoke("CheckRewardLocks", kLockCheckDelay);
+}
+
+void MakeOver::LevelDone() {
+    if (SceneObject* effect = FinalPart.Get()) effect->SetActive(true);
+    if (SettingsManager* cues = Cues()) cues->LevelFinishSnd();
+}
+
+void MakeOver::CheckSceneData(std::vector<std::string>& problems) const {
+    MakeOverScene::CheckSceneData(problems);
+    if (!FinalPart) problems.push_back("FinalPart is not set");
+}
+
+MakeOverTobra::MakeOverTobra()
+    : MakeOverScene({.coloursPerCategory = 20,
+                     .categoryClickSound = false,
+                     .dropSound = false,
+                     .tinted = true,
+                     .categoryWithoutDummy = 4}) {}
+
+void RegisterMakeOverTypes() {
+    RegisterType<MakeOver>("MakeOver");
+    RegisterType<MakeOverTobra>("MakeOverTobra");
+}
+
+}  // namespace fs::game
