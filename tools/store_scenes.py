@@ -93,8 +93,8 @@ def node(name, pos=None, components=None, children=None, active=True):
     return o
 
 
-def picture(name, pos, size, sprite, hit=False, active=True, children=None, extra=None):
-    comps = [rect(*size), image(sprite, hit=hit)] + (extra or [])
+def picture(name, pos, size, sprite, hit=False, active=True, children=None, extra=None, color=None):
+    comps = [rect(*size), image(sprite, color, hit=hit)] + (extra or [])
     return node(name, pos, comps, children, active)
 
 
@@ -135,9 +135,9 @@ def billing_panel():
         label("Items", [-640, 260], (300, 80), "0", 64),
         label("TotalLabel", [-300, 330], (300, 60), "Total", 40),
         label("Total", [-300, 260], (300, 80), "$0", 64),
-        picture("Counter", [0, -330], (1600, 200), "shape:roundrect"),
+        picture("Counter", [0, -330], (1600, 200), "shape:roundrect", color="#d9a577"),
         picture("Machine", [350, -120], (260, 260), "emoji:🏧"),
-        picture("Tray", [-350, -330], (320, 150), "shape:roundrect"),
+        picture("Tray", [-350, -330], (320, 150), "shape:roundrect", color="#8ccf8c"),
         picture("Note", [0, 0], note_size, "emoji:💵", hit=True, active=False,
                 extra=[drag_events("..", "cashBeginDrag", "CashOnDrag", "DropCash", dynamic=True)]),
         picture("Printer", [650, 180], (240, 240), "emoji:🖨️", active=False, children=[
@@ -192,7 +192,7 @@ def layout():
         picture("Backdrop", [0, 0], (2000, 1100), "shape:rect"),
         picture("Floor", [0, -380], (2000, 340), "shape:rect"),
         label("Sign", [0, 440], (1400, 100), "Store", 70),
-        picture("Board", [0, 55], (1800, 26), "shape:rect"),
+        picture("Board", [0, 55], (1800, 26), "shape:rect", color="#b9835a"),
         node("Shelf", [0, SHELF_Y]),
         node("LeftEndPos", [0, SHELF_Y]),
         node("RightEndPos", [-400, SHELF_Y]),
@@ -202,8 +202,8 @@ def layout():
         node("CharStopPos", [-520, -250]),
         node("CharEndPos", [-1150, -250]),
         picture("Customer", [-1100, -250], (240, 280), "emoji:👧"),
-        picture("Counter", [-520, -410], (600, 140), "shape:roundrect"),
-        picture("Wish", [-200, -60], (240, 200), "emoji:💭", hit=True, children=[
+        picture("Counter", [-520, -410], (600, 140), "shape:roundrect", color="#c98e5e"),
+        picture("Wish", [-230, -110], (240, 200), "emoji:💭", hit=True, children=[
             picture("Option", [0, 10], (110, 110), "emoji:👗")],
             extra=[{"type": "Button", "onClick": [{"target": "..", "operation": "ShowPopup"}]}]),
         picture("Bag", [480, -250], (240, 240), "emoji:🛍️", children=[
