@@ -55,6 +55,10 @@ bool emojiProvided(TTF_Font* font, const std::string& text) {
     return any;
 }
 
+/// A "rect" shape is the plain rectangle: filled, not copied from a picture, which the
+/// software renderer does many times faster for a backdrop.
+bool plainRect(const Sprite& s) { return s.kind == Sprite::Kind::Shape && s.source == "rect"; }
+
 bool axisAligned(const std::array<Vec2, 4>& p) {
     constexpr float eps = 0.01f;
     return std::abs(p[0].y - p[1].y) < eps && std::abs(p[3].y - p[2].y) < eps && std::abs(p[0].x - p[3].x) < eps &&
@@ -202,6 +206,7 @@ void SceneRenderer::Draw(const DrawList& list, PixelRect viewport) {
                       static_cast<int>(viewport.h)};
     SDL_RenderSetViewport(renderer_, &vp);
     const SDL_Color bg = ToSdl(list.view.background);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderFillRect(renderer_, nullptr);
 
@@ -216,6 +221,14 @@ void SceneRenderer::Draw(const DrawList& list, PixelRect viewport) {
     counts_.textures = sprites_.size() + texts_.size();
 }
 
+void SceneRenderer::Fill(const SDL_FRect& rect, SDL_Color c) {
+    // An opaque fill is a plain store: blending it costs the software renderer several times
+    // as much, and large backdrops are the commonest pictures of all.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
 void SceneRenderer::DrawImage(const DrawView& view, const fs::DrawImage& image) {
     std::array<Vec2, 4> px;
     for (int i = 0; i < 4; ++i) px[i] = view.ToPixels(image.corners[i]);
@@ -227,7 +240,7 @@ void SceneRenderer::DrawImage(const DrawView& view, const fs::DrawImage& image) 
     const auto [minY, maxY] = std::minmax({px[0].y, px[1].y, px[2].y, px[3].y});
     if (maxX < 0 || maxY < 0 || minX > view.pixels.x || minY > view.pixels.y) return;
 
-    Texture* tex = image.sprite ? SpriteTexture(image.sprite, width / height) : nullptr;
+    Texture* tex = image.sprite && !plainRect(*image.sprite) ? SpriteTexture(image.sprite, width / height) : nullptr;
     const SDL_Color c = ToSdl(image.color);
     ++counts_.images;
     const bool full = image.fillAmount >= 1;
@@ -236,8 +249,7 @@ void SceneRenderer::DrawImage(const DrawView& view, const fs::DrawImage& image) 
         // triangles.
         const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
         if (!tex) {
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            Fill(dst, c);
             return;
         }
         SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
@@ -284,16 +296,20 @@ void SceneRenderer::DrawText(const DrawView& view, const fs::DrawText& text) {
 }
 
 void SceneRenderer::DrawParticle(const DrawView& view, const fs::DrawParticle& particle) {
-    Texture* tex = particle.sprite ? SpriteTexture(particle.sprite, 1) : Star();
-    if (!tex) return;
     const Vec2 p = view.ToPixels(particle.center);
     const float s = particle.size * view.PixelsPerUnit();
     const SDL_Color c = ToSdl(particle.color);
+    ++counts_.particles;
+    if (particle.sprite && plainRect(*particle.sprite)) {
+        Fill({p.x - s / 2, p.y - s / 2, s, s}, c);
+        return;
+    }
+    Texture* tex = particle.sprite ? SpriteTexture(particle.sprite, 1) : Star();
+    if (!tex) return;
     SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex->texture, c.a);
     const SDL_FRect dst{p.x - s / 2, p.y - s / 2, s, s};
     SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
-    ++counts_.particles;
 }
 
 void SceneRenderer::DrawGui(const gui::Command& command) {
@@ -301,9 +317,7 @@ void SceneRenderer::DrawGui(const gui::Command& command) {
     const auto& r = command.rect;
     const SDL_Color c = ToSdl(command.color);
     if (command.kind == gui::Command::Kind::Box) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        const SDL_FRect box{r.x, r.y, r.width, r.height};
-        SDL_RenderFillRectF(renderer_, &box);
+        Fill({r.x, r.y, r.width, r.height}, c);
         return;
     }
     const int column = static_cast<int>(command.alignment) % 3;  // 0 left, 1 centre, 2 right

@@ -53,6 +53,7 @@ private:
     void DrawText(const DrawView& view, const fs::DrawText& text);
     void DrawParticle(const DrawView& view, const fs::DrawParticle& particle);
     void DrawGui(const gui::Command& command);
+    void Fill(const SDL_FRect& rect, SDL_Color colour);
     void Trim();
 
     SDL_Renderer* renderer_;
