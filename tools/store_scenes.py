@@ -110,11 +110,13 @@ def drag_events(target, begin, drag, end, dynamic=False):
             "endDrag": [{"target": target, "operation": end}]}
 
 
-def button(name, pos, size, color, caption, operation=None, active=True):
-    comps = [rect(*size), image("shape:roundrect", color)]
+def button(name, pos, size, color, caption, operation=None, active=True, target="..", arg=None, extra=()):
+    comps = [rect(*size), image("shape:roundrect", color), *extra]
     b = {"type": "Button"}
     if operation:
-        b["onClick"] = [{"target": "..", "operation": operation}]
+        b["onClick"] = [{"target": target, "operation": operation}]
+        if arg is not None:
+            b["onClick"][0]["arg"] = arg
     comps.append(b)
     return node(name, pos, comps, [label("Label", [0, 0], size, caption, 44, "#ffffff")], active)
 
@@ -165,7 +167,9 @@ def billing_panel():
             label("Text", [0, -200], (800, 100), "Well done!", 72)]),
         picture("Hand", [0, 0], (130, 130), "emoji:👆", active=False),
         stars("Stars"),
-        button("NextBtn", [760, -430], (240, 110), "#7cc36e", "Next", active=False),
+        # The visit is over: back to the start scene, straight through the engine.
+        button("NextBtn", [760, -430], (240, 110), "#7cc36e", "Next", active=False, operation="LoadLevel",
+               target=".", arg="Home", extra=[{"type": "SwitchSceneOld"}]),
     ], active=False)
 
 
@@ -411,6 +415,11 @@ def visit_script(s):
         "expect-pref %s 1" % level_key(s),
         "expect-active Shop/Billing/NextBtn true",
         "wait 2.1",
+        "",
+        "# The next button leads back to the start scene.",
+        "click Shop/Billing/NextBtn",
+        "frames 1",
+        "expect-scene Home",
         "",
     ]
     return "\n".join(lines)
