@@ -50,6 +50,21 @@ TEST_F(EngineTest, AudioSourcesPlayLoopPauseAndStop) {
     EXPECT_EQ(src.PlayCount(), 3);
 }
 
+TEST_F(EngineTest, AOneShotSoundsUntilItEndsOrTheSourceStops) {
+    auto& src = engine.CreateObject("Cues").AddComponent<AudioSource>();
+    auto cue = std::make_shared<AudioClip>();
+    cue->length = 0.3f;
+    src.PlayOneShot(cue);
+    EXPECT_TRUE(src.IsPlaying());
+    Frames(20, 0.01f);
+    EXPECT_TRUE(src.IsPlaying());
+    Frames(11, 0.01f);
+    EXPECT_FALSE(src.IsPlaying());
+    src.PlayOneShot(cue);
+    src.Stop();
+    EXPECT_FALSE(src.IsPlaying());
+}
+
 TEST_F(EngineTest, ParticlesCountWhatWasEmittedAndFade) {
     auto& o = engine.CreateObject("Stars");
     auto& ps = o.AddComponent<ParticleSystem>();

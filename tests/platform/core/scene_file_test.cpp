@@ -141,6 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(SceneFileTest, RelativePathsStartAtTheObjectThatHoldsTheField) {
+    Write("scenes/Rel.json", R"({"objects": [{"name": "Shop", "children": [
+        {"name": "Left", "components": [{"type": "Recorder", "label": "sibling", "link": "../Right"}]},
+        {"name": "Right", "components": [{"type": "Recorder", "label": "parent", "link": ".."}],
+         "children": [{"name": "Tag"}]},
+        {"name": "Self", "components": [{"type": "Recorder", "label": "self", "link": "."}]}]}]})");
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Rel")) << ::testing::PrintToString(DebugLog::Lines());
+    auto link = [&](const char* path) { return engine.Find(path)->GetComponent<Recorder>()->link.Get(); };
+    EXPECT_EQ(link("Shop/Left"), engine.Find("Shop/Right"));
+    EXPECT_EQ(link("Shop/Right"), engine.Find("Shop"));
+    EXPECT_EQ(link("Shop/Self"), engine.Find("Shop/Self"));
+}
+
 TEST_F(SceneFileTest, SizeAndCountLimitsAreErrorsToo) {
     engine.Loader().limits.maxFileBytes = 64;
     EXPECT_THAT(ErrorsOf(kShop).at(0), HasSubstr("over the limit of 64"));
@@ -226,6 +239,7 @@ TEST_F(SceneFileTest, TemplatesWithOverridesAndAdditions) {
     EXPECT_FALSE(store->FindPath("Shelf/1")->ActiveSelf());
     EXPECT_NE(engine.Find("Store/Shelf/2"), nullptr);
     EXPECT_EQ(store->GetComponent<Recorder>()->link.Get(), shelf0) << "paths start at the template root";
+    EXPECT_EQ(store->FindPath("Bag")->GetComponent<Recorder>()->link.Get(), store->FindPath("Shelf/1"));
     EXPECT_EQ(store->FindPath("Bag")->GetComponent<Recorder>()->link.Get(), store->FindPath("Shelf/1"));
 
     // A bad override names the scene file; a problem inside the template names the template.
