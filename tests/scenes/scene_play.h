@@ -18,6 +18,7 @@
 #include "platform/core/scene_manager.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
+#include "scenes/spa.h"
 #include "support/registration.h"
 
 namespace fs::game::testing {
@@ -99,6 +100,7 @@ protected:
         RegisterSupportTypes();
         RegisterDressUpTypes();
         RegisterMakeOverTypes();
+        RegisterSpaTypes();
     }
 
     /// The loader's problems with `scene` (none: it would load).

@@ -1,0 +1,356 @@
+#include "scenes/spa.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/checked.h"
+#include "platform/core/engine.h"
+#include "platform/core/reflect_impl.h"
+#include "support/extension_methods.h"
+#include "support/settings_manager.h"
+
+namespace fs::game {
+namespace {
+
+using X = ExtensionMethods;
+
+constexpr int kTools = 8;
+constexpr int kPimpleTool = 4, kRunTool = 5, kCucumberTool = 6, kLastTool = 7;
+constexpr float kFaceRadius = 1.0f;    // world units, x and y only
+constexpr float kPimpleRadius = 0.3f;
+constexpr float kSliceRadius = 1.0f;
+constexpr float kFull = 0.95f;         // the bar counts as full from here
+constexpr float kStep = 0.01f;
+constexpr float kHandPass = 1;         // seconds per pass of the hint hand
+constexpr int kToolSparks = 3;
+/// The cue clip of each rubbing tool (tools 4 and 6 have none).
+constexpr int kToolClip[kTools] = {1, 0, 2, 3, -1, 2, -1, 0};
+
+SettingsManager* Cues() { return SettingsManager::Instance.Get(); }
+
+bool Near(const SceneObject& a, const SceneObject& b, float radius) {
+    const Vec3 p = a.Position(), q = b.Position();
+    return std::hypot(p.x - q.x, p.y - q.y) < radius;
+}
+
+SceneObject& ChildOf(const SceneObject& o, std::size_t i) {
+    if (i >= o.ChildCount())
+        throw SceneDataError("'" + o.Path() + "' has no child " + std::to_string(i) + " (" +
+                             std::to_string(o.ChildCount()) + " children)");
+    return o.Child(i);
+}
+
+template <class C>
+C& PartOf(const SceneObject& o, const char* what) {
+    if (auto* c = o.GetComponent<C>()) return *c;
+    throw SceneDataError("'" + o.Path() + "' has no " + what);
+}
+
+}  // namespace
+
+void Spa::Start() {
+    X::arrowhandAnim(Need(HandAnim, "HandAnim"), Need(At(PropsArr, 0, "PropsArr"), "tool 0"), Need(FaceHit, "FaceHit"),
+                     kHandPass);
+}
+
+// ---- Dragging a tool ---------------------------------------------------------------------------
+
+void Spa::OnBeginDrag(Ref<SceneObject> Obj) {
+    // A drag whose start was refused must not work the tool of an earlier one.
+    CurrObj = nullptr;
+    SceneObject& tool = Need(Obj, "dragged tool");
+    const int id = ParseNumber(tool.Name(), "tool name");
+    Need(At(PropsArr, id, "PropsArr"), "tool");
+    SceneObject &hand = Need(HandAnim, "HandAnim"), &bar = Need(LoaderBar, "LoaderBar");
+
+    X::HideHand(hand);
+    X::SetScale(bar, LoaderVal, 1, 1);
+    CurrObj = Obj;
+    CurrId = id;
+    finished_ = false;
+    if (id == kCucumberTool) {
+        Need(CucumberObj, "CucumberObj").SetActive(true);
+        return;
+    }
+    if (id != kPimpleTool) Need(Loader, "Loader").SetActive(true);
+    if (id == kRunTool) {
+        Need(RunObj, "RunObj").SetActive(true);
+        return;
+    }
+    SceneObject& layer = Need(ParentObj, "ParentObj");
+    Pos = tool.Position();
+    TempParent = tool.Parent();
+    TempIndex = tool.SiblingIndex();
+    tool.SetParent(&layer, true);
+}
+
+void Spa::OnDrag() {
+    SceneObject* tool = CurrObj.Get();
+    if (!tool || finished_) return;
+    switch (CurrId) {
+        case kPimpleTool: return RemovePimples(*tool);
+        case kRunTool: return RubThroughRunObj(*tool);
+        case kCucumberTool: return X::getMousePosition(Need(CucumberObj, "CucumberObj"));
+        default: return Rub(*tool);
+    }
+}
+
+void Spa::OnEndDrag() {
+    SceneObject* tool = CurrObj.Get();
+    if (!tool) return;
+    CurrObj = nullptr;
+    if (SettingsManager* cues = Cues()) cues->StopSounds();
+    if (CurrId == kCucumberTool) PlaceSlices(*tool);
+    StopWorking(*tool);
+    if (CurrId == kRunTool || CurrId == kCucumberTool) {
+        Need(RunObj, "RunObj").SetActive(false);
+        Need(CucumberObj, "CucumberObj").SetActive(false);
+        return;
+    }
+    PutBack(*tool);
+}
+
+// ---- Rubbing -----------------------------------------------------------------------------------
+
+// The test reads the bar as the previous step left it, so one drag held over the face
+// completes a tool at its 98th drag event, after 97 steps.
+void Spa::Rub(SceneObject& tool) {
+    const SceneObject& face = Need(FaceHit, "FaceHit");
+    const float bar = Need(LoaderBar, "LoaderBar").LocalScale().x;
+    // A full bar holds the tool on the face for the event that completes it. A tool put back
+    // with a full bar follows again, or it could never reach the face to complete.
+    if (CurrId == kLastTool || bar < kFull || !Near(tool, face, kFaceRadius)) X::getMousePosition(tool);
+    if (!Near(tool, face, kFaceRadius)) return;
+    if (bar >= kFull) return FinishRubbing(tool);
+    switch (CurrId) {
+        case 0: PartOf<ParticleSystem>(ChildOf(tool, 0), "particle effect").Emit(kToolSparks); break;
+        case 1:
+        case kLastTool: ChildOf(tool, 0).SetActive(true); break;
+        case 3:
+            X::EnableAnimation(tool, true);
+            ChildOf(tool, 2).SetActive(true);
+            break;
+        default: break;
+    }
+    if (SettingsManager* cues = Cues()) cues->PlayAtOnce(kToolClip[CurrId]);
+    ProgressStep();
+}
+
+void Spa::ProgressStep() {
+    X::SetScale(Need(LoaderBar, "LoaderBar"), LoaderVal, 1, 1);
+    if (CanvasGroup* in = At(SpaArr, CurrId, "SpaArr").Get()) in->alpha += kStep;
+    if (CanvasGroup* out = At(InvisibleArr, CurrId, "InvisibleArr").Get()) out->alpha -= kStep;
+    LoaderVal += kStep;
+}
+
+void Spa::StopWorking(SceneObject& tool) {
+    if (CurrId == 1 || CurrId == kLastTool) ChildOf(tool, 0).SetActive(false);
+    if (CurrId == 3) {
+        X::EnableAnimation(tool, false);
+        ChildOf(tool, 2).SetActive(false);
+    }
+}
+
+void Spa::FinishRubbing(SceneObject& tool) {
+    finished_ = true;
+    if (SettingsManager* cues = Cues()) cues->StopSounds();
+    StopWorking(tool);
+    Need(Loader, "Loader").SetActive(false);
+    if (CanvasGroup* in = At(SpaArr, CurrId, "SpaArr").Get()) in->alpha = 1;
+    if (CanvasGroup* out = At(InvisibleArr, CurrId, "InvisibleArr").Get()) {
+        out->alpha = 0;
+        out->Owner().SetActive(false);
+    }
+    X::EnableDrag(tool, false);
+    if (CurrId == kLastTool) {
+        Need(FinalPart, "FinalPart").SetActive(true);
+        if (SettingsManager* cues = Cues()) cues->LevelFinishSnd();
+        Need(NextBtn, "NextBtn").SetActive(true);
+        for (const auto& t : PropsArr) Need(t, "tool").SetActive(false);
+    } else {
+        Unlock(CurrId + 1);
+    }
+    PutBack(tool);
+    LoaderVal = 0;
+}
+
+void Spa::RubThroughRunObj(SceneObject& tool) {
+    SceneObject& runner = Need(RunObj, "RunObj");
+    X::getMousePosition(runner);
+    if (!Near(runner, Need(FaceHit, "FaceHit"), kFaceRadius)) return;
+    if (Need(LoaderBar, "LoaderBar").LocalScale().x < kFull) {
+        if (SettingsManager* cues = Cues()) cues->PlayAtOnce(kToolClip[kRunTool]);
+        ProgressStep();
+        return;
+    }
+    finished_ = true;
+    if (SettingsManager* cues = Cues()) cues->StopSounds();
+    Need(Loader, "Loader").SetActive(false);
+    // The fading-out layer keeps what the rubbing left of it.
+    if (CanvasGroup* in = At(SpaArr, kRunTool, "SpaArr").Get()) in->alpha = 1;
+    X::EnableDrag(tool, false);
+    Unlock(kCucumberTool);
+    runner.SetActive(false);
+    LoaderVal = 0;
+}
+
+// ---- Pimples -----------------------------------------------------------------------------------
+
+void Spa::RemovePimples(SceneObject& tool) {
+    SceneObject& pimples = Need(PimbleObj, "PimbleObj");
+    if (pimples.ChildCount() == 0) {
+        finished_ = true;
+        PutBack(tool);
+        LoaderVal = 0;
+        X::EnableDrag(tool, false);
+        Unlock(kRunTool);
+        for (int i = 0; i < kTools; ++i) Need(At(PropsArr, i, "PropsArr"), "tool").SetActive(i > kPimpleTool);
+        return;
+    }
+    X::getMousePosition(tool);
+    const SceneObject& tip = ChildOf(tool, 0);
+    ParticleSystem& sparks = PartOf<ParticleSystem>(ChildOf(tool, 1), "particle effect");
+    Engine& engine = Engine::Current();
+    // A pimple taken earlier in this frame is still a child until the frame ends.
+    if (takenFrame_ != engine.FrameCount()) {
+        taken_.clear();
+        takenFrame_ = engine.FrameCount();
+    }
+    for (std::size_t i = 0; i < pimples.ChildCount(); ++i) {
+        SceneObject& pimple = pimples.Child(i);
+        if (!Near(pimple, tip, kPimpleRadius)) continue;
+        if (std::any_of(taken_.begin(), taken_.end(), [&](const Ref<SceneObject>& t) { return t.Get() == &pimple; }))
+            continue;
+        if (SettingsManager* cues = Cues()) cues->BtnClickSnd();
+        sparks.Emit(1);
+        engine.Destroy(pimple);
+        taken_.emplace_back(&pimple);
+    }
+}
+
+// ---- Cucumber slices and the countdown ---------------------------------------------------------
+
+void Spa::PlaceSlices(SceneObject& tool) {
+    SceneObject& slice = Need(CucumberObj, "CucumberObj");
+    bool all = !CucumberArr.empty();
+    for (std::size_t i = 0; i < CucumberArr.size(); ++i) {
+        SceneObject& place = Need(CucumberArr[i], "slice place");
+        if (Near(slice, place, kSliceRadius) && !place.ActiveSelf()) {
+            if (SettingsManager* cues = Cues()) cues->DropSnd();
+            place.SetActive(true);
+            slice.SetActive(false);
+        }
+        all = all && place.ActiveSelf();
+    }
+    if (!all) return;
+    slice.SetActive(false);
+    X::EnableDrag(tool, false);
+    Timer();
+}
+
+void Spa::Timer() {
+    Need(TimerObj, "TimerObj").SetActive(true);
+    sec = 59;
+    mints = 0;
+    ShowTime();
+    InvokeRepeating("TimerOn", 0.5f, 0.2f);
+}
+
+void Spa::ShowTime() { Need(TimerText, "TimerText").text = "0" + std::to_string(mints) + ":" + std::to_string(sec); }
+
+void Spa::TimerOn() {
+    sec -= 1;
+    ShowTime();
+    if (sec != 0) return;
+    if (mints == 0) {
+        CancelInvoke("TimerOn");
+        Need(TimerObj, "TimerObj").SetActive(false);
+        KiwiRemove();
+    } else {
+        mints -= 1;
+        sec = 60;
+    }
+}
+
+void Spa::KiwiRemove() {
+    Need(ArrowAnim, "ArrowAnim").SetActive(true);
+    for (const auto& slice : CucumberArr) X::EnableDrag(Need(slice, "slice"), true);
+}
+
+void Spa::CucumberClickFun(Ref<SceneObject> Obj) {
+    SceneObject& slice = Need(Obj, "tapped slice");
+    if (SettingsManager* cues = Cues()) cues->BtnClickSnd();
+    Need(ArrowAnim, "ArrowAnim").SetActive(false);
+    slice.SetActive(false);
+    const bool gone = std::none_of(CucumberArr.begin(), CucumberArr.end(),
+                                   [](const Ref<SceneObject>& s) { return s && s->ActiveSelf(); });
+    if (gone) Unlock(kLastTool);
+}
+
+// ---- Shared steps --------------------------------------------------------------------------
+
+void Spa::Unlock(int k) {
+    SceneObject& tool = Need(At(PropsArr, k, "PropsArr"), "tool");
+    X::EnableDrag(tool, true);
+    X::arrowhandAnim(Need(HandAnim, "HandAnim"), tool, Need(FaceHit, "FaceHit"), kHandPass);
+}
+
+void Spa::PutBack(SceneObject& tool) {
+    tool.SetParent(TempParent.Get(), true);
+    tool.SetSiblingIndex(TempIndex);
+    tool.SetPosition(Pos);
+}
+
+void Spa::CheckSceneData(std::vector<std::string>& problems) const {
+    const std::pair<const Ref<SceneObject>*, const char*> objects[] = {
+        {&HandAnim, "HandAnim"},     {&ParentObj, "ParentObj"}, {&FaceHit, "FaceHit"},   {&Loader, "Loader"},
+        {&LoaderBar, "LoaderBar"},   {&PimbleObj, "PimbleObj"}, {&RunObj, "RunObj"},     {&CucumberObj, "CucumberObj"},
+        {&TimerObj, "TimerObj"},     {&NextBtn, "NextBtn"},     {&ArrowAnim, "ArrowAnim"}, {&FinalPart, "FinalPart"}};
+    for (const auto& [ref, name] : objects)
+        if (!*ref) problems.push_back(std::string(name) + " is not set");
+    if (!TimerText) problems.push_back("TimerText is not set");
+
+    if (PropsArr.size() != kTools)
+        problems.push_back("PropsArr has " + std::to_string(PropsArr.size()) + " tools, not " + std::to_string(kTools));
+    for (std::size_t i = 0; i < PropsArr.size(); ++i) {
+        const std::string at = "PropsArr[" + std::to_string(i) + "]";
+        const SceneObject* tool = PropsArr[i].Get();
+        if (!tool) {
+            problems.push_back(at + " is not set");
+            continue;
+        }
+        if (tool->Name() != std::to_string(i)) problems.push_back(at + " is named '" + tool->Name() + "', not '" + std::to_string(i) + "'");
+        if (!tool->GetComponent<CanvasGroup>()) problems.push_back(at + " has no CanvasGroup");
+        // The children each tool works with.
+        auto child = [&](std::size_t c, const char* needs) {
+            if (c >= tool->ChildCount()) return problems.push_back(at + " needs child " + std::to_string(c) + " (" + needs + ")");
+            if (std::string(needs) == "particle effect" && !tool->Child(c).GetComponent<ParticleSystem>())
+                problems.push_back(at + ": child " + std::to_string(c) + " has no ParticleSystem");
+        };
+        switch (i) {
+            case 0: child(0, "particle effect"); break;
+            case 1:
+            case kLastTool: child(0, "shown while working"); break;
+            case 3:
+                child(2, "shown while working");
+                if (!tool->GetComponent<Animator>()) problems.push_back(at + " has no Animator");
+                break;
+            case kPimpleTool:
+                child(0, "the tip");
+                child(1, "particle effect");
+                break;
+            default: break;
+        }
+    }
+    if (SpaArr.size() < kTools) problems.push_back("SpaArr has " + std::to_string(SpaArr.size()) + " entries for 8 tools");
+    if (InvisibleArr.size() < kTools)
+        problems.push_back("InvisibleArr has " + std::to_string(InvisibleArr.size()) + " entries for 8 tools");
+    if (CucumberArr.size() != 2) problems.push_back("CucumberArr has " + std::to_string(CucumberArr.size()) + " places, not 2");
+    for (std::size_t i = 0; i < CucumberArr.size(); ++i)
+        if (!CucumberArr[i]) problems.push_back("CucumberArr[" + std::to_string(i) + "] is not set");
+}
+
+void RegisterSpaTypes() { RegisterType<Spa>("Spa"); }
+
+}  // namespace fs::game
