@@ -298,10 +298,18 @@ int Run(const ProgramOptions& options, const DesktopOptions& desktop) {
     }
     const bool scriptShots = !options.script.empty() && !TakeScriptShots(scriptText, options.script).shots.empty();
 
+    // SDL is shut down whole at the end (its D-Bus connection too) once the window part ran.
+    struct SdlScope {
+        bool used = false;
+        ~SdlScope() {
+            if (used) SDL_Quit();
+        }
+    } sdl;
     Window window;
     bool windowed = false;
     if (!options.headless) {
         std::string why = "no display";
+        sdl.used = true;
         if (DisplayAvailable())
             windowed = window.Open({.width = desktop.width, .height = desktop.height, .software = desktop.software}, &why);
         if (!windowed) say(why + "; running headless");

@@ -20,7 +20,10 @@ Fonts::Fonts() {
 }
 
 Fonts::~Fonts() {
-    // Left open at exit: closing needs FreeType still alive, and the process is ending.
+    for (auto& [size, font] : text_)
+        if (font) TTF_CloseFont(font);
+    if (emoji_) TTF_CloseFont(emoji_);
+    if (ttf_) TTF_Quit();
 }
 
 std::string Fonts::FindFont(const char* file) {

@@ -59,7 +59,8 @@ void Window::Layout(Engine& engine) {
     viewport_ = FitViewport(output);
     input_.SetLayout(viewport_, {ww > 0 ? output.x / static_cast<float>(ww) : 1, wh > 0 ? output.y / static_cast<float>(wh) : 1});
     input_.SetOutputSize(output);
-    engine.SetScreenSize({viewport_.w, viewport_.h});
+    // A minimised window has no size; the game keeps the last one meanwhile.
+    if (viewport_.w >= 1 && viewport_.h >= 1) engine.SetScreenSize({viewport_.w, viewport_.h});
     laidOut_ = true;
 }
 
@@ -84,7 +85,7 @@ void Window::Render(Engine& engine) {
 }
 
 void Window::Present(Engine& engine) {
-    if (!renderer_) return;
+    if (!renderer_ || (laidOut_ && (viewport_.w < 1 || viewport_.h < 1))) return;
     Render(engine);
     SDL_RenderPresent(renderer_);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <set>
 
 #include "platform/core/components.h"
@@ -206,7 +207,7 @@ TEST_F(RendererTest, ShapesAndGuiAreDrawn) {
 TEST_F(RendererTest, ScreenshotsAreWrittenAtScreenSizeAndViewportsLetterbox) {
     Load(R"({"name": "Red", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
                                            {"type": "Image", "color": "#ff0000"}]})");
-    const auto file = std::filesystem::temp_directory_path() / "fs_renderer_test_shot.png";
+    const auto file = std::filesystem::temp_directory_path() / ("fs_renderer_test_shot_" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(sdl::SaveScreenshot(engine, file.string(), &error)) << error;
     SDL_Surface* back = IMG_Load(file.string().c_str());
