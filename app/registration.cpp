@@ -1,7 +1,6 @@
 #include "registration.h"
 
 #include "demo.h"
-#include "loading/switch_scene_old.h"
 #include "platform/core/components.h"
 #include "scenes/registration.h"
 
@@ -11,7 +10,6 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     demo::RegisterDemoTypes();
     game::RegisterSceneTypes();
-    game::RegisterSwitchSceneOld();
     // Each game folder adds one line here for its own registration function.
 }
 

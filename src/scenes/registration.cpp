@@ -1,5 +1,6 @@
 #include "scenes/registration.h"
 
+#include "loading/switch_scene_old.h"
 #include "platform/core/reflect_impl.h"
 #include "scenes/billing.h"
 #include "scenes/store.h"
@@ -9,6 +10,7 @@ namespace fs::game {
 
 void RegisterSceneTypes() {
     RegisterSupportTypes();
+    RegisterSwitchSceneOld();  // the store's next button goes home through it
     RegisterType<Beach>("Beach");
     RegisterType<Candy>("Candy");
     RegisterType<DivaFashion>("DivaFashion");
