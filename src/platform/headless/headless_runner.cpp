@@ -46,6 +46,7 @@ bool HeadlessRunner::Step() {
     engine_.Step(dt_);
     ++framesRun_;
     if (recordDraws_) draws_.push_back(SummarizeDrawList(engine_));
+    if (afterFrame_) afterFrame_();
     return true;
 }
 
@@ -53,6 +54,14 @@ long long HeadlessRunner::RunFrames(long long frames) {
     long long ran = 0;
     while (ran < frames && Step()) ++ran;
     return ran;
+}
+
+bool HeadlessRunner::Screenshot(const std::string& file, std::string& error) const {
+    if (!screenshot_) {
+        error = "this build has no renderer to take pictures";
+        return false;
+    }
+    return screenshot_(file, error);
 }
 
 }  // namespace fs

@@ -2,6 +2,8 @@
 // The headless frame driver: steps the engine with a fixed frame time, no window, no clock.
 // Runs stop once the game asks to quit or a frame limit is reached.
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace fs {
@@ -45,6 +47,15 @@ public:
     /// Runs up to `frames` frames; returns how many ran.
     long long RunFrames(long long frames);
 
+    /// Called after every frame this runner runs (a window shows the frame there).
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+
+    /// Writes a picture of the current frame to `file`; a back end that can draw installs it.
+    using ScreenshotHook = std::function<bool(const std::string& file, std::string& error)>;
+    void SetScreenshotHook(ScreenshotHook hook) { screenshot_ = std::move(hook); }
+    /// False with `error` set when the picture could not be written or nothing can draw.
+    bool Screenshot(const std::string& file, std::string& error) const;
+
     /// Records a DrawSummary after every frame (off by default: counting costs a walk of
     /// every object).
     void RecordDraws(bool on) { recordDraws_ = on; }
@@ -56,6 +67,8 @@ private:
     long long limit_ = -1;
     long long framesRun_ = 0;
     bool recordDraws_ = false;
+    std::function<void()> afterFrame_;
+    ScreenshotHook screenshot_;
     std::vector<DrawSummary> draws_;
 };
 

@@ -136,6 +136,9 @@ ScriptCommand parseLine(std::string_view line) {
     } else if (word == "load") {
         c.kind = Kind::Load;
         c.a = whole(rest, "scene name");
+    } else if (word == "screenshot") {
+        c.kind = Kind::Screenshot;
+        c.a = whole(rest, "file name");
     } else if (word == "press" || word == "release" || word == "click") {
         c.kind = word == "press" ? Kind::Press : word == "release" ? Kind::Release : Kind::Click;
         c.a = whole(rest, "object path");
@@ -381,6 +384,10 @@ private:
             case Kind::ExpectQuit:
                 return services.quitRequested == c.flag ||
                        Fail(services.quitRequested ? "the game asked to quit" : "the game has not asked to quit");
+            case Kind::Screenshot: {
+                std::string error;
+                return r_.Screenshot(c.a, error) || Fail(error);
+            }
         }
         return Fail("unknown command");
     }
@@ -406,6 +413,10 @@ SceneObject* findIn(Scene& scene, std::string_view root, std::string_view rest) 
 std::string Script::FirstLoad() const {
     if (!commands.empty() && commands.front().kind == Kind::Load) return commands.front().a;
     return {};
+}
+
+bool Script::TakesScreenshots() const {
+    return std::any_of(commands.begin(), commands.end(), [](const ScriptCommand& c) { return c.kind == Kind::Screenshot; });
 }
 
 Script ParseScript(std::string_view text, std::string file) {

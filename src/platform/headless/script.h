@@ -47,6 +47,7 @@ struct ScriptCommand {
     enum class Kind {
         Frames, Wait, Load, Press, Release, Click, DragTo, DragBy, KeyBack,
         ExpectLog, ExpectPref, ExpectActive, ExpectScene, ExpectPlayed, ExpectUrl, ExpectQuit,
+        Screenshot,
     };
     Kind kind = Kind::Frames;
     int line = 0;       // 1-based line in the script
@@ -67,6 +68,8 @@ struct Script {
     explicit operator bool() const { return error.empty(); }
     /// The scene of a `load` that is the first command, or empty.
     std::string FirstLoad() const;
+    /// Whether some `screenshot FILE` line needs a renderer.
+    bool TakesScreenshots() const;
 };
 
 /// Parses a whole script; stops at the first malformed line.

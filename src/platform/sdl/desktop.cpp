@@ -26,12 +26,6 @@ namespace {
 
 void say(const std::string& line) { std::cerr << "fashion-street: " << line << '\n'; }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
 /// Restores what a run changed in process-wide state (tests run the program in-process).
 struct RunScope {
     std::filesystem::path assets = Assets::Root();
@@ -62,15 +56,8 @@ public:
         }
         const bool scripted = !o_.script.empty();
         Script script;
-        std::vector<ScriptShots::Shot> shots;
         if (scripted) {
-            ScriptShots taken = TakeScriptShots(scriptText, o_.script);
-            if (!taken.error.empty()) {
-                say(taken.error);
-                return 1;
-            }
-            shots = std::move(taken.shots);
-            script = ParseScript(taken.text, o_.script);
+            script = ParseScript(scriptText, o_.script);
             if (!script) {
                 say(script.error);
                 return 1;
@@ -104,7 +91,7 @@ public:
         if (window_) window_->Present(engine);
 
         int code = 0;
-        if (scripted) code = RunScriptCommands(script, shots);
+        if (scripted) code = RunScriptInWindow(script);
         else if (window_) code = RunWindowed();
         else {
             HeadlessRunner runner(engine, o_.dt.value_or(HeadlessRunner::kDefaultDt));
@@ -145,47 +132,30 @@ private:
         return 0;
     }
 
-    /// Runs the script one command at a time (a `frames N` one frame at a time), so that the
-    /// window shows the play as it goes and screenshots fall between the right commands.
-    int RunScriptCommands(const Script& script, const std::vector<ScriptShots::Shot>& shots) {
+    /// Runs the script; the window shows every frame of it, and its `screenshot` lines
+    /// picture the frame they follow.
+    int RunScriptInWindow(const Script& script) {
         HeadlessRunner runner(*engine_, o_.dt.value_or(HeadlessRunner::kDefaultDt));
         if (o_.frames) runner.SetFrameLimit(*o_.frames);
-        std::size_t nextShot = 0;
-        auto shootUpTo = [&](int line) {
-            for (; nextShot < shots.size() && shots[nextShot].line < line; ++nextShot)
-                if (!Shoot(shots[nextShot].file)) return false;
-            return true;
-        };
-        long long frames = 0;
-        auto runOne = [&](const ScriptCommand& c) {
-            Script one{.file = script.file, .commands = {c}};
-            const ScriptResult r = RunScript(runner, one);
-            frames += r.frames;
-            if (window_) {
+        if (window_)
+            runner.SetAfterFrame([this] {
                 services_->GetMixer().Update();
                 if (!window_->Pump(*engine_, false)) services_->Quit();
                 window_->Present(*engine_);
-            }
-            if (!r.passed) say(r.message);
-            return r.passed;
-        };
-        for (const ScriptCommand& c : script.commands) {
-            if (!shootUpTo(c.line)) return 1;
-            if (c.kind == ScriptCommand::Kind::Frames && window_) {
-                ScriptCommand single = c;
-                single.count = 1;
-                for (long long i = 0; i < c.count; ++i)
-                    if (!runOne(single)) return 1;
-            } else if (!runOne(c)) {
-                return 1;
-            }
+            });
+        runner.SetScreenshotHook([this](const std::string& file, std::string& error) {
+            return window_ ? window_->Screenshot(*engine_, file, &error) : SaveScreenshot(*engine_, file, &error);
+        });
+        const ScriptResult r = RunScript(runner, script);
+        if (!r.passed) {
+            say(r.message);
+            return r.ExitCode();
         }
-        if (!shootUpTo(1 << 30)) return 1;
         const auto plural = [](std::size_t n, const char* word) {
             return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
         };
         say(o_.script + ": passed (" + plural(script.commands.size(), "command") + ", " +
-            plural(static_cast<std::size_t>(frames), "frame") + ")");
+            plural(static_cast<std::size_t>(r.frames), "frame") + ")");
         return 0;
     }
 
@@ -204,34 +174,6 @@ std::optional<int> positive(std::string_view s) {
 }
 
 }  // namespace
-
-ScriptShots TakeScriptShots(std::string_view text, const std::string& file) {
-    ScriptShots out;
-    out.text.reserve(text.size());
-    std::size_t pos = 0;
-    for (int number = 1; pos <= text.size(); ++number) {
-        const auto nl = text.find('\n', pos);
-        const std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        std::string_view line = trim(raw);
-        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line = trim(line.substr(3));
-        if (line == "screenshot" || line.starts_with("screenshot ") || line.starts_with("screenshot\t")) {
-            std::string_view name = trim(line.substr(10));
-            if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-            if (name.empty()) {
-                out.error = file + ":" + std::to_string(number) + ": malformed: " + std::string(line) +
-                            " (screenshot needs a file name)";
-                return out;
-            }
-            out.shots.push_back({number, std::string(name)});
-        } else {
-            out.text += raw;
-        }
-        if (nl == std::string_view::npos) break;
-        out.text += '\n';
-        pos = nl + 1;
-    }
-    return out;
-}
 
 std::string TakeDesktopOptions(std::vector<std::string_view>& args, DesktopOptions& out) {
     std::vector<std::string_view> rest;
@@ -277,7 +219,7 @@ std::string DesktopUsage() {
     return R"(
 Desktop options:
   --screenshot FILE write a PNG of the last frame (also headless, drawn off screen);
-                    a script line 'screenshot FILE' writes one at that point
+                    a script's 'screenshot FILE' lines write one where they stand
   --window WxH      window size at start (default 1280x720)
   --software        draw the window with the software renderer
 Without --headless the game opens a window; with no display it runs headless and says so.
@@ -296,7 +238,7 @@ int Run(const ProgramOptions& options, const DesktopOptions& desktop) {
         text << in.rdbuf();
         scriptText = text.str();
     }
-    const bool scriptShots = !options.script.empty() && !TakeScriptShots(scriptText, options.script).shots.empty();
+    const bool scriptShots = !options.script.empty() && ParseScript(scriptText, options.script).TakesScreenshots();
 
     // SDL is shut down whole at the end (its D-Bus connection too) once the window part ran.
     struct SdlScope {

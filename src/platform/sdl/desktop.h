@@ -29,17 +29,4 @@ std::string DesktopUsage();
 /// cannot be written fails the run with 1.
 int Run(const ProgramOptions& options, const DesktopOptions& desktop);
 
-/// A script's `screenshot FILE` lines, taken out of its text (each left as a blank line so
-/// that line numbers stay), with the line each stood on.
-struct ScriptShots {
-    std::string text;
-    struct Shot {
-        int line = 0;
-        std::string file;
-    };
-    std::vector<Shot> shots;
-    std::string error;  // "FILE:LINE: malformed: ..." for a screenshot line without a file
-};
-ScriptShots TakeScriptShots(std::string_view text, const std::string& file);
-
 }  // namespace fs::sdl

@@ -74,6 +74,26 @@ TEST_F(HeadlessTest, CommandsThatCannotBeCarriedOutFailWithTheirReason) {
     }
 }
 
+TEST_F(HeadlessTest, ScreenshotLinesGoToTheBackEndThatCanDraw) {
+    Start();
+    const ScriptResult without = Run("frames 1\nscreenshot a.png\n");
+    EXPECT_FALSE(without.passed);
+    EXPECT_EQ(without.message, "t.txt:2: failed: screenshot a.png (this build has no renderer to take pictures)");
+
+    std::vector<std::string> shots;
+    runner->SetScreenshotHook([&](const std::string& file, std::string& error) {
+        shots.push_back(file + " at frame " + std::to_string(engine->FrameCount()));
+        error = "disk full";
+        return file != "full.png";
+    });
+    int drawn = 0;
+    runner->SetAfterFrame([&] { ++drawn; });
+    EXPECT_TRUE(Run("frames 2\nscreenshot one.png\nframes 1\nscreenshot \"two b.png\"\n").passed);
+    EXPECT_EQ(shots, (std::vector<std::string>{"one.png at frame 3", "two b.png at frame 4"}));
+    EXPECT_EQ(drawn, 3) << "after every frame the runner ran";
+    EXPECT_EQ(Run("screenshot full.png\n").message, "t.txt:1: failed: screenshot full.png (disk full)");
+}
+
 // ---- Frames and time --------------------------------------------------------------------
 
 TEST_F(HeadlessTest, FramesRunsExactlyThatMany) {

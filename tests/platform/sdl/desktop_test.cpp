@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/headless/script.h"
 
 namespace fs::testing {
 namespace {
@@ -47,18 +48,17 @@ TEST(DesktopOptions, AreTakenOutAndTheRestLeftForTheProgram) {
     }
 }
 
-TEST(DesktopOptions, ScriptScreenshotLinesLeaveBlankLinesBehind) {
-    const auto taken = sdl::TakeScriptShots("load Home\n  screenshot home.png\nframes 2\r\nscreenshot \"a b.png\"\n# screenshot no\nframes 1",
-                                            "t.txt");
-    EXPECT_EQ(taken.error, "");
-    EXPECT_EQ(taken.text, "load Home\n\nframes 2\r\n\n# screenshot no\nframes 1");
-    ASSERT_EQ(taken.shots.size(), 2u);
-    EXPECT_EQ(taken.shots[0].line, 2);
-    EXPECT_EQ(taken.shots[0].file, "home.png");
-    EXPECT_EQ(taken.shots[1].line, 4);
-    EXPECT_EQ(taken.shots[1].file, "a b.png");
-    EXPECT_EQ(sdl::TakeScriptShots("frames 1\nscreenshot\n", "t.txt").error,
-              "t.txt:2: malformed: screenshot (screenshot needs a file name)");
+TEST(DesktopOptions, ScriptScreenshotLinesNameTheirFile) {
+    const Script script = ParseScript("load Home\n  screenshot home.png\nframes 2\r\nscreenshot \"a b.png\"\n# screenshot no\n", "t.txt");
+    ASSERT_TRUE(script) << script.error;
+    ASSERT_EQ(script.commands.size(), 4u);
+    EXPECT_TRUE(script.TakesScreenshots());
+    EXPECT_EQ(script.commands[1].kind, ScriptCommand::Kind::Screenshot);
+    EXPECT_EQ(script.commands[1].a, "home.png");
+    EXPECT_EQ(script.commands[3].a, "a b.png");
+    EXPECT_EQ(script.commands[3].line, 4);
+    EXPECT_FALSE(ParseScript("frames 1\n", "t.txt").TakesScreenshots());
+    EXPECT_THAT(ParseScript("frames 1\nscreenshot\n", "t.txt").error, ::testing::StartsWith("t.txt:2: malformed: screenshot"));
 }
 
 // A run of the program in-process, headless, in an assets folder of its own with two
