@@ -135,7 +135,7 @@ or the first scene could not be loaded; 2 a bad command line.
 )";
 }
 
-int RunHeadless(const ProgramOptions& options) {
+int RunProgram(const ProgramOptions& options, const RunHooks& hooks) {
     RunScope scope;
     if (!options.assets.empty()) {
         std::error_code ec;
@@ -166,9 +166,9 @@ int RunHeadless(const ProgramOptions& options) {
     const std::string prefsPath = options.prefs.empty() ? DefaultPreferencesPath() : options.prefs;
     scope.previousPrefs = InstallPreferences(OpenPreferencesFile(prefsPath));
 
-    auto services = std::make_unique<HeadlessServices>();
-    Engine engine(std::move(services));
+    Engine engine(hooks.makeServices ? hooks.makeServices() : std::make_unique<HeadlessServices>());
     if (options.seed) engine.Seed(*options.seed);
+    if (hooks.started) hooks.started(engine);
 
     std::string first = options.scene;
     if (first.empty() && (!scripted || script.FirstLoad().empty())) {
@@ -184,13 +184,25 @@ int RunHeadless(const ProgramOptions& options) {
         return 1;
     }
 
+    const auto finish = [&](int code) {
+        if (code != 0 || hooks.finalScreenshot.empty()) return code;
+        std::string error;
+        if (hooks.screenshot && hooks.screenshot(engine, hooks.finalScreenshot, error)) return 0;
+        say("screenshot: " + (hooks.screenshot ? error : std::string("this build has no renderer to take pictures")));
+        return 1;
+    };
+    if (!scripted && hooks.play) return finish(hooks.play(engine));
+
     HeadlessRunner runner(engine, options.dt.value_or(HeadlessRunner::kDefaultDt));
     if (options.frames) runner.SetFrameLimit(*options.frames);
     else if (!scripted) runner.SetFrameLimit(kDefaultHeadlessFrames);
+    if (hooks.afterFrame) runner.SetAfterFrame([&] { hooks.afterFrame(engine); });
+    if (hooks.screenshot)
+        runner.SetScreenshotHook([&](const std::string& file, std::string& error) { return hooks.screenshot(engine, file, error); });
 
     if (!scripted) {
         runner.RunFrames(runner.FrameLimit());
-        return 0;
+        return finish(0);
     }
     const ScriptResult result = RunScript(runner, script);
     if (!result.passed) {
@@ -202,7 +214,7 @@ int RunHeadless(const ProgramOptions& options) {
     };
     say(options.script + ": passed (" + plural(script.commands.size(), "command") + ", " +
         plural(static_cast<std::size_t>(result.frames), "frame") + ")");
-    return 0;
+    return finish(0);
 }
 
 }  // namespace fs

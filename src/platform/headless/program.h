@@ -4,12 +4,17 @@
 // before RunHeadless is called.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace fs {
+
+class Engine;
+class PlatformServices;
 
 struct ProgramOptions {
     bool headless = false;
@@ -42,10 +47,30 @@ ParsedOptions ParseOptions(int argc, const char* const* argv);
 /// The text of --help.
 std::string Usage();
 
-/// Runs the game headless as the options say; returns the exit code: 0 when it ran (and the
-/// script, if any, met every expectation), 1 when the script failed or the first scene could
-/// not be loaded, 2 for an unusable option value (a missing script file or assets folder).
-/// Diagnostics go to stderr, one line each; the debug log goes to stdout.
-int RunHeadless(const ProgramOptions& options);
+/// What a back end with a screen adds to a run; every part may be left empty.
+struct RunHooks {
+    /// The platform services of the run (default: the headless recording ones).
+    std::function<std::unique_ptr<PlatformServices>()> makeServices;
+    /// Called once the engine exists, before the first scene loads (the window lays out).
+    std::function<void(Engine&)> started;
+    /// Called after every frame of a script (the window shows it).
+    std::function<void(Engine&)> afterFrame;
+    /// Writes a picture of the current frame; false with `error` set when it cannot.
+    std::function<bool(Engine&, const std::string& file, std::string& error)> screenshot;
+    /// Plays a run without a script (a window until it closes); default: headless frames.
+    std::function<int(Engine&)> play;
+    /// A picture written at the end of a run that went well; empty: none.
+    std::string finalScreenshot;
+};
+
+/// Runs the game as the options say; returns the exit code: 0 when it ran (and the script,
+/// if any, met every expectation), 1 when the script failed, the first scene could not be
+/// loaded or a picture could not be written, 2 for an unusable option value (a missing
+/// script file or assets folder). Diagnostics go to stderr, one line each; the debug log
+/// goes to stdout.
+int RunProgram(const ProgramOptions& options, const RunHooks& hooks = {});
+
+/// RunProgram with no screen at all.
+inline int RunHeadless(const ProgramOptions& options) { return RunProgram(options); }
 
 }  // namespace fs

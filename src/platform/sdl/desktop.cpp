@@ -4,18 +4,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
-#include "platform/core/assets.h"
 #include "platform/core/engine.h"
-#include "platform/core/preferences.h"
-#include "platform/core/scene_manager.h"
-#include "platform/core/sqlite_preferences.h"
-#include "platform/headless/headless_runner.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
@@ -26,145 +20,31 @@ namespace {
 
 void say(const std::string& line) { std::cerr << "fashion-street: " << line << '\n'; }
 
-/// Restores what a run changed in process-wide state (tests run the program in-process).
-struct RunScope {
-    std::filesystem::path assets = Assets::Root();
-    std::unique_ptr<PreferencesStore> previousPrefs;
-    ~RunScope() {
-        if (previousPrefs) InstallPreferences(std::move(previousPrefs));
-        Assets::SetRoot(assets);
-    }
-};
-
 /// Frames run without a display pace themselves to this when the renderer cannot wait for
 /// the screen.
 constexpr double kFrameSeconds = 1.0 / 60;
 
-class Session {
-public:
-    Session(const ProgramOptions& o, const DesktopOptions& d, Window* window) : o_(o), d_(d), window_(window) {}
-
-    int Run(const std::string& scriptText) {
-        RunScope scope;
-        if (!o_.assets.empty()) {
-            std::error_code ec;
-            if (!std::filesystem::is_directory(o_.assets, ec)) {
-                say("assets folder '" + o_.assets + "' does not exist");
-                return kExitUsage;
-            }
-            Assets::SetRoot(std::filesystem::absolute(o_.assets, ec));
-        }
-        const bool scripted = !o_.script.empty();
-        Script script;
-        if (scripted) {
-            script = ParseScript(scriptText, o_.script);
-            if (!script) {
-                say(script.error);
-                return 1;
-            }
-        }
-
-        const std::string prefsPath = o_.prefs.empty() ? DefaultPreferencesPath() : o_.prefs;
-        scope.previousPrefs = InstallPreferences(OpenPreferencesFile(prefsPath));
-
-        auto owned = std::make_unique<DesktopServices>(window_ != nullptr);
-        DesktopServices& services = *owned;
-        Engine engine(std::move(owned));
-        engine_ = &engine;
-        services_ = &services;
-        if (o_.seed) engine.Seed(*o_.seed);
-        if (window_) window_->Pump(engine, false);  // lays the picture out: the screen size is known
-
-        std::string first = o_.scene;
-        if (first.empty() && (!scripted || script.FirstLoad().empty())) {
-            const auto& build = engine.Loader().BuildList();
-            if (build.empty()) {
-                say("no scenes in " + (Assets::Root() / "scenes").string());
-                return 1;
-            }
-            first = build.front();
-        }
-        if (!first.empty() && !engine.Loader().LoadSceneNow(first)) {
-            say("the first scene '" + first + "' could not be loaded");
-            return 1;
-        }
-        if (window_) window_->Present(engine);
-
-        int code = 0;
-        if (scripted) code = RunScriptInWindow(script);
-        else if (window_) code = RunWindowed();
-        else {
-            HeadlessRunner runner(engine, o_.dt.value_or(HeadlessRunner::kDefaultDt));
-            runner.RunFrames(o_.frames.value_or(kDefaultHeadlessFrames));
-        }
-        if (code == 0 && !d_.screenshot.empty() && !Shoot(d_.screenshot)) code = 1;
-        return code;
+/// Plays the window until it is closed, the game quits or --frames runs out.
+int playWindow(Window& window, Engine& engine, DesktopServices& services, const ProgramOptions& o) {
+    long long frames = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    while (window.Pump(engine) && !services.quitRequested) {
+        if (o.frames && frames >= *o.frames) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double real = static_cast<double>(now - last) * tick;
+        last = now;
+        window.FeedInput(engine);
+        // A stall (a dragged window, a breakpoint) must not leap the game ahead.
+        engine.Step(o.dt.value_or(static_cast<float>(std::clamp(real, 0.0, 0.1))));
+        ++frames;
+        services.GetMixer().Update();
+        window.Present(engine);
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
+        if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
     }
-
-private:
-    bool Shoot(const std::string& file) {
-        std::string error;
-        const bool ok = window_ ? window_->Screenshot(*engine_, file, &error) : SaveScreenshot(*engine_, file, &error);
-        if (!ok) say("screenshot: " + error);
-        return ok;
-    }
-
-    /// Plays the window until it is closed, the game quits or --frames runs out.
-    int RunWindowed() {
-        Engine& engine = *engine_;
-        long long frames = 0;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-        while (window_->Pump(engine) && !services_->quitRequested) {
-            if (o_.frames && frames >= *o_.frames) break;
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double real = static_cast<double>(now - last) * tick;
-            last = now;
-            window_->FeedInput(engine);
-            // A stall (a dragged window, a breakpoint) must not leap the game ahead.
-            engine.Step(o_.dt.value_or(static_cast<float>(std::clamp(real, 0.0, 0.1))));
-            ++frames;
-            services_->GetMixer().Update();
-            window_->Present(engine);
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
-            if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
-        }
-        return 0;
-    }
-
-    /// Runs the script; the window shows every frame of it, and its `screenshot` lines
-    /// picture the frame they follow.
-    int RunScriptInWindow(const Script& script) {
-        HeadlessRunner runner(*engine_, o_.dt.value_or(HeadlessRunner::kDefaultDt));
-        if (o_.frames) runner.SetFrameLimit(*o_.frames);
-        if (window_)
-            runner.SetAfterFrame([this] {
-                services_->GetMixer().Update();
-                if (!window_->Pump(*engine_, false)) services_->Quit();
-                window_->Present(*engine_);
-            });
-        runner.SetScreenshotHook([this](const std::string& file, std::string& error) {
-            return window_ ? window_->Screenshot(*engine_, file, &error) : SaveScreenshot(*engine_, file, &error);
-        });
-        const ScriptResult r = RunScript(runner, script);
-        if (!r.passed) {
-            say(r.message);
-            return r.ExitCode();
-        }
-        const auto plural = [](std::size_t n, const char* word) {
-            return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-        };
-        say(o_.script + ": passed (" + plural(script.commands.size(), "command") + ", " +
-            plural(static_cast<std::size_t>(r.frames), "frame") + ")");
-        return 0;
-    }
-
-    const ProgramOptions& o_;
-    const DesktopOptions& d_;
-    Window* window_;
-    Engine* engine_ = nullptr;
-    DesktopServices* services_ = nullptr;
-};
+    return 0;
+}
 
 std::optional<int> positive(std::string_view s) {
     int v = 0;
@@ -227,18 +107,13 @@ Without --headless the game opens a window; with no display it runs headless and
 }
 
 int Run(const ProgramOptions& options, const DesktopOptions& desktop) {
-    std::string scriptText;
+    bool scriptShots = false;
     if (!options.script.empty()) {
         std::ifstream in(options.script, std::ios::binary);
-        if (!in) {
-            say("cannot read script '" + options.script + "'");
-            return kExitUsage;
-        }
         std::ostringstream text;
         text << in.rdbuf();
-        scriptText = text.str();
+        scriptShots = ParseScript(text.str(), options.script).TakesScreenshots();
     }
-    const bool scriptShots = !options.script.empty() && ParseScript(scriptText, options.script).TakesScreenshots();
 
     // SDL is shut down whole at the end (its D-Bus connection too) once the window part ran.
     struct SdlScope {
@@ -257,7 +132,29 @@ int Run(const ProgramOptions& options, const DesktopOptions& desktop) {
         if (!windowed) say(why + "; running headless");
     }
     if (!windowed && desktop.screenshot.empty() && !scriptShots) return RunHeadless(options);
-    return Session(options, desktop, windowed ? &window : nullptr).Run(scriptText);
+
+    // The renderer draws into the window, or into a picture in memory when there is none.
+    DesktopServices* services = nullptr;
+    RunHooks hooks;
+    hooks.makeServices = [&]() -> std::unique_ptr<PlatformServices> {
+        auto owned = std::make_unique<DesktopServices>(windowed);
+        services = owned.get();
+        return owned;
+    };
+    hooks.screenshot = [&](Engine& engine, const std::string& file, std::string& error) {
+        return windowed ? window.Screenshot(engine, file, &error) : SaveScreenshot(engine, file, &error);
+    };
+    hooks.finalScreenshot = desktop.screenshot;
+    if (windowed) {
+        hooks.started = [&](Engine& engine) { window.Pump(engine, false); };  // the screen size is known
+        hooks.afterFrame = [&](Engine& engine) {
+            services->GetMixer().Update();
+            if (!window.Pump(engine, false)) services->Quit();
+            window.Present(engine);
+        };
+        hooks.play = [&](Engine& engine) { return playWindow(window, engine, *services, options); };
+    }
+    return RunProgram(options, hooks);
 }
 
 }  // namespace fs::sdl

@@ -25,7 +25,7 @@ std::string TakeDesktopOptions(std::vector<std::string_view>& args, DesktopOptio
 std::string DesktopUsage();
 
 /// Runs the game: in a window unless --headless is given or there is no display (then
-/// headless, saying so in one line on stderr). Exit codes as RunHeadless; a screenshot that
+/// headless, saying so in one line on stderr). Exit codes as RunProgram; a screenshot that
 /// cannot be written fails the run with 1.
 int Run(const ProgramOptions& options, const DesktopOptions& desktop);
 
