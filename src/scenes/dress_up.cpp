@@ -19,8 +19,6 @@ constexpr int kStars = 50;
 constexpr float kLockCheckDelay = 0.05f;
 constexpr const char* kCallStart = "------------------CallStart--------------------------";
 
-SceneObject& Obj(const Ref<SceneObject>& ref, const char* what) { return Need(ref, what); }
-
 bool Contains(const std::vector<int>& values, int v) { return std::find(values.begin(), values.end(), v) != values.end(); }
 
 }  // namespace
@@ -53,13 +51,13 @@ void DressUpScene::Show(const std::vector<Fill>& fills, Sizing sizing) {
 }
 
 DressUpScene::Panel DressUpScene::FirstPanel() {
-    return {ContentArr, Obj(DownArrowBtn, "DownArrowBtn"), Obj(UpArrowBtn, "UpArrowBtn"),
+    return {ContentArr, Need(DownArrowBtn, "DownArrowBtn"), Need(UpArrowBtn, "UpArrowBtn"),
             At(SpriteNosArr, PanelId, "SpriteNosArr"), At(ContentLimitArr, PanelId, "ContentLimitArr"),
             variant_.pageSlots};
 }
 
 DressUpScene::Panel DressUpScene::SecondPanel() {
-    return {ContentArr1, Obj(DownArrowBtn1, "DownArrowBtn1"), Obj(UpArrowBtn1, "UpArrowBtn1"),
+    return {ContentArr1, Need(DownArrowBtn1, "DownArrowBtn1"), Need(UpArrowBtn1, "UpArrowBtn1"),
             At(SpriteNosArr1, PanelId1, "SpriteNosArr1"), At(ContentLimitArr, PanelId, "ContentLimitArr"),
             SecondPageSlots()};
 }
@@ -108,8 +106,8 @@ void DressUpScene::PropsClickFun(int n) {
     std::vector<int> numbers;
     for (std::size_t i = 0; i < ContentArr.size(); ++i) numbers.push_back(first + static_cast<int>(i));
     const auto fills = Plan(ContentArr, numbers);
-    SceneObject &shown = Obj(panel2, "panel2"), &chooser = Obj(Panel3, "Panel3"), &second = Obj(panel4, "panel4");
-    SceneObject &down = Obj(DownArrowBtn, "DownArrowBtn"), &up = Obj(UpArrowBtn, "UpArrowBtn");
+    SceneObject &shown = Need(panel2, "panel2"), &chooser = Need(Panel3, "Panel3"), &second = Need(panel4, "panel4");
+    SceneObject &down = Need(DownArrowBtn, "DownArrowBtn"), &up = Need(UpArrowBtn, "UpArrowBtn");
 
     HideNewPanels();
     ButtonClick();
@@ -134,7 +132,7 @@ void DressUpScene::FirstBtnClick(int n) {
     At(MainPartArr, n, "MainPartArr");
     At(ModelCheckArr, n, "ModelCheckArr");
     At(ContentLimitArr, n, "ContentLimitArr");
-    SceneObject &chooser = Obj(Panel3, "Panel3"), &first = Obj(panel2, "panel2");
+    SceneObject &chooser = Need(Panel3, "Panel3"), &first = Need(panel2, "panel2");
     HideNewPanels();
     ButtonClick();
     chooser.SetActive(true);
@@ -155,8 +153,8 @@ void DressUpScene::PropsClickFun1(int n) {
     std::vector<int> numbers;
     for (std::size_t i = 0; i < ContentArr1.size(); ++i) numbers.push_back(first + static_cast<int>(i));
     const auto fills = Plan(ContentArr1, numbers);
-    SceneObject &second = Obj(panel4, "panel4"), &down = Obj(DownArrowBtn1, "DownArrowBtn1"),
-                &up = Obj(UpArrowBtn1, "UpArrowBtn1");
+    SceneObject &second = Need(panel4, "panel4"), &down = Need(DownArrowBtn1, "DownArrowBtn1"),
+                &up = Need(UpArrowBtn1, "UpArrowBtn1");
 
     HideNewPanels();
     ButtonClick();
@@ -213,7 +211,7 @@ void DressUpScene::OnEndDrag() {
         throw;
     }
     slot->SetPosition(pos);
-    if (dressed == ModelCheckArr.size()) Obj(DoneBtn, "DoneBtn").SetActive(true);
+    if (dressed == ModelCheckArr.size()) Need(DoneBtn, "DoneBtn").SetActive(true);
 }
 
 // ---- Shared steps --------------------------------------------------------------------------
@@ -301,8 +299,8 @@ void DressUp::CheckSceneData(std::vector<std::string>& problems) const {
 }
 
 void DressUp::HideNewPanels() {
-    Obj(NewPanel1, "NewPanel1").SetActive(false);
-    Obj(NewPanel2, "NewPanel2").SetActive(false);
+    Need(NewPanel1, "NewPanel1").SetActive(false);
+    Need(NewPanel2, "NewPanel2").SetActive(false);
 }
 
 XmasDressup::XmasDressup()
