@@ -235,7 +235,10 @@ void FieldIO<MessageArg>::Read(const Json& j, MessageArg& out, LoadContext& ctx)
     }
     if (j.is_string()) return void(out = j.get<std::string>());
     if (j.is_object() && j.size() == 1) {
-        const auto& [key, value] = *j.items().begin();
+        // Through the object's own iterator: an items() proxy would die with this statement.
+        const auto it = j.begin();
+        const std::string& key = it.key();
+        const Json& value = it.value();
         PointerScope at(ctx, key);
         if (key == "int") { int v = 0; FieldIO<int>::Read(value, v, ctx); return void(out = v); }
         if (key == "float") { float v = 0; FieldIO<float>::Read(value, v, ctx); return void(out = v); }
