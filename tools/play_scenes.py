@@ -1,0 +1,954 @@
+#!/usr/bin/env python3
+"""Writes the dress-up, make-over and spa scenes (assets/scenes/) and the scripts that play
+them (tests/scripts/). The files are data: edit the tables here, then commit what it writes.
+Run from anywhere:
+
+    python3 tools/play_scenes.py
+"""
+
+import json
+import math
+import pathlib
+import sys
+
+ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
+
+
+# ---- JSON that reads well: small objects and arrays on one line ----------------------------
+
+def dump(value, indent=0, width=110):
+    flat = json.dumps(value, ensure_ascii=False)
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        inner = [dump(v, indent + 2, width) for v in value]
+        # Short scalars pack several to a line.
+        if all(not isinstance(v, (dict, list)) for v in value):
+            lines, line = [], ""
+            for part in inner:
+                if line and len(line) + len(part) + 2 + indent + 2 > width:
+                    lines.append(line)
+                    line = ""
+                line = part if not line else line + ", " + part
+            lines.append(line)
+            return "[\n" + ",\n".join(pad + l for l in lines) + "\n" + " " * indent + "]"
+        return "[\n" + ",\n".join(pad + v for v in inner) + "\n" + " " * indent + "]"
+    items = []
+    for k, v in value.items():
+        key = json.dumps(k, ensure_ascii=False) + ": "
+        # A value that fits after its key stays on the key's line.
+        flat_v = json.dumps(v, ensure_ascii=False)
+        items.append(pad + key + (flat_v if len(pad) + len(key) + len(flat_v) <= width else dump(v, indent + 2, width)))
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def write(rel, text):
+    path = ROOT / rel
+    path.write_text(text if text.endswith("\n") else text + "\n", encoding="utf-8")
+    print("wrote", rel)
+
+
+# ---- Scene building blocks --------------------------------------------------------------------
+
+def node(name, at=None, components=None, children=None, active=True, **extra):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if at is not None:
+        o["position"] = list(at)
+    o.update(extra)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def rect(w, h, pivot=None):
+    r = {"type": "RectTransform", "sizeDelta": [w, h]}
+    if pivot:
+        r["pivot"] = pivot
+    return r
+
+
+def image(sprite, color=None, hit=True, **extra):
+    i = {"type": "Image", "sprite": sprite}
+    if color:
+        i["color"] = color
+    if not hit:
+        i["raycastTarget"] = False
+    i.update(extra)
+    return i
+
+
+def emoji(e, size=None):
+    return {"emoji": e, "size": list(size)} if size else "emoji:" + e
+
+
+def text(t, size, color="#4a2040"):
+    return {"type": "Text", "text": t, "fontSize": size, "color": color}
+
+
+def label(name, at, w, h, t, size, color="#4a2040", active=True):
+    return node(name, at, [rect(w, h), text(t, size, color)], active=active)
+
+
+def picture(name, at, e, size, active=True, color=None, hit=False):
+    return node(name, at, [rect(size, size), image(emoji(e), color, hit)], active=active)
+
+
+def button(name, at, w, h, color, target, op, arg=None, icon=None, caption=None, active=True, icon_size=None):
+    binding = {"target": target, "operation": op}
+    if arg is not None:
+        binding["arg"] = arg
+    children = []
+    if icon:
+        children.append(picture("Icon", [0, 12 if caption else 0], icon, icon_size or int(min(w, h) * 0.7)))
+    if caption:
+        children.append(label("Label", [0, -h / 2 + 24 if icon else 0], w, 44, caption, 30 if icon else 40,
+                              "#4a2040" if icon else "#ffffff"))
+    return node(name, at, [rect(w, h), image("shape:roundrect", color), {"type": "Button", "onClick": [binding]}],
+                children, active=active)
+
+
+def drag_events(target, begin, drag, end):
+    return {"type": "EventTrigger",
+            "beginDrag": [{"target": target, "operation": begin, "dynamic": True}],
+            "drag": [{"target": target, "operation": drag}],
+            "endDrag": [{"target": target, "operation": end}]}
+
+
+def camera(color):
+    # 100 units behind the canvas plane: what follows the finger lands on z = 0.
+    return node("Main Camera", [0, 0, -100], [{"type": "Camera", "orthographicSize": 5, "backgroundColor": color}])
+
+
+def canvas(children):
+    return node("Canvas", None, None, children, scale=0.01)
+
+
+def common():
+    """The sound manager (it stays the first scene's when one came before), the scene's
+    settings manager for the cues, and the switch that the done and next buttons use."""
+    return [node("Settings", None, [{"type": "SettingsManager"}]),
+            node("Switch", None, [{"type": "SwitchSceneOld"}]),
+            {"template": "store/AudioManager"}]
+
+
+def stars(name="Stars", burst=50):
+    return node(name, None, [{"type": "ParticleSystem", "sprite": "shape:star", "color": [1, 0.85, 0.25, 1],
+                              "lifetime": 0.8, "speed": 3, "size": 0.3, "burst": burst}])
+
+
+def scene(name, color, objects):
+    return {"name": name, "objects": [camera(color)] + objects}
+
+
+# ---- Dress-up -----------------------------------------------------------------------------------
+
+THUMB = 170  # thumbnail size, canvas units
+
+DRESS_UP = dict(
+    name="DressUp", cls="DressUp", backdrop="#fde2ef", title="Dress Up",
+    page=4, page1=4,
+    # Model parts: name, position, size, the picture it starts with.
+    parts=[("Hat", (0, 430), 170, "🎀"), ("Top", (0, 120), 260, "👕"), ("Bottom", (0, -150), 280, "🩳"),
+           ("Shoes", (0, -380), 150, "🧦"), ("Accessory", (200, 40), 140, "✨")],
+    preset=[1, 0, 0, 0, 0],  # the hat is optional
+    # First-panel categories: button name, icon, thumbnails.
+    categories=[("Hats", "👒", "👒🎩🧢👑🎓🪖"),
+                ("Tops", "👚", "👚👕👔🥼🧥🦺"),
+                ("Dresses", "👗", "👗👘🥻🩱👖🩳🩲🎽"),
+                ("Shoes", "👠", "👠👡👢👟🥿🩰👞🥾🩴")],
+    # The chooser: category number, button, icon, sub-groups (name, icon, thumbnails).
+    chooser=(4, "Accessories", "👜", [("Bags", "👜", "👜👛🎒💼🛍👝"), ("Jewels", "💍", "💍📿💎⌚👓🕶")]),
+)
+
+XMAS = dict(
+    name="XmasDressup", cls="XmasDressup", backdrop="#d8f0dc", title="Christmas Dress Up",
+    page=6, page1=3,
+    parts=[("Dress", (0, 60), 300, "👕"), ("Coat", (-190, 60), 170, "🧶"), ("Hat", (0, 430), 170, "🎄", False),
+           ("Shoes", (0, -380), 150, "🧦"), ("Toy", (210, -160), 150, "🎁", False),
+           ("Sweet", (-210, -160), 130, "🍬", False), ("Ornament", (140, 420), 110, "⭐", False),
+           ("Mittens", (210, 120), 120, "🧤", False)],
+    preset=[0, 0, 0, 0, 0, 1, 0, 1],  # a sweet and mittens are optional
+    categories=[("Dresses", "👗", "👘🥻👚🧥👔🎽👗"),
+                ("Warm", "🧣", "🧥🧣🥼🦺🧶👔🎽🧤"),
+                ("Hats", "🎩", "🎩👑🧢👒🎓⛑🪖"),
+                ("Shoes", "👢", "👢👠👡👟🥿🩰👞🥾"),
+                ("Toys", "🧸", "🧸🎁🪀🎈🪅🎄"),
+                ("Sweets", "🍭", "🍭🍬🍪🧁🍫🍩")],
+    # In the Christmas scene a sub-group is a category of its own.
+    chooser=(6, "Extras", "🌟", [(6, "Ornaments", "🔔", "🔔⭐❄☃🕯🎄🌟"), (7, "Mittens", "🧤", "🧤🧣👜👛🎒")]),
+)
+
+
+def dress_up_scene(d):
+    ordinary = d["cls"] == "DressUp"
+    page, page1 = d["page"], d["page1"]
+    thumbs, pictures, firsts, limits = [], [], [], []
+
+    def group(emojis):
+        first = len(thumbs)
+        for e in emojis:
+            thumbs.append(emoji(e, (THUMB, THUMB)))
+            pictures.append(emoji(e, (220, 220)))
+        return first
+
+    for _, _, items in d["categories"]:
+        firsts.append(group(list(items)))
+        limits.append(len(items))
+    cat, chooser_name, chooser_icon, subs = d["chooser"]
+    firsts1 = []
+    if ordinary:
+        sub_firsts = [group(list(items)) for _, _, items in subs]
+        # Both sub-groups page within the chooser's category: one limit for both.
+        limits.append(max(len(items) for _, _, items in subs))
+        firsts1 = sub_firsts
+    else:
+        # Sub-group n is category n: its first number sits at index n.
+        firsts1 = list(firsts)
+        for n, _, _, items in subs:
+            while len(firsts1) < n:
+                firsts1.append(firsts1[-1])
+            while len(limits) < n:
+                limits.append(limits[-1])
+            firsts1.append(group(list(items)))
+            limits.append(len(items))
+    # Pad the picture lists so that every first page fills its slots.
+    need = max([f + max(page, l) for f, l in zip(firsts, limits)] +
+               [f + max(page1, limits[i] if not ordinary else 0) for i, f in enumerate(firsts1)])
+    while len(thumbs) < need:
+        thumbs.append(emoji("✨", (THUMB, THUMB)))
+        pictures.append(emoji("✨", (220, 220)))
+
+    # The model, left of the middle.
+    model_children = [picture("Head", (0, 290), "👧", 190)]
+    part_refs = []
+    for p in d["parts"]:
+        name, at, size, start = p[:4]
+        shown = p[4] if len(p) > 4 else True
+        model_children.append(picture(name, at, start, size, active=shown))
+        part_refs.append("Canvas/Model/" + name)
+    model = node("Model", (-150, -20), None, model_children)
+
+    # Category buttons down the left edge.
+    buttons = []
+    n_buttons = len(d["categories"]) + 1
+    step = min(190, 800 // max(1, n_buttons - 1))
+    for k, (name, icon, _) in enumerate(d["categories"]):
+        y = 400 - step * k
+        buttons.append(button(name, (-800, y), 150, min(150, step - 16), "#ffffff", "/Game", "PropsClickFun", k,
+                              icon=icon))
+    buttons.append(button(chooser_name, (-800, 400 - step * len(d["categories"])), 150, min(150, step - 16),
+                          "#fff2c4", "/Game", "FirstBtnClick", cat, icon=chooser_icon))
+    categories = node("Categories", None, None, buttons)
+
+    def slots(names, cols, dx, dy, top):
+        out = []
+        for i, n in enumerate(names):
+            col, row = i % cols, i // cols
+            x = (col - (cols - 1) / 2) * dx
+            out.append(node(str(n), (x, top - row * dy),
+                            [rect(THUMB, THUMB), image(thumbs[n]), drag_events("/Game", "OnBeginDrag", "OnDrag", "OnEndDrag")]))
+        return out
+
+    # First panel: a grid of slots with the arrows above and below.
+    first_names = list(range(page))
+    if ordinary:
+        grid = slots(first_names, 2, 260, 280, 150)
+    else:
+        grid = slots(first_names, 3, 190, 240, 180)
+    panel2 = node("Panel2", (520, -60), None,
+                  [node("Board", None, [rect(600, 740), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + grid +
+                  [button("Up", (0, 335), 140, 70, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼", active=False),
+                   button("Down", (0, -335), 140, 70, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽", active=False)],
+                  active=False)
+
+    # The chooser and the second panel.
+    sub_buttons = []
+    for m, sub in enumerate(subs):
+        arg = m if ordinary else sub[0]
+        name, icon = (sub[0], sub[1]) if ordinary else (sub[1], sub[2])
+        sub_buttons.append(button(name, ((m - (len(subs) - 1) / 2) * 220, 0), 180, 130, "#ffffff", "/Game",
+                                  "PropsClickFun1", arg, icon=icon, caption=name))
+    panel3 = node("Panel3", (520, 330), None,
+                  [node("Board", None, [rect(600, 170), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + sub_buttons,
+                  active=False)
+    second_first = firsts1[0] if ordinary else firsts1[subs[0][0]]
+    second_names = [second_first + i for i in range(page1)]
+    if ordinary:
+        grid1 = slots(second_names, 2, 260, 250, 80)
+    else:
+        grid1 = slots(second_names, 3, 190, 0, -20)
+    panel4 = node("Panel4", (520, -160), None,
+                  [node("Board", None, [rect(600, 560), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + grid1 +
+                  [button("Up", (0, 235), 140, 60, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼", active=False),
+                   button("Down", (0, -235), 140, 60, "#f48fb1", "/Game", "DownArrowClickFun1", icon="🔽", active=False)],
+                  active=False)
+
+    # Reward locks: one icon per slot and the two popups, all hidden until the locks are checked.
+    locks = node("Locks", None, None, [picture("Lock%d" % i, (0, 0), "🔒", 70, active=False) for i in range(page)])
+    offer = node("Offer", (0, 0), [rect(800, 420), image("shape:roundrect", "#ffffff", False)],
+                 [label("Text", (0, 40), 760, 200, "Watch a video to unlock this item?", 48)], active=False)
+    notice = node("NoVideo", (0, 0), [rect(800, 420), image("shape:roundrect", "#ffffff", False)],
+                  [label("Text", (0, 0), 760, 200, "No video right now. Try again soon!", 48)], active=False)
+
+    done = button("Done", (740, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
+                  active=False)
+    intro = node("Intro", (520, -60), [rect(560, 300), image("shape:roundrect", [1, 1, 1, 0.85], False)],
+                 [label("Text", (0, 40), 520, 120, "Pick clothes for her!", 52), picture("Hand", (0, -80), "👈", 110)])
+    hint = picture("Hint", (-620, 0), "👈", 120)
+
+    items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", d["backdrop"], False)]),
+             label("Title", (520, 440), 760, 80, d["title"], 52, "#c2185b"),
+             model, categories, panel2, panel3, panel4, locks, intro, hint, done, offer, notice]
+
+    game = {"type": d["cls"],
+            "panel1": "Canvas/Categories", "panel2": "Canvas/Panel2",
+            "DownArrowBtn": "Canvas/Panel2/Down", "UpArrowBtn": "Canvas/Panel2/Up",
+            "ParentObj": "Canvas/Model", "StarPart": "/Stars", "DoneBtn": "Canvas/Done", "NextBtn": "Canvas/Done",
+            "Panel3": "Canvas/Panel3", "panel4": "Canvas/Panel4",
+            "DownArrowBtn1": "Canvas/Panel4/Down", "UpArrowBtn1": "Canvas/Panel4/Up",
+            "RewardPart": "/RewardStars"}
+    if ordinary:
+        game["NewPanel1"] = "Canvas/Intro"
+        game["NewPanel2"] = "Canvas/Hint"
+    game.update({
+        "ContentArr": ["Canvas/Panel2/%d" % n for n in first_names],
+        "MainPartArr": part_refs,
+        "ContentArr1": ["Canvas/Panel4/%d" % n for n in second_names],
+        "ContentSpr": thumbs, "MainModelSpr": pictures,
+        "SpriteNosArr": firsts, "ContentLimitArr": limits, "ModelCheckArr": d["preset"], "SpriteNosArr1": firsts1,
+        "CountVal": 0,
+        "isRewardAvailable": True,
+        "RewardButtons": ["Canvas/Locks/Lock%d" % i for i in range(page)],
+        "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"],
+        "RewardButtonParent": "Canvas/Locks",
+        "RewardLockID": [],
+        "LevelName": d["name"]})
+    if not ordinary:
+        game["Rewpos"] = []
+    if not ordinary:
+        # The Christmas scene has no intro panels to hide: its intro stays as a title card.
+        items.remove(intro)
+        items.remove(hint)
+    objects = [node("Game", None, [game]), canvas(items), stars(), stars("RewardStars", 30)] + common()
+    return scene(d["name"], d["backdrop"], objects), dict(firsts=firsts, limits=limits, firsts1=firsts1,
+                                                          thumbs=len(thumbs))
+
+
+# ---- Make-over ----------------------------------------------------------------------------------
+
+# Nine colours: the swatch (a circle), the model part in that colour (a heart), and the tint.
+COLOURS = [("🔴", "💖", [0.92, 0.22, 0.35, 1]), ("🟠", "🧡", [1.0, 0.58, 0.12, 1]),
+           ("🟡", "💛", [1.0, 0.85, 0.2, 1]), ("🟢", "💚", [0.3, 0.75, 0.32, 1]),
+           ("🔵", "💙", [0.25, 0.5, 0.95, 1]), ("🟣", "💜", [0.6, 0.3, 0.82, 1]),
+           ("🟤", "🤎", [0.55, 0.35, 0.2, 1]), ("⚫", "🖤", [0.15, 0.15, 0.15, 1]),
+           ("⚪", "🤍", [0.97, 0.97, 0.97, 1])]
+
+# Categories: button icon, part name, position on the face and size, fill direction, tool,
+# dummy (fill), animation, cross-fade layer, seconds.
+MAKEUP = [
+    dict(icon="💄", part="Lips", at=(0, -175), size=120, fill="Horizontal", tool="💄", dummy=True, anim=True,
+         fade=False, time=0.8),
+    dict(icon="🌸", part="Blush", at=(150, -80), size=110, fill="Radial360", tool=None, dummy=True, anim=False,
+         fade=False, time=0.8),
+    dict(icon="👁", part="Eyes", at=(0, 25), size=150, fill="Horizontal", tool="🖌", dummy=False, anim=False,
+         fade=False, time=0.5),
+    dict(icon="💇", part="Hair", at=(0, 260), size=260, fill="Vertical", tool=None, dummy=True, anim=False,
+         fade=True, time=1.0),
+    dict(icon="💅", part="Nails", at=(360, -300), size=90, fill="Vertical", tool="💅", dummy=True, anim=False,
+         fade=False, time=0.8),
+    dict(icon="💎", part="Earrings", at=(-270, -60), size=90, fill="Horizontal", tool=None, dummy=False, anim=False,
+         fade=False, time=0.5),
+    dict(icon="🖍", part="Brows", at=(0, 110), size=140, fill="Horizontal", tool="🖍", dummy=True, anim=False,
+         fade=True, time=1.0),
+    dict(icon="⭐", part="Sticker", at=(-150, -80), size=90, fill="Radial360", tool=None, dummy=True, anim=True,
+         fade=False, time=0.8),
+]
+TINTED = (0, 2, 3)
+FACE_AT = (-300, -40)
+SLOTS = 5
+
+
+def make_over_scene(name, cls):
+    ordinary = cls == "MakeOver"
+    per = 6 if ordinary else 20
+    count = (len(MAKEUP) - 1) * per + SLOTS - 1 + 15 + 1
+    swatches = [{"emoji": COLOURS[k % 9][0], "size": [110, 110]} for k in range(count)]
+    pictures = [{"emoji": COLOURS[k % 9][1], "size": [120, 120]} for k in range(count)]
+    overlays = [{"shape": "circle", "size": [84, 84]} for _ in range(count)]
+    tints = [COLOURS[k % 9][2] for k in range(count)]
+
+    parts, dummies, fades, tools, anims = [], [], [], [], []
+    refs = dict(parts=[], dummies=[], fades=[], tools=[], tips=[], anims=[], animtints=[])
+    for c, m in enumerate(MAKEUP):
+        p = m["part"]
+        part = node(p, m["at"], [rect(m["size"], m["size"]),
+                                 image(emoji("💖"), hit=False, fillMethod=m["fill"])], active=False)
+        parts.append(part)
+        refs["parts"].append("Canvas/Face/Parts/" + p)
+        if m["dummy"]:
+            dummies.append(picture(p, m["at"], "💖", m["size"], active=False))
+        refs["dummies"].append("Canvas/Face/Dummies/" + p if m["dummy"] else None)
+        if m["fade"]:
+            fades.append(picture(p, m["at"], "💖", m["size"], active=False))
+        refs["fades"].append("Canvas/Face/Fades/" + p if m["fade"] else None)
+        if m["tool"]:
+            tools.append(node(p, None, [rect(130, 130), image(emoji(m["tool"]), hit=False)],
+                              [node("Tip", (38, 42), [rect(34, 34), image("shape:circle", hit=False)], active=False)],
+                              active=False))
+        refs["tools"].append("Canvas/Tools/" + p if m["tool"] else None)
+        refs["tips"].append("Canvas/Tools/%s/Tip" % p if m["tool"] else None)
+        if m["anim"]:
+            anims.append(node(p, (m["at"][0] + 90, m["at"][1] + 60), [rect(110, 110), image(emoji("✨"), hit=False)],
+                              [node("Tint", (0, 0), [rect(50, 50), image("shape:star", hit=False)])], active=False))
+        refs["anims"].append("Canvas/Face/Anims/" + p if m["anim"] else None)
+        refs["animtints"].append("Canvas/Face/Anims/%s/Tint" % p if m["anim"] else None)
+
+    face = node("Face", FACE_AT, None, [
+        picture("Head", (0, 0), "👩", 620),
+        picture("Hand", (360, -360), "🤚", 200),
+        node("Dummies", None, None, dummies),
+        node("Parts", None, None, parts),
+        node("Fades", None, None, fades),
+        node("Anims", None, None, anims)])
+
+    buttons = []
+    for c, m in enumerate(MAKEUP):
+        col, row = c % 4, c // 4
+        buttons.append(button(m["part"], (-255 + 170 * col, 80 - 160 * row), 150, 140, "#ffffff", "/Game",
+                              "Panel2Enable", c, icon=m["icon"], caption=m["part"], icon_size=80))
+    panel2 = node("Panel2", (500, 300), [rect(700, 330), image("shape:roundrect", [1, 1, 1, 0.6], False)], buttons)
+
+    slots, extra = [], []
+    for i in range(SLOTS):
+        x = (i - (SLOTS - 1) / 2) * 130
+        slots.append(node("Drag-%d" % i, (x, 0), [rect(110, 110), image(swatches[i]),
+                                                 drag_events("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")]))
+        extra.append(node("Extra-%d" % i, (x, 0), [rect(84, 84), image(overlays[i], tints[i]),
+                                                  drag_events("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")],
+                          active=False))
+    palette = node("Palette", (500, -170), [rect(700, 360), image("shape:roundrect", [1, 1, 1, 0.6], False)],
+                   slots + [node("Extras", None, None, extra),
+                            button("Top", (0, 125), 140, 70, "#f48fb1", "/Game", "PanelTopClick", icon="🔼"),
+                            button("Bottom", (0, -125), 140, 70, "#f48fb1", "/Game", "PanelBottomClick", icon="🔽")],
+                   active=False)
+
+    done = button("Done", (740, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
+                  active=False)
+    items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", "#fbe3f0" if ordinary else "#e6f0ff", False)]),
+             label("Title", (-560, 440), 700, 80, "Make-over" if ordinary else "Colour Studio", 52, "#c2185b"),
+             face, panel2, palette, node("Tools", None, None, tools), done]
+
+    game = {"type": cls,
+            "Models": ["Canvas/Face"],
+            "Modelparts": refs["parts"],
+            "Panel3Parts": ["Canvas/Palette/Drag-%d" % i for i in range(SLOTS)],
+            "ExtraParts": [] if ordinary else ["Canvas/Palette/Extras/Extra-%d" % i for i in range(SLOTS)],
+            "ModelPartsDummy": refs["dummies"],
+            "RunObjects": refs["tools"],
+            "RunExtra": refs["tips"],
+            "AnimObjs": refs["anims"],
+            "AnimExtra": refs["animtints"],
+            "ModelDummyParst1": refs["fades"],
+            "panel3Setup": "Canvas/Palette",
+            "Panel3Top": "Canvas/Palette/Top",
+            "Panel3Bottom": "Canvas/Palette/Bottom",
+            "Panel2": "Canvas/Panel2",
+            "DragCount": [0] * len(MAKEUP),
+            "PanelPartsSprs": swatches,
+            "ModelPartsSprs": pictures,
+            "ExtraPartsSprs": overlays,
+            "DragSprs": [],
+            "SetBrushColor": tints,
+            "AnimTime": [m["time"] for m in MAKEUP],
+            "DummyParts": [False] * len(MAKEUP),
+            "OnComplete": [{"target": "/Game", "operation": "LevelFinished"},
+                           {"target": "Canvas/Done", "operation": "SetActive", "arg": True}]}
+    objects = []
+    if ordinary:
+        final = node("Final", (500, 0), [rect(700, 300)], [picture("Confetti", (0, 60), "🎉", 240),
+                                                             label("Text", (0, -120), 700, 100, "Beautiful!", 80, "#c2185b")],
+                     active=False)
+        items.append(final)
+        locks = node("Locks", None, None, [picture("Lock%d" % i, (0, 0), "🔒", 60, active=False) for i in range(SLOTS)])
+        offer = node("Offer", (0, 0), [rect(800, 420), image("shape:roundrect", "#ffffff", False)],
+                     [label("Text", (0, 40), 760, 200, "Watch a video to unlock this colour?", 48)], active=False)
+        notice = node("NoVideo", (0, 0), [rect(800, 420), image("shape:roundrect", "#ffffff", False)],
+                      [label("Text", (0, 0), 760, 200, "No video right now. Try again soon!", 48)], active=False)
+        items += [locks, offer, notice]
+        game.update({"FinalPart": "Canvas/Final", "RewardPart": "/RewardStars", "isRewardAvailable": True,
+                     "RewardButtons": ["Canvas/Locks/Lock%d" % i for i in range(SLOTS)],
+                     "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"], "RewardButtonParent": "Canvas/Locks",
+                     "RewardLockID": [], "LevelName": name})
+        objects.append(stars("RewardStars", 30))
+    objects = [node("Game", None, [game]), canvas(items)] + objects + common()
+    return scene(name, "#fbe3f0", objects)
+
+
+# ---- Spa --------------------------------------------------------------------------------------
+
+F32 = __import__("struct")
+
+
+def f32(x):
+    return F32.unpack("f", F32.pack("f", x))[0]
+
+
+SPA_FACE = (150, -30)    # canvas units; FaceHit sits at the face's middle
+FACE = 460               # the face's size; the layers below are laid out on it
+TOOLS = ["🧼", "🧴", "🧻", "🚿", "🪄", "🧽", "🥒", "🖌"]
+TIP = (-30, 34)          # the wand's tip, from its middle
+PIMPLES = [(-95, -40), (-79, -54), (100, -110), (40, 5)]
+SLICES = [(-70, -45), (70, -45)]
+
+
+def tool_at(i):
+    """The shelf at the left: tools 0 to 4, then 5 to 7 in their place."""
+    return (-650, 360 - 180 * i) if i < 5 else (-650, 240 - 240 * (i - 5))
+
+
+def spa_scene():
+    hidden = lambda o: dict(o, active=False)  # noqa: E731
+
+    def group(name, alpha, children):
+        return node(name, None, [{"type": "CanvasGroup", "alpha": alpha, "interactable": False, "blocksRaycasts": False}],
+                    children)
+
+    layers = [
+        group("Dirt", 1, [picture("Spot%d" % i, at, "🟤", 40, color=[1, 1, 1, 0.7]) for i, at in
+                          enumerate([(-90, -10), (70, 0), (-40, -120), (110, -80), (10, -60)])]),
+        group("Foam", 0, [picture("Bubble%d" % i, at, "🫧", 90) for i, at in
+                          enumerate([(-100, -20), (0, 30), (100, -20), (-110, -110), (110, -110), (0, -160)])]),
+        group("Fresh", 0, [picture("Drop%d" % i, at, "💧", 50) for i, at in enumerate([(-130, 40), (130, 40), (0, 120)])]),
+        group("Rosy", 0, [picture("Cheek%d" % i, at, "🌸", 90) for i, at in enumerate([(-105, -75), (105, -75)])]),
+        group("Mask", 0, [node("Cream", (0, -60), [rect(300, 300), image("shape:circle", [0.55, 0.85, 0.55, 0.8], False)])]),
+        group("Sparkles", 0, [picture("Star%d" % i, at, "✨", 80) for i, at in
+                              enumerate([(-140, 120), (140, 120), (-150, -120), (150, -120), (0, 190)])]),
+    ]
+    pimples = node("Pimples", None, None, [picture("P%d" % i, at, "🔴", 30) for i, at in enumerate(PIMPLES)])
+    slices = []
+    for i, at in enumerate(SLICES):
+        path = "Canvas/Face/Slice%d" % i
+        slices.append(node("Slice%d" % i, at,
+                           [rect(120, 120), image(emoji("🥒")),
+                            {"type": "CanvasGroup", "interactable": False, "blocksRaycasts": False},
+                            {"type": "Button", "onClick": [{"target": "/Game", "operation": "CucumberClickFun",
+                                                            "arg": {"object": path}}]}], active=False))
+    face = node("Face", SPA_FACE, [rect(FACE, FACE), image(emoji("👧"), hit=False)],
+                layers + [pimples] + slices + [node("FaceHit")])
+
+    tools = []
+    for i, icon in enumerate(TOOLS):
+        children = []
+        if i == 0:
+            children = [node("Bubbles", None, [{"type": "ParticleSystem", "sprite": "emoji:🫧", "color": [1, 1, 1, 1],
+                                                "lifetime": 0.6, "speed": 1.5, "size": 0.25, "burst": 3}])]
+        elif i == 1:
+            children = [hidden(picture("Cream", (20, 50), "🤍", 50))]
+        elif i == 3:
+            children = [node("Handle"), node("Head"), hidden(picture("Steam", (0, 70), "💨", 70))]
+        elif i == 4:
+            children = [node("Tip", TIP), node("Pop", None, [{"type": "ParticleSystem", "sprite": "shape:star",
+                                                               "color": [1, 1, 0.6, 1], "lifetime": 0.5, "speed": 2,
+                                                               "size": 0.2, "burst": 1}])]
+        elif i == 7:
+            children = [hidden(picture("Glitter", (30, 40), "✨", 60))]
+        components = [rect(100, 100), image(emoji(icon)),
+                      {"type": "CanvasGroup", "interactable": i == 0, "blocksRaycasts": i == 0},
+                      drag_events("/Game", "OnBeginDrag", "OnDrag", "OnEndDrag")]
+        if i == 3:
+            components.append({"type": "Animator", "enabled": False, "defaultState": "Spray",
+                               "states": {"Spray": {"length": 0.4, "loop": True,
+                                                    "keys": [{"time": 0, "rotationZ": -10},
+                                                             {"time": 0.2, "rotationZ": 10},
+                                                             {"time": 0.4, "rotationZ": -10}]}}})
+        tools.append(node(str(i), tool_at(i), components, children, active=i < 5))
+
+    loader = node("Loader", (330, 440), [rect(620, 50), image("shape:roundrect", "#ffffff", False)],
+                  [node("Bar", (-300, 0), [rect(600, 36, [0, 0.5]), image("shape:roundrect", "#7cc36e", False)],
+                        scale=[0, 1, 1])], active=False)
+    items = [
+        node("Backdrop", None, [rect(2400, 1200), image("shape:rect", "#e0f4ff", False)]),
+        label("Title", (-300, 440), 460, 80, "Spa Day", 52, "#1f6f8b"),
+        face,
+        node("Shelf", (-650, 0), [rect(200, 980), image("shape:roundrect", [1, 1, 1, 0.6], False)]),
+        node("Tools", None, None, tools),
+        hidden(picture("Sponge", (0, 0), "🧽", 140)),
+        hidden(picture("Slice", (0, 0), "🥒", 110)),
+        node("DragLayer"),
+        loader,
+        node("Timer", (150, 330), [rect(400, 110), text("00:59", 90, "#1f6f8b")], active=False),
+        hidden(node("Arrow", (150, 120), [rect(110, 110), image(emoji("👇"), hit=False)])),
+        node("Final", (150, 0), [rect(700, 300)], [picture("Confetti", (0, 60), "🎉", 240),
+                                                 label("Text", (0, -300), 700, 100, "So pretty!", 72, "#c2185b")],
+             active=False),
+        button("Next", (740, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Next", active=False),
+        picture("Hand", (0, 0), "👆", 110),
+    ]
+    game = {"type": "Spa", "HandAnim": "Canvas/Hand", "ParentObj": "Canvas/DragLayer", "FaceHit": "Canvas/Face/FaceHit",
+            "Loader": "Canvas/Loader", "LoaderBar": "Canvas/Loader/Bar", "PimbleObj": "Canvas/Face/Pimples",
+            "RunObj": "Canvas/Sponge", "CucumberObj": "Canvas/Slice", "TimerObj": "Canvas/Timer",
+            "NextBtn": "Canvas/Next", "ArrowAnim": "Canvas/Arrow", "FinalPart": "Canvas/Final",
+            "PropsArr": ["Canvas/Tools/%d" % i for i in range(8)],
+            "SpaArr": [None, "Canvas/Face/Foam", "Canvas/Face/Fresh", "Canvas/Face/Rosy", None, "Canvas/Face/Mask",
+                       None, "Canvas/Face/Sparkles"],
+            "InvisibleArr": ["Canvas/Face/Dirt", None, "Canvas/Face/Foam", None, None, None, None, "Canvas/Face/Mask"],
+            "CucumberArr": ["Canvas/Face/Slice0", "Canvas/Face/Slice1"],
+            "TimerText": "Canvas/Timer", "LoaderVal": 0}
+    return scene("Spa", "#e0f4ff", [node("Game", None, [game]), canvas(items)] + common())
+
+
+# ---- Spa script: the runner's drags, simulated to count the drag events over the face ---------
+
+PX = 108.0  # screen pixels per world unit (1080 pixels for 10 units)
+
+
+def runner_points(start, end):
+    """World points of the drag events of `drag ... by`: the runner's steps, one move each."""
+    dist = math.hypot((end[0] - start[0]) * PX, (end[1] - start[1]) * PX)
+    steps = min(30, max(4, math.ceil(dist / 40.0)))
+    return [(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
+            for i in range(1, steps + 1)]
+
+
+def world(canvas_point, parent=(0, 0)):
+    return ((canvas_point[0] + parent[0]) / 100.0, (canvas_point[1] + parent[1]) / 100.0)
+
+
+def near(a, b, r, margin=0.03):
+    d = math.hypot(a[0] - b[0], a[1] - b[1])
+    assert abs(d - r) > margin, "a drag event %.3f from a radius of %.2f: move the layout" % (d, r)
+    return d < r
+
+
+def spa_script():
+    face = world(SPA_FACE)
+    out = ["# The spa played to its end: eight tools in order, the countdown, the slices tapped away.",
+           "# A rubbing tool completes at its 98th drag event within 1.0 of the face; each drag below",
+           "# runs from the tool through the face and gives about six such events (the runner moves",
+           "# about 40 pixels a frame), so the drag counts follow the layout of the shelf and the face.",
+           "load Spa", "wait 0.4", "expect-active Canvas/Next false", "expect-active Canvas/Hand true", ""]
+    state = dict(val=0.0, bar=0.0)
+
+    def rub_drags(i, through):
+        """Drags of tool i through the face (or of RunObj for tool 5) until the tool completes."""
+        home = world(tool_at(i))
+        d = (face[0] - home[0], face[1] - home[1])
+        n = math.hypot(*d)
+        end = (face[0] + d[0] / n * through, face[1] + d[1] / n * through)
+        lines, drags = [], 0
+        while True:
+            drags += 1
+            lines.append("drag Canvas/Tools/%d by %.2f %.2f" % (i, end[0] - home[0], end[1] - home[1]))
+            state["bar"] = state["val"]
+            pos = home
+            for p in runner_points(home, (home[0] + round(end[0] - home[0], 2), home[1] + round(end[1] - home[1], 2))):
+                if i == 5 or i == 7 or state["bar"] < 0.95 or not near(pos, face, 1.0):
+                    pos = p
+                if not near(pos, face, 1.0):
+                    continue
+                if state["bar"] < 0.95:
+                    state["bar"] = state["val"]
+                    state["val"] = f32(state["val"] + f32(0.01))
+                else:
+                    state["val"] = 0.0
+                    return lines, drags
+            assert drags < 60
+
+    names = {0: "soap washes the dirt away", 1: "cream foams up", 2: "towel wipes the foam off",
+             3: "steamer makes her cheeks rosy", 5: "sponge puts the mask on", 7: "brush takes the mask off and adds sparkles"}
+    for i in (0, 1, 2, 3):
+        lines, drags = rub_drags(i, 0.9)
+        out += ["# Tool %d: the %s (%d drags)." % (i, names[i], drags)] + lines
+        out += ["expect-active Canvas/Loader false", ""]
+
+    # Tool 4: the wand's tip over the pimples; two sit close enough to go in one event.
+    tip = world(TIP)
+    home = world(tool_at(4))
+    left = [world(p, SPA_FACE) for p in PIMPLES]
+    out.append("# Tool 4: the wand's tip takes the pimples away, the first two together.")
+    targets = [((left[0][0] + left[1][0]) / 2, (left[0][1] + left[1][1]) / 2), left[2], left[3]]
+    remaining = list(left)
+    for t in targets:
+        end = (t[0] - tip[0], t[1] - tip[1])
+        out.append("drag Canvas/Tools/4 by %.2f %.2f" % (end[0] - home[0], end[1] - home[1]))
+        pts = runner_points(home, (home[0] + round(end[0] - home[0], 2), home[1] + round(end[1] - home[1], 2)))
+        for p in pts:
+            assert remaining, "the pimples were gone before the last drag"
+            here = (p[0] + tip[0], p[1] + tip[1])
+            remaining = [q for q in remaining if not near(here, q, 0.3, 0.01)]
+    assert not remaining, "pimples left: %s" % remaining
+    out += ["expect-active Canvas/Tools/3 true",
+            "# The next drag finds no pimple left: tools 0 to 4 go, 5 to 7 come.",
+            "drag Canvas/Tools/4 by 0.5 0", "expect-active Canvas/Tools/3 false", "expect-active Canvas/Tools/5 true", ""]
+
+    state.update(val=0.0, bar=0.0)
+    lines, drags = rub_drags(5, 0.9)
+    out += ["# Tool 5: the %s (%d drags)." % (names[5], drags)] + lines
+    out += ["expect-active Canvas/Sponge false", "expect-active Canvas/Loader false", ""]
+
+    # Tool 6: one release between the eyes lays both slices.
+    home = world(tool_at(6))
+    eyes = [world(s, SPA_FACE) for s in SLICES]
+    mid = ((eyes[0][0] + eyes[1][0]) / 2, (eyes[0][1] + eyes[1][1]) / 2)
+    assert all(near(mid, e, 1.0) for e in eyes)
+    out += ["# Tool 6: one release between the eyes lays both slices and starts the countdown.",
+            "drag Canvas/Tools/6 by %.2f %.2f" % (mid[0] - home[0], mid[1] - home[1]),
+            "expect-active Canvas/Face/Slice0 true", "expect-active Canvas/Face/Slice1 true",
+            "expect-active Canvas/Timer true", "expect-played Drop",
+            "# 00:59 down to 00:0: 0.5 s, then 58 ticks of 0.2 s.",
+            "wait 12", "expect-active Canvas/Timer true", "wait 0.2", "expect-active Canvas/Timer false",
+            "expect-active Canvas/Arrow true",
+            "click Canvas/Face/Slice0", "expect-active Canvas/Face/Slice0 false", "expect-active Canvas/Arrow false",
+            "click Canvas/Face/Slice1", "expect-active Canvas/Face/Slice1 false", ""]
+
+    state.update(val=0.0, bar=0.0)
+    lines, drags = rub_drags(7, 0.9)
+    out += ["# Tool 7: the %s (%d drags), and the treatment is done." % (names[7], drags)] + lines
+    out += ["expect-active Canvas/Final true", "expect-active Canvas/Next true",
+            "expect-active Canvas/Tools/7 false", "expect-active Canvas/Tools/5 false", "expect-played LevelFinished",
+            "click Canvas/Next", "expect-scene Home"]
+    return "\n".join(out)
+
+
+# ---- Dress-up and make-over scripts ---------------------------------------------------------
+
+def lines(text_block):
+    return "\n".join(l.strip() for l in text_block.strip("\n").splitlines())
+
+
+DRESS_UP_SCRIPT = """
+# The ordinary dress-up played to its end: both panels paged (the counter runs past a
+# category's end and back), every required part dressed, the done button.
+load DressUp
+# The sound manager is found 0.3 s after the start.
+wait 0.4
+expect-active Canvas/Done false
+expect-active Canvas/Intro true
+expect-active Canvas/Panel2 false
+
+# Tops, a category of six: 6 to 9 on the first page.
+click Canvas/Categories/Tops
+expect-active Canvas/Intro false
+expect-active Canvas/Hint false
+expect-active Canvas/Panel2/6 true
+expect-active Canvas/Panel2/9 true
+expect-active Canvas/Panel2/Down true
+expect-active Canvas/Panel2/Up false
+# Down: 10 and 11 in the first two slots, the last two keep 8 and 9, no further page.
+click Canvas/Panel2/Down
+expect-active Canvas/Panel2/10 true
+expect-active Canvas/Panel2/11 true
+expect-active Canvas/Panel2/8 true
+expect-active Canvas/Panel2/9 true
+expect-active Canvas/Panel2/Down false
+expect-active Canvas/Panel2/Up true
+# Let go far from the model: the top goes back to its slot.
+drag Canvas/Panel2/11 by -1 0.5
+expect-active Canvas/Panel2/11 true
+drag Canvas/Panel2/11 to Canvas/Model/Top
+expect-played Drop
+# Up: back to 6 to 9.
+click Canvas/Panel2/Up
+expect-active Canvas/Panel2/6 true
+expect-active Canvas/Panel2/Up false
+expect-active Canvas/Panel2/Down true
+
+# Dresses.
+click Canvas/Categories/Dresses
+drag Canvas/Panel2/13 to Canvas/Model/Bottom
+
+# Shoes, nine of them: three pages.
+click Canvas/Categories/Shoes
+click Canvas/Panel2/Down
+expect-active Canvas/Panel2/24 true
+expect-active Canvas/Panel2/Down true
+click Canvas/Panel2/Down
+expect-active Canvas/Panel2/28 true
+expect-active Canvas/Panel2/25 true
+expect-active Canvas/Panel2/Down false
+drag Canvas/Panel2/28 to Canvas/Model/Shoes
+expect-active Canvas/Done false
+
+# Hats are optional (preset as dressed), but a hat is nice.
+click Canvas/Categories/Hats
+drag Canvas/Panel2/2 to Canvas/Model/Hat
+
+# Accessories: the chooser, then the jewels in the second panel.
+click Canvas/Categories/Accessories
+expect-active Canvas/Panel3 true
+expect-active Canvas/Panel2 false
+click Canvas/Panel3/Jewels
+expect-active Canvas/Panel4 true
+expect-active Canvas/Panel4/35 true
+expect-active Canvas/Panel4/Up false
+click Canvas/Panel4/Down
+expect-active Canvas/Panel4/39 true
+expect-active Canvas/Panel4/40 true
+expect-active Canvas/Panel4/Down false
+click Canvas/Panel4/Up
+expect-active Canvas/Panel4/36 true
+expect-active Canvas/Panel4/Up false
+drag Canvas/Panel4/36 to Canvas/Model/Accessory
+
+# Every part counts: the done button leads home.
+expect-active Canvas/Done true
+click Canvas/Done
+expect-scene Home
+"""
+
+XMAS_SCRIPT = """
+# The Christmas dress-up played to its end: six slots a page, the single-page toys and
+# sweets, the second panel paged three slots at a time, parts that appear when dressed.
+load XmasDressup
+wait 0.4
+expect-log ------------------CallStart--------------------------
+expect-active Canvas/Done false
+
+# Dresses: 0 to 5, then 6 in the first slot.
+click Canvas/Categories/Dresses
+expect-active Canvas/Panel2/5 true
+expect-active Canvas/Panel2/Down true
+click Canvas/Panel2/Down
+expect-active Canvas/Panel2/6 true
+expect-active Canvas/Panel2/1 true
+expect-active Canvas/Panel2/Down false
+drag Canvas/Panel2/6 to Canvas/Model/Dress
+click Canvas/Panel2/Up
+expect-active Canvas/Panel2/0 true
+expect-active Canvas/Panel2/Up false
+
+click Canvas/Categories/Warm
+drag Canvas/Panel2/8 to Canvas/Model/Coat
+
+# The hat appears once one is put on.
+click Canvas/Categories/Hats
+expect-active Canvas/Model/Hat false
+drag Canvas/Panel2/15 to Canvas/Model/Hat
+expect-active Canvas/Model/Hat true
+
+click Canvas/Categories/Shoes
+click Canvas/Panel2/Down
+drag Canvas/Panel2/29 to Canvas/Model/Shoes
+
+# Toys and sweets have a single page: no down arrow.
+click Canvas/Categories/Toys
+expect-active Canvas/Panel2/Down false
+drag Canvas/Panel2/31 to Canvas/Model/Toy
+expect-active Canvas/Model/Toy true
+click Canvas/Categories/Sweets
+expect-active Canvas/Panel2/Down false
+expect-active Canvas/Done false
+
+# Ornaments in the second panel, three at a time: 42-44, 45-47, 48.
+click Canvas/Categories/Extras
+expect-active Canvas/Panel3 true
+click Canvas/Panel3/Ornaments
+expect-active Canvas/Panel4/42 true
+expect-active Canvas/Panel4/Down true
+click Canvas/Panel4/Down
+expect-active Canvas/Panel4/45 true
+click Canvas/Panel4/Down
+expect-active Canvas/Panel4/48 true
+expect-active Canvas/Panel4/47 true
+expect-active Canvas/Panel4/Down false
+click Canvas/Panel4/Up
+expect-active Canvas/Panel4/45 true
+expect-active Canvas/Panel4/Up true
+click Canvas/Panel4/Up
+expect-active Canvas/Panel4/42 true
+expect-active Canvas/Panel4/Up false
+drag Canvas/Panel4/43 to Canvas/Model/Ornament
+
+# Sweets and mittens are optional: done.
+expect-active Canvas/Done true
+click Canvas/Done
+expect-scene Home
+"""
+
+
+def make_over_script(name, cls):
+    ordinary = cls == "MakeOver"
+    per = 6 if ordinary else 20
+    out = ["# The %s scene played to its end: every category coloured, the palette paged over its" % name,
+           "# four pages, fills, cross-fades and at-once colourings; the last part coloured at once",
+           "# finishes the level only at the next fill's end check.",
+           "load " + name, "wait 0.4", "expect-active Canvas/Palette false", "expect-active Canvas/Done false", ""]
+
+    def swatch(c, i, page=0):
+        k = c * per + page * 5 + i
+        if not ordinary and c in TINTED:
+            return "Canvas/Palette/Extras/Extra-%d" % k
+        return "Canvas/Palette/Drag-%d" % k
+
+    def colour(c, i, page=0):
+        m = MAKEUP[c]
+        out.append("drag %s to Canvas/Face/Parts/%s" % (swatch(c, i, page), m["part"]))
+        out.append("expect-active Canvas/Face/Parts/%s true" % m["part"])
+        if m["dummy"]:
+            out.append("wait %.1f" % (m["time"] + 0.2))
+
+    out += ["# Blush: four pages of colours from %d." % (1 * per),
+            "click Canvas/Panel2/Blush", "expect-active Canvas/Palette true",
+            "expect-active Canvas/Palette/Top false", "expect-active Canvas/Palette/Bottom true",
+            "click Canvas/Palette/Bottom", "click Canvas/Palette/Bottom", "click Canvas/Palette/Bottom",
+            "expect-active Canvas/Palette/Drag-%d true" % (1 * per + 15),
+            "expect-active Canvas/Palette/Bottom false",
+            "click Canvas/Palette/Top", "click Canvas/Palette/Top", "click Canvas/Palette/Top",
+            "expect-active Canvas/Palette/Drag-%d true" % (1 * per),
+            "expect-active Canvas/Palette/Top false"]
+    colour(1, 2)
+    out.append("")
+    for c in (0, 3, 4, 6, 7):
+        m = MAKEUP[c]
+        what = [w for w, on in (("a tool", m["tool"]), ("a fill", m["dummy"]), ("a cross-fade", m["fade"]),
+                                ("an animation", m["anim"])) if on]
+        out.append("# %s: %s." % (m["part"], ", ".join(what)))
+        out.append("click Canvas/Panel2/" + m["part"])
+        if not ordinary and c in TINTED:
+            out.append("expect-active Canvas/Palette/Extras/Extra-%d true" % (c * per))
+        if c == 7:
+            # The sticker's animation shows the chosen swatch; a second page for a change.
+            out.append("click Canvas/Palette/Bottom")
+            out.append("drag %s to Canvas/Face/Parts/%s" % (swatch(c, 3, 1), m["part"]))
+            out.append("expect-active Canvas/Face/Anims/Sticker true")
+            out.append("wait %.1f" % (m["time"] + 0.2))
+            out.append("expect-active Canvas/Face/Anims/Sticker false")
+        else:
+            colour(c, 1)
+        if m["fade"]:
+            out.append("expect-log Comeee")
+        out.append("")
+    out += ["# Eyes and earrings are coloured at once: every part is done, but no end check has run.",
+            "click Canvas/Panel2/Eyes"]
+    colour(2, 0)
+    out += ["expect-log Elsee", "click Canvas/Panel2/Earrings"]
+    colour(5, 4)
+    out += ["expect-active Canvas/Done false", "expect-active Canvas/Palette true", "",
+            "# One more blush: its fill ends with the end check, and the level is over.",
+            "click Canvas/Panel2/Blush"]
+    colour(1, 0)
+    out += ["expect-log Over", "expect-active Canvas/Done true", "expect-active Canvas/Palette false",
+            "expect-active Canvas/Panel2 false"]
+    if ordinary:
+        out += ["expect-active Canvas/Final true", "expect-played LevelFinished"]
+    out += ["click Canvas/Done", "expect-scene Home"]
+    return "\n".join(out)
+
+
+if __name__ == "__main__":
+    for d in (DRESS_UP, XMAS):
+        s, info = dress_up_scene(d)
+        write("assets/scenes/%s.json" % d["name"], dump(s))
+        print(d["name"], info)
+    write("tests/scripts/dress_up.txt", lines(DRESS_UP_SCRIPT))
+    write("tests/scripts/xmas_dressup.txt", lines(XMAS_SCRIPT))
+    for name, cls, stem in (("MakeOver", "MakeOver", "make_over"), ("MakeOverTobra", "MakeOverTobra", "make_over_tobra")):
+        write("assets/scenes/%s.json" % name, dump(make_over_scene(name, cls)))
+        write("tests/scripts/%s.txt" % stem, make_over_script(name, cls))
+    write("assets/scenes/Spa.json", dump(spa_scene()))
+    write("tests/scripts/spa.txt", spa_script())
