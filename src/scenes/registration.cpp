@@ -3,6 +3,9 @@
 #include "loading/switch_scene_old.h"
 #include "platform/core/reflect_impl.h"
 #include "scenes/billing.h"
+#include "scenes/dress_up.h"
+#include "scenes/make_over.h"
+#include "scenes/spa.h"
 #include "scenes/store.h"
 #include "support/registration.h"
 
@@ -21,6 +24,9 @@ void RegisterSceneTypes() {
     RegisterType<ShoeShop>("ShoeShop");
     RegisterType<XmasDress>("XmasDress");
     RegisterType<Billing>("Billing");
+    RegisterDressUpTypes();
+    RegisterMakeOverTypes();
+    RegisterSpaTypes();
 }
 
 }  // namespace fs::game
