@@ -296,63 +296,58 @@ public:
         return t;
     }
 
-    void Overrides(SceneObject& root, const Json& map) {
+    /// Calls `apply(target, path, key, value)` for every key of every path of `map` (an
+    /// object of paths inside the template, each an object of keys).
+    template <class Apply>
+    void EachTargetKey(SceneObject& root, const Json& map, const char* expected, Apply apply) {
         if (!map.is_object()) return ctx.Error("expected an object of paths, found " + JsonKindName(map));
         for (auto it = map.begin(); it != map.end(); ++it) {
             PointerScope at(ctx, it.key());
             SceneObject* t = Target(root, it.key());
             if (!t) continue;
             if (!it.value().is_object()) {
-                ctx.Error("expected an object, found " + JsonKindName(it.value()));
+                ctx.Error(std::string("expected ") + expected + ", found " + JsonKindName(it.value()));
                 continue;
             }
             for (auto p = it.value().begin(); p != it.value().end(); ++p) {
                 PointerScope key(ctx, p.key());
-                if (Property(*t, p.key(), p.value())) continue;
-                if (p.key() != "components") {
-                    ctx.Error("unknown key '" + p.key() + "' of an override (name, active, tag, position, scale, rotation, components)");
-                    continue;
-                }
-                if (!p.value().is_object()) {
-                    ctx.Error("expected an object of component types, found " + JsonKindName(p.value()));
-                    continue;
-                }
-                for (auto c = p.value().begin(); c != p.value().end(); ++c) {
-                    PointerScope type(ctx, c.key());
-                    class Component* comp = nullptr;
-                    for (std::size_t i = 0; i < t->ComponentCount() && !comp; ++i)
-                        if (t->ComponentAt(i).Type().name == c.key()) comp = &t->ComponentAt(i);
-                    if (!comp) {
-                        ctx.Error("object '" + it.key() + "' has no " + c.key());
-                        continue;
-                    }
-                    if (!c.value().is_object()) {
-                        ctx.Error("expected an object of fields, found " + JsonKindName(c.value()));
-                        continue;
-                    }
-                    Fields(*t, *comp, comp->Type(), c.value(), false);
-                }
+                apply(*t, it.key(), p.key(), p.value());
             }
         }
     }
 
+    void Overrides(SceneObject& root, const Json& map) {
+        EachTargetKey(root, map, "an object", [&](SceneObject& t, const std::string& path, const std::string& key,
+                                                  const Json& value) {
+            if (Property(t, key, value)) return;
+            if (key != "components")
+                return ctx.Error("unknown key '" + key + "' of an override (name, active, tag, position, scale, rotation, components)");
+            if (!value.is_object()) return ctx.Error("expected an object of component types, found " + JsonKindName(value));
+            for (auto c = value.begin(); c != value.end(); ++c) {
+                PointerScope type(ctx, c.key());
+                class Component* comp = nullptr;
+                for (std::size_t i = 0; i < t.ComponentCount() && !comp; ++i)
+                    if (t.ComponentAt(i).Type().name == c.key()) comp = &t.ComponentAt(i);
+                if (!comp) {
+                    ctx.Error("object '" + path + "' has no " + c.key());
+                    continue;
+                }
+                if (!c.value().is_object()) {
+                    ctx.Error("expected an object of fields, found " + JsonKindName(c.value()));
+                    continue;
+                }
+                Fields(t, *comp, comp->Type(), c.value(), false);
+            }
+        });
+    }
+
     void Additions(SceneObject& root, const Json& map, int depth) {
-        if (!map.is_object()) return ctx.Error("expected an object of paths, found " + JsonKindName(map));
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            PointerScope at(ctx, it.key());
-            SceneObject* t = Target(root, it.key());
-            if (!t) continue;
-            if (!it.value().is_object()) {
-                ctx.Error("expected {\"components\": […], \"children\": […]}, found " + JsonKindName(it.value()));
-                continue;
-            }
-            for (auto p = it.value().begin(); p != it.value().end(); ++p) {
-                PointerScope key(ctx, p.key());
-                if (p.key() == "components") Components(*t, p.value());
-                else if (p.key() == "children") Children(*t, p.value(), depth);
-                else ctx.Error("unknown key '" + p.key() + "' (components, children)");
-            }
-        }
+        EachTargetKey(root, map, "{\"components\": […], \"children\": […]}",
+                      [&](SceneObject& t, const std::string&, const std::string& key, const Json& value) {
+                          if (key == "components") Components(t, value);
+                          else if (key == "children") Children(t, value, depth);
+                          else ctx.Error("unknown key '" + key + "' (components, children)");
+                      });
     }
 
     /// Resolves the deferred references against the built roots.
