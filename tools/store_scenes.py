@@ -54,9 +54,9 @@ NOTE_PICTURES = ["💴", "💶", "💷", "💵"]
 BOUGHT = [1, 0]      # the visit buys item 1, then item 0
 MISSED = 2           # and lets item 2 go far from the bag
 
-# Shelf: items 250 canvas units apart from x = −650; the shelf scrolls until the last item
-# stands at x = 700.
-ITEM_GAP, FIRST_X, SHELF_Y = 250, -650, 150
+# Shelf: items 250 canvas units apart from x = −470; the shelf scrolls until the last item
+# stands at x = 470, between the arrows.
+ITEM_GAP, FIRST_X, SHELF_Y = 250, -470, 150
 
 
 def level_key(store):
@@ -127,22 +127,24 @@ def stars(name):
 
 
 # ---- The shared layout -------------------------------------------------------------------
+# Everything a child must reach stands within x = ±667 canvas units, the view of a 4:3 tablet
+# (the arrows reach a little past it, between the items when the shelf is at either end).
 
 def billing_panel():
     note_size = [170, 110]
     return node("Billing", [0, 0], None, [
         picture("Backdrop", [0, 0], (2000, 1100), "shape:rect", hit=True),
         label("Title", [0, 440], (1200, 100), "Billing Counter", 64),
-        label("ItemsLabel", [-640, 330], (300, 60), "Items", 40),
-        label("Items", [-640, 260], (300, 80), "0", 64),
-        label("TotalLabel", [-300, 330], (300, 60), "Total", 40),
-        label("Total", [-300, 260], (300, 80), "$0", 64),
+        label("ItemsLabel", [-500, 330], (300, 60), "Items", 40),
+        label("Items", [-500, 260], (300, 80), "0", 64),
+        label("TotalLabel", [-180, 330], (300, 60), "Total", 40),
+        label("Total", [-180, 260], (300, 80), "$0", 64),
         picture("Counter", [0, -330], (1600, 200), "shape:roundrect", color="#d9a577"),
         picture("Machine", [350, -120], (260, 260), "emoji:🏧"),
         picture("Tray", [-350, -330], (320, 150), "shape:roundrect", color="#8ccf8c"),
         picture("Note", [0, 0], note_size, "emoji:💵", hit=True, active=False,
                 extra=[drag_events("..", "cashBeginDrag", "CashOnDrag", "DropCash", dynamic=True)]),
-        picture("Printer", [650, 180], (240, 240), "emoji:🖨️", active=False, children=[
+        picture("Printer", [520, 180], (240, 240), "emoji:🖨️", active=False, children=[
             node("Slot", [0, -150], None, [
                 picture("Sticker", [0, 0], (160, 110), "emoji:🏷️", hit=True, children=[
                     label("Price", [0, -5], (160, 60), "$0", 30)],
@@ -151,7 +153,7 @@ def billing_panel():
                                                             {"time": 0.5, "rotationZ": 6},
                                                             {"time": 1, "rotationZ": -6}]}}},
                            drag_events("../../..", "beginDragSticker", "onDragSticker", "endDragSticker")])])]),
-        node("HandMove", [650, 30]),
+        node("HandMove", [520, 30]),
         picture("BagCopy", [0, -200], (200, 200), "emoji:👗", active=False),
         picture("Bag", [0, -180], (240, 240), "emoji:🛍️", hit=True, children=[
             node("Contents", [0, -20], None, [node("Left", [-60, 0]), node("Right", [60, 0])]),
@@ -160,7 +162,7 @@ def billing_panel():
         ], extra=[{"type": "CanvasGroup", "interactable": False, "blocksRaycasts": False},
                   drag_events("..", "beginDragBag", "onDragBag", "endDragBag")]),
         node("CharStartPos", [-1100, -120]),
-        node("CharStopPos", [-600, -120]),
+        node("CharStopPos", [-500, -120]),
         node("CharEndPos", [-1150, -120]),
         picture("Customer", [-1100, -120], (240, 280), "emoji:👧"),
         picture("Final", [0, 120], (320, 320), "emoji:🎉", active=False, children=[
@@ -168,7 +170,7 @@ def billing_panel():
         picture("Hand", [0, 0], (130, 130), "emoji:👆", active=False),
         stars("Stars"),
         # The visit is over: back to the start scene, straight through the engine.
-        button("NextBtn", [760, -430], (240, 110), "#7cc36e", "Next", active=False, operation="LoadLevel",
+        button("NextBtn", [520, -430], (240, 110), "#7cc36e", "Next", active=False, operation="LoadLevel",
                target=".", arg="Home", extra=[{"type": "SwitchSceneOld"}]),
     ], active=False)
 
@@ -188,7 +190,7 @@ BILLING_FIELDS = {
 
 def layout():
     arrow = lambda name, x, sprite, n, active: picture(  # noqa: E731
-        name, [x, SHELF_Y], (120, 150), sprite, hit=True, active=active,
+        name, [x, SHELF_Y], (100, 100), sprite, hit=True, active=active,
         extra=[{"type": "EventTrigger",
                 "pointerDown": [{"target": "..", "operation": "MoveArrowClickFun", "arg": n}],
                 "pointerUp": [{"target": "..", "operation": "MoveArrowClickUpFun"}]}])
@@ -200,8 +202,8 @@ def layout():
         node("Shelf", [0, SHELF_Y]),
         node("LeftEndPos", [0, SHELF_Y]),
         node("RightEndPos", [-400, SHELF_Y]),
-        arrow("LeftArrow", -820, "emoji:◀️", 1, False),
-        arrow("RightArrow", 820, "emoji:▶️", 0, True),
+        arrow("LeftArrow", -640, "emoji:◀️", 1, False),
+        arrow("RightArrow", 640, "emoji:▶️", 0, True),
         node("CharStartPos", [-1100, -250]),
         node("CharStopPos", [-520, -250]),
         node("CharEndPos", [-1150, -250]),
@@ -214,7 +216,7 @@ def layout():
             node("Inside", [0, -40], None, [node("Left", [-70, 0]), node("Right", [70, 0])])]),
         picture("BagCopy", [480, -260], (200, 200), "emoji:👗", active=False),
         stars("Stars"),
-        button("BillingBtn", [760, -420], (240, 110), "#f48fb1", "Pay", operation="BillingBtnFun", active=False),
+        button("BillingBtn", [520, -420], (240, 110), "#f48fb1", "Pay", operation="BillingBtnFun", active=False),
         billing_panel(),
         node("DragLayer", [0, 0]),
     ])
@@ -303,7 +305,7 @@ def store_scene(s):
         "Billing/Customer": customer,
         "Billing/Backdrop": {"components": {"Image": {"color": back}}},
         "Wish/Option": {"components": {"Image": {"sprite": pictures[0]}}},
-        "RightEndPos": {"position": [min(0, 700 - last_x), SHELF_Y]},
+        "RightEndPos": {"position": [min(0, -FIRST_X - last_x), SHELF_Y]},
         "Billing": {"components": {"Billing": {"LevelName": level_key(s)}}},
     }
     return {"name": s["cls"], "objects": [
@@ -343,7 +345,7 @@ def visit_script(s):
     first, second = BOUGHT
     total1, total2 = prices[first], prices[first] + prices[second]
     notes = notes_for(total2)
-    scroll_frames = int(abs(min(0, 700 - (FIRST_X + ITEM_GAP * (len(prices) - 1)))) / 10) + 5
+    scroll_frames = int(abs(min(0, -FIRST_X - (FIRST_X + ITEM_GAP * (len(prices) - 1)))) / 10) + 5
     lines = [
         "# One whole visit of the %s store, played headless." % s["sign"],
         "# Written by tools/store_scenes.py; edit the table there.",

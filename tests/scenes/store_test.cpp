@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -202,7 +203,8 @@ TEST_F(SceneTest, TheShelfScrollsAFrameAtATimeAndSnapsToItsEnds) {
         x -= 0.1f;
         ++frames;
     }
-    EXPECT_EQ(frames, 41) << "4 units at 0.1 a frame, snapped once past the end";
+    const int steps = static_cast<int>(std::ceil((start.x - end.x) / 0.1f - 1e-3f));
+    EXPECT_EQ(frames, steps + 1) << "0.1 units a frame, snapped once past the end";
     EXPECT_EQ(shelf.Position(), end);
     Frames(10);
     EXPECT_EQ(shelf.Position(), end) << "held at the end while the arrow is still down";
@@ -212,7 +214,7 @@ TEST_F(SceneTest, TheShelfScrollsAFrameAtATimeAndSnapsToItsEnds) {
     Press(left);
     EXPECT_TRUE(right.ActiveSelf()) << "back at once";
     EXPECT_NEAR(shelf.Position().x, end.x + 0.1f, 1e-4f);
-    Frames(60);
+    Frames(steps + 10);
     EXPECT_EQ(shelf.Position(), Obj("Shop/LeftEndPos").Position());
     EXPECT_FALSE(left.ActiveSelf());
     Release();
@@ -323,7 +325,7 @@ TEST_F(SceneTest, TheLoaderRefusesStoreDataThatBreaksItsGuarantees) {
 TEST_F(SceneTest, AnItemWhoseNameIsNoNumberIsLoggedOnceAndTheVisitGoesOn) {
     LoadStore();
     Wait(2.1f);
-    SceneObject& odd = Obj("Shop/Shelf/4");
+    SceneObject& odd = Obj("Shop/Shelf/3");
     odd.SetName("four");
     const Vec3 at = odd.Position();
     Drag(odd, Obj("Shop/Bag").Position());
