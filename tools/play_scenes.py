@@ -14,6 +14,8 @@ import sys
 ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
 
 
+# Everything a child must reach stands within x = ±667 canvas units: the view of a 4:3 tablet.
+
 # ---- JSON that reads well: small objects and arrays on one line ----------------------------
 
 def dump(value, indent=0, width=110):
@@ -231,7 +233,7 @@ def dress_up_scene(d):
         shown = p[4] if len(p) > 4 else True
         model_children.append(picture(name, at, start, size, active=shown))
         part_refs.append("Canvas/Model/" + name)
-    model = node("Model", (-150, -20), None, model_children)
+    model = node("Model", (-200, -20), None, model_children)
 
     # Category buttons down the left edge.
     buttons = []
@@ -239,9 +241,9 @@ def dress_up_scene(d):
     step = min(190, 800 // max(1, n_buttons - 1))
     for k, (name, icon, _) in enumerate(d["categories"]):
         y = 400 - step * k
-        buttons.append(button(name, (-800, y), 150, min(150, step - 16), "#ffffff", "/Game", "PropsClickFun", k,
+        buttons.append(button(name, (-585, y), 150, min(150, step - 16), "#ffffff", "/Game", "PropsClickFun", k,
                               icon=icon))
-    buttons.append(button(chooser_name, (-800, 400 - step * len(d["categories"])), 150, min(150, step - 16),
+    buttons.append(button(chooser_name, (-585, 400 - step * len(d["categories"])), 150, min(150, step - 16),
                           "#fff2c4", "/Game", "FirstBtnClick", cat, icon=chooser_icon))
     categories = node("Categories", None, None, buttons)
 
@@ -260,8 +262,8 @@ def dress_up_scene(d):
         grid = slots(first_names, 2, 260, 280, 150)
     else:
         grid = slots(first_names, 3, 190, 240, 180)
-    panel2 = node("Panel2", (520, -60), None,
-                  [node("Board", None, [rect(600, 740), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + grid +
+    panel2 = node("Panel2", (375, -60), None,
+                  [node("Board", None, [rect(580, 740), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + grid +
                   [button("Up", (0, 335), 140, 70, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼", active=False),
                    button("Down", (0, -335), 140, 70, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽", active=False)],
                   active=False)
@@ -273,7 +275,7 @@ def dress_up_scene(d):
         name, icon = (sub[0], sub[1]) if ordinary else (sub[1], sub[2])
         sub_buttons.append(button(name, ((m - (len(subs) - 1) / 2) * 220, 0), 180, 130, "#ffffff", "/Game",
                                   "PropsClickFun1", arg, icon=icon, caption=name))
-    panel3 = node("Panel3", (520, 330), None,
+    panel3 = node("Panel3", (375, 330), None,
                   [node("Board", None, [rect(600, 170), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + sub_buttons,
                   active=False)
     second_first = firsts1[0] if ordinary else firsts1[subs[0][0]]
@@ -282,7 +284,7 @@ def dress_up_scene(d):
         grid1 = slots(second_names, 2, 260, 250, 80)
     else:
         grid1 = slots(second_names, 3, 190, 0, -20)
-    panel4 = node("Panel4", (520, -160), None,
+    panel4 = node("Panel4", (375, -160), None,
                   [node("Board", None, [rect(600, 560), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + grid1 +
                   [button("Up", (0, 235), 140, 60, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼", active=False),
                    button("Down", (0, -235), 140, 60, "#f48fb1", "/Game", "DownArrowClickFun1", icon="🔽", active=False)],
@@ -295,14 +297,14 @@ def dress_up_scene(d):
     notice = node("NoVideo", (0, 0), [rect(800, 420), image("shape:roundrect", "#ffffff", False)],
                   [label("Text", (0, 0), 760, 200, "No video right now. Try again soon!", 48)], active=False)
 
-    done = button("Done", (740, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
+    done = button("Done", (540, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
                   active=False)
-    intro = node("Intro", (520, -60), [rect(560, 300), image("shape:roundrect", [1, 1, 1, 0.85], False)],
+    intro = node("Intro", (375, -60), [rect(560, 300), image("shape:roundrect", [1, 1, 1, 0.85], False)],
                  [label("Text", (0, 40), 520, 120, "Pick clothes for her!", 52), picture("Hand", (0, -80), "👈", 110)])
-    hint = picture("Hint", (-620, 0), "👈", 120)
+    hint = picture("Hint", (-440, 0), "👈", 120)
 
     items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", d["backdrop"], False)]),
-             label("Title", (520, 440), 760, 80, d["title"], 52, "#c2185b"),
+             label("Title", (375, 440), 580, 80, d["title"], 52, "#c2185b"),
              model, categories, panel2, panel3, panel4, locks, intro, hint, done, offer, notice]
 
     game = {"type": d["cls"],
@@ -421,7 +423,7 @@ def make_over_scene(name, cls):
         col, row = c % 4, c // 4
         buttons.append(button(m["part"], (-255 + 170 * col, 80 - 160 * row), 150, 140, "#ffffff", "/Game",
                               "Panel2Enable", c, icon=m["icon"], caption=m["part"], icon_size=80))
-    panel2 = node("Panel2", (500, 300), [rect(700, 330), image("shape:roundrect", [1, 1, 1, 0.6], False)], buttons)
+    panel2 = node("Panel2", (310, 300), [rect(700, 330), image("shape:roundrect", [1, 1, 1, 0.6], False)], buttons)
 
     slots, extra = [], []
     for i in range(SLOTS):
@@ -431,16 +433,16 @@ def make_over_scene(name, cls):
         extra.append(node("Extra-%d" % i, (x, 0), [rect(84, 84), image(overlays[i], tints[i]),
                                                   drag_events("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")],
                           active=False))
-    palette = node("Palette", (500, -170), [rect(700, 360), image("shape:roundrect", [1, 1, 1, 0.6], False)],
+    palette = node("Palette", (310, -170), [rect(700, 360), image("shape:roundrect", [1, 1, 1, 0.6], False)],
                    slots + [node("Extras", None, None, extra),
                             button("Top", (0, 125), 140, 70, "#f48fb1", "/Game", "PanelTopClick", icon="🔼"),
                             button("Bottom", (0, -125), 140, 70, "#f48fb1", "/Game", "PanelBottomClick", icon="🔽")],
                    active=False)
 
-    done = button("Done", (740, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
+    done = button("Done", (540, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
                   active=False)
     items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", "#fbe3f0" if ordinary else "#e6f0ff", False)]),
-             label("Title", (-560, 440), 700, 80, "Make-over" if ordinary else "Colour Studio", 52, "#c2185b"),
+             label("Title", (-380, 440), 560, 80, "Make-over" if ordinary else "Colour Studio", 52, "#c2185b"),
              face, panel2, palette, node("Tools", None, None, tools), done]
 
     game = {"type": cls,
@@ -470,7 +472,7 @@ def make_over_scene(name, cls):
                            {"target": "Canvas/Done", "operation": "SetActive", "arg": True}]}
     objects = []
     if ordinary:
-        final = node("Final", (500, 0), [rect(700, 300)], [picture("Confetti", (0, 60), "🎉", 240),
+        final = node("Final", (310, 0), [rect(700, 300)], [picture("Confetti", (0, 60), "🎉", 240),
                                                              label("Text", (0, -120), 700, 100, "Beautiful!", 80, "#c2185b")],
                      active=False)
         items.append(final)
@@ -508,7 +510,7 @@ SLICES = [(-70, -45), (70, -45)]
 
 def tool_at(i):
     """The shelf at the left: tools 0 to 4, then 5 to 7 in their place."""
-    return (-650, 360 - 180 * i) if i < 5 else (-650, 240 - 240 * (i - 5))
+    return (-550, 360 - 180 * i) if i < 5 else (-550, 240 - 240 * (i - 5))
 
 
 def spa_scene():
@@ -575,7 +577,7 @@ def spa_scene():
         node("Backdrop", None, [rect(2400, 1200), image("shape:rect", "#e0f4ff", False)]),
         label("Title", (-300, 440), 460, 80, "Spa Day", 52, "#1f6f8b"),
         face,
-        node("Shelf", (-650, 0), [rect(200, 980), image("shape:roundrect", [1, 1, 1, 0.6], False)]),
+        node("Shelf", (-550, 0), [rect(200, 980), image("shape:roundrect", [1, 1, 1, 0.6], False)]),
         node("Tools", None, None, tools),
         hidden(picture("Sponge", (0, 0), "🧽", 140)),
         hidden(picture("Slice", (0, 0), "🥒", 110)),
@@ -586,7 +588,7 @@ def spa_scene():
         node("Final", (150, 0), [rect(700, 300)], [picture("Confetti", (0, 60), "🎉", 240),
                                                  label("Text", (0, -300), 700, 100, "So pretty!", 72, "#c2185b")],
              active=False),
-        button("Next", (740, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Next", active=False),
+        button("Next", (540, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Next", active=False),
         picture("Hand", (0, 0), "👆", 110),
     ]
     game = {"type": "Spa", "HandAnim": "Canvas/Hand", "ParentObj": "Canvas/DragLayer", "FaceHit": "Canvas/Face/FaceHit",
