@@ -661,11 +661,21 @@ def spa_script():
                     return lines, drags
             assert drags < 60
 
+    def runs(lines):
+        """Consecutive equal lines as one "repeat N" line."""
+        out_lines = []
+        for line in lines:
+            if out_lines and out_lines[-1][1] == line:
+                out_lines[-1][0] += 1
+            else:
+                out_lines.append([1, line])
+        return [line if n == 1 else "repeat %d %s" % (n, line) for n, line in out_lines]
+
     names = {0: "soap washes the dirt away", 1: "cream foams up", 2: "towel wipes the foam off",
              3: "steamer makes her cheeks rosy", 5: "sponge puts the mask on", 7: "brush takes the mask off and adds sparkles"}
     for i in (0, 1, 2, 3):
         lines, drags = rub_drags(i, 0.9)
-        out += ["# Tool %d: the %s (%d drags)." % (i, names[i], drags)] + lines
+        out += ["# Tool %d: the %s (%d drags)." % (i, names[i], drags)] + runs(lines)
         out += ["expect-active Canvas/Loader false", ""]
 
     # Tool 4: the wand's tip over the pimples; two sit close enough to go in one event.
@@ -690,7 +700,7 @@ def spa_script():
 
     state.update(val=0.0, bar=0.0)
     lines, drags = rub_drags(5, 0.9)
-    out += ["# Tool 5: the %s (%d drags)." % (names[5], drags)] + lines
+    out += ["# Tool 5: the %s (%d drags)." % (names[5], drags)] + runs(lines)
     out += ["expect-active Canvas/Sponge false", "expect-active Canvas/Loader false", ""]
 
     # Tool 6: one release between the eyes lays both slices.
@@ -710,7 +720,7 @@ def spa_script():
 
     state.update(val=0.0, bar=0.0)
     lines, drags = rub_drags(7, 0.9)
-    out += ["# Tool 7: the %s (%d drags), and the treatment is done." % (names[7], drags)] + lines
+    out += ["# Tool 7: the %s (%d drags), and the treatment is done." % (names[7], drags)] + runs(lines)
     out += ["expect-active Canvas/Final true", "expect-active Canvas/Next true",
             "expect-active Canvas/Tools/7 false", "expect-active Canvas/Tools/5 false", "expect-played LevelFinished",
             "click Canvas/Next", "expect-scene Home"]

@@ -128,6 +128,7 @@ Script commands, one per line ('#' starts a comment):
   expect-log TEXT | expect-pref KEY VALUE | expect-active PATH true|false
   expect-scene SCENE | expect-played CLIP | expect-url URL | expect-quit true|false
   screenshot FILE                            (a picture of the frame; needs a renderer)
+  repeat N COMMAND                           (the command N times)
 PATH is object names from a scene root joined by '/'.
 
 Exit codes: 0 the run ended (and the script met every expectation); 1 the script failed,

@@ -419,6 +419,9 @@ bool Script::TakesScreenshots() const {
     return std::any_of(commands.begin(), commands.end(), [](const ScriptCommand& c) { return c.kind == Kind::Screenshot; });
 }
 
+/// A repeat stands for at most this many commands (a typo must not make a script endless).
+constexpr long long kMaxRepeat = 10000;
+
 Script ParseScript(std::string_view text, std::string file) {
     Script script;
     script.file = std::move(file);
@@ -429,9 +432,24 @@ Script ParseScript(std::string_view text, std::string file) {
         const std::string_view line = trim(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
         if (!line.empty() && line.front() != '#') {
             try {
-                ScriptCommand c = parseLine(line);
+                // "repeat N COMMAND" runs the command N times, as N lines of it would.
+                long long times = 1;
+                std::string_view command = line;
+                if (line.starts_with("repeat ") || line.starts_with("repeat\t")) {
+                    const std::string_view rest = trim(line.substr(7));
+                    const auto sp = rest.find_first_of(" \t");
+                    const auto n = fs::number<long long>(rest.substr(0, sp));
+                    if (!n || *n < 1 || *n > kMaxRepeat)
+                        throw ParseError{"expected 'repeat N COMMAND' with N from 1 to " + std::to_string(kMaxRepeat)};
+                    if (sp == std::string_view::npos) throw ParseError{"expected a command after the count"};
+                    command = trim(rest.substr(sp + 1));
+                    if (command.starts_with("repeat")) throw ParseError{"a repeat cannot repeat another"};
+                    times = *n;
+                }
+                ScriptCommand c = parseLine(command);
                 c.line = number;
-                script.commands.push_back(std::move(c));
+                c.text = std::string(line);
+                for (long long i = 0; i < times; ++i) script.commands.push_back(c);
             } catch (const ParseError& e) {
                 script.error = script.file + ":" + std::to_string(number) + ": malformed: " + std::string(line) + " (" + e.reason + ")";
                 script.errorLine = number;

@@ -29,6 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MalformedLine,
     ::testing::Values(
         Malformed{"jump Canvas/Ball", "unknown command 'jump'"},
+        Malformed{"repeat 0 frames 1", "expected 'repeat N COMMAND' with N from 1 to 10000"},
+        Malformed{"repeat 10001 frames 1", "expected 'repeat N COMMAND' with N from 1 to 10000"},
+        Malformed{"repeat often frames 1", "expected 'repeat N COMMAND' with N from 1 to 10000"},
+        Malformed{"repeat 3", "expected a command after the count"},
+        Malformed{"repeat 2 repeat 2 frames 1", "a repeat cannot repeat another"},
+        Malformed{"repeat 2 jump", "unknown command 'jump'"},
         Malformed{"frames", "expected a whole number of frames, 0 or more"},
         Malformed{"frames -3", "expected a whole number of frames, 0 or more"},
         Malformed{"frames 2.5", "expected a whole number of frames, 0 or more"},
@@ -111,6 +117,19 @@ TEST(ScriptParse, CommandsCarryTheirArguments) {
     EXPECT_EQ(c[14].a, "Canvas/Exit Panel");
     EXPECT_FALSE(c[14].flag);
     EXPECT_TRUE(c[15].flag);
+}
+
+TEST(ScriptParse, RepeatStandsForThatManyCopiesOfItsCommand) {
+    const Script s = ParseScript("frames 1\nrepeat 3 drag Shop/Shelf/0 by 1 0\nframes 2\n", "t.txt");
+    ASSERT_TRUE(s) << s.error;
+    ASSERT_EQ(s.commands.size(), 5u);
+    for (std::size_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(s.commands[i].kind, ScriptCommand::Kind::DragBy);
+        EXPECT_EQ(s.commands[i].a, "Shop/Shelf/0");
+        EXPECT_EQ(s.commands[i].line, 2) << "a failure names the repeat's own line";
+        EXPECT_EQ(s.commands[i].text, "repeat 3 drag Shop/Shelf/0 by 1 0");
+    }
+    EXPECT_EQ(s.commands[4].count, 2);
 }
 
 TEST(ScriptParse, FirstLoadIsTheLoadThatOpensTheScript) {
