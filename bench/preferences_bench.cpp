@@ -47,15 +47,27 @@ void FillLikeTheGame(fs::PreferencesStore& prefs) {
     for (int item = 0; item < 40; ++item) prefs.SetInt("REWARDXmas" + std::to_string(item), 1);
 }
 
-void BM_PreferencesDurableWrite(benchmark::State& state) {
-    fs::DebugLog::SetEcho(false);
+// A store in a fresh file holding the game's usual keys.
+struct GameFile {
     BenchFolder folder;
-    if (!folder.ok()) {
-        state.SkipWithError("no temporary folder");
-        return;
+    std::unique_ptr<fs::PreferencesStore> prefs;
+    /// False (with the benchmark marked skipped) when there is no folder to write in.
+    bool Ready(benchmark::State& state) {
+        fs::DebugLog::SetEcho(false);
+        if (!folder.ok()) {
+            state.SkipWithError("no temporary folder");
+            return false;
+        }
+        prefs = fs::OpenPreferencesFile(folder.File());
+        FillLikeTheGame(*prefs);
+        return true;
     }
-    auto prefs = fs::OpenPreferencesFile(folder.File());
-    FillLikeTheGame(*prefs);
+};
+
+void BM_PreferencesDurableWrite(benchmark::State& state) {
+    GameFile file;
+    if (!file.Ready(state)) return;
+    auto& prefs = file.prefs;
     std::int32_t total = 0;
     for (auto _ : state) prefs->SetInt("TotalPrice", ++total);  // a new value each time: a real write
     state.SetItemsProcessed(state.iterations());
@@ -64,14 +76,9 @@ void BM_PreferencesDurableWrite(benchmark::State& state) {
 BENCHMARK(BM_PreferencesDurableWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_PreferencesDurableWriteFloat(benchmark::State& state) {
-    fs::DebugLog::SetEcho(false);
-    BenchFolder folder;
-    if (!folder.ok()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    auto prefs = fs::OpenPreferencesFile(folder.File());
-    FillLikeTheGame(*prefs);
+    GameFile file;
+    if (!file.Ready(state)) return;
+    auto& prefs = file.prefs;
     float volume = 0.0f;
     for (auto _ : state) {
         volume = volume >= 1.0f ? 0.0f : volume + 0.01f;  // a volume slider being dragged
@@ -84,14 +91,9 @@ BENCHMARK(BM_PreferencesDurableWriteFloat)->Unit(benchmark::kMicrosecond);
 // Each write timed on its own: the mean above hides the writes that also fold the journal
 // into the database (a checkpoint, with its fsyncs, about every thousand pages).
 void BM_PreferencesDurableWriteLatency(benchmark::State& state) {
-    fs::DebugLog::SetEcho(false);
-    BenchFolder folder;
-    if (!folder.ok()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    auto prefs = fs::OpenPreferencesFile(folder.File());
-    FillLikeTheGame(*prefs);
+    GameFile file;
+    if (!file.Ready(state)) return;
+    auto& prefs = file.prefs;
     std::vector<double> micros;
     micros.reserve(1 << 16);
     std::int32_t total = 0;
@@ -111,14 +113,9 @@ void BM_PreferencesDurableWriteLatency(benchmark::State& state) {
 BENCHMARK(BM_PreferencesDurableWriteLatency)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_PreferencesCachedRead(benchmark::State& state) {
-    fs::DebugLog::SetEcho(false);
-    BenchFolder folder;
-    if (!folder.ok()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    auto prefs = fs::OpenPreferencesFile(folder.File());
-    FillLikeTheGame(*prefs);
+    GameFile file;
+    if (!file.Ready(state)) return;
+    auto& prefs = file.prefs;
     for (auto _ : state) benchmark::DoNotOptimize(prefs->GetFloat("BGMVolume", 1.0f));
 }
 BENCHMARK(BM_PreferencesCachedRead);

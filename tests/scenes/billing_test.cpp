@@ -205,26 +205,14 @@ TEST_F(BillingTest, TheBagHandedOverFinishesTheStore) {
 }
 
 TEST_F(BillingTest, TheLoaderRefusesCounterDataThatBreaksItsGuarantees) {
-    struct Case {
-        const char* what;
-        std::function<void(Json&)> change;
-        const char* problem;
-    };
-    const Case cases[] = {
+    ExpectOneProblemEach({
         {"a note worth nothing", [](Json& s) { BillingData(s)["moneyVal"] = {0, 5, 10, 20}; }, "moneyVal entry 0 is below 1"},
         {"a picture missing", [](Json& s) { BillingData(s)["MoneySpr"] = {"emoji:💴", "emoji:💶", "emoji:💷"}; }, "moneyVal has 4 entries and MoneySpr 3"},
         {"no level key", [](Json& s) { BillingData(s)["LevelName"] = ""; }, "LevelName is empty"},
         {"a note already counted", [](Json& s) { BillingData(s)["coinCount"] = 2; }, "coinCount must start at 0"},
         {"the printer shown", [](Json& s) { s["objects"][1]["overrides"]["Billing/Printer"] = {{"active", true}}; },
          "the printer must start hidden"},
-    };
-    for (const auto& c : cases) {
-        Json scene = SceneData("Beach");
-        c.change(scene);
-        const auto problems = Problems(scene);
-        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << ::testing::PrintToString(problems);
-        EXPECT_THAT(problems[0], HasSubstr(c.problem)) << c.what;
-    }
+    });
 }
 
 TEST_F(BillingTest, ANoteWorthNothingAtRunTimeIsLoggedInsteadOfHanging) {

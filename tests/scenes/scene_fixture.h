@@ -3,6 +3,7 @@
 // with changed data), runs frames of a fixed time, and drives the pointer through the
 // "Main Camera". The debug log is captured quietly; the preferences are a fresh memory store.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
@@ -54,6 +56,22 @@ protected:
     /// Builds scene data; the problems the loader found, one per line (empty when it loaded).
     std::vector<std::string> Problems(const Json& scene) {
         return engine.Loader().Build(scene.dump(), "test.json", scene.value("name", "Test")).errors;
+    }
+    /// A change to a store's scene data and the one problem the loader must find in it.
+    struct DataCase {
+        const char* what;
+        std::function<void(Json&)> change;
+        const char* problem;
+    };
+    /// Each change, made alone to the data of `store`, gives exactly its one problem.
+    void ExpectOneProblemEach(const std::vector<DataCase>& cases, const std::string& store = "Beach") {
+        for (const auto& c : cases) {
+            Json scene = SceneData(store);
+            c.change(scene);
+            const auto problems = Problems(scene);
+            ASSERT_EQ(problems.size(), 1u) << c.what << ": " << ::testing::PrintToString(problems);
+            EXPECT_THAT(problems[0], ::testing::HasSubstr(c.problem)) << c.what;
+        }
     }
     /// Loads the scene data and runs its first frame.
     void Load(const Json& scene) {

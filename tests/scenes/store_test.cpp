@@ -288,12 +288,7 @@ TEST_F(SceneTest, TheWishBubbleShowsTheNextWishWithASpring) {
 // ---- Scene data the store relies on ------------------------------------------------------
 
 TEST_F(SceneTest, TheLoaderRefusesStoreDataThatBreaksItsGuarantees) {
-    struct Case {
-        const char* what;
-        std::function<void(Json&)> change;
-        const char* problem;
-    };
-    const Case cases[] = {
+    ExpectOneProblemEach({
         {"item name not a number",
          [](Json& s) {
              ShelfData(s)[4]["name"] = "four";
@@ -312,14 +307,7 @@ TEST_F(SceneTest, TheLoaderRefusesStoreDataThatBreaksItsGuarantees) {
          "DressArr entry 9 is outside DressSpr (9 entries)"},
         {"no wishes", [](Json& s) { StoreData(s)["DressArr"] = Json::array(); }, "DressArr is empty"},
         {"a reference left out", [](Json& s) { StoreData(s).erase("BagHit"); }, "BagHit is not set"},
-    };
-    for (const auto& c : cases) {
-        Json scene = SceneData("Beach");
-        c.change(scene);
-        const auto problems = Problems(scene);
-        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << ::testing::PrintToString(problems);
-        EXPECT_THAT(problems[0], HasSubstr(c.problem)) << c.what;
-    }
+    });
 }
 
 TEST_F(SceneTest, AnItemWhoseNameIsNoNumberIsLoggedOnceAndTheVisitGoesOn) {

@@ -32,7 +32,7 @@ public:
     static void AddChild(SceneObject& parent, std::unique_ptr<SceneObject> child) {
         parent.AddChild(std::move(child));
     }
-    /// Attaches a component without running anything (the object is not in a scene yet).
+    /// Sets the own active flag of an object that is not in a scene yet (nothing runs).
     static void SetActiveSilently(SceneObject& o, bool active) { o.activeSelf_ = active; }
 };
 
