@@ -177,9 +177,8 @@ public:
             PointerScope at(ctx, "type");
             return ctx.Error("unknown type '" + type + "'");
         }
-        auto comp = info->create();
-        class Component& ref = *comp;
-        o.Attach(std::move(comp));
+        class Component& ref = SceneBuilder::Place(o, info->create());
+        placed_.push_back(&ref);
         Fields(o, ref, *info, c, true);
     }
 
@@ -383,6 +382,13 @@ public:
             }
     }
 
+    /// The attach steps of the components built, once their fields (overrides and
+    /// references included) are all set.
+    void FinishAttaching() {
+        for (class Component* c : placed_) SceneBuilder::FinishAttach(*c);
+        placed_.clear();
+    }
+
     std::vector<std::string> AllErrors() const {
         auto all = ctx.Errors();
         all.insert(all.end(), errorsOut_.begin(), errorsOut_.end());
@@ -402,6 +408,7 @@ private:
     std::size_t objects_ = 0;
     int nesting_ = 0;
     std::vector<Check> checks_;
+    std::vector<class Component*> placed_;
     std::vector<std::string> errorsOut_;
 };
 
@@ -442,6 +449,7 @@ BuiltScene buildFrom(SceneManager& mgr, const LoadLimits& limits, const ParsedFi
     b.Resolve(raw);
     out.errors = b.AllErrors();
     if (!out.errors.empty()) return out;  // the detached objects go; nothing of them ran
+    b.FinishAttaching();
     out.scene = std::make_unique<Scene>(sceneName, buildIndex);
     for (auto& r : roots) out.scene->AddRoot(std::move(r));
     return out;

@@ -204,15 +204,22 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = Place(std::move(component));
+    FinishAttach(c);
+    return c;
+}
+
+Component& SceneObject::Place(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
-    c.OnAttached();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        behaviours_.push_back(b);
-        if (OwnerScene()) b->Refresh();
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
     return c;
+}
+
+void SceneObject::FinishAttach(Component& c) {
+    c.OnAttached();
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && OwnerScene()) b->Refresh();
 }
 
 }  // namespace fs

@@ -152,6 +152,10 @@ private:
     void AddChild(std::unique_ptr<SceneObject> child, int index = -1);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
     void NotifyActivation(bool nowActive);
+    /// The two halves of Attach: the component sits on this object, then its attach step
+    /// runs (the loader sets its fields in between).
+    Component& Place(std::unique_ptr<Component> component);
+    void FinishAttach(Component& component);
 
     std::string name_;
     std::string tag_;
