@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/mover.h"
 #include "platform/core/reflect_impl.h"
 
 namespace fs {
@@ -275,6 +276,7 @@ void RegisterEngineTypes() {
         RegisterType<Button>("Button");
         RegisterType<EventTrigger>("EventTrigger");
         RegisterType<Camera>("Camera");
+        RegisterType<Mover>("Mover");
         return true;
     }();
     (void)once;

@@ -17,6 +17,7 @@
 // Tweens run whether or not their object is active; they are stepped in the order they were
 // started, so when two tweens drive the same value the newer one wins.
 
+#include <boost/describe/enum.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ enum class Ease { Linear, Spring };
 /// None: ends and is removed. Loop: each pass starts again at the start value; never ends.
 /// PingPong: to the end value and back, forever.
 enum class LoopMode { None, Loop, PingPong };
+BOOST_DESCRIBE_ENUM(TweenKind, Move, Scale, Value)
+BOOST_DESCRIBE_ENUM(Ease, Linear, Spring)
+BOOST_DESCRIBE_ENUM(LoopMode, None, Loop, PingPong)
 
 /// The eased fraction at normalised time v (clamped to 0..1). Both curves give exactly 0 at
 /// v = 0 and exactly 1 at v = 1; the spring overshoots to about 1.084 at v = 0.58.
