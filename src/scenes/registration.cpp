@@ -1,5 +1,6 @@
 #include "scenes/registration.h"
 
+#include "ads/mediation_handler.h"
 #include "loading/switch_scene_old.h"
 #include "platform/core/reflect_impl.h"
 #include "scenes/billing.h"
@@ -13,6 +14,7 @@ namespace fs::game {
 
 void RegisterSceneTypes() {
     RegisterSupportTypes();
+    RegisterAdsTypes();  // the first scene's mediation handler, every scene's banner
     RegisterSwitchSceneOld();  // the store's next button goes home through it
     RegisterType<Beach>("Beach");
     RegisterType<Candy>("Candy");

@@ -1,0 +1,14 @@
+#include "ads/mediation_handler.h"
+#include "ads/video_ad_handler.h"
+#include "platform/core/reflect_impl.h"
+
+namespace fs::game {
+
+void RegisterAdsTypes() {
+    RegisterType<MediationHandler>("MediationHandler");
+    RegisterType<BannerActivate>("BannerActivate");
+    RegisterType<VideoAdHandler>("VideoAdHandler");
+    RegisterType<TestCode_RequestVideoReward>("TestCode_RequestVideoReward");
+}
+
+}  // namespace fs::game

@@ -1,0 +1,130 @@
+#include "ads/video_ad_handler.h"
+
+#include "ads/mediation_handler.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace fs::game {
+namespace {
+
+/// One handler of the gateway on the rewarded ad.
+struct Attachment {
+    std::weak_ptr<adsdk::RewardedAd> ad;
+    std::uint64_t token = 0;
+    explicit operator bool() const { return token != 0 && !ad.expired(); }
+};
+Attachment earned, closed;
+/// The mediation handler's count of rewarded shows once the gateway's show began: a reward
+/// raised after a later show (not the gateway's) is not this show's.
+std::uint32_t showOfEarned = 0;
+
+adsdk::RewardedAd* rewardedAd() {
+    MediationHandler* h = MediationHandler::Instance.Get();
+    return h ? h->rewardBasedVideo.get() : nullptr;
+}
+
+}  // namespace
+
+void VideoAdHandler::Awake() {
+    Instance = this;
+    Engine::Current().DontDestroyOnLoad(Owner());
+}
+
+bool VideoAdHandler::IsRewardedVideoAvailable() const {
+    adsdk::RewardedAd* ad = rewardedAd();
+    return ad && ad->IsLoaded();
+}
+
+void VideoAdHandler::ShowRewardVideo(Callback cb) {
+    if (IsRewardedVideoAvailable()) {
+        ShowRewardVideo(std::move(cb), nullptr, nullptr);
+        return;
+    }
+    if (MediationHandler* h = MediationHandler::Instance.Get()) h->RequestRewardBasedVideo();
+}
+
+void VideoAdHandler::ShowRewardVideo(Callback onComplete, Callback onFail, Callback onStart) {
+    MediationHandler* mediation = MediationHandler::Instance.Get();
+    if (!IsRewardedVideoAvailable()) {
+        if (mediation) mediation->RequestRewardBasedVideo();
+        return;
+    }
+    callBack = std::move(onComplete);
+    failedCallback = std::move(onFail);
+    // A new show ends the last one's wait for its reward; each handler is attached once.
+    DetachEarned();
+    DetachClosed();
+    const std::shared_ptr<adsdk::RewardedAd> ad = mediation->rewardBasedVideo;
+    const Ref<VideoAdHandler> self(this);
+    earned = {ad, ad->OnUserEarnedReward.Subscribe([self](const adsdk::Reward& reward) {
+                  if (VideoAdHandler* g = self.Get()) g->OnVideoCompleted(reward);
+              })};
+    closed = {ad, ad->OnAdClosed.Subscribe([self] {
+                  if (VideoAdHandler* g = self.Get()) g->OnVideoClosed();
+              })};
+    mediation->ShowRewardBasedVideo();
+    showOfEarned = mediation->RewardedVideoShows();
+    if (onStart) startCallback = std::move(onStart);
+}
+
+void VideoAdHandler::OnVideoCompleted(const adsdk::Reward&) {
+    DetachEarned();
+    const MediationHandler* mediation = MediationHandler::Instance.Get();
+    if (mediation && mediation->RewardedVideoShows() != showOfEarned) return;  // a later show's reward
+    const Callback run = callBack;
+    callBack = nullptr;
+    failedCallback = nullptr;
+    startCallback = nullptr;
+    run();
+}
+
+void VideoAdHandler::OnVideoClosed() {
+    // The reward may still follow the close (real SDKs raise them in either order): the
+    // earned-reward handler stays until it arrives or the next show begins.
+    DetachClosed();
+    if (MediationHandler* h = MediationHandler::Instance.Get()) h->RequestRewardBasedVideo();
+    DebugLog::Log("VideAdhandler: -OnVideoCompleted");
+}
+
+void VideoAdHandler::OnVideoFailed(std::string) {
+    const Callback run = failedCallback;
+    callBack = nullptr;
+    failedCallback = nullptr;
+    startCallback = nullptr;
+    run();
+}
+
+void VideoAdHandler::OnStartCallback(std::string) {
+    const Callback run = startCallback;
+    startCallback = nullptr;
+    run();
+}
+
+void VideoAdHandler::DetachEarned() {
+    if (const auto ad = earned.ad.lock()) ad->OnUserEarnedReward.Unsubscribe(earned.token);
+    earned = {};
+}
+
+void VideoAdHandler::DetachClosed() {
+    if (const auto ad = closed.ad.lock()) ad->OnAdClosed.Unsubscribe(closed.token);
+    closed = {};
+}
+
+int VideoAdHandler::EarnedAttachments() { return earned ? 1 : 0; }
+int VideoAdHandler::ClosedAttachments() { return closed ? 1 : 0; }
+
+void TestCode_RequestVideoReward::Awake() { Instance = this; }
+
+void TestCode_RequestVideoReward::Start() {
+    if (Text* t = RewardVideoText.Get()) t->text = "Reward video status: ";
+}
+
+void TestCode_RequestVideoReward::GiveReward() {
+    if (Text* t = RewardVideoText.Get()) t->text = "Reward video status: ONCOMPLETE Reward has been given!";
+}
+
+void TestCode_RequestVideoReward::GiveNoReward() {
+    if (Text* t = RewardVideoText.Get()) t->text = "Reward video status: ONFAILED Reward has not been given!";
+}
+
+}  // namespace fs::game
