@@ -6,20 +6,9 @@
 
 namespace fs {
 
-EventList::ListenerId EventList::AddListener(Listener l) {
-    const ListenerId id = next_++;
-    listeners_.emplace_back(id, std::move(l));
-    return id;
-}
-
-void EventList::RemoveListener(ListenerId id) {
-    std::erase_if(listeners_, [id](auto& p) { return p.first == id; });
-}
-
 void EventList::Invoke(const MessageArg& value) const {
     // Copies: a handler may change the list (a button removing its own listeners).
     const auto bindings_ = bindings;
-    const auto listeners = listeners_;
     for (const auto& b : bindings_) {
         SceneObject* target = b.target.Get();
         if (!target) continue;
@@ -30,7 +19,7 @@ void EventList::Invoke(const MessageArg& value) const {
         }
         SendMessage(*target, b.operation, arg);
     }
-    for (const auto& [id, l] : listeners) l(value);
+    listeners_.Raise(value);
 }
 
 }  // namespace fs

@@ -1,12 +1,12 @@
 #pragma once
 // Event lists of components (button click, slider and toggle changes, drag events): bindings
 // from scene data that send an operation by name to a target object, plus listeners added by
-// code.
+// code (the engine's one event type, platform/core/callback.h).
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/callback.h"
 #include "platform/core/message.h"
 #include "platform/core/object.h"
 
@@ -23,22 +23,34 @@ struct EventBinding {
 
 class EventList {
 public:
-    using Listener = std::function<void(const MessageArg&)>;
-    using ListenerId = std::uint64_t;
+    /// A listener; keep the one AddListener returns to remove it again.
+    using Listener = Action<const MessageArg&>;
 
     std::vector<EventBinding> bindings;
 
-    ListenerId AddListener(Listener l);
-    void RemoveListener(ListenerId id);
-    void RemoveAllListeners() { listeners_.clear(); }
-    std::size_t ListenerCount() const { return listeners_.size(); }
+    EventList() = default;
+    EventList(const EventList& other) : bindings(other.bindings) { listeners_.Assign(other.listeners_); }
+    EventList& operator=(const EventList& other) {
+        bindings = other.bindings;
+        listeners_.Assign(other.listeners_);
+        return *this;
+    }
+
+    Listener AddListener(Listener l) {
+        listeners_.Subscribe(l);
+        return l;
+    }
+    void RemoveListener(const Listener& l) { listeners_.Unsubscribe(l); }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    std::size_t ListenerCount() const { return listeners_.Count(); }
+    /// Subscribe/unsubscribe side, for code that takes any event.
+    IEvent<const MessageArg&>& Listeners() { return listeners_; }
     /// Runs the bindings in order, then the listeners (as they were when the call began).
     void Invoke(const MessageArg& value = {}) const;
-    bool Empty() const { return bindings.empty() && listeners_.empty(); }
+    bool Empty() const { return bindings.empty() && listeners_.Count() == 0; }
 
 private:
-    std::vector<std::pair<ListenerId, Listener>> listeners_;
-    ListenerId next_ = 1;
+    Event<const MessageArg&> listeners_;
 };
 
 }  // namespace fs
