@@ -15,6 +15,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
+#include "platform/core/services.h"
 
 namespace fs::game {
 
@@ -101,7 +102,7 @@ template <class Self>
 class StoreOf : public Store {
 public:
     /// This store's behaviour, set when it is created; none once its scene is gone.
-    static inline Ref<Self> instance;
+    static inline EngineStatic<Self> instance;
     BOOST_DESCRIBE_CLASS(StoreOf, (Store), (), (), ())
 
 protected:

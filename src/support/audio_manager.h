@@ -11,6 +11,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
+#include "platform/core/services.h"
 
 namespace fs::game {
 
@@ -18,7 +19,7 @@ class AudioManager final : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
     /// The manager, set before its first frame; none once it is gone.
-    static inline Ref<AudioManager> instance;
+    static inline EngineStatic<AudioManager> instance;
 
     Ref<AudioSource> bgmSrc;
     Ref<AudioSource> btnClickSrc;

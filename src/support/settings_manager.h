@@ -6,6 +6,7 @@
 #include <boost/describe.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/services.h"
 #include "support/audio_manager.h"
 
 namespace fs::game {
@@ -14,7 +15,7 @@ class SettingsManager final : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
     /// The settings manager of the current scene; none once its scene is gone.
-    static inline Ref<SettingsManager> Instance;
+    static inline EngineStatic<SettingsManager> Instance;
 
     /// Where the cues go; may be set in the scene, replaced by the one found by tag.
     Ref<AudioManager> audioMngr;

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -14,6 +15,11 @@
 namespace fs {
 namespace {
 Engine* current = nullptr;
+}
+
+std::size_t detail::NextLocalIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Engine::Engine(std::unique_ptr<PlatformServices> services)
@@ -34,6 +40,17 @@ Engine::~Engine() {
     while (kept_->RootCount()) DestroyImmediate(kept_->Root(kept_->RootCount() - 1));
     sequences_.clear();
     systems_.clear();
+    posted_->Close();
+    // Threads of services wait on the clock: wake them for good before the services go.
+    steppedClock_.Stop();
+    if (PlatformClock* own = services_->OutsideClock()) own->Stop();
+    // Services last, newest first: they may still be asked for while the scenes go.
+    while (!localOrder_.empty()) {
+        const std::size_t i = localOrder_.back();
+        localOrder_.pop_back();
+        auto gone = std::move(locals_[i]);
+        gone.reset();
+    }
     current = previous_;
 }
 
@@ -52,18 +69,8 @@ void Engine::Step(float dt) {
     gameTime_ += static_cast<double>(dt_) * timeScale_;
     realTime_ += dt_;
 
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard lock(postMutex_);
-        work.swap(posted_);
-    }
-    for (auto& w : work) {
-        try {
-            w();
-        } catch (const std::exception& e) {
-            DebugLog::Log(std::string("Posted work failed: ") + e.what());
-        }
-    }
+    steppedClock_.Advance(realTime_);
+    posted_->Run();
 
     events_->Process(input_);
     StartPending();
@@ -237,9 +244,9 @@ float Engine::RandomRange(float min, float max) {
     return static_cast<float>(min + (max - min) * u);
 }
 
-void Engine::Post(std::function<void()> work) {
-    std::lock_guard lock(postMutex_);
-    posted_.push_back(std::move(work));
+PlatformClock& Engine::OutsideClock() {
+    if (PlatformClock* own = services_->OutsideClock()) return *own;
+    return steppedClock_;
 }
 
 // ---- Scenes --------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,13 +13,24 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/input.h"
+#include "platform/core/platform_clock.h"
 #include "platform/core/platform_services.h"
+#include "platform/core/post.h"
 #include "platform/core/scene.h"
 
 namespace fs {
 
 class EventSystem;
 class SceneManager;
+
+namespace detail {
+std::size_t NextLocalIndex();
+template <class T>
+std::size_t LocalIndex() {
+    static const std::size_t index = NextLocalIndex();
+    return index;
+}
+}  // namespace detail
 
 /// A per-frame system (the tween runner, …), stepped after the sequences.
 class FrameSystem {
@@ -69,8 +79,38 @@ public:
     float RandomValue() { return RandomRange(0.0f, 1.0f); }
 
     // ---- Main-thread queue ------------------------------------------------------------
-    /// Queues `work` from any thread; it runs at the start of the next frame.
-    void Post(std::function<void()> work);
+    /// Queues `work` of `owner` (WorkOwner{} for work nobody owns); it runs at the start of
+    /// the next frame unless the owner is gone by then. Any thread, but other threads should
+    /// keep a PostTarget rather than the engine, which may be gone when they post.
+    bool Post(const WorkOwner& owner, Work work) { return posted_->Post(owner, std::move(work)); }
+    /// A handle other threads keep to post here; posts refused once this engine is gone.
+    PostTarget Target() const { return PostTarget(posted_); }
+    /// The clock of services that stand for the outside world (see platform_clock.h): the
+    /// platform's own when it has one (the desktop's wall time), else this engine's real-time
+    /// clock, advanced at the start of each frame. Lives as long as the engine.
+    PlatformClock& OutsideClock();
+
+    // ---- Services per engine -----------------------------------------------------------
+    /// This engine's one T, made (default-constructed) on first use and destroyed with the
+    /// engine, after its scenes, in the reverse order of making. For the framework's
+    /// long-lived services and static instances: a new engine has new ones.
+    template <class T>
+    T& Local() {
+        const std::size_t i = detail::LocalIndex<T>();
+        if (i < locals_.size() && locals_[i]) return *static_cast<T*>(locals_[i].get());
+        auto made = std::make_shared<T>();
+        T& ref = *made;
+        if (locals_.size() <= i) locals_.resize(i + 1);
+        locals_[i] = std::move(made);
+        localOrder_.push_back(i);
+        return ref;
+    }
+    /// This engine's T if it was made, else null.
+    template <class T>
+    T* FindLocal() const {
+        const std::size_t i = detail::LocalIndex<T>();
+        return i < locals_.size() ? static_cast<T*>(locals_[i].get()) : nullptr;
+    }
 
     // ---- Scenes ----------------------------------------------------------------------
     /// The scene new objects go into (the last one loaded single).
@@ -181,8 +221,10 @@ private:
     std::vector<Ref<Component>> stepping_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::mutex postMutex_;
-    std::vector<std::function<void()>> posted_;
+    std::shared_ptr<PostQueue> posted_ = std::make_shared<PostQueue>();
+    SteppedClock steppedClock_;
+    std::vector<std::shared_ptr<void>> locals_;
+    std::vector<std::size_t> localOrder_;
     InputState input_;
     std::unique_ptr<EventSystem> events_;
     std::mt19937 rng_{12345};

@@ -10,6 +10,7 @@ namespace fs {
 
 class AudioSource;
 struct AudioClip;
+class PlatformClock;
 
 class PlatformServices {
 public:
@@ -24,6 +25,10 @@ public:
     virtual void OnPlay(const AudioSource&, const AudioClip& clip, bool oneShot);
     virtual void OnStop(const AudioSource&) {}
     virtual void OnPause(const AudioSource&, bool /*paused*/) {}
+
+    /// The clock of services that stand for the outside world, when the platform has one of
+    /// its own (the desktop: wall time); null lets the engine's clock serve (headless).
+    virtual PlatformClock* OutsideClock() { return nullptr; }
 
     std::vector<std::string> openedUrls;
     std::vector<std::string> played;

@@ -257,7 +257,7 @@ TEST_F(EngineTest, FindsByNamePathTagAndType) {
 
 TEST_F(EngineTest, PostedWorkRunsAtTheStartOfTheNextFrameFromAnyThread) {
     int ran = 0;
-    std::thread t([&] { engine.Post([&] { ++ran; }); });
+    std::thread t([&] { engine.Post({}, [&] { ++ran; }); });
     t.join();
     EXPECT_EQ(ran, 0);
     Frames(1);

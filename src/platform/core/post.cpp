@@ -1,0 +1,49 @@
+#include "platform/core/post.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace fs {
+
+bool PostQueue::Post(const WorkOwner& owner, Work work) {
+    if (!work) return false;
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    pending_.push_back({owner, std::move(work)});
+    return true;
+}
+
+void PostQueue::Run() {
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty()) return;
+        running_.swap(pending_);
+    }
+    for (auto& entry : running_) {
+        if (!entry.owner.Alive()) continue;
+        try {
+            entry.work();
+        } catch (const std::exception& e) {
+            DebugLog::Log(std::string("Posted work failed: ") + e.what());
+        }
+    }
+    running_.clear();
+}
+
+void PostQueue::Close() {
+    std::vector<Entry> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        dropped.swap(pending_);
+    }
+}
+
+std::size_t PostQueue::Pending() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
+}  // namespace fs
