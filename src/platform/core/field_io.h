@@ -87,6 +87,7 @@ struct FieldIO<MessageArg> {
     static void Read(const Json& j, MessageArg& out, LoadContext& ctx);
     static void Remap(MessageArg& v, const RefMap& map) {
         if (auto* r = std::get_if<Ref<SceneObject>>(&v)) map.Apply(*r);
+        if (auto* c = std::get_if<Ref<Component>>(&v)) map.Apply(*c);
     }
 };
 

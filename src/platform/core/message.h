@@ -15,9 +15,11 @@ namespace fs {
 
 class SceneObject;
 class Behaviour;
+class Component;
 
-/// The optional argument of a message.
-using MessageArg = std::variant<std::monostate, int, float, bool, std::string, Ref<SceneObject>>;
+/// The optional argument of a message. An operation that takes a component (`Slider*`) is
+/// given that component, or an object that carries one.
+using MessageArg = std::variant<std::monostate, int, float, bool, std::string, Ref<SceneObject>, Ref<Component>>;
 
 /// Sends `operation` to every behaviour on `target` that declares it; with no receiver
 /// nothing happens. An argument the operation cannot take is logged and that call skipped.

@@ -48,6 +48,7 @@ const char* kindName(ParamKind k) {
         case ParamKind::Bool: return "a bool";
         case ParamKind::String: return "a string";
         case ParamKind::Object: return "an object";
+        case ParamKind::Component: return "a component";
     }
     return "?";
 }
@@ -58,13 +59,17 @@ const char* argName(const MessageArg& a) {
         case 2: return "a float";
         case 3: return "a bool";
         case 4: return "a string";
-        default: return std::get<Ref<SceneObject>>(a) ? "an object" : "a missing object";
+        case 5: return std::get<Ref<SceneObject>>(a) ? "an object without one" : "a missing object";
+        default: return std::get<Ref<Component>>(a) ? "another component" : "a missing component";
     }
 }
 }  // namespace
 
-std::string ArgMismatch(ParamKind wanted, const MessageArg& given) {
-    return std::string("takes ") + kindName(wanted) + ", was given " + argName(given);
+std::string ArgMismatch(ParamKind wanted, const MessageArg& given, std::string_view componentType) {
+    std::string what = componentType.empty() ? std::string(kindName(wanted)) : "a " + std::string(componentType);
+    const char* was = argName(given);
+    if (given.index() == 5 && wanted != ParamKind::Component) was = "an object";
+    return "takes " + what + ", was given " + was;
 }
 
 }  // namespace detail

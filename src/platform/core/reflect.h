@@ -25,7 +25,7 @@ class LoadContext;
 struct RefMap;
 
 /// Kind of argument an operation takes.
-enum class ParamKind { None, Int, Float, Bool, String, Object };
+enum class ParamKind { None, Int, Float, Bool, String, Object, Component };
 
 struct OperationInfo {
     std::string name;

@@ -33,7 +33,38 @@ FS_PARAM(SceneObject*, Object)
 FS_PARAM(Ref<SceneObject>, Object)
 #undef FS_PARAM
 
-std::string ArgMismatch(ParamKind wanted, const MessageArg& given);
+template <class C>
+concept ComponentType = std::is_base_of_v<Component, C>;
+
+// A component parameter: given the component itself, or an object carrying one.
+template <ComponentType C>
+struct ParamTraits<C*> {
+    static constexpr bool supported = true;
+    static constexpr ParamKind kind = ParamKind::Component;
+    using Wanted = C;
+};
+template <ComponentType C>
+struct ParamTraits<Ref<C>> : ParamTraits<C*> {};
+
+std::string ArgMismatch(ParamKind wanted, const MessageArg& given, std::string_view componentType = {});
+
+template <class C>
+C* ComponentArg(const MessageArg& arg) {
+    if (auto* c = std::get_if<Ref<Component>>(&arg)) return dynamic_cast<C*>(c->Get());
+    if (auto* r = std::get_if<Ref<SceneObject>>(&arg))
+        if (SceneObject* o = r->Get()) return o->GetComponent<C>();
+    return nullptr;
+}
+
+template <class P>
+std::string ParamMismatch(const MessageArg& arg) {
+    if constexpr (ParamTraits<P>::kind == ParamKind::Component) {
+        const TypeInfo* t = typeInfoOf<typename ParamTraits<P>::Wanted>;
+        return ArgMismatch(ParamKind::Component, arg, t ? std::string_view(t->name) : std::string_view());
+    } else {
+        return ArgMismatch(ParamTraits<P>::kind, arg);
+    }
+}
 
 /// Converts a message argument to parameter type P; false when it does not fit.
 template <class P>
@@ -51,6 +82,12 @@ bool ConvertArg(const MessageArg& arg, P& out) {
         if (auto* r = std::get_if<Ref<SceneObject>>(&arg)) return out = r->Get(), out != nullptr;
     } else if constexpr (std::is_same_v<P, Ref<SceneObject>>) {
         if (auto* r = std::get_if<Ref<SceneObject>>(&arg)) return out = *r, true;
+    } else if constexpr (std::is_pointer_v<P>) {
+        return out = ComponentArg<std::remove_pointer_t<P>>(arg), out != nullptr;
+    } else if constexpr (ParamTraits<P>::supported) {  // Ref<C>
+        using C = typename ParamTraits<P>::Wanted;
+        C* c = ComponentArg<C>(arg);
+        return out = Ref<C>(c), c != nullptr;
     }
     return false;
 }
@@ -83,7 +120,7 @@ std::string InvokeOp(Component& self, const MessageArg& arg) {
     } else {
         using P = boost::mp11::mp_first<typename Tr::Params>;
         P value{};
-        if (!ConvertArg(arg, value)) return ArgMismatch(ParamTraits<P>::kind, arg);
+        if (!ConvertArg(arg, value)) return ParamMismatch<P>(arg);
         if constexpr (std::is_void_v<typename Tr::Result>)
             (obj.*Fn)(value);
         else

@@ -270,3 +270,55 @@ TEST_F(SceneFileTest, ResourcesLoadOnceAndCopyIntoTheScene) {
 
 }  // namespace
 }  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+/// Operations that take components, as a settings popup's do.
+class Volume : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    std::vector<std::string> heard;
+    void AdjustMusicVolume(Slider* s) { heard.push_back(s->Owner().Name() + " " + std::to_string(s->Value()).substr(0, 3)); }
+    void Flip(Ref<Toggle> t) { heard.push_back(t->Owner().Name() + (t->IsOn() ? " on" : " off")); }
+    BOOST_DESCRIBE_CLASS(Volume, (Behaviour), (AdjustMusicVolume, Flip), (), ())
+};
+
+TEST_F(SceneFileTest, AnOperationBoundInSceneDataIsPassedItsComponent) {
+    RegisterType<Volume>("Volume");
+    Write("scenes/Settings.json", R"({"objects": [
+      {"name": "Settings", "components": [{"type": "Volume"}]},
+      {"name": "Music", "components": [{"type": "Slider",
+        "onValueChanged": [{"target": "Settings", "operation": "AdjustMusicVolume", "arg": {"object": "Music"}}]}]},
+      {"name": "Sound", "components": [{"type": "Toggle",
+        "onValueChanged": [{"target": "Settings", "operation": "Flip", "arg": {"object": "Sound"}}]}]}
+    ]})");
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Settings")) << ::testing::PrintToString(DebugLog::Lines());
+    auto& volume = *engine.Find("Settings")->GetComponent<Volume>();
+    auto& slider = *engine.Find("Music")->GetComponent<Slider>();
+    slider.SetValue(0.4f);
+    engine.Find("Sound")->GetComponent<Toggle>()->SetIsOn(false);
+    EXPECT_EQ(volume.heard, (std::vector<std::string>{"Music 0.4", "Sound off"}));
+
+    // By name, given the component or an object that carries one.
+    volume.heard.clear();
+    SendMessage(*engine.Find("Settings"), "AdjustMusicVolume", Ref<Component>(&slider));
+    SendMessage(*engine.Find("Settings"), "Flip", Ref<SceneObject>(engine.Find("Sound")));
+    EXPECT_EQ(volume.heard, (std::vector<std::string>{"Music 0.4", "Sound off"}));
+    EXPECT_TRUE(DebugLog::Lines().empty()) << ::testing::PrintToString(DebugLog::Lines());
+
+    // What does not carry the component is one line, and the call is skipped.
+    volume.heard.clear();
+    SendMessage(*engine.Find("Settings"), "AdjustMusicVolume", Ref<SceneObject>(engine.Find("Sound")));
+    SendMessage(*engine.Find("Settings"), "Flip", Ref<Component>(&slider));
+    SendMessage(*engine.Find("Settings"), "Flip", 3);
+    EXPECT_TRUE(volume.heard.empty());
+    EXPECT_EQ(DebugLog::Lines(),
+              (std::vector<std::string>{
+                  "Volume on Settings: AdjustMusicVolume skipped: takes a Slider, was given an object without one",
+                  "Volume on Settings: Flip skipped: takes a Toggle, was given another component",
+                  "Volume on Settings: Flip skipped: takes a Toggle, was given an int"}));
+}
+
+}  // namespace
+}  // namespace fs::testing
