@@ -263,7 +263,7 @@ void MobileAds::Emit(const Raised& event) {
         incoming_.push_back(event);
     }
     // One piece of posted work carries every event handed over until it runs.
-    if (first) engine_->Post([this] { Deliver(); });
+    if (first) engine_->Post({}, [this] { Deliver(); });
 }
 
 void MobileAds::Step(float, float) {
