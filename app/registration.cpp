@@ -1,6 +1,9 @@
 #include "registration.h"
 
+#include "ads/ad_classes.h"
+#include "analytics/analytics_classes.h"
 #include "demo.h"
+#include "notifications/notification_classes.h"
 #include "platform/core/components.h"
 #include "platform/tween/tweener.h"
 #include "scenes/registration.h"
@@ -13,6 +16,12 @@ void RegisterGameTypes() {
     demo::RegisterDemoTypes();
     game::RegisterSceneTypes();
     // Each game folder adds one line here for its own registration function.
+
+    // The program's class table for the service registries: one registration per module, in
+    // load order (ads, loading, notifications, analytics, framework).
+    Tormeli::Ads::Impl::RegisterAdClasses();
+    Tormeli::Notifications::Impl::RegisterNotificationClasses();
+    Tormeli::Analytics::Impl::RegisterAnalyticsClasses();
 }
 
 }  // namespace fs

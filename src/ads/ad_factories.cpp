@@ -1,14 +1,14 @@
 #include "ads/ad_factories.h"
 
+#include "ads/ad_classes.h"
 #include "ads/null_ad_handler.h"
 #include "ads/null_ad_network.h"
-#include "framework/program_classes.h"
 #include "framework/type_name.h"
 
 namespace Tormeli::Ads::Api {
 
 AdNetworkFactory::AdNetworkFactory()
-    : DefaultFactoryBase(Common::Impl::ProgramClasses::Describe<IAdNetwork>()),
+    : DefaultFactoryBase((Impl::RegisterAdClasses(), Common::Impl::ProgramTable::Describe<IAdNetwork>())),
       _nullNetwork(Common::ToLower(Common::SimpleName(Common::TypeName<NullAdNetwork>()))) {}
 
 std::string AdNetworkFactory::GetNullIdentifier() const { return _nullNetwork; }
@@ -23,7 +23,7 @@ std::unique_ptr<IAdNetwork> AdNetworkFactory::GetService(const Common::Api::Desc
 }
 
 AdHandlerFactory::AdHandlerFactory()
-    : DefaultFactoryBase(Common::Impl::ProgramClasses::Describe<IAdHandler>()),
+    : DefaultFactoryBase((Impl::RegisterAdClasses(), Common::Impl::ProgramTable::Describe<IAdHandler>())),
       _nullAdHandler(Common::ToLower(Common::SimpleName(Common::TypeName<NullAdHandler>()))) {}
 
 std::string AdHandlerFactory::GetNullIdentifier() const { return _nullAdHandler; }

@@ -1,12 +1,12 @@
 #include "analytics/analytics_service_factory.h"
 
-#include "framework/program_classes.h"
+#include "analytics/analytics_classes.h"
 #include "framework/type_name.h"
 
 namespace Tormeli::Analytics::Api {
 
 AnalyticsServiceFactory::AnalyticsServiceFactory()
-    : DefaultFactoryBase(Common::Impl::ProgramClasses::Describe<IAnalyticsService>()),
+    : DefaultFactoryBase((Impl::RegisterAnalyticsClasses(), Common::Impl::ProgramTable::Describe<IAnalyticsService>())),
       _nullService(Common::ToLower(Common::SimpleName(Common::TypeName<NullAnalyticsService>()))) {}
 
 std::string AnalyticsServiceFactory::GetNullIdentifier() const { return _nullService; }

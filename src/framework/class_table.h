@@ -1,6 +1,7 @@
 #pragma once
-// The pieces of the program's class table. C++ cannot list a program's classes, so the table
-// (program_classes.h) names them: one line per class, saying how it can be constructed. Which
+// The pieces of the program's class table. C++ cannot list a program's classes, so each module
+// names its own (ads/ad_classes.h, …): one line per class, saying how it can be constructed, and
+// the program adds the modules in load order (ProgramTable, app/registration.cpp). Which
 // contracts a class implements and whether it is abstract are read from the class itself, and a
 // registry of T only instantiates the constructors of classes that implement T, so a factory
 // links against the classes of its own contract and nothing else.
@@ -113,6 +114,54 @@ struct Program {
     template <class T>
     static std::vector<Api::ModuleClasses<T>> Describe() {
         return {Modules::template Describe<T>()...};
+    }
+};
+
+/// The program's class table at run time. Each module adds its table (a Module<…>) once, for
+/// the contracts its classes implement (`Add<AdClasses, IAdNetwork, IAdHandler>()`, in the
+/// module's registration); the program calls the modules' registrations in load order, and a
+/// registry of T reads the tables added for T in that order. A module's factories call their
+/// module's registration too, so they also work in a test of that module alone. Registration is
+/// done on the main thread before the registries are made.
+class ProgramTable {
+public:
+    template <class M, class... Contracts>
+    static void Add() {
+        (AddFor<Contracts>(std::type_index(typeid(M)), &M::template Describe<Contracts>), ...);
+    }
+
+    /// The modules added for T, in the order added.
+    template <class T>
+    static std::vector<Api::ModuleClasses<T>> Describe() {
+        std::vector<Api::ModuleClasses<T>> program;
+        for (const auto& entry : Entries<T>()) {
+            program.push_back(entry.describe());
+        }
+        return program;
+    }
+
+private:
+    template <class T>
+    struct Entry {
+        std::type_index module;
+        Api::ModuleClasses<T> (*describe)();
+    };
+
+    template <class T>
+    static std::vector<Entry<T>>& Entries() {
+        static std::vector<Entry<T>> entries;
+        return entries;
+    }
+
+    template <class T>
+    static void AddFor(std::type_index module, Api::ModuleClasses<T> (*describe)()) {
+        auto& entries = Entries<T>();
+        for (const auto& entry : entries) {
+            if (entry.module == module) {
+                return;
+            }
+        }
+        entries.push_back({module, describe});
     }
 };
 

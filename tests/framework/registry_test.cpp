@@ -97,6 +97,26 @@ TEST(Registry, HoldsTheConcreteImplementersInModuleAndDeclarationOrder) {
               (std::vector<std::string>{"nullshape", "circle", "square", "polygon"}));
 }
 
+// The table at run time: modules as each registration adds them, in the order they are added.
+TEST(Registry, TheTableAtRunTimeHoldsTheModulesInTheOrderTheyWereAddedOnce) {
+    using First = Module<"first", Class<NullShape, Ctor<>>, Class<Square, Ctor<>>>;
+    using Second = Module<"second", Class<Circle, Ctor<>>>;
+    struct Unrelated {
+        virtual ~Unrelated() = default;
+    };
+    EXPECT_TRUE(ProgramTable::Describe<IShape>().empty());
+    ProgramTable::Add<Second, IShape, Unrelated>();
+    ProgramTable::Add<First, IShape>();
+    ProgramTable::Add<Second, IShape>();  // once only
+    const auto program = ProgramTable::Describe<IShape>();
+    ASSERT_EQ(program.size(), 2u);
+    EXPECT_EQ(program[0].name, "second");
+    EXPECT_EQ(program[1].name, "first");
+    ShapeFactory<ProgramTable> factory;
+    EXPECT_EQ(factory.Types().Identifiers(), (std::vector<std::string>{"circle", "nullshape", "square"}));
+    EXPECT_EQ(ProgramTable::Describe<Unrelated>().size(), 1u) << "added for each contract it names";
+}
+
 TEST(Registry, GetServiceAnswersByTheDefaultAndNullRules) {
     ShapeFactory<ShapeProgram> factory;
     struct Case {

@@ -103,15 +103,18 @@ TEST(ThreadsPost, OwnedWorkFromManyThreadsWhileFramesRunAndOwnersGo) {
     const PostTarget target = engine->Target();
     std::atomic<bool> stop{false};
     std::atomic<int> refused{0};
+    std::atomic<int> started{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             for (int n = 0; !stop.load(); ++n) {
                 const int i = (n + t) % kOwners;
                 if (!target.Post(owners[i], [&runs, i] { ++runs[i]; })) refused.fetch_add(1);
+                if (n == 0) started.fetch_add(1);
                 std::this_thread::yield();
             }
         });
+    while (started.load() < kThreads) std::this_thread::yield();
     for (int frame = 0; frame < 200; ++frame) {
         if (frame % 20 == 10 && frame / 20 < kOwners) {
             const int i = frame / 20;
@@ -127,7 +130,7 @@ TEST(ThreadsPost, OwnedWorkFromManyThreadsWhileFramesRunAndOwnersGo) {
         if (runsAtDeath[i] >= 0) {
             EXPECT_EQ(runs[i], runsAtDeath[i]) << "owner " << i << " ran after it was gone";
         }
-    EXPECT_GT(runs[kOwners - 1], 0) << "work of a living owner ran";
+    EXPECT_GT(runs[0], 0) << "work posted before the first frame, its owner alive until frame 10";
     engine.reset();  // the threads still post
     const int refusedBefore = refused.load();
     while (refused.load() < refusedBefore + kThreads * 10) std::this_thread::yield();
