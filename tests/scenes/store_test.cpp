@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/preferences.h"
+#include "platform/core/recording_services.h"
 #include "platform/tween/tween.h"
 #include "scene_fixture.h"
 #include "support/audio_manager.h"
@@ -65,7 +66,7 @@ TEST_F(SceneTest, TheFirstScenesSoundManagerServesEveryStore) {
     EXPECT_EQ(music.PlayCount(), 1) << "never restarted";
     EXPECT_TRUE(music.IsPlaying());
     SettingsManager::Instance->DropSnd();
-    EXPECT_EQ(engine.Services().played.back(), "Drop");
+    EXPECT_EQ(Recorded(engine).played.back(), "Drop");
 }
 
 // ---- Price tags ------------------------------------------------------------------------
@@ -104,7 +105,7 @@ TEST_P(RunningTotal, TwoPurchasesAreStoredAsTheyHappen) {
     EXPECT_EQ(Preferences().GetInt("TotalPrice", -1), start + 35);
     EXPECT_EQ(Preferences().GetInt("TotalBuyDress", -1), 2);
     EXPECT_EQ(Obj("Shop/Stars").GetComponent<ParticleSystem>()->EmittedCount(), 60);
-    const auto& played = engine.Services().played;
+    const auto& played = Recorded(engine).played;
     EXPECT_EQ(std::count(played.begin(), played.end(), "Drop"), 2);
 
     // A small copy of each in both bags, between the marks, at the templates' height.

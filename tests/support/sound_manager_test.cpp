@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/recording_services.h"
 #include "platform/core/scene_manager.h"
 #include "support/audio_manager.h"
 #include "support/preference_keys.h"
@@ -59,7 +60,7 @@ protected:
         return *a->Owner().FindChild(name)->GetComponent<AudioSource>();
     }
     long long Plays(const std::string& clip) {
-        const auto& p = engine.Services().played;
+        const auto& p = Recorded(engine).played;
         return std::count(p.begin(), p.end(), clip);
     }
     SettingsManager& Cues() { return *SettingsManager::Instance.Get(); }
@@ -92,7 +93,7 @@ TEST_F(SoundTest, WithoutAnAudioManagerEveryCueDoesNothing) {
     Cues().PlayAtOnce(0);
     Cues().StopSounds();
     Cues().ChangeBGM(1);
-    EXPECT_TRUE(engine.Services().played.empty());
+    EXPECT_TRUE(Recorded(engine).played.empty());
     EXPECT_TRUE(DebugLog::Lines().empty()) << "nothing to report either";
 }
 

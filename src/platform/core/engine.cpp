@@ -8,6 +8,7 @@
 #include "platform/core/components.h"
 #include "platform/core/event_system.h"
 #include "platform/core/log.h"
+#include "platform/core/recording_services.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene_builder.h"
 #include "platform/core/scene_manager.h"
@@ -23,7 +24,7 @@ std::size_t detail::NextLocalIndex() {
 }
 
 Engine::Engine(std::unique_ptr<PlatformServices> services)
-    : services_(services ? std::move(services) : std::make_unique<PlatformServices>()),
+    : services_(services ? std::move(services) : std::make_unique<RecordingServices>()),
       kept_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       events_(std::make_unique<EventSystem>(*this)),
       previous_(current) {

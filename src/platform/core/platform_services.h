@@ -1,10 +1,9 @@
 #pragma once
 // What the game asks of the platform beyond the scene: opening a web address, quitting, and
-// where played sounds go. The base class records everything, which is what the headless back
-// end and the tests use; the desktop back end overrides it.
+// where played sounds go. Each back end implements it side by side (the desktop's window and
+// mixer, the recording stand-in of headless runs and tests); the interface keeps no record.
 
 #include <string>
-#include <vector>
 
 namespace fs {
 
@@ -17,22 +16,22 @@ public:
     virtual ~PlatformServices() = default;
 
     /// Opens `url` with the platform's opener (never through a shell).
-    virtual void OpenURL(const std::string& url) { openedUrls.push_back(url); }
+    virtual void OpenURL(const std::string& url) = 0;
     /// Asks the program to end after the current frame.
-    virtual void Quit() { quitRequested = true; }
+    virtual void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     // Sound: the engine tells the back end what the audio sources do.
-    virtual void OnPlay(const AudioSource&, const AudioClip& clip, bool oneShot);
-    virtual void OnStop(const AudioSource&) {}
-    virtual void OnPause(const AudioSource&, bool /*paused*/) {}
+    virtual void OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) = 0;
+    virtual void OnStop(const AudioSource& source) = 0;
+    virtual void OnPause(const AudioSource& source, bool paused) = 0;
 
     /// The clock of services that stand for the outside world, when the platform has one of
     /// its own (the desktop: wall time); null lets the engine's clock serve (headless).
     virtual PlatformClock* OutsideClock() { return nullptr; }
 
-    std::vector<std::string> openedUrls;
-    std::vector<std::string> played;
-    bool quitRequested = false;
+private:
+    bool quitRequested_ = false;
 };
 
 }  // namespace fs

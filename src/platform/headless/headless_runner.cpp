@@ -39,7 +39,7 @@ HeadlessRunner::HeadlessRunner(Engine& engine, float dt) : engine_(engine), dt_(
     engine_.Loader().waitForParsing = true;
 }
 
-bool HeadlessRunner::QuitRequested() const { return engine_.Services().quitRequested; }
+bool HeadlessRunner::QuitRequested() const { return engine_.Services().QuitRequested(); }
 
 bool HeadlessRunner::Step() {
     if (!CanStep()) return false;

@@ -13,7 +13,6 @@ DesktopServices::DesktopServices(bool withSound) {
 }
 
 void DesktopServices::OpenURL(const std::string& url) {
-    HeadlessServices::OpenURL(url);
     if (!openForReal) return;
     // Only web addresses: a scene must not be able to start programs through the opener.
     if (!url.starts_with("https://") && !url.starts_with("http://")) {
@@ -24,17 +23,14 @@ void DesktopServices::OpenURL(const std::string& url) {
 }
 
 void DesktopServices::OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) {
-    HeadlessServices::OnPlay(source, clip, oneShot);
     mixer_.Play(source, clip, oneShot);
 }
 
 void DesktopServices::OnStop(const AudioSource& source) {
-    HeadlessServices::OnStop(source);
     mixer_.Stop(source);
 }
 
 void DesktopServices::OnPause(const AudioSource& source, bool paused) {
-    HeadlessServices::OnPause(source, paused);
     mixer_.Pause(source, paused);
 }
 

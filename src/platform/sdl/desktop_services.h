@@ -1,14 +1,14 @@
 #pragma once
 // The desktop back end's platform services: sounds through the mixer, web addresses through
-// the system's opener (SDL_OpenURL: no shell), and the recordings of the headless services
-// so that a script checks the same things with or without a window.
+// the system's opener (SDL_OpenURL: no shell). Nothing is recorded: a scripted run puts the
+// recording stand-in in front of these.
 
-#include "platform/headless/headless_services.h"
+#include "platform/core/platform_services.h"
 #include "platform/sdl/mixer.h"
 
 namespace fs::sdl {
 
-class DesktopServices final : public HeadlessServices {
+class DesktopServices final : public PlatformServices {
 public:
     /// With `withSound` false the mixer is never opened (off-screen runs).
     explicit DesktopServices(bool withSound);

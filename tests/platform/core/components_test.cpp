@@ -3,6 +3,7 @@
 
 #include "engine_fixture.h"
 #include "platform/core/components.h"
+#include "platform/core/recording_services.h"
 
 namespace fs::testing {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(EngineTest, AudioSourcesPlayLoopPauseAndStop) {
     src.PlayOneShot(clip);
     src.Stop();
     EXPECT_FALSE(src.IsPlaying());
-    EXPECT_EQ(engine.Services().played, (std::vector<std::string>{"drop", "drop", "drop"}));
+    EXPECT_EQ(Recorded(engine).played, (std::vector<std::string>{"drop", "drop", "drop"}));
     EXPECT_EQ(src.PlayCount(), 3);
 }
 

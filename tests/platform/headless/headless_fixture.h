@@ -19,10 +19,11 @@
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/reflect_impl.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/headless/headless_services.h"
-#include "platform/headless/script.h"
+#include "platform/core/recording_services.h"
+#include "platform/run/script.h"
 
 namespace fs::testing {
 
@@ -182,7 +183,7 @@ protected:
         // The old engine goes first: an engine restores the one that was current before it.
         runner.reset();
         engine.reset();
-        auto s = std::make_unique<HeadlessServices>();
+        auto s = std::make_unique<RecordingServices>();
         services = s.get();
         engine = std::make_unique<Engine>(std::move(s));
         if (!scene.empty()) {
@@ -193,8 +194,16 @@ protected:
 
     ScriptResult Run(std::string_view text) { return RunScript(*runner, text, "t.txt"); }
 
+    /// The object at `path` from a root of a loaded scene ("Canvas/Box").
     SceneObject& Object(std::string_view path) {
-        SceneObject* o = FindScriptObject(*engine, path);
+        const auto slash = path.find('/');
+        SceneObject* o = nullptr;
+        for (auto& scene : engine->Scenes())
+            for (std::size_t i = 0; !o && i < scene->RootCount(); ++i) {
+                SceneObject& root = scene->Root(i);
+                if (root.Name() != path.substr(0, slash)) continue;
+                o = slash == std::string_view::npos ? &root : root.FindPath(path.substr(slash + 1));
+            }
         if (!o) throw std::runtime_error("no object " + std::string(path));
         return *o;
     }
@@ -202,7 +211,7 @@ protected:
     TempFolder assets;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessRunner> runner;
-    HeadlessServices* services = nullptr;
+    RecordingServices* services = nullptr;
 
 private:
     std::filesystem::path oldRoot_;

@@ -91,9 +91,9 @@ TEST_F(HeadlessTest, ServicesRecordPlaysStopsAddressesAndQuit) {
     EXPECT_EQ(services->played, (std::vector<std::string>{"Beep", "Beep"}));
     EXPECT_EQ(services->Stops(), 1);
     EXPECT_EQ(services->openedUrls, std::vector<std::string>{"https://example.org/a?b=c d"});
-    EXPECT_FALSE(services->quitRequested);
+    EXPECT_FALSE(services->QuitRequested());
     engine->Services().Quit();
-    EXPECT_TRUE(services->quitRequested);
+    EXPECT_TRUE(services->QuitRequested());
 }
 
 }  // namespace

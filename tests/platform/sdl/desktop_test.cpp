@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
-#include "platform/headless/script.h"
+#include "platform/run/script.h"
 
 namespace fs::testing {
 namespace {
@@ -18,42 +18,12 @@ namespace {
 namespace fsys = std::filesystem;
 using ::testing::HasSubstr;
 
-TEST(DesktopOptions, AreTakenOutAndTheRestLeftForTheProgram) {
-    struct Case {
-        std::vector<std::string_view> args;
-        std::string error;
-        std::vector<std::string_view> rest;
-        std::string screenshot;
-        int width, height;
-    };
-    const std::vector<Case> cases = {
-        {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "", {"--headless", "--frames", "3"}, "a.png", 1280, 720},
-        {{"--screenshot=b.png", "--window=800x600"}, "", {}, "b.png", 800, 600},
-        {{"--window", "1024x768", "--scene", "Home"}, "", {"--scene", "Home"}, "", 1024, 768},
-        {{"--screenshot"}, "option --screenshot needs a value", {}, "", 0, 0},
-        {{"--screenshot="}, "option --screenshot needs a file name", {}, "", 0, 0},
-        {{"--window", "big"}, "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not 'big'", {}, "", 0, 0},
-        {{"--window", "0x10"}, "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not '0x10'", {}, "", 0, 0},
-        {{"--software=1"}, "option --software takes no value", {}, "", 0, 0},
-    };
-    for (const auto& c : cases) {
-        auto args = c.args;
-        sdl::DesktopOptions d;
-        EXPECT_EQ(sdl::TakeDesktopOptions(args, d), c.error);
-        if (!c.error.empty()) continue;
-        EXPECT_EQ(args, c.rest);
-        EXPECT_EQ(d.screenshot, c.screenshot);
-        EXPECT_EQ(d.width, c.width);
-        EXPECT_EQ(d.height, c.height);
-    }
-}
-
 TEST(DesktopOptions, ScriptScreenshotLinesNameTheirFile) {
     const Script script = ParseScript("load Home\n  screenshot home.png\nframes 2\r\nscreenshot \"a b.png\"\n# screenshot no\n", "t.txt");
     ASSERT_TRUE(script) << script.error;
     ASSERT_EQ(script.commands.size(), 4u);
     EXPECT_TRUE(script.TakesScreenshots());
-    EXPECT_EQ(script.commands[1].kind, ScriptCommand::Kind::Screenshot);
+    EXPECT_EQ(script.commands[1].Name(), "screenshot");
     EXPECT_EQ(script.commands[1].a, "home.png");
     EXPECT_EQ(script.commands[3].a, "a b.png");
     EXPECT_EQ(script.commands[3].line, 4);
@@ -103,17 +73,16 @@ protected:
     }
     fsys::path dir;
     ProgramOptions options;
-    sdl::DesktopOptions desktop;
 };
 
 TEST_F(DesktopRun, HeadlessScreenshotAtTheEndOfTheRun) {
     options.frames = 5;
-    desktop.screenshot = (dir / "end.png").string();
-    EXPECT_EQ(sdl::Run(options, desktop), 0);
+    options.screenshot = (dir / "end.png").string();
+    EXPECT_EQ(sdl::Run(options), 0);
     EXPECT_EQ(Look(dir / "end.png"), (std::pair<std::uint32_t, std::uint32_t>{0xff0000, 0xffffff}));
 
-    desktop.screenshot = (dir / "missing-folder/end.png").string();
-    EXPECT_EQ(sdl::Run(options, desktop), 1);
+    options.screenshot = (dir / "missing-folder/end.png").string();
+    EXPECT_EQ(sdl::Run(options), 1);
 }
 
 TEST_F(DesktopRun, ScriptScreenshotsFallBetweenTheirCommands) {
@@ -121,7 +90,7 @@ TEST_F(DesktopRun, ScriptScreenshotsFallBetweenTheirCommands) {
                                     << "\nload Blue\nframes 1\nscreenshot " << (dir / "two.png").string()
                                     << "\nexpect-scene Blue\n";
     options.script = (dir / "play.txt").string();
-    EXPECT_EQ(sdl::Run(options, desktop), 0);
+    EXPECT_EQ(sdl::Run(options), 0);
     EXPECT_EQ(Look(dir / "one.png").first, 0xff0000u);
     EXPECT_EQ(Look(dir / "two.png").first, 0x0000ffu);
 
@@ -129,7 +98,7 @@ TEST_F(DesktopRun, ScriptScreenshotsFallBetweenTheirCommands) {
     std::ofstream(dir / "bad.txt") << "load Red\nscreenshot " << (dir / "three.png").string() << "\nexpect-scene Blue\n";
     options.script = (dir / "bad.txt").string();
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(sdl::Run(options, desktop), 1);
+    EXPECT_EQ(sdl::Run(options), 1);
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("bad.txt:3: failed: expect-scene Blue"));
     EXPECT_TRUE(fsys::exists(dir / "three.png"));
 }

@@ -7,6 +7,7 @@
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/recording_services.h"
 #include "platform/sdl/desktop_services.h"
 
 namespace fs::testing {
@@ -20,7 +21,10 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         auto s = std::make_unique<sdl::DesktopServices>(true);
         services = s.get();
-        engine = std::make_unique<Engine>(std::move(s));
+        // A script's recording in front of the desktop's, as a scripted run in a window has.
+        auto recording = std::make_unique<RecordingServices>(std::move(s));
+        recorder = recording.get();
+        engine = std::make_unique<Engine>(std::move(recording));
         source = &engine->CreateObject("Speaker").AddComponent<AudioSource>();
         source->clip = Clip("Music", 5);
     }
@@ -37,6 +41,7 @@ protected:
     sdl::Mixer& M() { return services->GetMixer(); }
 
     sdl::DesktopServices* services;
+    RecordingServices* recorder;
     std::unique_ptr<Engine> engine;
     AudioSource* source;
 };
@@ -54,7 +59,7 @@ TEST_F(MixerTest, OwnClipRestartsOnItsChannelAndOneShotsMixOverIt) {
     source->PlayOneShot(Clip("Drop", 3));
     EXPECT_EQ(M().Sounding(*source), 3);
     EXPECT_EQ(M().OwnChannel(*source), channel);
-    EXPECT_EQ(services->played, (std::vector<std::string>{"Music", "Music", "Drop", "Drop"}));
+    EXPECT_EQ(recorder->played, (std::vector<std::string>{"Music", "Music", "Drop", "Drop"}));
 
     source->Pause();
     EXPECT_EQ(M().Sounding(*source), 0);

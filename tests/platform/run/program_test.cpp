@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
-#include "headless_fixture.h"
-#include "platform/headless/program.h"
+#include "platform/headless/headless_fixture.h"
+#include "platform/run/program.h"
+#include "platform/run/script.h"
 
 namespace fs::testing {
 namespace {
@@ -43,7 +45,8 @@ TEST(ProgramOptions, BadOptionsGiveOneClearLine) {
         const char* error;
     };
     const Case cases[] = {
-        {{"--window"}, "unknown option '--window'"},
+        {{"--windows"}, "unknown option '--windows'"},
+        {{"--windows=2"}, "unknown option '--windows'"},
         {{"-h"}, "unexpected argument '-h'"},
         {{"Demo"}, "unexpected argument 'Demo'"},
         {{"--scene"}, "option --scene needs a value"},
@@ -57,6 +60,8 @@ TEST(ProgramOptions, BadOptionsGiveOneClearLine) {
         {{"--seed", "4294967296"}, "option --seed needs a whole number from 0 to 4294967295, not '4294967296'"},
         {{"--seed", "-5"}, "option --seed needs a whole number from 0 to 4294967295, not '-5'"},
         {{"--headless", "--frames"}, "option --frames needs a value"},
+        {{"--frames", "9223372036854775807"}, "option --frames runs at most 1000000 frames, not '9223372036854775807'"},
+        {{"--dt", "1e-30"}, "option --dt needs at least 0.0001 seconds per frame, not '1e-30'"},
     };
     for (const auto& c : cases) {
         const auto p = Parse(c.args);
@@ -68,8 +73,37 @@ TEST(ProgramOptions, BadOptionsGiveOneClearLine) {
 TEST(ProgramOptions, UsageListsEveryOption) {
     const std::string u = Usage();
     for (const char* opt : {"--headless", "--scene", "--script", "--frames", "--dt", "--prefs", "--seed", "--assets",
-                            "--help"})
+                            "--state-hash", "--help", "--screenshot", "--window", "--software"})
         EXPECT_NE(u.find(opt), std::string::npos) << opt;
+}
+
+TEST(ProgramOptions, DesktopOptionsAreReadWithTheOthers) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string error;
+        std::string screenshot;
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "", "a.png", 1280, 720},
+        {{"--screenshot=b.png", "--window=800x600"}, "", "b.png", 800, 600},
+        {{"--window", "1024x768", "--scene", "Home"}, "", "", 1024, 768},
+        {{"--screenshot"}, "option --screenshot needs a value", "", 0, 0},
+        {{"--screenshot="}, "option --screenshot needs a value", "", 0, 0},
+        {{"--window", "big"}, "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not 'big'", "", 0, 0},
+        {{"--window", "0x10"}, "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not '0x10'", "", 0, 0},
+        {{"--window", "16385x10"}, "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not '16385x10'", "", 0, 0},
+        {{"--software=1"}, "option --software takes no value", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto p = Parse(c.args);
+        EXPECT_EQ(p.error, c.error);
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(p.options.screenshot, c.screenshot);
+        EXPECT_EQ(p.options.width, c.width);
+        EXPECT_EQ(p.options.height, c.height);
+    }
+    EXPECT_TRUE(Parse({"--software"}).options.software);
 }
 
 class ProgramTest : public HeadlessTest {
@@ -116,6 +150,42 @@ TEST_F(ProgramTest, ExitCodes) {
     // A script that cannot be read.
     const auto p = ParseOptions(std::vector<std::string_view>{"--prefs", ":memory:", "--script", missing});
     EXPECT_EQ(RunHeadless(p.options), 2);
+}
+
+TEST_F(ProgramTest, ScriptThatIsNoRegularFileOfSaneSizeIsRefusedWithOneLine) {
+    const std::string big = (assets.Path() / "big.txt").string();
+    std::ofstream(big) << std::string(kMaxScriptBytes + 1, '#');
+    struct Case {
+        std::string path;
+        std::string line;
+    };
+    const Case cases[] = {
+        {assets.Path().string(), "script '" + assets.Path().string() + "' is not a regular file"},
+        {"/dev/zero", "script '/dev/zero' is not a regular file"},
+        {big, "script '" + big + "' is too large (4194305 bytes; at most 4194304)"},
+    };
+    for (const auto& c : cases) {
+        const auto p = ParseOptions(std::vector<std::string_view>{"--prefs", ":memory:", "--script", c.path});
+        ASSERT_TRUE(p) << p.error;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunHeadless(p.options), 2) << c.path;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "fashion-street: " + c.line + "\n");
+    }
+}
+
+TEST_F(ProgramTest, StateHashIsTheSameForTheSameRunAndDiffersOtherwise) {
+    auto hash = [&](const char* script, std::string_view seed) {
+        DebugLog::Clear();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Play(script, {"--seed", seed, "--state-hash"}), 0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const auto at = err.find("state hash ");
+        return at == std::string::npos ? std::string() : err.substr(at + 11, 16);
+    };
+    const std::string a = hash("frames 2\ndrag Canvas/Box by 1 0\n", "3");
+    EXPECT_EQ(a.size(), 16u);
+    EXPECT_EQ(a, hash("frames 2\ndrag Canvas/Box by 1 0\n", "3"));
+    EXPECT_NE(a, hash("frames 2\ndrag Canvas/Box by 2 0\n", "3"));
 }
 
 TEST_F(ProgramTest, FirstSceneIsTheScriptsLoadElseTheFirstOfTheBuildList) {

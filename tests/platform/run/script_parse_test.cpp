@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/script.h"
+#include "platform/run/script.h"
 
 namespace fs::testing {
 namespace {
-
-using Kind = ScriptCommand::Kind;
 
 struct Malformed {
     const char* line;
@@ -80,40 +78,40 @@ TEST(ScriptParse, CommandsCarryTheirArguments) {
     ASSERT_TRUE(s) << s.error;
     ASSERT_EQ(s.commands.size(), 16u);
     const auto& c = s.commands;
-    EXPECT_EQ(c[0].kind, Kind::Frames);
+    EXPECT_EQ(c[0].Name(), "frames");
     EXPECT_EQ(c[0].count, 12);
     EXPECT_EQ(c[0].text, "frames 12");
-    EXPECT_EQ(c[1].kind, Kind::Wait);
-    EXPECT_DOUBLE_EQ(c[1].seconds, 1.25);
+    EXPECT_EQ(c[1].Name(), "wait");
+    EXPECT_DOUBLE_EQ(c[1].value, 1.25);
     EXPECT_EQ(c[1].line, 2);
     EXPECT_EQ(c[2].a, "Home");
-    EXPECT_EQ(c[3].kind, Kind::Press);
+    EXPECT_EQ(c[3].Name(), "press");
     EXPECT_EQ(c[3].a, "Canvas/Main Menu/Play");
-    EXPECT_EQ(c[4].kind, Kind::DragTo);
+    EXPECT_EQ(c[4].Name(), "drag to");
     EXPECT_EQ(c[4].a, "Canvas/Shelf/Item3");
     EXPECT_EQ(c[4].b, "Canvas/Bag");
-    EXPECT_EQ(c[5].kind, Kind::DragBy);
+    EXPECT_EQ(c[5].Name(), "drag by");
     EXPECT_EQ(c[5].a, "Canvas/Item");
     EXPECT_FLOAT_EQ(c[5].by.x, -1.5f);
     EXPECT_FLOAT_EQ(c[5].by.y, 2.0f);
-    EXPECT_EQ(c[6].kind, Kind::DragTo);
+    EXPECT_EQ(c[6].Name(), "drag to");
     EXPECT_EQ(c[6].a, "Canvas/Go to shop");
     EXPECT_EQ(c[6].b, "Canvas/Run by 2 3");
     // Unquoted, the first " to " splits.
     EXPECT_EQ(c[7].a, "Canvas/Go");
     EXPECT_EQ(c[7].b, "shop to Canvas/Bag");
     // A " by " followed by two numbers at the end of the line is the offset.
-    EXPECT_EQ(c[8].kind, Kind::DragBy);
+    EXPECT_EQ(c[8].Name(), "drag by");
     EXPECT_EQ(c[8].a, "Canvas/Stand by me");
     EXPECT_FLOAT_EQ(c[8].by.x, 0.5f);
-    EXPECT_EQ(c[9].kind, Kind::KeyBack);
+    EXPECT_EQ(c[9].Name(), "key back");
     EXPECT_EQ(c[10].a, "Drop: item 3 bought");
     EXPECT_EQ(c[11].a, "TotalPrice");
     EXPECT_EQ(c[11].b, "25");
     EXPECT_EQ(c[12].a, "Player Name");
     EXPECT_EQ(c[12].b, "Anna Maria");
     EXPECT_EQ(c[13].b, "");
-    EXPECT_EQ(c[14].kind, Kind::ExpectActive);
+    EXPECT_EQ(c[14].Name(), "expect-active");
     EXPECT_EQ(c[14].a, "Canvas/Exit Panel");
     EXPECT_FALSE(c[14].flag);
     EXPECT_TRUE(c[15].flag);
@@ -124,7 +122,7 @@ TEST(ScriptParse, RepeatStandsForThatManyCopiesOfItsCommand) {
     ASSERT_TRUE(s) << s.error;
     ASSERT_EQ(s.commands.size(), 5u);
     for (std::size_t i = 1; i <= 3; ++i) {
-        EXPECT_EQ(s.commands[i].kind, ScriptCommand::Kind::DragBy);
+        EXPECT_EQ(s.commands[i].Name(), "drag by");
         EXPECT_EQ(s.commands[i].a, "Shop/Shelf/0");
         EXPECT_EQ(s.commands[i].line, 2) << "a failure names the repeat's own line";
         EXPECT_EQ(s.commands[i].text, "repeat 3 drag Shop/Shelf/0 by 1 0");

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "headless_fixture.h"
+#include "platform/headless/headless_fixture.h"
 
 namespace fs::testing {
 namespace {
