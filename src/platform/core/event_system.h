@@ -1,7 +1,15 @@
 #pragma once
-// Turns pointer input into the events of scene objects: press, release, click, begin-drag,
-// drag, end-drag. Hit-testing follows draw order (the last sibling drawn is on top) and
-// honours active flags and canvas groups up the hierarchy.
+// Pointer input in layers, top down: overlays a platform service registers (a full-screen
+// ad), the immediate-mode GUI, then the scene. A layer that takes a press gets its moves and
+// its release, and no layer below sees that press.
+//
+// In the scene, pointer input becomes the events of scene objects: press, release, click,
+// begin-drag, drag, end-drag; a click presses a Button and flips a Toggle, a press and drag on
+// a Slider moves its value along its length. Hit-testing follows draw order (the last sibling
+// drawn is on top) and honours active flags and canvas groups up the hierarchy.
+
+#include <utility>
+#include <vector>
 
 #include "platform/core/input.h"
 #include "platform/core/object.h"
@@ -10,11 +18,44 @@ namespace fs {
 
 class Engine;
 class SceneObject;
+class EventSystem;
+class Slider;
+
+/// A layer of pointer input above the scene. Main thread. Removes itself when destroyed.
+class PointerLayer {
+public:
+    PointerLayer() = default;
+    PointerLayer(const PointerLayer&) = delete;
+    PointerLayer& operator=(const PointerLayer&) = delete;
+    virtual ~PointerLayer();
+
+    /// Whether this layer takes a press at `screen` (pixels, origin bottom left).
+    virtual bool TakePress(Vec2 screen) = 0;
+    /// The pointer moved during a press this layer took.
+    virtual void PointerMoved(Vec2 /*screen*/) {}
+    /// The press this layer took ended here.
+    virtual void PointerReleased(Vec2 /*screen*/) {}
+
+private:
+    friend class EventSystem;
+    EventSystem* system_ = nullptr;
+};
+
+/// Orders of the layers (higher is asked first).
+inline constexpr int kGuiLayer = 0;
+inline constexpr int kOverlayLayer = 100;
 
 class EventSystem {
 public:
     explicit EventSystem(Engine& engine) : engine_(engine) {}
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
     void Process(InputState& input);
+
+    /// Asks `layer` about presses before the layers of lower `order` and the scene.
+    void AddLayer(PointerLayer& layer, int order);
+    void RemoveLayer(PointerLayer& layer);
 
     /// The top-most object with an image under the screen point, or null.
     SceneObject* HitTest(Vec2 screen);
@@ -28,8 +69,13 @@ private:
     void Move(Vec2 screen);
     void Up(Vec2 screen);
 
+    void SlideTo(Slider& slider, Vec2 screen);
+
     Engine& engine_;
+    std::vector<std::pair<int, PointerLayer*>> layers_;  // top first
+    PointerLayer* captured_ = nullptr;  // the layer that took the press under way
     Ref<SceneObject> pressed_;   // object hit by the press
+    Ref<Slider> sliding_;        // slider moved by the press
     Ref<SceneObject> dragTarget_;  // object whose drag events run
     bool dragging_ = false;
     Vec2 pressAt_{};

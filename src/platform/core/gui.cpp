@@ -8,16 +8,38 @@ Style ButtonStyle() {
     return {.textColor = {1, 1, 1, 1}, .alignment = TextAnchor::MiddleCenter, .background = {0.2f, 0.2f, 0.2f, 0.85f}};
 }
 
+GuiSystem::GuiSystem() : engine_(Engine::Current()) { engine_.Events().AddLayer(*this, kGuiLayer); }
+
+Vec2 GuiSystem::ToGui(Vec2 screen) const { return {screen.x, engine_.ScreenSize().y - screen.y}; }
+
 void GuiSystem::Step(float, float) {
     commands_.clear();
-    Engine& e = Engine::Current();
-    const InputState& in = e.Input();
-    const Vec2 p = in.PointerPosition();
-    pointer_ = {p.x, e.ScreenSize().y - p.y};
-    const bool held = in.PointerHeld();
-    if (held && !held_) pressedAt_ = pointer_;
-    released_ = held_ && !held;
-    held_ = held;
+    buttons_.clear();
+    pointer_ = ToGui(engine_.Input().PointerPosition());
+}
+
+bool GuiSystem::TakePress(Vec2 screen) {
+    const Vec2 at = ToGui(screen);
+    for (const Rect& r : buttons_) {  // those of the last frame: presses come before OnGUI
+        if (r.Contains(at)) {
+            pressedAt_ = at;
+            held_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void GuiSystem::PointerReleased(Vec2 screen) {
+    held_ = false;
+    releasedAt_ = ToGui(screen);
+    releasedFrame_ = engine_.FrameCount();
+}
+
+bool GuiSystem::Released(Vec2& from, Vec2& at) const {
+    from = pressedAt_;
+    at = releasedAt_;
+    return releasedFrame_ == engine_.FrameCount();
 }
 
 namespace {
@@ -40,6 +62,7 @@ void Label(const Rect& rect, std::string_view text, const Style& style) {
 
 bool Button(const Rect& rect, std::string_view text, const Style& style) {
     GuiSystem& g = Engine::Current().System<GuiSystem>();
+    g.AddButton(rect);
     const bool over = rect.Contains(g.Pointer());
     Color box = style.background;
     if (over) {
@@ -49,8 +72,8 @@ bool Button(const Rect& rect, std::string_view text, const Style& style) {
     }
     if (box.a > 0) g.Add({.kind = Command::Kind::Box, .rect = rect, .color = box});
     addText(g, rect, text, style);
-    Vec2 from{};
-    return g.Released(from) && over && rect.Contains(from);
+    Vec2 from{}, at{};
+    return g.Released(from, at) && rect.Contains(at) && rect.Contains(from);
 }
 
 const std::vector<Command>& Commands(Engine& engine) { return engine.System<GuiSystem>().Commands(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/event_system.h"
 #include "platform/core/math.h"
 
 namespace fs::gui {
@@ -56,9 +57,12 @@ void Label(const Rect& rect, std::string_view text, const Style& style = LabelSt
 /// released over it.
 bool Button(const Rect& rect, std::string_view text, const Style& style = ButtonStyle());
 
-/// Records the GUI of one engine and follows its pointer; made on first use.
-class GuiSystem final : public FrameSystem {
+/// Records the GUI of one engine and follows its pointer; made on first use. As a layer of
+/// pointer input it takes the presses that land on a button it drew in the last frame, so the
+/// scene under that button does not see them.
+class GuiSystem final : public FrameSystem, public PointerLayer {
 public:
+    GuiSystem();
     /// Clears last frame's commands and reads the pointer (runs before the OnGUI pass).
     void Step(float gameDt, float realDt) override;
     const std::vector<Command>& Commands() const { return commands_; }
@@ -67,16 +71,24 @@ public:
     /// Pointer in GUI pixels (origin top left).
     Vec2 Pointer() const { return pointer_; }
     bool Held() const { return held_; }
-    /// True in the frame the pointer went up, when it had gone down at `from`.
-    bool Released(Vec2& from) const {
-        from = pressedAt_;
-        return released_;
-    }
+    /// True in the frame a press this layer took was released, at `at`, having gone down at
+    /// `from`.
+    bool Released(Vec2& from, Vec2& at) const;
+    /// A button drawn this frame: presses on it are the GUI's in the next frame.
+    void AddButton(const Rect& rect) { buttons_.push_back(rect); }
+
+    bool TakePress(Vec2 screen) override;
+    void PointerReleased(Vec2 screen) override;
 
 private:
+    Vec2 ToGui(Vec2 screen) const;
+
+    Engine& engine_;
     std::vector<Command> commands_;
-    Vec2 pointer_{}, pressedAt_{};
-    bool held_ = false, released_ = false;
+    std::vector<Rect> buttons_;  // drawn since the last Step
+    Vec2 pointer_{}, pressedAt_{}, releasedAt_{};
+    bool held_ = false;
+    long long releasedFrame_ = -1;
 };
 
 /// This frame's commands of `engine` (empty when no behaviour has drawn any GUI yet).

@@ -319,6 +319,7 @@ TEST_F(GuiTest, ButtonCountsAPressAndReleaseOverIt) {
                          Case{At(150, 150), At(700, 150), 0},    // released outside
                          Case{At(700, 150), At(150, 150), 0},    // pressed outside
                          Case{At(150, 50), At(150, 150), 0}}) {  // pressed above it
+        Frames(1);  // the button is on screen before it is pressed
         panel->clicks = 0;
         engine.Input().PointerDown(c.down);
         Frames(1);

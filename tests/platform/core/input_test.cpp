@@ -4,6 +4,7 @@
 #include "engine_fixture.h"
 #include "platform/core/components.h"
 #include "platform/core/event_system.h"
+#include "platform/core/gui.h"
 #include "platform/core/scene_manager.h"
 
 namespace fs::testing {
@@ -125,6 +126,164 @@ TEST_F(InputTest, TheCameraMapsScreenToWorldAndBack) {
     const Vec3 s = cam->WorldToScreenPoint({-2, 1, 0});
     EXPECT_NEAR(s.x, 960 - 216, 1e-3);
     EXPECT_NEAR(s.y, 540 + 108, 1e-3);
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+/// A GUI button drawn over the left part of the scene's button (world x 4.5 … 5.5 at y 3; GUI
+/// pixels x 1446 … 1554).
+class OverButton : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    int clicks = 0;
+    BOOST_DESCRIBE_CLASS(OverButton, (Behaviour), (), (), ())
+
+protected:
+    void OnGUI() override {
+        if (gui::Button({1400, 150, 100, 150}, "Over")) ++clicks;
+    }
+};
+
+/// A full-screen overlay, as the ads SDK's full-screen ad: takes every press while shown.
+class Overlay final : public PointerLayer {
+public:
+    bool shown = true;
+    std::vector<std::string> seen;
+    bool TakePress(Vec2) override {
+        if (shown) seen.push_back("press");
+        return shown;
+    }
+    void PointerMoved(Vec2) override { seen.push_back("move"); }
+    void PointerReleased(Vec2) override { seen.push_back("release"); }
+};
+
+class LayeredInputTest : public InputTest {
+protected:
+    LayeredInputTest() {
+        RegisterType<OverButton>("OverButton");
+        over = &engine.CreateObject("Gui").AddComponent<OverButton>();
+        Frames(1);  // the GUI is on screen
+        Game();
+    }
+    void Click(Vec2 at) {
+        engine.Input().PointerDown(at);
+        Frames(1);
+        engine.Input().PointerUp(at);
+        Frames(1);
+    }
+    OverButton* over;
+};
+
+TEST_F(LayeredInputTest, APressOnAGuiButtonOverASceneButtonFiresOnlyTheGuiButton) {
+    Click(Screen(4.8f, 3));
+    EXPECT_EQ(over->clicks, 1);
+    EXPECT_TRUE(Game().empty()) << "the scene's button under it saw nothing";
+
+    // Beside the GUI button (still on the scene button): the scene's.
+    Click(Screen(5.3f, 3));
+    EXPECT_EQ(over->clicks, 1);
+    EXPECT_THAT(Game(), ElementsAre("TakeInt 10", "TakeInt 11", "TakeInt 1"));
+}
+
+TEST_F(LayeredInputTest, AnOverlayTakesThePressFromTheGuiAndTheSceneUntilItGoes) {
+    auto overlay = std::make_unique<Overlay>();
+    engine.Events().AddLayer(*overlay, kOverlayLayer);
+    engine.Input().PointerDown(Screen(4.8f, 3));
+    engine.Input().PointerMove(Screen(5, 2));
+    Frames(1);
+    engine.Input().PointerUp(Screen(5, 2));
+    Frames(1);
+    EXPECT_THAT(overlay->seen, ElementsAre("press", "move", "release"));
+    EXPECT_EQ(over->clicks, 0);
+    EXPECT_TRUE(Game().empty());
+
+    overlay->shown = false;  // a layer that does not take the press lets it through
+    Click(Screen(4.8f, 3));
+    EXPECT_EQ(over->clicks, 1);
+    overlay.reset();  // removes itself
+    Click(Screen(4.8f, 3));
+    EXPECT_EQ(over->clicks, 2);
+}
+
+constexpr const char* kControls = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+  {"name": "Settings", "components": [{"type": "Recorder", "label": "settings"}]},
+  {"name": "Canvas", "scale": 0.01, "children": [
+    {"name": "Music", "components": [
+      {"type": "RectTransform", "sizeDelta": [400, 40]}, {"type": "Image"},
+      {"type": "Slider", "minValue": 0, "maxValue": 1,
+       "onValueChanged": [{"target": "Settings", "operation": "TakeFloat", "dynamic": true}]}],
+     "children": [{"name": "Handle", "components": [{"type": "RectTransform", "sizeDelta": [40, 60]}, {"type": "Image"}]}]},
+    {"name": "Sound", "position": [0, -200], "components": [
+      {"type": "RectTransform", "sizeDelta": [80, 80]}, {"type": "Image"},
+      {"type": "Toggle", "onValueChanged": [{"target": "Settings", "operation": "Ping"}]}]}
+  ]}
+]})";
+
+class ControlsTest : public EngineTest {
+protected:
+    ControlsTest() {
+        auto built = engine.Loader().Build(kControls, "scenes/Controls.json", "Controls");
+        EXPECT_TRUE(built) << ::testing::PrintToString(built.errors);
+        engine.AddScene(std::move(built.scene), false);
+        Frames(1);
+        Take();
+    }
+    Vec2 Screen(float wx, float wy) { return {960 + wx * 108, 540 + wy * 108}; }
+    std::vector<std::string> Settings() {
+        std::vector<std::string> out;
+        for (auto& j : Take())
+            if (j.starts_with("settings:") && !j.ends_with("Update")) out.push_back(j.substr(9));
+        return out;
+    }
+    Slider& Music() { return *engine.Find("Canvas/Music")->GetComponent<Slider>(); }
+    Toggle& Sound() { return *engine.Find("Canvas/Sound")->GetComponent<Toggle>(); }
+};
+
+TEST_F(ControlsTest, AClickFlipsAToggleAndRaisesItsChange) {
+    ASSERT_TRUE(Sound().IsOn());
+    for (bool expected : {false, true}) {
+        engine.Input().PointerDown(Screen(0, -2));
+        Frames(1);
+        engine.Input().PointerUp(Screen(0.3f, -2));
+        Frames(1);
+        EXPECT_EQ(Sound().IsOn(), expected);
+        EXPECT_THAT(Settings(), ElementsAre("Ping"));
+    }
+    // Released off it: no click.
+    engine.Input().PointerDown(Screen(0, -2));
+    Frames(1);
+    engine.Input().PointerUp(Screen(3, -2));
+    Frames(1);
+    EXPECT_TRUE(Sound().IsOn());
+    EXPECT_TRUE(Settings().empty());
+}
+
+TEST_F(ControlsTest, ADragMovesASliderAlongItsLengthRaisingItsChangeOnEveryMove) {
+    // The slider spans world x -2 … 2.
+    engine.Input().PointerDown(Screen(0, 0.1f));  // on the handle, at the middle
+    Frames(1);
+    EXPECT_FLOAT_EQ(Music().Value(), 0.5f);
+    EXPECT_THAT(Settings(), ElementsAre("TakeFloat"));
+    engine.Input().PointerMove(Screen(1, 0));
+    Frames(1);
+    EXPECT_FLOAT_EQ(Music().Value(), 0.75f);
+    engine.Input().PointerMove(Screen(1, 3));  // off the slider, still held: along its length
+    Frames(1);
+    EXPECT_FLOAT_EQ(Music().Value(), 0.75f) << "the same place along it";
+    engine.Input().PointerMove(Screen(-5, 3));
+    Frames(1);
+    EXPECT_FLOAT_EQ(Music().Value(), 0.0f) << "clamped at its start";
+    EXPECT_THAT(Settings(), ElementsAre("TakeFloat", "TakeFloat"));
+    engine.Input().PointerUp(Screen(-5, 3));
+    engine.Input().PointerMove(Screen(2, 0));  // released: no longer moves it
+    Frames(1);
+    EXPECT_FLOAT_EQ(Music().Value(), 0.0f);
+    EXPECT_TRUE(Settings().empty());
 }
 
 }  // namespace
