@@ -13,8 +13,10 @@ and commit what it writes. The files are data: edit the table here, not the outp
 
 import json
 import pathlib
+import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+# The tree to write into (default: this one); CI passes a copy to compare with what is committed.
+ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
 
 # ---- The stores ------------------------------------------------------------------------
 # class and scene name, script stem, sign, colours (backdrop, floor), customer, the shelf

@@ -29,6 +29,18 @@ std::string plural(std::size_t n, const char* word) { return std::to_string(n) +
 
 }  // namespace
 
+std::filesystem::path ProgramDirectory() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path(ec) : self.parent_path();
+}
+
+std::string InstalledAssetsFolder() {
+    std::error_code ec;
+    const auto installed = ProgramDirectory().parent_path() / "share" / "fashion-street" / "assets";
+    return std::filesystem::is_directory(installed / "scenes", ec) ? installed.string() : std::string();
+}
+
 void SayLine(const std::string& line) { std::cerr << "fashion-street: " << line << '\n'; }
 
 int RunHeadless(const ProgramOptions& options) {

@@ -3,6 +3,7 @@
 // scene, the preferences, a script or free play, on whichever back end the caller gives
 // through hooks (none: headless). The game's types must be registered first.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,13 @@ int RunProgram(const ProgramOptions& options, const Script* script, const RunHoo
 /// Reads the options' script (if any) once and runs it headless: exit 2 for a script file
 /// that cannot be used, 1 for a malformed one.
 int RunHeadless(const ProgramOptions& options);
+
+/// The folder of the running program (from /proc/self/exe; the working folder when unknown).
+std::filesystem::path ProgramDirectory();
+
+/// The assets an installed program uses: ../share/fashion-street/assets beside the program's
+/// folder, when it is there; empty otherwise (the source tree's, compiled in, serve).
+std::string InstalledAssetsFolder();
 
 /// Says `line` on stderr as the program's own: "fashion-street: LINE".
 void SayLine(const std::string& line);
