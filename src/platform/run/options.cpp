@@ -101,7 +101,7 @@ struct Table {
 
     /// "option NAME REASON" from what CLI11 threw, in the words of our own checks.
     std::string Explain(const CLI::ParseError& e) const {
-        const std::string what = e.what();
+        std::string what = e.what();
         const auto end = what.find_first_of(": ");
         std::string name = what.substr(0, end);
         while (!name.empty() && name.front() == '-') name.erase(0, 1);
