@@ -178,18 +178,6 @@ void Store::GoToBilling() {
 }
 
 void Store::CheckSceneData(std::vector<std::string>& problems) const {
-    const std::pair<bool, const char*> refs[] = {
-        {bool(RightEndPos), "RightEndPos"},   {bool(LeftEndPos), "LeftEndPos"},     {bool(ScrollBg), "ScrollBg"},
-        {bool(RightArrow), "RightArrow"},     {bool(LeftArrow), "LeftArrow"},       {bool(ParentObj), "ParentObj"},
-        {bool(popup), "popup"},               {bool(OptionImg), "OptionImg"},       {bool(BagHit), "BagHit"},
-        {bool(CharStartPos), "CharStartPos"}, {bool(CharStopPos), "CharStopPos"},   {bool(CharEndPos), "CharEndPos"},
-        {bool(CharObj), "CharObj"},           {bool(BillingObj), "BillingObj"},     {bool(StarPart), "StarPart"},
-        {bool(BillingBag), "BillingBag"},     {bool(DuplicateObj), "DuplicateObj"},
-        {bool(BillingDuplicate), "BillingDuplicate"}, {bool(BillingBtn), "BillingBtn"},
-    };
-    for (const auto& [set, name] : refs)
-        if (!set) problems.push_back(std::string(name) + " is not set");
-
     if (PriceTxt.size() < PriceVal.size())
         problems.push_back("PriceTxt has " + std::to_string(PriceTxt.size()) + " entries, fewer than the " +
                            std::to_string(PriceVal.size()) + " of PriceVal");

@@ -21,28 +21,28 @@ namespace fs::game {
 
 class Store : public Behaviour {
 public:
-    Ref<SceneObject> RightEndPos;   // the shelf's position at the right end of the scroll
-    Ref<SceneObject> LeftEndPos;    // and at the left end
-    Ref<SceneObject> ScrollBg;      // the shelf; the items sit on it
-    Ref<SceneObject> RightArrow;
-    Ref<SceneObject> LeftArrow;
-    Ref<SceneObject> ParentObj;     // drag layer
-    Ref<SceneObject> popup;
-    Ref<Image> OptionImg;
+    Required<SceneObject> RightEndPos;   // the shelf's position at the right end of the scroll
+    Required<SceneObject> LeftEndPos;    // and at the left end
+    Required<SceneObject> ScrollBg;      // the shelf; the items sit on it
+    Required<SceneObject> RightArrow;
+    Required<SceneObject> LeftArrow;
+    Required<SceneObject> ParentObj;     // drag layer
+    Required<SceneObject> popup;
+    Required<Image> OptionImg;
     /// The bag: its first child holds the bought copies, that child's first two children
     /// mark the left and right x of the copies.
-    Ref<SceneObject> BagHit;
-    Ref<SceneObject> CharStartPos;
-    Ref<SceneObject> CharStopPos;
-    Ref<SceneObject> CharEndPos;
-    Ref<SceneObject> CharObj;
-    Ref<SceneObject> BillingObj;    // the billing panel, hidden until the customer has left
-    Ref<ParticleSystem> StarPart;
+    Required<SceneObject> BagHit;
+    Required<SceneObject> CharStartPos;
+    Required<SceneObject> CharStopPos;
+    Required<SceneObject> CharEndPos;
+    Required<SceneObject> CharObj;
+    Required<SceneObject> BillingObj;    // the billing panel, hidden until the customer has left
+    Required<ParticleSystem> StarPart;
     /// The bag on the billing panel; its first two children mark the left and right x.
-    Ref<SceneObject> BillingBag;
-    Ref<Image> DuplicateObj;        // template of the copy in BagHit (its y and z are used)
-    Ref<Image> BillingDuplicate;    // template of the copy in BillingBag
-    Ref<SceneObject> BillingBtn;
+    Required<SceneObject> BillingBag;
+    Required<Image> DuplicateObj;        // template of the copy in BagHit (its y and z are used)
+    Required<Image> BillingDuplicate;    // template of the copy in BillingBag
+    Required<SceneObject> BillingBtn;
     bool MoveRight = false;
     bool MoveLeft = false;
     std::vector<int> PriceVal;      // by item number

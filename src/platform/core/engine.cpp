@@ -292,9 +292,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     if (parent) {
         parent->AddChild(std::move(copy));
     } else {
-        Scene* s = &ActiveScene();
-        if (s == nullptr) s = kept_.get();
-        s->AddRoot(std::move(copy));
+        ActiveScene().AddRoot(std::move(copy));
     }
     if (placed->ActiveInHierarchy()) placed->NotifyActivation(true);
     return *placed;

@@ -117,6 +117,9 @@ struct FieldIO<Ref<T>> {
     }
 };
 
+template <class T>
+struct FieldIO<Required<T>> : FieldIO<Ref<T>> {};
+
 template <>
 struct FieldIO<EventList> {
     static void Read(const Json& j, EventList& out, LoadContext& ctx);

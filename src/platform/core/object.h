@@ -83,6 +83,20 @@ private:
     std::uint32_t generation_ = 0;
 };
 
+/// A reference the scene data must set: declared once beside the field
+/// (`Required<SceneObject> BagHit;`), a scene file that leaves it unset is refused with
+/// "BagHit is not set". Otherwise a Ref<T>.
+template <class T>
+class Required : public Ref<T> {
+public:
+    using Ref<T>::Ref;
+    Required(const Ref<T>& r) : Ref<T>(r) {}
+    Required& operator=(const Ref<T>& r) {
+        Ref<T>::operator=(r);
+        return *this;
+    }
+};
+
 template <class T, class U>
 Ref<T> RefCast(const Ref<U>& r) {
     return Ref<T>(dynamic_cast<T*>(r.Get()));

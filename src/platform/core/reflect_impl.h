@@ -141,6 +141,26 @@ constexpr bool Invocable() {
     }
 }
 
+template <class M>
+struct IsRequired : std::false_type {};
+template <class M>
+struct IsRequired<Required<M>> : std::true_type {};
+
+/// The check of T's scene data: its Required fields set, then T's own CheckSceneData.
+template <class T>
+void CheckSceneDataOf(const Component& c, std::vector<std::string>& problems) {
+    namespace bd = boost::describe;
+    const T& self = static_cast<const T&>(c);
+    using Fields = bd::describe_members<T, bd::mod_any_access | bd::mod_inherited>;
+    boost::mp11::mp_for_each<Fields>([&](auto D) {
+        using DT = decltype(D);
+        using Member = std::remove_cvref_t<decltype(std::declval<const T&>().*DT::pointer)>;
+        if constexpr (IsRequired<Member>::value)
+            if (!(self.*DT::pointer)) problems.push_back(FieldKey(DT::name) + " is not set");
+    });
+    if constexpr (requires(const T& t, std::vector<std::string>& p) { t.CheckSceneData(p); }) self.CheckSceneData(problems);
+}
+
 }  // namespace detail
 
 /// Registers T under `name` (once; later calls return the first registration).
@@ -186,8 +206,7 @@ const TypeInfo& RegisterType(std::string_view name) {
             info->operations.push_back(std::move(op));
         }
     });
-    if constexpr (requires(const T& t, std::vector<std::string>& p) { t.CheckSceneData(p); })
-        info->check = [](const Component& c, std::vector<std::string>& p) { static_cast<const T&>(c).CheckSceneData(p); };
+    info->check = &detail::CheckSceneDataOf<T>;
     detail::typeInfoOf<T> = info.get();
     const TypeInfo& ref = *info;
     TypeRegistry::Global().Add(std::move(info));

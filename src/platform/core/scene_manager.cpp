@@ -46,13 +46,10 @@ std::shared_ptr<ParsedFile> parse(std::string_view text, const std::string& file
         return out;
     }
     // Nesting is checked while parsing, before a deep document can exhaust the stack.
-    int depth = 0;
     bool tooDeep = false;
     auto callback = [&](int d, Json::parse_event_t ev, Json&) {
-        if (ev == Json::parse_event_t::object_start || ev == Json::parse_event_t::array_start) {
-            depth = d;
+        if (ev == Json::parse_event_t::object_start || ev == Json::parse_event_t::array_start)
             if (d > limits.maxDepth * 2 + 8) tooDeep = true;
-        }
         return !tooDeep;
     };
     try {
@@ -78,14 +75,13 @@ std::shared_ptr<ParsedFile> parse(std::string_view text, const std::string& file
         if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
         out->errors.push_back(file + ": /: " + what);
     }
-    (void)depth;
     return out;
 }
 
 // Builds detached objects from scene JSON, collecting every error.
 class Builder {
 public:
-    Builder(SceneManager& mgr, const LoadLimits& limits, std::string file) : ctx(std::move(file)), mgr_(mgr), limits_(limits) {}
+    Builder(const LoadLimits& limits, std::string file) : ctx(std::move(file)), limits_(limits) {}
 
     std::unique_ptr<SceneObject> Object(const Json& j, int depth) {
         if (!j.is_object()) {
@@ -403,7 +399,6 @@ private:
         const TypeInfo* info;
         std::string pointer, file;
     };
-    SceneManager& mgr_;
     const LoadLimits& limits_;
     std::size_t objects_ = 0;
     int nesting_ = 0;
@@ -412,14 +407,14 @@ private:
     std::vector<std::string> errorsOut_;
 };
 
-BuiltScene buildFrom(SceneManager& mgr, const LoadLimits& limits, const ParsedFile& parsed, const std::string& file,
+BuiltScene buildFrom(const LoadLimits& limits, const ParsedFile& parsed, const std::string& file,
                      const std::string& sceneName, int buildIndex) {
     BuiltScene out;
     if (!parsed.errors.empty()) {
         out.errors = parsed.errors;
         return out;
     }
-    Builder b(mgr, limits, file);
+    Builder b(limits, file);
     const Json& doc = parsed.doc;
     std::vector<std::unique_ptr<SceneObject>> roots;
     if (!doc.is_object()) {
@@ -514,7 +509,7 @@ std::filesystem::path SceneManager::SceneFile(std::string_view name) const {
 
 BuiltScene SceneManager::Build(std::string_view text, std::string file, std::string sceneName) {
     auto parsed = parse(text, file, limits);
-    return buildFrom(*this, limits, *parsed, file, sceneName, BuildIndexOf(sceneName));
+    return buildFrom(limits, *parsed, file, sceneName, BuildIndexOf(sceneName));
 }
 
 BuiltScene SceneManager::BuildFile(std::string_view name) {
@@ -619,7 +614,7 @@ void SceneManager::ApplyPending() {
             if (!waitForParsing && p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
             auto parsed = p.parsed.get();
             const std::string file = "scenes/" + p.name + ".json";
-            p.built = buildFrom(*this, limits, *parsed, file, p.name, BuildIndexOf(p.name));
+            p.built = buildFrom(limits, *parsed, file, p.name, BuildIndexOf(p.name));
         }
         auto owned = std::move(pending_.front());
         pending_.erase(pending_.begin());
@@ -662,7 +657,7 @@ const SceneObject* SceneManager::LoadResource(std::string_view path) {
         wrapped["objects"] = Json::array({parsed->doc});
         parsed->doc = wrapped;
     }
-    auto built = buildFrom(*this, limits, *parsed, name, std::string(path), -1);
+    auto built = buildFrom(limits, *parsed, name, std::string(path), -1);
     if (!built || built.scene->RootCount() != 1) {
         logErrors("Template '" + std::string(path) + "' not loaded", built.errors);
         return nullptr;

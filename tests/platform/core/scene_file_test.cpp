@@ -322,3 +322,31 @@ TEST_F(SceneFileTest, AnOperationBoundInSceneDataIsPassedItsComponent) {
 
 }  // namespace
 }  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+/// A behaviour with a reference its scene data must set.
+class Needy : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    Required<SceneObject> target;
+    Ref<SceneObject> optional;
+    BOOST_DESCRIBE_CLASS(Needy, (Behaviour), (target, optional), (), ())
+};
+
+TEST_F(SceneFileTest, ARequiredReferenceLeftUnsetRefusesTheFileAndIsRemappedInCopies) {
+    RegisterType<Needy>("Needy");
+    EXPECT_EQ(ErrorsOf(R"({"objects": [{"name": "A", "components": [{"type": "Needy", "optional": "A"}]}]})"),
+              std::vector<std::string>{"scenes/Bad.json: /objects/0/components/0: target is not set"});
+    Write("scenes/Good.json", R"({"objects": [{"name": "A", "children": [{"name": "B"}],
+                                                "components": [{"type": "Needy", "target": "A/B"}]}]})");
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Good")) << ::testing::PrintToString(DebugLog::Lines());
+    SceneObject& a = *engine.Find("A");
+    EXPECT_EQ(a.GetComponent<Needy>()->target.Get(), engine.Find("A/B"));
+    SceneObject& copy = engine.Instantiate(a);
+    EXPECT_EQ(copy.GetComponent<Needy>()->target.Get(), &copy.Child(0)) << "points at the copy's own child";
+}
+
+}  // namespace
+}  // namespace fs::testing
