@@ -5,16 +5,12 @@
 #include <numbers>
 #include <random>
 
-namespace fs {
-namespace {
-std::filesystem::path& root() {
-    static std::filesystem::path r = std::filesystem::path(FS_SOURCE_DIR) / "assets";
-    return r;
-}
-}  // namespace
+#include "platform/core/run_context.h"
 
-const std::filesystem::path& Assets::Root() { return root(); }
-void Assets::SetRoot(std::filesystem::path r) { root() = std::move(r); }
+namespace fs {
+
+const std::filesystem::path& Assets::Root() { return RunContext::Current().AssetsRoot(); }
+void Assets::SetRoot(std::filesystem::path r) { RunContext::Current().SetAssetsRoot(std::move(r)); }
 
 std::optional<std::filesystem::path> Assets::Resolve(std::string_view relative) {
     if (relative.empty()) return std::nullopt;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/core/run_context.h"
+
 namespace fs {
 
 std::string JsonKindName(const Json& j) {
@@ -82,11 +84,6 @@ void FieldIO<Color>::Read(const Json& j, Color& out, LoadContext& ctx) {
 
 namespace {
 
-std::unordered_map<std::string, SpriteRef>& spriteCache() {
-    static std::unordered_map<std::string, SpriteRef> c;
-    return c;
-}
-
 // Width and height from a PNG's header, or nothing when it is not a readable PNG.
 std::optional<std::pair<float, float>> pngSize(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -161,18 +158,12 @@ void FieldIO<SpriteRef>::Read(const Json& j, SpriteRef& out, LoadContext& ctx) {
         s.height = v.y;
         key += "@" + std::to_string(v.x) + "x" + std::to_string(v.y);
     }
-    auto& cache = spriteCache();
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, std::make_shared<const Sprite>(std::move(s))).first;
-    out = it->second;
+    auto& run = RunContext::Current();
+    out = run.FindSprite(key);
+    if (!out) out = run.KeepSprite(key, std::make_shared<const Sprite>(std::move(s)));
 }
 
 namespace {
-
-std::unordered_map<std::string, ClipRef>& clipCache() {
-    static std::unordered_map<std::string, ClipRef> c;
-    return c;
-}
 
 void readClipObject(const Json& j, AudioClip& c, LoadContext& ctx) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -205,8 +196,8 @@ void FieldIO<ClipRef>::Read(const Json& j, ClipRef& out, LoadContext& ctx) {
     }
     if (!j.is_string()) return ctx.Error("expected the name of a clip under assets/sounds/, found " + JsonKindName(j));
     const auto name = j.get<std::string>();
-    auto& cache = clipCache();
-    if (auto it = cache.find(name); it != cache.end()) return void(out = it->second);
+    auto& run = RunContext::Current();
+    if (ClipRef known = run.FindClip(name)) return void(out = std::move(known));
     auto path = Assets::Resolve("sounds/" + name + ".json");
     if (!path) return ctx.Error("asset path 'sounds/" + name + ".json' is outside assets/");
     std::ifstream in(*path);
@@ -217,7 +208,7 @@ void FieldIO<ClipRef>::Read(const Json& j, ClipRef& out, LoadContext& ctx) {
     c.name = name;
     readClipObject(def, c, ctx);
     c.name = name;
-    out = cache.emplace(name, std::make_shared<const AudioClip>(std::move(c))).first->second;
+    out = run.KeepClip(name, std::make_shared<const AudioClip>(std::move(c)));
 }
 
 void FieldIO<MessageArg>::Read(const Json& j, MessageArg& out, LoadContext& ctx) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 
 namespace fs {
@@ -9,7 +10,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::vector<std::string> lines;
+    std::deque<std::string> lines;  // the newest DebugLog::kKept
     bool echo = true;
 };
 
@@ -24,6 +25,7 @@ LogState& state() {
 void DebugLog::Log(std::string_view line) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
+    if (s.lines.size() >= kKept) s.lines.pop_front();
     s.lines.emplace_back(line);
     if (s.echo) {
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -35,7 +37,7 @@ void DebugLog::Log(std::string_view line) {
 std::vector<std::string> DebugLog::Lines() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    return s.lines;
+    return {s.lines.begin(), s.lines.end()};
 }
 
 bool DebugLog::Contains(std::string_view line) { return Count(line) > 0; }

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's debug log: one line per entry, written to stdout and kept in memory so that
-// tests and the scripted runner can look for exact lines.
+// The engine's debug log: one line per entry, written to stdout, and the newest entries kept in
+// memory so that tests and the scripted runner can look for exact lines.
 
 #include <cstddef>
 #include <string>
@@ -11,10 +11,13 @@ namespace fs {
 
 class DebugLog {
 public:
+    /// Entries kept in memory; older ones are forgotten (stdout has them all).
+    static constexpr std::size_t kKept = 20000;
+
     /// Appends one entry. Main thread or any other: the log is locked internally.
     static void Log(std::string_view line);
 
-    /// Every entry so far, oldest first (a copy; safe to keep).
+    /// The kept entries, oldest first (a copy; safe to keep).
     static std::vector<std::string> Lines();
     /// True when some entry equals `line` exactly.
     static bool Contains(std::string_view line);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/reflect_impl.h"
+#include "platform/core/run_context.h"
 
 namespace fs {
 
@@ -12,10 +13,7 @@ const FieldInfo* TypeInfo::Field(std::string_view n) const {
     return nullptr;
 }
 
-TypeRegistry& TypeRegistry::Global() {
-    static TypeRegistry r;
-    return r;
-}
+TypeRegistry& TypeRegistry::Global() { return RunContext::Current().Types(); }
 
 void TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     const std::string name = info->name;

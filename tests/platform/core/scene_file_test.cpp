@@ -350,3 +350,41 @@ TEST_F(SceneFileTest, ARequiredReferenceLeftUnsetRefusesTheFileAndIsRemappedInCo
 
 }  // namespace
 }  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+TEST_F(SceneFileTest, ARunWithAnotherAssetsFolderGetsThatFoldersClipsAndPictures) {
+    std::filesystem::create_directories(root_ / "sounds");
+    std::ofstream(root_ / "sounds" / "Beep.json") << R"({"frequency": 300})";
+    const char* scene = R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": "Beep"},
+                           {"type": "Image", "sprite": {"emoji": "👜"}}]}]})";
+    Write("scenes/Sound.json", scene);
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Sound")) << ::testing::PrintToString(DebugLog::Lines());
+    const ClipRef first = engine.Find("Speaker")->GetComponent<AudioSource>()->clip;
+    ASSERT_TRUE(first);
+    EXPECT_FLOAT_EQ(first->frequency, 300);
+    const SpriteRef picture = engine.Find("Speaker")->GetComponent<Image>()->sprite;
+
+    // The same names under another folder.
+    const auto other = root_.string() + "-other";
+    std::filesystem::remove_all(other);
+    std::filesystem::create_directories(std::filesystem::path(other) / "sounds");
+    std::filesystem::create_directories(std::filesystem::path(other) / "scenes");
+    std::ofstream(std::filesystem::path(other) / "sounds" / "Beep.json") << R"({"frequency": 500})";
+    std::ofstream(std::filesystem::path(other) / "scenes" / "Sound.json") << scene;
+    Assets::SetRoot(other);
+    engine.Loader().SetScenesFolder(std::filesystem::path(other) / "scenes");
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Sound")) << ::testing::PrintToString(DebugLog::Lines());
+    EXPECT_FLOAT_EQ(engine.Find("Speaker")->GetComponent<AudioSource>()->clip->frequency, 500);
+    EXPECT_NE(engine.Find("Speaker")->GetComponent<Image>()->sprite, picture) << "its own cache";
+
+    Assets::SetRoot(root_);  // back: the first folder's clip again, read once
+    engine.Loader().SetScenesFolder(root_ / "scenes");
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Sound"));
+    EXPECT_EQ(engine.Find("Speaker")->GetComponent<AudioSource>()->clip, first);
+    std::filesystem::remove_all(other);
+}
+
+}  // namespace
+}  // namespace fs::testing
