@@ -39,10 +39,11 @@ constexpr const char* kTable = R"({"objects": [
   ]}
 ]})";
 
-class InputTest : public EngineTest {
+/// A scene of pointer targets whose events report to the recorder of "Game".
+class PointerSceneTest : public EngineTest {
 protected:
-    InputTest() {
-        auto built = engine.Loader().Build(kTable, "scenes/Table.json", "Table");
+    explicit PointerSceneTest(const char* scene) {
+        auto built = engine.Loader().Build(scene, "scenes/Table.json", "Table");
         EXPECT_TRUE(built) << ::testing::PrintToString(built.errors);
         engine.AddScene(std::move(built.scene), false);
         Take();
@@ -55,6 +56,11 @@ protected:
             if (j.starts_with("game:") && !j.ends_with("Update") && !j.ends_with("Start")) out.push_back(j.substr(5));
         return out;
     }
+};
+
+class InputTest : public PointerSceneTest {
+protected:
+    InputTest() : PointerSceneTest(kTable) {}
     Recorder& GameRec() { return *engine.Find("Game")->GetComponent<Recorder>(); }
 };
 
@@ -211,34 +217,24 @@ TEST_F(LayeredInputTest, AnOverlayTakesThePressFromTheGuiAndTheSceneUntilItGoes)
 
 constexpr const char* kControls = R"({"objects": [
   {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-  {"name": "Settings", "components": [{"type": "Recorder", "label": "settings"}]},
+  {"name": "Game", "components": [{"type": "Recorder", "label": "game"}]},
   {"name": "Canvas", "scale": 0.01, "children": [
     {"name": "Music", "components": [
       {"type": "RectTransform", "sizeDelta": [400, 40]}, {"type": "Image"},
       {"type": "Slider", "minValue": 0, "maxValue": 1,
-       "onValueChanged": [{"target": "Settings", "operation": "TakeFloat", "dynamic": true}]}],
+       "onValueChanged": [{"target": "Game", "operation": "TakeFloat", "dynamic": true}]}],
      "children": [{"name": "Handle", "components": [{"type": "RectTransform", "sizeDelta": [40, 60]}, {"type": "Image"}]}]},
     {"name": "Sound", "position": [0, -200], "components": [
       {"type": "RectTransform", "sizeDelta": [80, 80]}, {"type": "Image"},
-      {"type": "Toggle", "onValueChanged": [{"target": "Settings", "operation": "Ping"}]}]}
+      {"type": "Toggle", "onValueChanged": [{"target": "Game", "operation": "Ping"}]}]}
   ]}
 ]})";
 
-class ControlsTest : public EngineTest {
+class ControlsTest : public PointerSceneTest {
 protected:
-    ControlsTest() {
-        auto built = engine.Loader().Build(kControls, "scenes/Controls.json", "Controls");
-        EXPECT_TRUE(built) << ::testing::PrintToString(built.errors);
-        engine.AddScene(std::move(built.scene), false);
+    ControlsTest() : PointerSceneTest(kControls) {
         Frames(1);
         Take();
-    }
-    Vec2 Screen(float wx, float wy) { return {960 + wx * 108, 540 + wy * 108}; }
-    std::vector<std::string> Settings() {
-        std::vector<std::string> out;
-        for (auto& j : Take())
-            if (j.starts_with("settings:") && !j.ends_with("Update")) out.push_back(j.substr(9));
-        return out;
     }
     Slider& Music() { return *engine.Find("Canvas/Music")->GetComponent<Slider>(); }
     Toggle& Sound() { return *engine.Find("Canvas/Sound")->GetComponent<Toggle>(); }
@@ -252,7 +248,7 @@ TEST_F(ControlsTest, AClickFlipsAToggleAndRaisesItsChange) {
         engine.Input().PointerUp(Screen(0.3f, -2));
         Frames(1);
         EXPECT_EQ(Sound().IsOn(), expected);
-        EXPECT_THAT(Settings(), ElementsAre("Ping"));
+        EXPECT_THAT(Game(), ElementsAre("Ping"));
     }
     // Released off it: no click.
     engine.Input().PointerDown(Screen(0, -2));
@@ -260,7 +256,7 @@ TEST_F(ControlsTest, AClickFlipsAToggleAndRaisesItsChange) {
     engine.Input().PointerUp(Screen(3, -2));
     Frames(1);
     EXPECT_TRUE(Sound().IsOn());
-    EXPECT_TRUE(Settings().empty());
+    EXPECT_TRUE(Game().empty());
 }
 
 TEST_F(ControlsTest, ADragMovesASliderAlongItsLengthRaisingItsChangeOnEveryMove) {
@@ -268,7 +264,7 @@ TEST_F(ControlsTest, ADragMovesASliderAlongItsLengthRaisingItsChangeOnEveryMove)
     engine.Input().PointerDown(Screen(0, 0.1f));  // on the handle, at the middle
     Frames(1);
     EXPECT_FLOAT_EQ(Music().Value(), 0.5f);
-    EXPECT_THAT(Settings(), ElementsAre("TakeFloat"));
+    EXPECT_THAT(Game(), ElementsAre("TakeFloat"));
     engine.Input().PointerMove(Screen(1, 0));
     Frames(1);
     EXPECT_FLOAT_EQ(Music().Value(), 0.75f);
@@ -278,12 +274,12 @@ TEST_F(ControlsTest, ADragMovesASliderAlongItsLengthRaisingItsChangeOnEveryMove)
     engine.Input().PointerMove(Screen(-5, 3));
     Frames(1);
     EXPECT_FLOAT_EQ(Music().Value(), 0.0f) << "clamped at its start";
-    EXPECT_THAT(Settings(), ElementsAre("TakeFloat", "TakeFloat"));
+    EXPECT_THAT(Game(), ElementsAre("TakeFloat", "TakeFloat"));
     engine.Input().PointerUp(Screen(-5, 3));
     engine.Input().PointerMove(Screen(2, 0));  // released: no longer moves it
     Frames(1);
     EXPECT_FLOAT_EQ(Music().Value(), 0.0f);
-    EXPECT_TRUE(Settings().empty());
+    EXPECT_TRUE(Game().empty());
 }
 
 }  // namespace
