@@ -16,6 +16,7 @@
 #include "platform/adsdk/ads.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/reflect.h"
+#include "platform/core/services.h"
 
 namespace fs::game {
 
@@ -23,7 +24,7 @@ class MediationHandler final : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
     /// The most recently created handler; none until one is created, or once it is gone.
-    static inline Ref<MediationHandler> Instance;
+    static inline EngineStatic<MediationHandler> Instance;
 
     bool ShowTestSuite = true;
     /// The current banner; null until the first banner request. A destroyed banner's handle

@@ -16,6 +16,7 @@
 #include "platform/adsdk/ads.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/reflect.h"
+#include "platform/core/services.h"
 #include "platform/core/components.h"
 
 namespace fs::game {
@@ -26,7 +27,7 @@ public:
     using Callback = Tormeli::Common::Callback;
 
     /// The most recently created gateway; none once it is gone.
-    static inline Ref<VideoAdHandler> Instance;
+    static inline EngineStatic<VideoAdHandler> Instance;
     /// Run when the viewer earns the reward; set by a show.
     static inline Callback callBack;
     /// Run by OnVideoFailed; set by a show.
@@ -65,7 +66,7 @@ private:
 class TestCode_RequestVideoReward final : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
-    static inline Ref<TestCode_RequestVideoReward> Instance;
+    static inline EngineStatic<TestCode_RequestVideoReward> Instance;
     Ref<Text> RewardVideoText;
 
     void GiveReward();
