@@ -1,7 +1,10 @@
 #include "support/registration.h"
 
 #include "platform/core/reflect_impl.h"
+#include "support/audio_control.h"
 #include "support/audio_manager.h"
+#include "support/exit_panel.h"
+#include "support/more_games.h"
 #include "support/settings_manager.h"
 
 namespace fs::game {
@@ -9,6 +12,13 @@ namespace fs::game {
 void RegisterSupportTypes() {
     RegisterType<AudioManager>("AudioManager");
     RegisterType<SettingsManager>("SettingsManager");
+    RegisterType<ExitPanel>("ExitPanel");
+    RegisterType<AudioControl>("AudioControl");
+    RegisterType<ButtonNew>("ButtonNew");
+    RegisterType<SettingPanel>("SettingPanel");
+    RegisterType<MoreGamesManager>("MoreGamesManager");
+    RegisterType<ParentsGate>("ParentsGate");
+    RegisterType<GatedButton>("GatedButton");
 }
 
 }  // namespace fs::game

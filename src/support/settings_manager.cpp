@@ -2,9 +2,25 @@
 
 #include "platform/core/checked.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_manager.h"
+#include "support/extension_methods.h"
 #include "support/preference_keys.h"
 
 namespace fs::game {
+namespace {
+
+constexpr float kTurnTime = 0.8f;  // seconds the row moves and the settings button spins
+constexpr float kSpin = 5;         // degrees per frame
+
+void ShowPicture(const Ref<SceneObject>& button, const char* what, const SpriteRef& sprite) {
+    Need(Need(button, what).GetComponent<Image>(), std::string(what) + " image").sprite = sprite;
+}
+
+void StoreSwitch(const Ref<Toggle>& toggle, const char* what, const IntPref& key) {
+    key.Set(Need(toggle, what).IsOn() ? 1 : 0);
+}
+
+}  // namespace
 
 void SettingsManager::Awake() { Instance = this; }
 
@@ -21,14 +37,109 @@ void SettingsManager::GetAudioManager() {
 }
 
 void SettingsManager::VolumeControl() {
-    // Room for the settings popup: its controls take the stored values here, before the
-    // volumes reach the audio manager.
+    if (Slider* s = BGMSlider.Get()) s->SetValue(PrefKeys::BGMVolume.Get());
+    if (Slider* s = soundSlider.Get()) s->SetValue(PrefKeys::SoundVolume.Get());
+    isVibrate = PrefKeys::Vibrate.Get() == 1;
+    isTutorial = PrefKeys::MiniTutor.Get() == 1;
+    if (Toggle* t = VibrateToggle.Get()) t->SetIsOn(PrefKeys::Vibrate.Get() == 1);
+    if (Toggle* t = TutorialToggle.Get()) t->SetIsOn(PrefKeys::MiniTutor.Get() == 1);
+    // The button pictures read a missing volume as 0.0 (off), while the volume itself reads
+    // as 1.0: on a fresh store the music plays and the button shows it off.
+    if (bgmBtn) {
+        BGmOn = PrefKeys::BGMVolume.Get(0.0f) == 0.0f;
+        ShowPicture(bgmBtn, "bgmBtn", At(btnSprs, BGmOn ? 1 : 0, "btnSprs"));
+    }
+    if (soundBtn) {
+        SFXOn = PrefKeys::SoundVolume.Get(0.0f) == 0.0f;
+        ShowPicture(soundBtn, "soundBtn", At(btnSprs, SFXOn ? 3 : 2, "btnSprs"));
+    }
     AudioManager* audio = audioMngr.Get();
     if (!audio) return;
     audio->BGMvolume = PrefKeys::BGMVolume.Get();
     audio->soundVolume = PrefKeys::SoundVolume.Get();
     audio->BGMVolumeControl();
     audio->SoundVolumeControl();
+}
+
+void SettingsManager::BGMVolumeControl() {
+    AudioManager* audio = audioMngr.Get();
+    if (!audio) return;
+    ShowPicture(bgmBtn, "bgmBtn", At(btnSprs, BGmOn ? 0 : 1, "btnSprs"));
+    audio->BGMvolume = BGmOn ? 1.0f : 0.0f;
+    BGmOn = !BGmOn;
+    audio->BGMVolumeControl();
+    PrefKeys::BGMVolume.Set(audio->BGMvolume);
+}
+
+void SettingsManager::SoundVolumeControl() {
+    AudioManager* audio = audioMngr.Get();
+    if (!audio) return;
+    ShowPicture(soundBtn, "soundBtn", At(btnSprs, SFXOn ? 2 : 3, "btnSprs"));
+    audio->soundVolume = SFXOn ? 1.0f : 0.0f;
+    SFXOn = !SFXOn;
+    audio->SoundVolumeControl();
+    PrefKeys::SoundVolume.Set(audio->soundVolume);
+}
+
+void SettingsManager::vibrateToggleControl() { StoreSwitch(VibrateToggle, "VibrateToggle", PrefKeys::Vibrate); }
+void SettingsManager::TutorialToggleControl() { StoreSwitch(TutorialToggle, "TutorialToggle", PrefKeys::MiniTutor); }
+
+void SettingsManager::SettingsControl() {
+    Button& button = Need(Need(settingsBtn, "settingsBtn").GetComponent<Button>(), "settingsBtn button");
+    SceneObject& row = Need(btns, "btns");
+    button.interactable = false;
+    isRotating = true;
+    if (isSettingsOpen) {
+        ExtensionMethods::Play(row, "SettingsAnimOut", true);
+        Invoke("HideMask", kTurnTime);
+        rotSpeed = kSpin;
+    } else {
+        Need(btnsMask, "btnsMask").SetActive(true);
+        ExtensionMethods::Play(row, "SettingsAnimIn", true);
+        rotSpeed = -kSpin;
+    }
+    isSettingsOpen = !isSettingsOpen;
+    Invoke("EnableSettingsBtn", kTurnTime);
+    SettingBtnClickSnd();
+}
+
+void SettingsManager::EnableSettingsBtn() {
+    Need(Need(settingsBtn, "settingsBtn").GetComponent<Button>(), "settingsBtn button").interactable = true;
+    isRotating = false;
+}
+
+void SettingsManager::HideMask() { Need(btnsMask, "btnsMask").SetActive(false); }
+
+void SettingsManager::Update() {
+    if (!isRotating) return;
+    SceneObject& button = Need(settingsBtn, "settingsBtn");
+    button.SetLocalRotation(button.LocalRotation() * Quat::Euler(0, 0, rotSpeed));
+}
+
+void SettingsManager::LoadDirectly(const std::string& scene) {
+    Engine::Current().Loader().LoadScene(scene, LoadMode::Single);
+    if (SettingsManager* current = Instance.Get()) current->BtnClickSnd();
+}
+
+void SettingsManager::GotoHome(int) { LoadDirectly("Home"); }
+void SettingsManager::GotoMenu(int) { LoadDirectly("Menu"); }
+void SettingsManager::GotoRestart() { LoadDirectly(Engine::Current().ActiveScene().Name()); }
+
+void SettingsManager::CheckSceneData(std::vector<std::string>& problems) const {
+    // A scene without the popup leaves all of it unset and uses the cues only; a popup must
+    // have every part.
+    const bool popup = settingsBtn || btnsMask || btns || bgmBtn || soundBtn || !btnSprs.empty();
+    if (!popup) return;
+    const std::pair<bool, const char*> parts[] = {{bool(settingsBtn), "settingsBtn"}, {bool(btnsMask), "btnsMask"},
+                                                  {bool(btns), "btns"},               {bool(bgmBtn), "bgmBtn"},
+                                                  {bool(soundBtn), "soundBtn"}};
+    for (const auto& [set, name] : parts)
+        if (!set) problems.push_back(std::string(name) + " is not set");
+    if (btnSprs.size() != 4) problems.push_back("btnSprs needs 4 pictures, has " + std::to_string(btnSprs.size()));
+    if (settingsBtn && !settingsBtn->GetComponent<Button>()) problems.push_back("settingsBtn has no Button");
+    if (btns && !btns->GetComponent<Animator>()) problems.push_back("btns has no Animator");
+    if (bgmBtn && !bgmBtn->GetComponent<Image>()) problems.push_back("bgmBtn has no Image");
+    if (soundBtn && !soundBtn->GetComponent<Image>()) problems.push_back("soundBtn has no Image");
 }
 
 void SettingsManager::PlaySource(Ref<AudioSource> AudioManager::*source, const char* name) {

@@ -1,0 +1,103 @@
+#include "support/audio_control.h"
+
+#include <string>
+
+#include "platform/core/checked.h"
+#include "platform/core/log.h"
+#include "support/preference_keys.h"
+
+namespace fs::game {
+namespace {
+
+/// The clip `n` of `clips`, or null (with one log line when n lies outside the list).
+const ClipRef* ClipAt(const std::vector<ClipRef>& clips, int n, const char* list) {
+    if (n >= 0 && static_cast<std::size_t>(n) < clips.size()) return &clips[static_cast<std::size_t>(n)];
+    DebugLog::Log("AudioControl: clip " + std::to_string(n) + " is outside " + list + " (" +
+                  std::to_string(clips.size()) + " entries), nothing played");
+    return nullptr;
+}
+
+Slider& SliderOf(SceneObject* s, const char* what) {
+    return Need(Need(s, what).GetComponent<Slider>(), std::string(what) + " slider");
+}
+
+AudioControl& Player() { return Need(AudioControl::instance, "AudioControl of the scene"); }
+
+}  // namespace
+
+void AudioControl::Awake() { instance = this; }
+
+void AudioControl::Play(int n) {
+    AudioSource* source = PlaySound.Get();
+    if (!source) return;
+    if (const ClipRef* clip = ClipAt(SingleClips, n, "SingleClips"); clip && *clip) source->PlayOneShot(*clip);
+}
+
+void AudioControl::PlayLoops(int n) {
+    AudioSource* source = PlayLoop.Get();
+    if (!source) return;
+    if (const ClipRef* clip = ClipAt(LoopClips, n, "LoopClips"); clip && *clip) {
+        source->clip = *clip;
+        source->Play();
+    }
+}
+
+void AudioControl::PlayBtnClick() {
+    if (AudioSource* s = BtnClick.Get()) s->Play();
+}
+
+void AudioControl::StopLoop() {
+    if (AudioSource* s = PlayLoop.Get()) s->Stop();
+}
+
+void AudioControl::BGVolumeControl(float n) { Need(BGM, "BGM").volume = n; }
+
+void AudioControl::SfxVolumeControl(float n) {
+    for (const auto* source : {&PlaySound, &PlayLoop, &BtnClick})
+        if (AudioSource* s = source->Get()) s->volume = n;
+}
+
+void ButtonNew::OnEnable() {
+    Button* button = Owner().GetComponent<Button>();
+    if (!button || listener_) return;
+    // Listeners run after the bindings: the button's own click comes first.
+    listener_ = button->onClick.AddListener([](const MessageArg&) {
+        if (AudioControl* player = AudioControl::instance.Get()) player->PlayBtnClick();
+    });
+}
+
+void ButtonNew::OnDisable() {
+    if (Button* button = Owner().GetComponent<Button>(); button && listener_) button->onClick.RemoveListener(listener_);
+    listener_ = 0;
+}
+
+void SettingPanel::Start() { CheckSliderStatus(); }
+
+void SettingPanel::CheckSliderStatus() {
+    MusicVolume = PrefKeys::MUSICVOL.Get();
+    SfxVolume = PrefKeys::SFXVOL.Get();
+    // Without notifying: setting them must not store what was just read.
+    Need(MusicSlider, "MusicSlider").SetValueWithoutNotify(MusicVolume);
+    Need(SfxSlider, "SfxSlider").SetValueWithoutNotify(SfxVolume);
+    Player().BGVolumeControl(MusicVolume);
+    Player().SfxVolumeControl(SfxVolume);
+}
+
+void SettingPanel::AdjustMusicVolume(SceneObject* s) {
+    MusicVolume = SliderOf(s, "the music slider").Value();
+    PrefKeys::MUSICVOL.Set(MusicVolume);
+    Player().BGVolumeControl(MusicVolume);
+}
+
+void SettingPanel::AdjustSfxVolume(SceneObject* s) {
+    SfxVolume = SliderOf(s, "the effects slider").Value();
+    PrefKeys::SFXVOL.Set(SfxVolume);
+    Player().SfxVolumeControl(SfxVolume);
+}
+
+void SettingPanel::CheckSceneData(std::vector<std::string>& problems) const {
+    if (!MusicSlider) problems.emplace_back("MusicSlider is not set");
+    if (!SfxSlider) problems.emplace_back("SfxSlider is not set");
+}
+
+}  // namespace fs::game

@@ -1,0 +1,94 @@
+#pragma once
+// The menus' own small sound player, apart from the AudioManager and its keys: a music source,
+// numbered one-shots and loops, and a click that ButtonNew buttons play. The volume panel
+// (SettingPanel) drives its volumes and keeps them under "MUSICVOL" and "SFXVOL".
+
+#include <boost/describe.hpp>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/reflect.h"
+#include "platform/core/components.h"
+#include "platform/core/events.h"
+
+namespace fs::game {
+
+class AudioControl final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    /// The player of the most recently created scene that has one.
+    static inline Ref<AudioControl> instance;
+
+    Ref<AudioSource> BGM;
+    Ref<AudioSource> PlaySound;
+    Ref<AudioSource> PlayLoop;
+    Ref<AudioSource> BtnClick;
+    std::vector<ClipRef> SingleClips;
+    std::vector<ClipRef> LoopClips;
+
+    /// One-shot of SingleClips[n]; a number outside the list plays nothing and logs a line.
+    void Play(int n);
+    /// LoopClips[n] on PlayLoop; a number outside the list plays nothing and logs a line.
+    void PlayLoops(int n);
+    void PlayBtnClick();
+    void StopLoop();
+    void BGVolumeControl(float n);
+    /// Volume of PlaySound, PlayLoop and BtnClick.
+    void SfxVolumeControl(float n);
+
+    BOOST_DESCRIBE_CLASS(AudioControl, (Behaviour),
+                         (BGM, PlaySound, PlayLoop, BtnClick, SingleClips, LoopClips, Play, PlayLoops, PlayBtnClick,
+                          StopLoop, BGVolumeControl, SfxVolumeControl),
+                         (), ())
+
+protected:
+    void Awake() override;
+};
+
+/// A button that clicks through the scene's AudioControl after its own click has run.
+class ButtonNew final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    ButtonNew() = default;
+    ButtonNew(const ButtonNew& other) : Behaviour(other) {}
+    BOOST_DESCRIBE_CLASS(ButtonNew, (Behaviour), (), (), ())
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    EventList::ListenerId listener_ = 0;
+};
+
+/// The volume panel: two sliders that set the AudioControl's volumes as they move and store
+/// every change.
+class SettingPanel final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    Ref<Slider> MusicSlider;
+    Ref<Slider> SfxSlider;
+
+    /// The stored volumes onto the sliders and the player.
+    void CheckSliderStatus();
+    /// `s`: the object of the slider that moved.
+    void AdjustMusicVolume(SceneObject* s);
+    void AdjustSfxVolume(SceneObject* s);
+
+    float MusicVolumeNow() const { return MusicVolume; }
+    float SfxVolumeNow() const { return SfxVolume; }
+    void CheckSceneData(std::vector<std::string>& problems) const;
+
+    BOOST_DESCRIBE_CLASS(SettingPanel, (Behaviour),
+                         (MusicSlider, SfxSlider, CheckSliderStatus, AdjustMusicVolume, AdjustSfxVolume), (), ())
+
+protected:
+    void Start() override;
+
+private:
+    float MusicVolume = 1;
+    float SfxVolume = 1;
+};
+
+}  // namespace fs::game

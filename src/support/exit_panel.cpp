@@ -1,0 +1,45 @@
+#include "support/exit_panel.h"
+
+#include "platform/core/checked.h"
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "support/extension_methods.h"
+
+namespace fs::game {
+
+void ExitPanel::Awake() {
+    Engine& engine = Engine::Current();
+    engine.DontDestroyOnLoad(Owner());
+    if (engine.FindAllWithTag("GameController").size() < 2) return;
+    // The first scene's panel stays the only one; going inactive keeps this copy from seeing
+    // the back key before it is gone.
+    Owner().SetActive(false);
+    engine.Destroy(Owner());
+}
+
+void ExitPanel::Update() {
+    if (!Engine::Current().Input().BackKeyDown() || isPanelIn) return;
+    isPanelIn = true;
+    PanelIn();
+}
+
+void ExitPanel::PanelIn() {
+    Need(BlockPanel, "BlockPanel").SetActive(true);
+    ExtensionMethods::Play(Need(Panel, "Panel"), "movein", true);
+}
+
+void ExitPanel::ClosePanel() {
+    isPanelIn = false;
+    Need(BlockPanel, "BlockPanel").SetActive(false);
+    ExtensionMethods::Play(Need(Panel, "Panel"), "moveout", true);
+}
+
+void ExitPanel::ExitApplication() { Engine::Current().Services().Quit(); }
+
+void ExitPanel::CheckSceneData(std::vector<std::string>& problems) const {
+    if (!Panel) problems.emplace_back("Panel is not set");
+    else if (!Panel->GetComponent<Animator>()) problems.emplace_back("Panel has no Animator");
+    if (!BlockPanel) problems.emplace_back("BlockPanel is not set");
+}
+
+}  // namespace fs::game
