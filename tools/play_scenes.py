@@ -131,9 +131,10 @@ def canvas(children):
 
 
 def common():
-    """The sound manager (it stays the first scene's when one came before), the scene's
-    settings manager for the cues, and the switch that the done and next buttons use."""
-    return [node("Settings", None, [{"type": "SettingsManager"}]),
+    """The sound manager (it stays the first scene's when one came before), the settings
+    popup with the scene's settings manager (tools/menu_scenes.py writes it), and the switch
+    that the done and next buttons use."""
+    return [{"template": "ui/SettingsPopup"},
             node("Switch", None, [{"type": "SwitchSceneOld"}]),
             {"template": "store/AudioManager"}]
 

@@ -269,7 +269,13 @@ def camera(color):
 
 
 def settings():
+    """The scene's settings manager for the cues, without the popup."""
     return node("Settings", None, [{"type": "SettingsManager"}])
+
+
+# The settings popup (settings manager, its row of buttons and the parents' gate) of every
+# playable scene, written by tools/menu_scenes.py.
+SETTINGS_POPUP = {"template": "ui/SettingsPopup"}
 
 
 def store_scene(s):
@@ -314,7 +320,7 @@ def store_scene(s):
         camera(back),
         {"template": "store/Layout", "overrides": overrides,
          "add": {".": {"components": [store]}, "Shelf": {"children": items}}},
-        settings(),
+        SETTINGS_POPUP,
         {"template": "store/AudioManager"},
     ]}
 
@@ -328,6 +334,8 @@ def splash_scene():
         ]) | {"scale": 0.01},
         settings(),
         {"template": "store/AudioManager"},
+        # The exit panel comes with the first scene and stays for the whole run.
+        {"template": "ui/ExitPanel"},
     ]}
 
 

@@ -9,12 +9,14 @@
 #include "scenes/spa.h"
 #include "scenes/store.h"
 #include "support/registration.h"
+#include "ui/control_bases.h"
 
 namespace fs::game {
 
 void RegisterSceneTypes() {
     RegisterSupportTypes();
     RegisterAdsTypes();  // the first scene's mediation handler, every scene's banner
+    Tormeli::UI::Api::RegisterUiTypes();  // the settings popup's switch picture
     RegisterSwitchSceneOld();  // the store's next button goes home through it
     RegisterType<Beach>("Beach");
     RegisterType<Candy>("Candy");

@@ -3,6 +3,8 @@
 #include <variant>
 
 #include "platform/core/reflect_impl.h"
+#include "ui/slider_handle.h"
+#include "ui/toggle_picture.h"
 
 namespace Tormeli::UI::Api {
 
@@ -64,6 +66,10 @@ void ToggleBase::OnDisable() {
     _listener = 0;
 }
 
-void RegisterUiTypes() { fs::RegisterType<TextBase>("TextBase"); }
+void RegisterUiTypes() {
+    fs::RegisterType<TextBase>("TextBase");
+    fs::RegisterType<TogglePicture>("TogglePicture");
+    fs::RegisterType<SliderHandle>("SliderHandle");
+}
 
 }  // namespace Tormeli::UI::Api

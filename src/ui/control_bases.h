@@ -135,7 +135,7 @@ private:
     fs::EventList::ListenerId _listener = 0;
 };
 
-/// Registers TextBase (the one base that stands on its own) with the type registry.
+/// Registers TextBase (the one base that stands on its own), TogglePicture and SliderHandle.
 void RegisterUiTypes();
 
 }  // namespace Tormeli::UI::Api

@@ -1,0 +1,29 @@
+#pragma once
+// Shows a toggle's state as one of two pictures, so a child sees whether it is on.
+
+#include <boost/describe.hpp>
+
+#include "platform/core/assets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/components.h"
+#include "platform/core/reflect.h"
+
+namespace Tormeli::UI::Api {
+
+/// Sits on the object of a Toggle; every frame `image` shows onSprite or offSprite.
+class TogglePicture final : public fs::Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    fs::Ref<fs::Image> image;
+    fs::SpriteRef onSprite;
+    fs::SpriteRef offSprite;
+
+    void CheckSceneData(std::vector<std::string>& problems) const;
+    BOOST_DESCRIBE_CLASS(TogglePicture, (fs::Behaviour), (image, onSprite, offSprite), (), ())
+
+protected:
+    void Start() override { Update(); }
+    void Update() override;
+};
+
+}  // namespace Tormeli::UI::Api
