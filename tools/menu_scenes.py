@@ -26,7 +26,7 @@ MUSIC = ("🎶", "🔇")
 SOUND = ("🔔", "🔕")
 NOTIFY = ("📬", "📭")
 
-CORNER = (615, 430)  # the settings button, in the top right corner of the 4:3 view
+CORNER = (615, 445)  # the settings button, in the top right corner of the 4:3 view
 ROW_STEP = 115       # the row's buttons hang below it
 
 
@@ -102,7 +102,7 @@ def popup():
     return node("Settings", None, [manager], [
         blocker("Mask"),
         node("Row", CORNER, [animator], row, active=False, scale=[0, 0, 1]),
-        round_button("SettingsBtn", CORNER, 100, "#f48fb1", "⚙️", "..", "SettingsControl", icon_scale=0.8),
+        round_button("SettingsBtn", CORNER, 96, "#f48fb1", "⚙️", "..", "SettingsControl", icon_scale=0.8),
         gate(),
     ], scale=0.01)
 
