@@ -17,10 +17,6 @@ const ClipRef* ClipAt(const std::vector<ClipRef>& clips, int n, const char* list
     return nullptr;
 }
 
-Slider& SliderOf(SceneObject* s, const char* what) {
-    return Need(Need(s, what).GetComponent<Slider>(), std::string(what) + " slider");
-}
-
 AudioControl& Player() { return Need(AudioControl::instance, "AudioControl of the scene"); }
 
 }  // namespace
@@ -68,7 +64,7 @@ void ButtonNew::OnEnable() {
 
 void ButtonNew::OnDisable() {
     if (Button* button = Owner().GetComponent<Button>(); button && listener_) button->onClick.RemoveListener(listener_);
-    listener_ = 0;
+    listener_ = {};
 }
 
 void SettingPanel::Start() { CheckSliderStatus(); }
@@ -83,14 +79,14 @@ void SettingPanel::CheckSliderStatus() {
     Player().SfxVolumeControl(SfxVolume);
 }
 
-void SettingPanel::AdjustMusicVolume(SceneObject* s) {
-    MusicVolume = SliderOf(s, "the music slider").Value();
+void SettingPanel::AdjustMusicVolume(Slider* s) {
+    MusicVolume = Need(s, "the music slider").Value();
     PrefKeys::MUSICVOL.Set(MusicVolume);
     Player().BGVolumeControl(MusicVolume);
 }
 
-void SettingPanel::AdjustSfxVolume(SceneObject* s) {
-    SfxVolume = SliderOf(s, "the effects slider").Value();
+void SettingPanel::AdjustSfxVolume(Slider* s) {
+    SfxVolume = Need(s, "the effects slider").Value();
     PrefKeys::SFXVOL.Set(SfxVolume);
     Player().SfxVolumeControl(SfxVolume);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/reflect.h"
+#include "platform/core/services.h"
 #include "platform/core/components.h"
 #include "platform/core/events.h"
 
@@ -18,7 +19,7 @@ class AudioControl final : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
     /// The player of the most recently created scene that has one.
-    static inline Ref<AudioControl> instance;
+    static inline EngineStatic<AudioControl> instance;
 
     Ref<AudioSource> BGM;
     Ref<AudioSource> PlaySound;
@@ -59,7 +60,7 @@ protected:
     void OnDisable() override;
 
 private:
-    EventList::ListenerId listener_ = 0;
+    EventList::Listener listener_;
 };
 
 /// The volume panel: two sliders that set the AudioControl's volumes as they move and store
@@ -72,9 +73,9 @@ public:
 
     /// The stored volumes onto the sliders and the player.
     void CheckSliderStatus();
-    /// `s`: the object of the slider that moved.
-    void AdjustMusicVolume(SceneObject* s);
-    void AdjustSfxVolume(SceneObject* s);
+    /// `s`: the slider that moved.
+    void AdjustMusicVolume(Slider* s);
+    void AdjustSfxVolume(Slider* s);
 
     float MusicVolumeNow() const { return MusicVolume; }
     float SfxVolumeNow() const { return SfxVolume; }

@@ -28,7 +28,7 @@ void ButtonBase::OnDisable() {
         button->onClick.RemoveListener(_clickListener);
         button->onClick.RemoveListener(_raiseListener);
     }
-    _clickListener = _raiseListener = 0;
+    _clickListener = _raiseListener = {};
 }
 
 void ButtonBase::Click() {
@@ -63,7 +63,7 @@ void ToggleBase::OnEnable() {
 
 void ToggleBase::OnDisable() {
     if (fs::Toggle* toggle = _toggle.Get()) toggle->onValueChanged.RemoveListener(_listener);
-    _listener = 0;
+    _listener = {};
 }
 
 void RegisterUiTypes() {

@@ -65,7 +65,7 @@ protected:
 private:
     fs::Ref<fs::Button> _button;
     Common::Event<> _onClickedEvent;
-    fs::EventList::ListenerId _clickListener = 0, _raiseListener = 0;
+    fs::EventList::Listener _clickListener, _raiseListener;
 };
 
 class ImageBase : public UIComponent, public IImage {
@@ -132,7 +132,7 @@ private:
 
     fs::Ref<fs::Toggle> _toggle;
     Common::Event<bool> _onValueChangedEvent;
-    fs::EventList::ListenerId _listener = 0;
+    fs::EventList::Listener _listener;
 };
 
 /// Registers TextBase (the one base that stands on its own), TogglePicture and SliderHandle.
