@@ -5,6 +5,7 @@
 
 #include "menus_fixture.h"
 #include "platform/core/checked.h"
+#include "platform/core/recording_services.h"
 #include "platform/core/reflect_impl.h"
 #include "support/audio_control.h"
 #include "support/exit_panel.h"
@@ -50,9 +51,9 @@ TEST_F(MenusTest, BackBackNoBackBringsThePanelInOnceOutAndInAgain) {
     Back();
     EXPECT_TRUE(panel.IsPanelIn());
     EXPECT_EQ(moves.CurrentState(), "movein");
-    EXPECT_FALSE(engine.Services().quitRequested);
+    EXPECT_FALSE(engine.Services().QuitRequested());
     Get<Button>("Exit/Panel/Yes").Press();
-    EXPECT_TRUE(engine.Services().quitRequested);
+    EXPECT_TRUE(engine.Services().QuitRequested());
 }
 
 TEST_F(MenusTest, ASecondExitPanelRemovesItselfAndTheFirstSurvivesLoads) {
@@ -214,7 +215,7 @@ protected:
         const std::string want = std::to_string(Gate().Expected());
         for (std::size_t i = 0; i < want.size(); ++i) Tap((want[0] - '0' + 1) % 10);
     }
-    const std::vector<std::string>& Opened() { return engine.Services().openedUrls; }
+    const std::vector<std::string>& Opened() { return Recorded(engine).openedUrls; }
 };
 
 TEST_F(GateTest, OnlyARightAnswerOpensTheEncodedAddress) {
