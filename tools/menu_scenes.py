@@ -157,9 +157,9 @@ def volume_slider(name, at, icon, op):
     return node(name, at, [rect(420, 70), image("shape:roundrect", "#ffffff"),
                            {"type": "Slider", "onValueChanged": [{"target": "..", "operation": op,
                                                                   "arg": {"object": "."}}]},
-                           {"type": "SliderHandle", "handle": "./Handle", "length": 360}],
+                           {"type": "SliderHandle", "handle": "./Handle", "length": 420}],
                 [picture("Icon", [-270, 0], icon, 90),
-                 node("Handle", [180, 0], [rect(80, 80), image("shape:circle", "#f48fb1", hit=False)])])
+                 node("Handle", [210, 0], [rect(80, 80), image("shape:circle", "#f48fb1", hit=False)])])
 
 
 def menu_scene(scenes):

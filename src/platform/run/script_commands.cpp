@@ -110,6 +110,17 @@ bool runWait(Play& p, const Command& c) {
     return true;
 }
 
+void parseSeed(std::string_view rest, Command& c) {
+    const auto n = Number<long long>(rest);
+    if (!n || *n < 0 || *n > 0xFFFFFFFFll) throw ScriptParseError{"expected a seed from 0 to 4294967295"};
+    c.count = *n;
+}
+/// What depends on chance (a parents' gate's question) plays the same under any --seed.
+bool runSeed(Play& p, const Command& c) {
+    p.GetEngine().Seed(static_cast<std::uint32_t>(c.count));
+    return true;
+}
+
 bool runLoad(Play& p, const Command& c) {
     if (!p.Playing()) return true;
     return p.GetEngine().Loader().LoadSceneNow(c.a) || p.Fail("scene " + quotedPath(c.a) + " was not loaded");
@@ -546,6 +557,7 @@ constexpr ScriptCommandType kCommands[] = {
     {"key back", "key back", "the back key, one frame", parseKey, runKeyBack},
     {"gui-click", "gui-click LABEL", "press and release the GUI button drawn with that label", labelArg,
      runGuiClick},
+    {"seed", "seed N", "seed the game's random numbers from here on", parseSeed, runSeed},
     {"set-slider", "set-slider PATH VALUE", "set the slider's value (raising its change), one frame", parseSetSlider,
      runSetSlider},
     {"set-toggle", "set-toggle PATH true|false", "switch the toggle (raising its change), one frame", parseSetToggle,
