@@ -61,24 +61,36 @@ void SettingsManager::VolumeControl() {
     audio->SoundVolumeControl();
 }
 
-void SettingsManager::BGMVolumeControl() {
+/// One on/off switch of the popup: the music's or the sounds'.
+struct SettingsManager::Switch {
+    bool SettingsManager::*off;
+    Ref<SceneObject> SettingsManager::*button;
+    const char* name;
+    int onPicture;  // btnSprs index; the off picture follows it
+    float AudioManager::*volume;
+    void (AudioManager::*apply)();
+    const FloatPref& key;
+};
+
+void SettingsManager::Flip(const Switch& s) {
     AudioManager* audio = audioMngr.Get();
     if (!audio) return;
-    ShowPicture(bgmBtn, "bgmBtn", At(btnSprs, BGmOn ? 0 : 1, "btnSprs"));
-    audio->BGMvolume = BGmOn ? 1.0f : 0.0f;
-    BGmOn = !BGmOn;
-    audio->BGMVolumeControl();
-    PrefKeys::BGMVolume.Set(audio->BGMvolume);
+    bool& off = this->*s.off;
+    ShowPicture(this->*s.button, s.name, At(btnSprs, off ? s.onPicture : s.onPicture + 1, "btnSprs"));
+    audio->*s.volume = off ? 1.0f : 0.0f;
+    off = !off;
+    (audio->*s.apply)();
+    s.key.Set(audio->*s.volume);
+}
+
+void SettingsManager::BGMVolumeControl() {
+    Flip({&SettingsManager::BGmOn, &SettingsManager::bgmBtn, "bgmBtn", 0, &AudioManager::BGMvolume,
+          &AudioManager::BGMVolumeControl, PrefKeys::BGMVolume});
 }
 
 void SettingsManager::SoundVolumeControl() {
-    AudioManager* audio = audioMngr.Get();
-    if (!audio) return;
-    ShowPicture(soundBtn, "soundBtn", At(btnSprs, SFXOn ? 2 : 3, "btnSprs"));
-    audio->soundVolume = SFXOn ? 1.0f : 0.0f;
-    SFXOn = !SFXOn;
-    audio->SoundVolumeControl();
-    PrefKeys::SoundVolume.Set(audio->soundVolume);
+    Flip({&SettingsManager::SFXOn, &SettingsManager::soundBtn, "soundBtn", 2, &AudioManager::soundVolume,
+          &AudioManager::SoundVolumeControl, PrefKeys::SoundVolume});
 }
 
 void SettingsManager::vibrateToggleControl() { StoreSwitch(VibrateToggle, "VibrateToggle", PrefKeys::Vibrate); }

@@ -113,6 +113,9 @@ protected:
 private:
     /// `source` of the audio manager, played from its start; nothing without a manager.
     void PlaySource(Ref<AudioSource> AudioManager::*source, const char* name);
+    struct Switch;
+    /// Music or sound on/off: picture, volume, applied and stored (1.0 or 0.0).
+    void Flip(const Switch& s);
     /// Loads `scene` single, then the click through the (new) scene's settings manager.
     static void LoadDirectly(const std::string& scene);
 
