@@ -8,7 +8,6 @@
 #include "platform/core/log.h"
 #include "platform/core/reflect_impl.h"
 #include "support/extension_methods.h"
-#include "support/preference_keys.h"
 #include "support/settings_manager.h"
 
 namespace fs::game {
@@ -224,11 +223,23 @@ void DressUpScene::ButtonClick() {
     if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->BtnClickSnd();
 }
 
-void DressUpScene::ApplyUnlockAll() {
-    if (PrefKeys::UnlockAll.Get() == 1) isRewardAvailable = false;
+RewardLocks::LockPage DressUpScene::RewardPage() const {
+    auto objects = [](const std::vector<Ref<Image>>& slots, std::vector<SceneObject*>& out) {
+        for (const auto& slot : slots) out.push_back(&Need(slot, "slot").Owner());
+    };
+    LockPage page;
+    const bool second = variant_.locksInSecondPanel && PanelId == 0;
+    objects(second ? ContentArr1 : ContentArr, page.slots);
+    if (variant_.locksInSecondPanel) {
+        objects(ContentArr, page.draggable);
+        objects(ContentArr1, page.draggable);
+    } else {
+        page.draggable = page.slots;
+    }
+    page.panel = &Need(second ? panel4 : panel2, second ? "panel4" : "panel2");
+    page.effect = RewardPart.Get();
+    return page;
 }
-
-void DressUpScene::MakeRewardPlaces() { Rewpos.assign(ContentArr.size(), Vec3{}); }
 
 void DressUpScene::CheckSceneData(std::vector<std::string>& problems) const {
     const std::pair<const Ref<SceneObject>*, const char*> objects[] = {
@@ -285,7 +296,7 @@ void DressUpScene::CheckSceneData(std::vector<std::string>& problems) const {
 // ---- The two scenes ------------------------------------------------------------------------
 
 DressUp::DressUp()
-    : DressUpScene({.pageSlots = 4, .squareFirstCategory = true, .resizeOnPageDown = true}) {}
+    : DressUpScene({.pageSlots = 4, .squareFirstCategory = true, .resizeOnPageDown = true, .locksInSecondPanel = true}) {}
 
 void DressUp::Start() {
     ApplyUnlockAll();
@@ -307,7 +318,8 @@ XmasDressup::XmasDressup()
     : DressUpScene({.pageSlots = 6,
                     .singlePageCategories = {4, 5},
                     .showPartOnHit = true,
-                    .subGroupIsCategory = true}) {}
+                    .subGroupIsCategory = true,
+                    .locks = {.iconOffsetX = -0.6f, .logPlaces = true}}) {}
 
 void XmasDressup::Awake() {
     ApplyUnlockAll();

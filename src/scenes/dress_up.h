@@ -19,6 +19,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
+#include "scenes/reward_locks.h"
 
 namespace fs::game {
 
@@ -39,9 +40,13 @@ struct DressUpVariant {
     /// count (its down arrow only when the category has more thumbnails than slots). Otherwise
     /// it pages like the first panel within the category FirstBtnClick chose.
     bool subGroupIsCategory = false;
+    /// Category 0 means the second panel to the locks, whose check then makes the slots of
+    /// both panels draggable; otherwise the locks know the first panel only.
+    bool locksInSecondPanel = false;
+    RewardLockVariant locks{.iconOffsetX = -0.6f};
 };
 
-class DressUpScene : public Behaviour {
+class DressUpScene : public Behaviour, public RewardLocks {
 public:
     Ref<SceneObject> panel1;          // not used by the code
     Ref<SceneObject> panel2;          // first thumbnail panel
@@ -68,13 +73,7 @@ public:
     /// Paging counter: offset, from the group's first number, of the last thumbnail placed.
     int CountVal = 0;
 
-    // Reward locks: locks exist only while isRewardAvailable; "UnlockAll" = 1 turns them off.
-    bool isRewardAvailable = false;
-    std::vector<Ref<SceneObject>> RewardButtons;  // lock icons, by slot index
-    std::vector<Ref<SceneObject>> AdPopups;       // the offer, and the notice when no video is ready
-    Ref<SceneObject> RewardButtonParent;          // not used by the code
-    std::vector<int> RewardLockID;                // the locked thumbnail numbers
-    std::string LevelName;                        // the scene's part of the reward keys
+    // The reward-lock fields (RewardLocks) come last: isRewardAvailable … LevelName.
 
     /// Opens category n in the first panel.
     void PropsClickFun(int n);
@@ -100,20 +99,20 @@ public:
                           ContentSpr, MainModelSpr, SpriteNosArr, ContentLimitArr, ModelCheckArr, SpriteNosArr1,
                           CountVal, isRewardAvailable, RewardButtons, AdPopups, RewardButtonParent, RewardLockID,
                           LevelName, PropsClickFun, DownArrowClickFun, UpArrowClickFun, FirstBtnClick, PropsClickFun1,
-                          DownArrowClickFun1, UpArrowClickFun1, OnBeginDrag, OnDrag, OnEndDrag),
+                          DownArrowClickFun1, UpArrowClickFun1, OnBeginDrag, OnDrag, OnEndDrag, CheckRewardLocks,
+                          RewardButtonClick, PlayVideoAds, VideoAdComplete),
                          (), ())
 
 protected:
-    explicit DressUpScene(DressUpVariant variant) : variant_(std::move(variant)) {}
+    explicit DressUpScene(DressUpVariant variant) : RewardLocks(variant.locks), variant_(std::move(variant)) {}
 
     /// The ordinary scene hides its two extra panels on every category button.
     virtual void HideNewPanels() {}
-    /// "UnlockAll" = 1 switches the reward locks off.
-    void ApplyUnlockAll();
-    /// One icon place per slot of the first panel.
-    void MakeRewardPlaces();
+    /// One lock icon place per slot of the first panel.
+    void MakeRewardPlaces() { RewardLocks::MakeRewardPlaces(ContentArr.size()); }
 
-    std::vector<Vec3> Rewpos;  // where each lock icon was placed, by slot index
+    LockPage RewardPage() const override;
+    Behaviour& LockOwner() override { return *this; }
 
 private:
     enum class Sizing { Native, Square, Keep };
@@ -149,7 +148,6 @@ private:
     int PanelId1 = 0;   // current sub-group of the second panel
     Vec3 pos{};         // where the dragged slot was when the drag began
     Ref<SceneObject> CurrObj;  // the slot being dragged; none between drags
-    Ref<SceneObject> curRewardButton;
 };
 
 /// The ordinary dress-up scene (four slots a page).

@@ -8,7 +8,6 @@
 #include "platform/core/log.h"
 #include "platform/core/reflect_impl.h"
 #include "support/extension_methods.h"
-#include "support/preference_keys.h"
 #include "support/settings_manager.h"
 
 namespace fs::game {
@@ -371,11 +370,20 @@ void MakeOverScene::CheckSceneData(std::vector<std::string>& problems) const {
 
 // ---- The two scenes ----------------------------------------------------------------------------
 
-MakeOver::MakeOver() : MakeOverScene({}) {}
+MakeOver::MakeOver() : MakeOverScene({}), RewardLocks({.numberAfterDash = true, .logCompares = true}) {}
 
 void MakeOver::Start() {
-    if (PrefKeys::UnlockAll.Get() == 1) isRewardAvailable = false;
-    Rewpos.assign(Panel3Parts.size(), Vec3{});
+    ApplyUnlockAll();
+    MakeRewardPlaces(Panel3Parts.size());
+}
+
+RewardLocks::LockPage MakeOver::RewardPage() const {
+    LockPage page;
+    for (const auto& slot : Panel3Parts) page.slots.push_back(&Need(slot, "swatch slot").Owner());
+    page.draggable = page.slots;
+    page.panel = &Need(panel3Setup, "panel3Setup");
+    page.effect = RewardPart.Get();
+    return page;
 }
 
 void MakeOver::PaletteRefreshed() {

@@ -21,6 +21,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
 #include "platform/core/events.h"
+#include "scenes/reward_locks.h"
 
 namespace fs::game {
 
@@ -148,7 +149,7 @@ private:
 };
 
 /// The ordinary make-over scene: six colours a category, reward locks, a finishing effect.
-class MakeOver final : public MakeOverScene {
+class MakeOver final : public MakeOverScene, public RewardLocks {
 public:
     FS_COMPONENT_TYPE()
     MakeOver();
@@ -156,29 +157,21 @@ public:
     Ref<SceneObject> FinalPart;        // shown when the level is done
     Ref<ParticleSystem> RewardPart;    // played on an unlocked colour
 
-    // Reward locks: locks exist only while isRewardAvailable; "UnlockAll" = 1 turns them off.
-    bool isRewardAvailable = false;
-    std::vector<Ref<SceneObject>> RewardButtons;
-    std::vector<Ref<SceneObject>> AdPopups;
-    Ref<SceneObject> RewardButtonParent;  // not used by the code
-    std::vector<int> RewardLockID;        // the locked colour numbers
-    std::string LevelName;
+    // Then the reward-lock fields (RewardLocks): isRewardAvailable … LevelName.
 
     void CheckSceneData(std::vector<std::string>& problems) const;
 
     BOOST_DESCRIBE_CLASS(MakeOver, (MakeOverScene),
                          (FinalPart, RewardPart, isRewardAvailable, RewardButtons, AdPopups, RewardButtonParent,
-                          RewardLockID, LevelName),
+                          RewardLockID, LevelName, CheckRewardLocks, RewardButtonClick, PlayVideoAds, VideoAdComplete),
                          (), ())
 
 protected:
     void Start() override;
     void PaletteRefreshed() override;
     void LevelDone() override;
-
-private:
-    Ref<SceneObject> curRewardButton;
-    std::vector<Vec3> Rewpos;  // where each lock icon was placed, by slot index
+    LockPage RewardPage() const override;
+    Behaviour& LockOwner() override { return *this; }
 };
 
 /// The second make-over scene: twenty colours a category, tinted swatches, no locks.
