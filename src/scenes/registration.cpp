@@ -6,6 +6,7 @@
 #include "scenes/billing.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
+#include "scenes/reward_menu.h"
 #include "scenes/spa.h"
 #include "scenes/store.h"
 #include "support/registration.h"
@@ -31,6 +32,7 @@ void RegisterSceneTypes() {
     RegisterDressUpTypes();
     RegisterMakeOverTypes();
     RegisterSpaTypes();
+    RegisterRewardMenuTypes();
 }
 
 }  // namespace fs::game
