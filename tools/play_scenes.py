@@ -144,6 +144,61 @@ def stars(name="Stars", burst=50):
                               "lifetime": 0.8, "speed": 3, "size": 0.3, "burst": burst}])
 
 
+# ---- Reward locks: icons and popups that speak in pictures (the words are for the parent) ----
+
+def click_sound():
+    return {"target": "/Settings", "operation": "BtnClickSnd"}
+
+
+def with_clicks(obj, *bindings):
+    """obj's button also runs bindings (the click sound first)."""
+    for c in obj["components"]:
+        if c["type"] == "Button":
+            c["onClick"] = [click_sound()] + c["onClick"] + list(bindings)
+    return obj
+
+
+def lock_icon(name, path, target, op, size):
+    """A lock on a white disc; a tap sends op to target, passing the icon itself."""
+    return node(name, (0, 0), [rect(size, size), image("shape:circle", "#ffffff"),
+                               {"type": "Button", "onClick": [click_sound(), {"target": target, "operation": op,
+                                                                              "arg": {"object": path}}]}],
+                [picture("Lock", (0, 0), "🔒", int(size * 0.72))], active=False)
+
+
+def shade():
+    # Takes every press while a popup is up, so nothing under it moves.
+    return node("Shade", None, [rect(2400, 1200), image("shape:rect", [0.2, 0.05, 0.15, 0.55])])
+
+
+def offer_popup(name, target, confirm_op):
+    """The offer: a lock, then a video on a screen, then the lock open; a tick watches, a cross
+    closes."""
+    path = "Canvas/" + name
+    story = node("Story", (0, 70), None, [
+        picture("Locked", (-250, 0), "🔒", 130), picture("Then", (-125, 0), "➡️", 70),
+        picture("Screen", (0, 0), "📺", 190), picture("Play", (0, 8), "▶️", 80),
+        picture("Then2", (125, 0), "➡️", 70), picture("Open", (250, 0), "🔓", 130)])
+    confirm = with_clicks(button("Watch", (130, -150), 230, 130, "#7cc36e", target, confirm_op, icon="✅",
+                                 icon_size=90))
+    close = with_clicks(button("Close", (-130, -150), 230, 130, "#f8bbd0", path, "SetActive", False, icon="❌",
+                               icon_size=80))
+    card = node("Card", None, [rect(760, 520), image("shape:roundrect", "#ffffff", False)],
+                [story, label("Text", (0, -40), 720, 60, "Watch a short video to unlock it", 32, "#8a6a80"),
+                 confirm, close])
+    return node(name, (0, 0), None, [shade(), card], active=False)
+
+
+def no_video_popup(name):
+    """No video yet: a screen with an hourglass; the tick closes."""
+    path = "Canvas/" + name
+    story = node("Story", (0, 70), None, [picture("Screen", (-70, 0), "📺", 190), picture("Wait", (90, -20), "⏳", 110)])
+    ok = with_clicks(button("Ok", (0, -150), 230, 130, "#7cc36e", path, "SetActive", False, icon="✅", icon_size=90))
+    card = node("Card", None, [rect(760, 520), image("shape:roundrect", "#ffffff", False)],
+                [story, label("Text", (0, -40), 720, 60, "No video right now. Try again soon!", 32, "#8a6a80"), ok])
+    return node(name, (0, 0), None, [shade(), card], active=False)
+
+
 def scene(name, color, objects):
     return {"name": name, "objects": [camera(color)] + objects}
 
@@ -166,6 +221,9 @@ DRESS_UP = dict(
                 ("Shoes", "👠", "👠👡👢👟🥿🩰👞🥾🩴")],
     # The chooser: category number, button, icon, sub-groups (name, icon, thumbnails).
     chooser=(4, "Accessories", "👜", [("Bags", "👜", "👜👛🎒💼🛍👝"), ("Jewels", "💍", "💍📿💎⌚👓🕶")]),
+    # Locked until a video is watched: a top, a dress and shoes (category 0 stands for the
+    # second panel to the locks, so nothing of the hats).
+    locked=[7, 15, 21],
 )
 
 XMAS = dict(
@@ -184,6 +242,8 @@ XMAS = dict(
                 ("Sweets", "🍭", "🍭🍬🍪🧁🍫🍩")],
     # In the Christmas scene a sub-group is a category of its own.
     chooser=(6, "Extras", "🌟", [(6, "Ornaments", "🔔", "🔔⭐❄☃🕯🎄🌟"), (7, "Mittens", "🧤", "🧤🧣👜👛🎒")]),
+    # The locks know the first panel only: a dress, a scarf and a toy.
+    locked=[2, 10, 33],
 )
 
 
@@ -248,6 +308,8 @@ def dress_up_scene(d):
                           "#fff2c4", "/Game", "FirstBtnClick", cat, icon=chooser_icon))
     categories = node("Categories", None, None, buttons)
 
+    # The slots sit in a group of their own: a lock icon that joins the panel is named like
+    # its slot and must not hide it from a path.
     def slots(names, cols, dx, dy, top):
         out = []
         for i, n in enumerate(names):
@@ -264,7 +326,8 @@ def dress_up_scene(d):
     else:
         grid = slots(first_names, 3, 190, 240, 180)
     panel2 = node("Panel2", (375, -60), None,
-                  [node("Board", None, [rect(580, 740), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + grid +
+                  [node("Board", None, [rect(580, 740), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
+                   node("Slots", None, None, grid)] +
                   [button("Up", (0, 335), 140, 70, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼", active=False),
                    button("Down", (0, -335), 140, 70, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽", active=False)],
                   active=False)
@@ -286,17 +349,18 @@ def dress_up_scene(d):
     else:
         grid1 = slots(second_names, 3, 190, 0, -20)
     panel4 = node("Panel4", (375, -160), None,
-                  [node("Board", None, [rect(600, 560), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + grid1 +
+                  [node("Board", None, [rect(600, 560), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
+                   node("Slots", None, None, grid1)] +
                   [button("Up", (0, 235), 140, 60, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼", active=False),
                    button("Down", (0, -235), 140, 60, "#f48fb1", "/Game", "DownArrowClickFun1", icon="🔽", active=False)],
                   active=False)
 
     # Reward locks: one icon per slot and the two popups, all hidden until the locks are checked.
-    locks = node("Locks", None, None, [picture("Lock%d" % i, (0, 0), "🔒", 70, active=False) for i in range(page)])
-    offer = node("Offer", (0, 0), [rect(800, 420), image("shape:roundrect", "#ffffff", False)],
-                 [label("Text", (0, 40), 760, 200, "Watch a video to unlock this item?", 48)], active=False)
-    notice = node("NoVideo", (0, 0), [rect(800, 420), image("shape:roundrect", "#ffffff", False)],
-                  [label("Text", (0, 0), 760, 200, "No video right now. Try again soon!", 48)], active=False)
+    icons = max(page, page1)
+    locks = node("Locks", None, None, [lock_icon("Lock%d" % i, "Canvas/Locks/Lock%d" % i, "/Game", "RewardButtonClick", 90)
+                                       for i in range(icons)])
+    offer = offer_popup("Offer", "/Game", "PlayVideoAds")
+    notice = no_video_popup("NoVideo")
 
     done = button("Done", (540, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
                   active=False)
@@ -319,17 +383,17 @@ def dress_up_scene(d):
         game["NewPanel1"] = "Canvas/Intro"
         game["NewPanel2"] = "Canvas/Hint"
     game.update({
-        "ContentArr": ["Canvas/Panel2/%d" % n for n in first_names],
+        "ContentArr": ["Canvas/Panel2/Slots/%d" % n for n in first_names],
         "MainPartArr": part_refs,
-        "ContentArr1": ["Canvas/Panel4/%d" % n for n in second_names],
+        "ContentArr1": ["Canvas/Panel4/Slots/%d" % n for n in second_names],
         "ContentSpr": thumbs, "MainModelSpr": pictures,
         "SpriteNosArr": firsts, "ContentLimitArr": limits, "ModelCheckArr": d["preset"], "SpriteNosArr1": firsts1,
         "CountVal": 0,
         "isRewardAvailable": True,
-        "RewardButtons": ["Canvas/Locks/Lock%d" % i for i in range(page)],
+        "RewardButtons": ["Canvas/Locks/Lock%d" % i for i in range(icons)],
         "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"],
         "RewardButtonParent": "Canvas/Locks",
-        "RewardLockID": [],
+        "RewardLockID": d["locked"],
         "LevelName": d["name"]})
     if not ordinary:
         game["Rewpos"] = []
@@ -372,6 +436,8 @@ MAKEUP = [
          fade=False, time=0.8),
 ]
 TINTED = (0, 2, 3)
+# Colours locked until a video is watched: on the first pages of the lips, the blush and the nails.
+MAKEUP_LOCKED = [3, 9, 28]
 FACE_AT = (-300, -40)
 SLOTS = 5
 
@@ -435,7 +501,7 @@ def make_over_scene(name, cls):
                                                   drag_events("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")],
                           active=False))
     palette = node("Palette", (310, -170), [rect(700, 360), image("shape:roundrect", [1, 1, 1, 0.6], False)],
-                   slots + [node("Extras", None, None, extra),
+                   [node("Swatches", None, None, slots), node("Extras", None, None, extra),
                             button("Top", (0, 125), 140, 70, "#f48fb1", "/Game", "PanelTopClick", icon="🔼"),
                             button("Bottom", (0, -125), 140, 70, "#f48fb1", "/Game", "PanelBottomClick", icon="🔽")],
                    active=False)
@@ -449,7 +515,7 @@ def make_over_scene(name, cls):
     game = {"type": cls,
             "Models": ["Canvas/Face"],
             "Modelparts": refs["parts"],
-            "Panel3Parts": ["Canvas/Palette/Drag-%d" % i for i in range(SLOTS)],
+            "Panel3Parts": ["Canvas/Palette/Swatches/Drag-%d" % i for i in range(SLOTS)],
             "ExtraParts": [] if ordinary else ["Canvas/Palette/Extras/Extra-%d" % i for i in range(SLOTS)],
             "ModelPartsDummy": refs["dummies"],
             "RunObjects": refs["tools"],
@@ -477,19 +543,94 @@ def make_over_scene(name, cls):
                                                              label("Text", (0, -120), 700, 100, "Beautiful!", 80, "#c2185b")],
                      active=False)
         items.append(final)
-        locks = node("Locks", None, None, [picture("Lock%d" % i, (0, 0), "🔒", 60, active=False) for i in range(SLOTS)])
-        offer = node("Offer", (0, 0), [rect(800, 420), image("shape:roundrect", "#ffffff", False)],
-                     [label("Text", (0, 40), 760, 200, "Watch a video to unlock this colour?", 48)], active=False)
-        notice = node("NoVideo", (0, 0), [rect(800, 420), image("shape:roundrect", "#ffffff", False)],
-                      [label("Text", (0, 0), 760, 200, "No video right now. Try again soon!", 48)], active=False)
-        items += [locks, offer, notice]
+        locks = node("Locks", None, None, [lock_icon("Lock%d" % i, "Canvas/Locks/Lock%d" % i, "/Game", "RewardButtonClick",
+                                                     80) for i in range(SLOTS)])
+        items += [locks, offer_popup("Offer", "/Game", "PlayVideoAds"), no_video_popup("NoVideo")]
         game.update({"FinalPart": "Canvas/Final", "RewardPart": "/RewardStars", "isRewardAvailable": True,
                      "RewardButtons": ["Canvas/Locks/Lock%d" % i for i in range(SLOTS)],
                      "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"], "RewardButtonParent": "Canvas/Locks",
-                     "RewardLockID": [], "LevelName": name})
+                     "RewardLockID": MAKEUP_LOCKED, "LevelName": name})
         objects.append(stars("RewardStars", 30))
     objects = [node("Game", None, [game]), canvas(items)] + objects + common()
     return scene(name, "#fbe3f0", objects)
+
+
+# ---- Reward menu ------------------------------------------------------------------------------
+
+# Eighteen dresses to try on the model; five of them are locked at random on every visit.
+REWARD_DRESSES = "👗👘🥻🩱👚👕👔🧥🥼🦺👙🩳👖🎽🧣🩲🧶👒"
+REWARD_COLS, REWARD_STEP, REWARD_THUMB = 6, 120, 110
+REWARD_GRID = (-20, 170)    # the first candidate's place, canvas units
+REWARD_BTN_OFFSET = 0.42    # world units up and right from a candidate's middle
+REWARD_FLAGS_KEY = "RewardMenuFlags"
+
+
+def reward_at(i):
+    col, row = i % REWARD_COLS, i // REWARD_COLS
+    return (REWARD_GRID[0] + REWARD_STEP * col, REWARD_GRID[1] - 140 * row)
+
+
+def reward_menu_scene():
+    n = len(REWARD_DRESSES)
+    thumbs = [emoji(e, (REWARD_THUMB, REWARD_THUMB)) for e in REWARD_DRESSES]
+    pictures = [emoji(e, (300, 300)) for e in REWARD_DRESSES]
+    candidates = [node(str(i), reward_at(i), [rect(REWARD_THUMB, REWARD_THUMB), image(thumbs[i]),
+                                              drag_events("/Board", "OnBeginDrag", "OnDrag", "OnEndDrag")])
+                  for i in range(n)]
+    model = node("Model", (-420, -60), None, [picture("Head", (0, 260), "👧", 180),
+                                              picture("Outfit", (0, -40), "👕", 300)])
+    # The dress-up board drags the candidates; it has no pages, so its arrows and second panel
+    # stay hidden.
+    hidden = node("Unused", None, None, [node(k, active=False) for k in ("Down", "Up", "Chooser", "Panel", "Down1",
+                                                                         "Up1", "Intro", "Hint")], active=False)
+    template = node("RewardBtn", (0, 0), [rect(90, 90), image({"emoji": "🔒", "size": [60, 60]}),
+                                          {"type": "CanvasGroup"},
+                                          {"type": "Button", "onClick": [
+                                              click_sound(),
+                                              {"target": "Canvas/Rewards", "operation": "rewardAdClick",
+                                               "arg": {"object": "Canvas/Rewards/RewardBtn"}}]}])
+    star = node("Star", (560, 430), [rect(120, 120), image(emoji("🌟"), hit=False)], active=False)
+    home = with_clicks(button("Home", (-580, 440), 130, 110, "#ffffff", "/Switch", "LoadLevel", "Home", icon="🏠"))
+    done = button("Done", (540, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
+                  active=False)
+    rewards = node("Rewards", None, [{
+        "type": "RewardMenu",
+        "ParentObj": ["Canvas/Rewards/Buttons"] * 5,
+        "TotalDressArr": ["Canvas/Dresses/%d" % i for i in range(n)],
+        "TotalDress": n,
+        "adPop1": "Canvas/Offer", "adPop2": "Canvas/NoVideo",
+        "RewardBtnD": "Canvas/Rewards/RewardBtn",
+        "rewardPart": "/RewardStars",
+        "rewardName": REWARD_FLAGS_KEY,
+        "rewardOnStart": True,
+        "alignWithObj": True,
+        "BtnOffset": {"x": REWARD_BTN_OFFSET, "y": REWARD_BTN_OFFSET},
+        # A star and a cheer for every dress the child opens.
+        "unlockHome": [{"target": "Canvas/Star", "operation": "SetActive", "arg": True},
+                       {"target": "/Settings", "operation": "LevelFinishSnd"}]}],
+        [template, node("Buttons")])
+    items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", "#fff3d6", False)]),
+             label("Title", (280, 440), 560, 80, "Surprise Dresses", 52, "#c2185b"),
+             model,
+             node("Shelf", (280, 30), [rect(760, 470), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
+             node("Dresses", None, None, candidates),
+             rewards, hidden, star, home, done,
+             offer_popup("Offer", "Canvas/Rewards", "closeAndPlayAd"), no_video_popup("NoVideo")]
+    board = {"type": "DressUp",
+             "panel1": "Canvas/Dresses", "panel2": "Canvas/Dresses",
+             "DownArrowBtn": "Canvas/Unused/Down", "UpArrowBtn": "Canvas/Unused/Up",
+             "ParentObj": "Canvas/Model", "StarPart": "/Stars", "DoneBtn": "Canvas/Done", "NextBtn": "Canvas/Done",
+             "Panel3": "Canvas/Unused/Chooser", "panel4": "Canvas/Unused/Panel",
+             "DownArrowBtn1": "Canvas/Unused/Down1", "UpArrowBtn1": "Canvas/Unused/Up1",
+             "RewardPart": "/RewardStars",
+             "NewPanel1": "Canvas/Unused/Intro", "NewPanel2": "Canvas/Unused/Hint",
+             "ContentArr": ["Canvas/Dresses/%d" % i for i in range(n)],
+             "MainPartArr": ["Canvas/Model/Outfit"], "ContentArr1": [],
+             "ContentSpr": thumbs, "MainModelSpr": pictures,
+             "SpriteNosArr": [0], "ContentLimitArr": [n], "ModelCheckArr": [0], "SpriteNosArr1": [],
+             "isRewardAvailable": False}
+    objects = [node("Board", None, [board]), canvas(items), stars(), stars("RewardStars", 40)] + common()
+    return scene("RewardMenu", "#fff3d6", objects)
 
 
 # ---- Spa --------------------------------------------------------------------------------------
@@ -748,48 +889,48 @@ expect-active Canvas/Panel2 false
 click Canvas/Categories/Tops
 expect-active Canvas/Intro false
 expect-active Canvas/Hint false
-expect-active Canvas/Panel2/6 true
-expect-active Canvas/Panel2/9 true
+expect-active Canvas/Panel2/Slots/6 true
+expect-active Canvas/Panel2/Slots/9 true
 expect-active Canvas/Panel2/Down true
 expect-active Canvas/Panel2/Up false
 # Down: 10 and 11 in the first two slots, the last two keep 8 and 9, no further page.
 click Canvas/Panel2/Down
-expect-active Canvas/Panel2/10 true
-expect-active Canvas/Panel2/11 true
-expect-active Canvas/Panel2/8 true
-expect-active Canvas/Panel2/9 true
+expect-active Canvas/Panel2/Slots/10 true
+expect-active Canvas/Panel2/Slots/11 true
+expect-active Canvas/Panel2/Slots/8 true
+expect-active Canvas/Panel2/Slots/9 true
 expect-active Canvas/Panel2/Down false
 expect-active Canvas/Panel2/Up true
 # Let go far from the model: the top goes back to its slot.
-drag Canvas/Panel2/11 by -1 0.5
-expect-active Canvas/Panel2/11 true
-drag Canvas/Panel2/11 to Canvas/Model/Top
+drag Canvas/Panel2/Slots/11 by -1 0.5
+expect-active Canvas/Panel2/Slots/11 true
+drag Canvas/Panel2/Slots/11 to Canvas/Model/Top
 expect-played Drop
 # Up: back to 6 to 9.
 click Canvas/Panel2/Up
-expect-active Canvas/Panel2/6 true
+expect-active Canvas/Panel2/Slots/6 true
 expect-active Canvas/Panel2/Up false
 expect-active Canvas/Panel2/Down true
 
 # Dresses.
 click Canvas/Categories/Dresses
-drag Canvas/Panel2/13 to Canvas/Model/Bottom
+drag Canvas/Panel2/Slots/13 to Canvas/Model/Bottom
 
 # Shoes, nine of them: three pages.
 click Canvas/Categories/Shoes
 click Canvas/Panel2/Down
-expect-active Canvas/Panel2/24 true
+expect-active Canvas/Panel2/Slots/24 true
 expect-active Canvas/Panel2/Down true
 click Canvas/Panel2/Down
-expect-active Canvas/Panel2/28 true
-expect-active Canvas/Panel2/25 true
+expect-active Canvas/Panel2/Slots/28 true
+expect-active Canvas/Panel2/Slots/25 true
 expect-active Canvas/Panel2/Down false
-drag Canvas/Panel2/28 to Canvas/Model/Shoes
+drag Canvas/Panel2/Slots/28 to Canvas/Model/Shoes
 expect-active Canvas/Done false
 
 # Hats are optional (preset as dressed), but a hat is nice.
 click Canvas/Categories/Hats
-drag Canvas/Panel2/2 to Canvas/Model/Hat
+drag Canvas/Panel2/Slots/2 to Canvas/Model/Hat
 
 # Accessories: the chooser, then the jewels in the second panel.
 click Canvas/Categories/Accessories
@@ -797,16 +938,16 @@ expect-active Canvas/Panel3 true
 expect-active Canvas/Panel2 false
 click Canvas/Panel3/Jewels
 expect-active Canvas/Panel4 true
-expect-active Canvas/Panel4/35 true
+expect-active Canvas/Panel4/Slots/35 true
 expect-active Canvas/Panel4/Up false
 click Canvas/Panel4/Down
-expect-active Canvas/Panel4/39 true
-expect-active Canvas/Panel4/40 true
+expect-active Canvas/Panel4/Slots/39 true
+expect-active Canvas/Panel4/Slots/40 true
 expect-active Canvas/Panel4/Down false
 click Canvas/Panel4/Up
-expect-active Canvas/Panel4/36 true
+expect-active Canvas/Panel4/Slots/36 true
 expect-active Canvas/Panel4/Up false
-drag Canvas/Panel4/36 to Canvas/Model/Accessory
+drag Canvas/Panel4/Slots/36 to Canvas/Model/Accessory
 
 # Every part counts: the done button leads home.
 expect-active Canvas/Done true
@@ -824,34 +965,34 @@ expect-active Canvas/Done false
 
 # Dresses: 0 to 5, then 6 in the first slot.
 click Canvas/Categories/Dresses
-expect-active Canvas/Panel2/5 true
+expect-active Canvas/Panel2/Slots/5 true
 expect-active Canvas/Panel2/Down true
 click Canvas/Panel2/Down
-expect-active Canvas/Panel2/6 true
-expect-active Canvas/Panel2/1 true
+expect-active Canvas/Panel2/Slots/6 true
+expect-active Canvas/Panel2/Slots/1 true
 expect-active Canvas/Panel2/Down false
-drag Canvas/Panel2/6 to Canvas/Model/Dress
+drag Canvas/Panel2/Slots/6 to Canvas/Model/Dress
 click Canvas/Panel2/Up
-expect-active Canvas/Panel2/0 true
+expect-active Canvas/Panel2/Slots/0 true
 expect-active Canvas/Panel2/Up false
 
 click Canvas/Categories/Warm
-drag Canvas/Panel2/8 to Canvas/Model/Coat
+drag Canvas/Panel2/Slots/8 to Canvas/Model/Coat
 
 # The hat appears once one is put on.
 click Canvas/Categories/Hats
 expect-active Canvas/Model/Hat false
-drag Canvas/Panel2/15 to Canvas/Model/Hat
+drag Canvas/Panel2/Slots/15 to Canvas/Model/Hat
 expect-active Canvas/Model/Hat true
 
 click Canvas/Categories/Shoes
 click Canvas/Panel2/Down
-drag Canvas/Panel2/29 to Canvas/Model/Shoes
+drag Canvas/Panel2/Slots/29 to Canvas/Model/Shoes
 
 # Toys and sweets have a single page: no down arrow.
 click Canvas/Categories/Toys
 expect-active Canvas/Panel2/Down false
-drag Canvas/Panel2/31 to Canvas/Model/Toy
+drag Canvas/Panel2/Slots/31 to Canvas/Model/Toy
 expect-active Canvas/Model/Toy true
 click Canvas/Categories/Sweets
 expect-active Canvas/Panel2/Down false
@@ -861,21 +1002,21 @@ expect-active Canvas/Done false
 click Canvas/Categories/Extras
 expect-active Canvas/Panel3 true
 click Canvas/Panel3/Ornaments
-expect-active Canvas/Panel4/42 true
+expect-active Canvas/Panel4/Slots/42 true
 expect-active Canvas/Panel4/Down true
 click Canvas/Panel4/Down
-expect-active Canvas/Panel4/45 true
+expect-active Canvas/Panel4/Slots/45 true
 click Canvas/Panel4/Down
-expect-active Canvas/Panel4/48 true
-expect-active Canvas/Panel4/47 true
+expect-active Canvas/Panel4/Slots/48 true
+expect-active Canvas/Panel4/Slots/47 true
 expect-active Canvas/Panel4/Down false
 click Canvas/Panel4/Up
-expect-active Canvas/Panel4/45 true
+expect-active Canvas/Panel4/Slots/45 true
 expect-active Canvas/Panel4/Up true
 click Canvas/Panel4/Up
-expect-active Canvas/Panel4/42 true
+expect-active Canvas/Panel4/Slots/42 true
 expect-active Canvas/Panel4/Up false
-drag Canvas/Panel4/43 to Canvas/Model/Ornament
+drag Canvas/Panel4/Slots/43 to Canvas/Model/Ornament
 
 # Sweets and mittens are optional: done.
 expect-active Canvas/Done true
@@ -896,7 +1037,7 @@ def make_over_script(name, cls):
         k = c * per + page * 5 + i
         if not ordinary and c in TINTED:
             return "Canvas/Palette/Extras/Extra-%d" % k
-        return "Canvas/Palette/Drag-%d" % k
+        return "Canvas/Palette/Swatches/Drag-%d" % k
 
     def colour(c, i, page=0):
         m = MAKEUP[c]
@@ -909,10 +1050,10 @@ def make_over_script(name, cls):
             "click Canvas/Panel2/Blush", "expect-active Canvas/Palette true",
             "expect-active Canvas/Palette/Top false", "expect-active Canvas/Palette/Bottom true",
             "click Canvas/Palette/Bottom", "click Canvas/Palette/Bottom", "click Canvas/Palette/Bottom",
-            "expect-active Canvas/Palette/Drag-%d true" % (1 * per + 15),
+            "expect-active Canvas/Palette/Swatches/Drag-%d true" % (1 * per + 15),
             "expect-active Canvas/Palette/Bottom false",
             "click Canvas/Palette/Top", "click Canvas/Palette/Top", "click Canvas/Palette/Top",
-            "expect-active Canvas/Palette/Drag-%d true" % (1 * per),
+            "expect-active Canvas/Palette/Swatches/Drag-%d true" % (1 * per),
             "expect-active Canvas/Palette/Top false"]
     colour(1, 2)
     out.append("")
@@ -953,6 +1094,46 @@ def make_over_script(name, cls):
     return "\n".join(out)
 
 
+REWARD_NO_VIDEO_SCRIPT = """
+# No rewarded video ready (no ad network in this run): a tap on a lock shows the notice,
+# never the offer, and the item stays locked. Then the same in the make-over and the reward
+# menu.
+load DressUp
+wait 0.4
+click Canvas/Categories/Tops
+wait 0.1
+# The top 7 carries its lock, which joined the panel under the top's name.
+expect-active Canvas/Panel2/7 true
+click Canvas/Panel2/7
+expect-active Canvas/NoVideo true
+expect-active Canvas/Offer false
+expect-log No MediationHandler to ask for a rewarded video
+click Canvas/NoVideo/Card/Ok
+expect-active Canvas/NoVideo false
+expect-active Canvas/Panel2/7 true
+
+load MakeOver
+wait 0.4
+click Canvas/Panel2/Lips
+wait 0.1
+expect-log ButtonID-----3
+click Canvas/Palette/Drag-3
+expect-active Canvas/NoVideo true
+expect-active Canvas/Offer false
+click Canvas/NoVideo/Card/Ok
+expect-active Canvas/NoVideo false
+
+load RewardMenu
+wait 0.4
+expect-pref RewardMenuFlags 00000
+click Canvas/Rewards/Buttons/RewardBtn-0
+expect-active Canvas/NoVideo true
+expect-active Canvas/Offer false
+click Canvas/NoVideo/Card/Ok
+expect-active Canvas/Star false
+"""
+
+
 if __name__ == "__main__":
     for d in (DRESS_UP, XMAS):
         s, info = dress_up_scene(d)
@@ -963,5 +1144,7 @@ if __name__ == "__main__":
     for name, cls, stem in (("MakeOver", "MakeOver", "make_over"), ("MakeOverTobra", "MakeOverTobra", "make_over_tobra")):
         write("assets/scenes/%s.json" % name, dump(make_over_scene(name, cls)))
         write("tests/scripts/%s.txt" % stem, make_over_script(name, cls))
+    write("assets/scenes/RewardMenu.json", dump(reward_menu_scene()))
+    write("tests/scripts/reward_no_video.txt", lines(REWARD_NO_VIDEO_SCRIPT))
     write("assets/scenes/Spa.json", dump(spa_scene()))
     write("tests/scripts/spa.txt", spa_script())
