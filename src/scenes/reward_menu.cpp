@@ -21,8 +21,6 @@ constexpr float kButtonRatio = 150;
 
 }  // namespace
 
-Ref<RewardMenu> RewardMenu::instance;
-
 void RewardMenu::Start() {
     instance = this;
     if (isTesting) isAvailable = true;

@@ -16,6 +16,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
 #include "platform/core/events.h"
+#include "platform/core/services.h"
 
 namespace fs::game {
 
@@ -51,7 +52,7 @@ public:
     EventList unlockHome;                        // raised after every reward
 
     /// The menu that started last (none once it is gone); nothing reads it.
-    static Ref<RewardMenu> instance;
+    static inline EngineStatic<RewardMenu> instance;
 
     /// Picks five candidates, makes their buttons and locks those the flags leave locked.
     void StartReward();
