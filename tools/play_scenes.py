@@ -175,16 +175,16 @@ def offer_popup(name, target, confirm_op):
     """The offer: a lock, then a video on a screen, then the lock open; a tick watches, a cross
     closes."""
     path = "Canvas/" + name
-    story = node("Story", (0, 70), None, [
-        picture("Locked", (-250, 0), "🔒", 130), picture("Then", (-125, 0), "➡️", 70),
-        picture("Screen", (0, 0), "📺", 190), picture("Play", (0, 8), "▶️", 80),
-        picture("Then2", (125, 0), "➡️", 70), picture("Open", (250, 0), "🔓", 130)])
+    story = node("Story", (0, 100), None, [
+        picture("Locked", (-270, 0), "🔒", 120), picture("Then", (-150, 0), "➡️", 60),
+        picture("Screen", (0, 0), "📺", 170), picture("Play", (0, 6), "▶️", 70),
+        picture("Then2", (150, 0), "➡️", 60), picture("Open", (270, 0), "🔓", 120)])
     confirm = with_clicks(button("Watch", (130, -150), 230, 130, "#7cc36e", target, confirm_op, icon="✅",
                                  icon_size=90))
     close = with_clicks(button("Close", (-130, -150), 230, 130, "#f8bbd0", path, "SetActive", False, icon="❌",
                                icon_size=80))
     card = node("Card", None, [rect(760, 520), image("shape:roundrect", "#ffffff", False)],
-                [story, label("Text", (0, -40), 720, 60, "Watch a short video to unlock it", 32, "#8a6a80"),
+                [story, label("Text", (0, -30), 720, 50, "Watch a short video to unlock it", 30, "#8a6a80"),
                  confirm, close])
     return node(name, (0, 0), None, [shade(), card], active=False)
 
@@ -192,10 +192,10 @@ def offer_popup(name, target, confirm_op):
 def no_video_popup(name):
     """No video yet: a screen with an hourglass; the tick closes."""
     path = "Canvas/" + name
-    story = node("Story", (0, 70), None, [picture("Screen", (-70, 0), "📺", 190), picture("Wait", (90, -20), "⏳", 110)])
+    story = node("Story", (0, 100), None, [picture("Screen", (-60, 0), "📺", 170), picture("Wait", (90, -30), "⏳", 100)])
     ok = with_clicks(button("Ok", (0, -150), 230, 130, "#7cc36e", path, "SetActive", False, icon="✅", icon_size=90))
     card = node("Card", None, [rect(760, 520), image("shape:roundrect", "#ffffff", False)],
-                [story, label("Text", (0, -40), 720, 60, "No video right now. Try again soon!", 32, "#8a6a80"), ok])
+                [story, label("Text", (0, -30), 720, 50, "No video right now. Try again soon!", 30, "#8a6a80"), ok])
     return node(name, (0, 0), None, [shade(), card], active=False)
 
 
