@@ -24,9 +24,14 @@ public:
     std::uint32_t Slot() const { return slot_; }
     std::uint32_t Generation() const { return generation_; }
     /// The slot's current generation: equal to `generation` while that object lives.
-    static std::uint32_t CurrentGeneration(std::uint32_t slot);
+    static std::uint32_t CurrentGeneration(std::uint32_t slot) { return generations_[slot]; }
 
 private:
+    // Every slot's generation, odd while its object lives; read inline by every Ref.
+    static inline constinit std::vector<std::uint32_t> generations_{};
+    static inline constinit std::vector<std::uint32_t> freeSlots_{};
+    static std::uint32_t TakeSlot(std::uint32_t& generation);
+
     std::uint32_t slot_;
     std::uint32_t generation_;
 };
