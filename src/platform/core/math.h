@@ -37,8 +37,18 @@ struct Quat {
     /// The Euler angles in degrees of this rotation (inverse of Euler).
     Vec3 EulerAngles() const;
     Quat Inverse() const { return {-x, -y, -z, w}; }
-    Vec3 Rotate(Vec3 v) const;
-    friend Quat operator*(Quat a, Quat b);
+    constexpr bool IsIdentity() const { return x == 0 && y == 0 && z == 0 && w == 1; }
+    constexpr Vec3 Rotate(Vec3 v) const {
+        // v' = q v q*, expanded.
+        const float uv = x * v.x + y * v.y + z * v.z;
+        const float k = w * w - (x * x + y * y + z * z);
+        const Vec3 cross{y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
+        return Vec3{x, y, z} * (2.0f * uv) + v * k + cross * (2.0f * w);
+    }
+    friend constexpr Quat operator*(Quat a, Quat b) {
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    }
     friend constexpr bool operator==(Quat, Quat) = default;
 };
 

@@ -141,8 +141,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         SetRotation(worldRot);
         const Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1, 1, 1};
         const auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        localScale_ = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                       div(worldScale.z, parentScale.z)};
+        SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                       div(worldScale.z, parentScale.z)});
     }
     const bool nowActive = self->ActiveInHierarchy();
     if (wasActive != nowActive) self->NotifyActivation(nowActive);
@@ -157,6 +157,7 @@ std::string SceneObject::Path() const {
 void SceneObject::AddChild(std::unique_ptr<SceneObject> child, int index) {
     child->parent_ = this;
     child->scene_ = nullptr;
+    child->Moved();
     if (index < 0 || index > static_cast<int>(children_.size()))
         children_.push_back(std::move(child));
     else
@@ -168,39 +169,54 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     auto owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    owned->Moved();
     return owned;
 }
 
-Vec3 SceneObject::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-void SceneObject::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quat SceneObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-}
-
 void SceneObject::SetRotation(Quat world) {
-    localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
+    SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world);
 }
 
-Vec3 SceneObject::LossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+Vec3 SceneObject::FromLocalScaledOrRotated(Vec3 p) const {
+    if (!unitScale_) p = Vec3::Scale(p, localScale_);
+    if (!identityRotation_) p = localRotation_.Rotate(p);
+    return p + localPosition_;
 }
 
-Vec3 SceneObject::TransformPoint(Vec3 local) const {
-    Vec3 p = localRotation_.Rotate(Vec3::Scale(local, localScale_)) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
-}
-
-Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = localRotation_.Inverse().Rotate(p - localPosition_);
+Vec3 SceneObject::ToLocalScaledOrRotated(Vec3 p) const {
+    p = p - localPosition_;
+    if (!identityRotation_) p = localRotation_.Inverse().Rotate(p);
+    if (unitScale_) return p;
     const auto div = [](float a, float b) { return b == 0 ? 0 : a / b; };
     return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
+}
+
+Vec3 SceneObject::DeepInverseTransformPoint(Vec3 world) const {
+    // Root first, without recursion for the depths scenes have.
+    constexpr int kChain = 16;
+    const SceneObject* chain[kChain];
+    int n = 0;
+    const SceneObject* o = this;
+    for (; o && n < kChain; o = o->parent_) chain[n++] = o;
+    Vec3 p = o ? o->InverseTransformPoint(world) : world;
+    while (n > 0) p = chain[--n]->ToLocal(p);
+    return p;
+}
+
+void SceneObject::UpdateWorld() const {
+    if (parent_) {
+        world_.position = parent_->TransformPoint(localPosition_);
+        world_.rotation = parent_->Rotation() * localRotation_;
+        world_.scale = Vec3::Scale(parent_->LossyScale(), localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldStale_ = false;
+}
+
+void SceneObject::MarkStale() {
+    worldStale_ = true;
+    for (auto& c : children_) c->Moved();
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {

@@ -27,6 +27,9 @@ public:
     SceneObject& Owner() const { return *owner_; }
     /// The registered type of this component (name, fields, operations).
     virtual const TypeInfo& Type() const = 0;
+    /// Which per-frame moments (FrameHook bits) a behaviour has code for; FS_COMPONENT_TYPE
+    /// answers from the class.
+    virtual unsigned FrameHooks() const { return ~0u; }
 
 protected:
     friend class SceneObject;
@@ -88,21 +91,42 @@ public:
     /// The path of names from the scene root, joined by '/'.
     std::string Path() const;
 
-    // Transform.
+    // Transform. World values are kept until this object or one above it changes.
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        unitScale_ = s == Vec3{1, 1, 1};
+        plain_ = unitScale_ && identityRotation_;
+        Moved();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat r) { localRotation_ = r; }
-    Vec3 Position() const;
-    void SetPosition(Vec3 world);
-    Quat Rotation() const;
+    void SetLocalRotation(Quat r) {
+        localRotation_ = r;
+        identityRotation_ = r.IsIdentity();
+        plain_ = unitScale_ && identityRotation_;
+        Moved();
+    }
+    Vec3 Position() const { return World().position; }
+    void SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
+    Quat Rotation() const { return World().rotation; }
     void SetRotation(Quat world);
     /// Product of the local scales up the chain (ignores rotation, as engines do).
-    Vec3 LossyScale() const;
-    Vec3 TransformPoint(Vec3 local) const;
-    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 LossyScale() const { return World().scale; }
+    Vec3 TransformPoint(Vec3 local) const {
+        for (const SceneObject* o = this; o; o = o->parent_) local = o->FromLocal(local);
+        return local;
+    }
+    Vec3 InverseTransformPoint(Vec3 world) const {
+        // Inline for the usual shallow chains: a result passed back through memory stalls.
+        if (!parent_) return ToLocal(world);
+        if (!parent_->parent_) return ToLocal(parent_->ToLocal(world));
+        return ToLocal(parent_->DeepInverseTransformPoint(world));
+    }
 
     // Components.
     std::size_t ComponentCount() const { return components_.size(); }
@@ -152,24 +176,60 @@ private:
     void AddChild(std::unique_ptr<SceneObject> child, int index = -1);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
     void NotifyActivation(bool nowActive);
+
+    Vec3 DeepInverseTransformPoint(Vec3 world) const;
+    // One level of the transform. The usual unit scale and no rotation stay inline; the rest
+    // is out of line, where its vector shuffles cannot slow the plain case.
+    Vec3 FromLocal(Vec3 p) const {
+        if (plain_) return {p.x + localPosition_.x, p.y + localPosition_.y, p.z + localPosition_.z};
+        return FromLocalScaledOrRotated(p);
+    }
+    Vec3 ToLocal(Vec3 p) const {
+        if (plain_) return {p.x - localPosition_.x, p.y - localPosition_.y, p.z - localPosition_.z};
+        return ToLocalScaledOrRotated(p);
+    }
+    Vec3 FromLocalScaledOrRotated(Vec3 p) const;
+    Vec3 ToLocalScaledOrRotated(Vec3 p) const;
+
+    struct WorldTransform {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldTransform& World() const {
+        if (worldStale_) UpdateWorld();
+        return world_;
+    }
+    void UpdateWorld() const;
+    // A stale object has stale descendants too, so marking stops where it finds one.
+    void Moved() {
+        if (!worldStale_) MarkStale();
+    }
+    void MarkStale();
     /// The two halves of Attach: the component sits on this object, then its attach step
     /// runs (the loader sets its fields in between).
     Component& Place(std::unique_ptr<Component> component);
     void FinishAttach(Component& component);
 
+    // What a frame's moves touch comes first, within as few cache lines as can be.
+    SceneObject* parent_ = nullptr;
+    Vec3 localPosition_{};
+    bool unitScale_ = true;
+    bool identityRotation_ = true;
+    bool plain_ = true;  // both of the above
+    mutable bool worldStale_ = true;
+    Vec3 localScale_{1, 1, 1};
+    Quat localRotation_{};
+    mutable WorldTransform world_;
     std::string name_;
     std::string tag_;
     bool activeSelf_ = true;
     bool keep_ = false;
     bool destroyPending_ = false;
-    SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Behaviour*> behaviours_;
-    Vec3 localPosition_{};
-    Vec3 localScale_{1, 1, 1};
-    Quat localRotation_{};
 };
 
 }  // namespace fs
