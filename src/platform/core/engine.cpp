@@ -89,7 +89,9 @@ void Engine::Step(float dt) {
 void Engine::Register(Behaviour& b) {
     if (b.inUpdateList_) return;
     b.inUpdateList_ = true;
-    behaviours_.emplace_back(&b);
+    const unsigned hooks = b.FrameHooks();
+    if (hooks & kUpdateHook) updating_.emplace_back(&b);
+    if (hooks & kOnGuiHook) drawingGui_.emplace_back(&b);
     toStart_.emplace_back(&b);
 }
 
@@ -109,19 +111,25 @@ void Engine::StartPending() {
     }
 }
 
+namespace {
+// Drops the refs of destroyed behaviours once they are a quarter of the list.
+void pruneDead(std::vector<Ref<Behaviour>>& list, std::size_t dead) {
+    if (dead > 32 && dead * 4 > list.size()) std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
+}
+}  // namespace
+
 void Engine::UpdateBehaviours() {
-    const std::size_t n = behaviours_.size();
+    const std::size_t n = updating_.size();
     std::size_t dead = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i].Get();
+        Behaviour* b = updating_[i].Get();
         if (!b) {
             ++dead;
             continue;
         }
         if (b->running_ && b->started_) GuardedCall(*b, "Update", [&] { b->Update(); });
     }
-    if (dead > 32 && dead * 4 > behaviours_.size())
-        std::erase_if(behaviours_, [](const Ref<Behaviour>& r) { return !r; });
+    pruneDead(updating_, dead);
 }
 
 void Engine::RunDelayedCalls() {
@@ -225,9 +233,14 @@ void Component::StepEveryFrame() {
 }
 
 void Engine::RunGui() {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i].Get(); b && b->running_) GuardedCall(*b, "OnGUI", [&] { b->OnGUI(); });
+    const std::size_t n = drawingGui_.size();
+    std::size_t dead = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = drawingGui_[i].Get();
+        if (!b) ++dead;
+        else if (b->running_) GuardedCall(*b, "OnGUI", [&] { b->OnGUI(); });
+    }
+    pruneDead(drawingGui_, dead);
 }
 
 // ---- Random --------------------------------------------------------------------------

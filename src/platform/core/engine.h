@@ -212,7 +212,9 @@ private:
     std::unique_ptr<SceneManager> loader_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;
-    std::vector<Ref<Behaviour>> behaviours_;
+    // Behaviours with an Update, and with an OnGUI, of their own, in creation order.
+    std::vector<Ref<Behaviour>> updating_;
+    std::vector<Ref<Behaviour>> drawingGui_;
     std::vector<Ref<Behaviour>> toStart_;
     std::vector<DelayedCall> delayed_;
     std::vector<RunningSequence> sequences_;

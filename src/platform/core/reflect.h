@@ -20,6 +20,7 @@
 namespace fs {
 
 class Component;
+class Behaviour;
 class SceneObject;
 class LoadContext;
 struct RefMap;
@@ -92,10 +93,36 @@ const TypeInfo& TypeOf() {
     return *detail::typeInfoOf<T>;
 }
 
-/// Declares in a class body that it is a registered component type.
-#define FS_COMPONENT_TYPE()                                                      \
-    const ::fs::TypeInfo& Type() const override {                                \
-        return ::fs::TypeOf<std::remove_cvref_t<decltype(*this)>>();             \
+/// The per-frame moments of a behaviour the engine calls only where a class has its own.
+enum FrameHook : unsigned { kUpdateHook = 1, kOnGuiHook = 2, kAllFrameHooks = kUpdateHook | kOnGuiHook };
+
+namespace detail {
+/// From the member pointer types of a class's Update and OnGUI: those it (or a base below
+/// Behaviour) declares itself. Behaviour's own are empty.
+template <class Update, class OnGui>
+constexpr unsigned OwnFrameHooks() {
+    using Empty = void (Behaviour::*)();
+    return (std::is_same_v<Update, Empty> ? 0u : kUpdateHook) | (std::is_same_v<OnGui, Empty> ? 0u : kOnGuiHook);
+}
+}  // namespace detail
+
+/// Declares in a class body that it is a registered component type. The generic lambda
+/// reads the class's protected moments from inside it; an object of a class derived from it
+/// without a declaration of its own gets every moment called.
+#define FS_COMPONENT_TYPE()                                                                                \
+    const ::fs::TypeInfo& Type() const override {                                                          \
+        return ::fs::TypeOf<std::remove_cvref_t<decltype(*this)>>();                                       \
+    }                                                                                                      \
+    unsigned FrameHooks() const override {                                                                 \
+        return [](const auto& self) -> unsigned {                                                          \
+            using Self = std::remove_cvref_t<decltype(self)>;                                              \
+            if constexpr (std::is_base_of_v<::fs::Behaviour, Self>) {                                      \
+                if (typeid(self) != typeid(Self)) return ::fs::kAllFrameHooks;                             \
+                return ::fs::detail::OwnFrameHooks<decltype(&Self::Update), decltype(&Self::OnGUI)>();     \
+            } else {                                                                                       \
+                return 0u;                                                                                 \
+            }                                                                                              \
+        }(*this);                                                                                          \
     }
 
 }  // namespace fs
