@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <memory>
 #include <numbers>
 #include <unordered_map>
 #include <vector>
@@ -38,13 +38,13 @@ std::uint64_t KeyOf(const SceneObject& o) {
 }
 
 // Exact at both ends: a + (b − a) · 1 need not round to b.
-float Mix(float a, float b, float f) {
+inline float Mix(float a, float b, float f) {
     if (f == 1) return b;
     if (f == 0) return a;
     return a + (b - a) * f;
 }
 
-Vec3 Mix(Vec3 a, Vec3 b, float f) { return {Mix(a.x, b.x, f), Mix(a.y, b.y, f), Mix(a.z, b.z, f)}; }
+inline Vec3 Mix(Vec3 a, Vec3 b, float f) { return {Mix(a.x, b.x, f), Mix(a.y, b.y, f), Mix(a.z, b.z, f)}; }
 
 struct Tween {
     TweenId id = 0;
@@ -58,8 +58,12 @@ struct Tween {
     double duration = 0;
     double elapsed = 0;  // game time since the start, reduced to the current pass for loops
     long long startFrame = 0;
-    TweenMessage onComplete;
-    TweenMessage onUpdate;
+    // Most tweens send nothing: their messages stay out of the list the frame walks.
+    struct Messages {
+        TweenMessage onComplete;
+        TweenMessage onUpdate;
+    };
+    std::unique_ptr<Messages> messages;
 };
 
 void Send(const TweenMessage& message, const MessageArg& arg) {
@@ -73,7 +77,8 @@ public:
     TweenId Start(const TweenRequest& r) {
         SceneObject* o = r.owner.Get();
         if (!o) return 0;
-        Tween& t = tweens_.emplace_back();
+        // While the tweens advance, new ones wait aside: the loop holds a reference into the list.
+        Tween& t = (advancing_ ? incoming_ : tweens_).emplace_back();
         t.id = nextId_++;
         t.ownerKey = KeyOf(*o);
         t.owner = o;
@@ -84,8 +89,8 @@ public:
         t.to = r.to;
         t.duration = r.duration > 0 ? r.duration : 0;  // also NaN
         t.startFrame = engine_.FrameCount();
-        t.onComplete = r.onComplete;
-        t.onUpdate = r.onUpdate;
+        if (r.onComplete || r.onUpdate)
+            t.messages = std::make_unique<Tween::Messages>(Tween::Messages{r.onComplete, r.onUpdate});
         byOwner_[t.ownerKey].push_back(t.id);
         ++live_;
         return t.id;
@@ -104,7 +109,14 @@ public:
     }
 
     void Step(float gameDt, float /*realDt*/) override {
-        if (gameDt > 0) Advance(gameDt);
+        if (gameDt > 0) {
+            advancing_ = true;
+            Advance(gameDt);
+            advancing_ = false;
+            tweens_.insert(tweens_.end(), std::make_move_iterator(incoming_.begin()),
+                           std::make_move_iterator(incoming_.end()));
+            incoming_.clear();
+        }
         if (dirty_) {
             std::erase_if(tweens_, [](const Tween& t) { return !t.live; });
             dirty_ = false;
@@ -116,8 +128,8 @@ public:
 private:
     void Advance(float gameDt) {
         const long long frame = engine_.FrameCount();
-        // Messages may start tweens (appended, and left for the next frame) or stop them
-        // (marked, removed after the loop). A deque keeps `t` valid across both.
+        // Messages may start tweens (set aside, and left for the next frame) or stop them
+        // (marked, removed after the loop); either way `t` stays valid.
         const std::size_t n = tweens_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Tween& t = tweens_[i];
@@ -129,22 +141,32 @@ private:
             }
             t.elapsed += gameDt;
             bool ended = false;
-            const float f = Evaluate(t.ease, Progress(t, ended));
-            MessageArg updateArg;
+            float f = Progress(t, ended);
+            if (t.ease != Ease::Linear) f = Evaluate(t.ease, f);
+            else f = f > 0 ? (f > 1 ? 1 : f) : 0;  // Evaluate's linear curve, inline
             switch (t.kind) {
                 case TweenKind::Move: o->SetPosition(Mix(t.from, t.to, f)); break;
                 case TweenKind::Scale: o->SetLocalScale(Mix(t.from, t.to, f)); break;
-                case TweenKind::Value: updateArg.emplace<float>(Mix(t.from.x, t.to.x, f)); break;
+                case TweenKind::Value: break;
             }
             // Retired before the messages, so that a handler's StopAll or new tween on this
             // object meets a finished tween.
             if (ended) Retire(t);
-            if (t.onUpdate) Send(t.onUpdate, updateArg);
-            if (ended && t.onComplete) {
-                MessageArg arg;
-                if (t.onComplete.intArg) arg.emplace<int>(*t.onComplete.intArg);
-                Send(t.onComplete, arg);
-            }
+            if (t.messages) SendMessages(t, f, ended);
+        }
+    }
+
+    static void SendMessages(const Tween& t, float f, bool ended) {
+        const Tween::Messages& m = *t.messages;
+        if (m.onUpdate) {
+            MessageArg updateArg;
+            if (t.kind == TweenKind::Value) updateArg.emplace<float>(Mix(t.from.x, t.to.x, f));
+            Send(m.onUpdate, updateArg);
+        }
+        if (ended && m.onComplete) {
+            MessageArg arg;
+            if (m.onComplete.intArg) arg.emplace<int>(*m.onComplete.intArg);
+            Send(m.onComplete, arg);
         }
     }
 
@@ -184,10 +206,15 @@ private:
     }
 
     Tween* Find(TweenId id) {
-        // Ids grow with every start and removal keeps the order, so the deque is sorted.
-        const auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+        Tween* t = Find(tweens_, id);
+        return t ? t : Find(incoming_, id);
+    }
+
+    static Tween* Find(std::vector<Tween>& list, TweenId id) {
+        // Ids grow with every start and removal keeps the order, so each list is sorted.
+        const auto it = std::lower_bound(list.begin(), list.end(), id,
                                          [](const Tween& t, TweenId wanted) { return t.id < wanted; });
-        return it != tweens_.end() && it->id == id ? &*it : nullptr;
+        return it != list.end() && it->id == id ? &*it : nullptr;
     }
 
     void Retire(Tween& t) {
@@ -215,7 +242,9 @@ private:
     }
 
     Engine& engine_;
-    std::deque<Tween> tweens_;  // in start order (and so in id order)
+    std::vector<Tween> tweens_;    // in start order (and so in id order)
+    std::vector<Tween> incoming_;  // started while the tweens advance
+    bool advancing_ = false;
     std::unordered_map<std::uint64_t, std::vector<TweenId>> byOwner_;  // live tweens by owner
     TweenId nextId_ = 1;
     int live_ = 0;

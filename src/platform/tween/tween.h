@@ -29,11 +29,11 @@ namespace fs {
 
 class SceneObject;
 
-enum class TweenKind { Move, Scale, Value };
-enum class Ease { Linear, Spring };
+enum class TweenKind : std::uint8_t { Move, Scale, Value };
+enum class Ease : std::uint8_t { Linear, Spring };
 /// None: ends and is removed. Loop: each pass starts again at the start value; never ends.
 /// PingPong: to the end value and back, forever.
-enum class LoopMode { None, Loop, PingPong };
+enum class LoopMode : std::uint8_t { None, Loop, PingPong };
 BOOST_DESCRIBE_ENUM(TweenKind, Move, Scale, Value)
 BOOST_DESCRIBE_ENUM(Ease, Linear, Spring)
 BOOST_DESCRIBE_ENUM(LoopMode, None, Loop, PingPong)
