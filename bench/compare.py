@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks and prints, for every figure recorded in bench/results/*.md, the figure
+measured now and its ratio to the recorded one (above 1: slower or bigger now). It never fails
+on a ratio: these machines are noisy; read the ratios, re-run the ones that look off.
+
+    bench/compare.py [--bench build/ci/bench/fs_bench] [--program build/ci/app/fashion-street]
+                     [--filter REGEX] [--repetitions 5] [--cpu 3]
+
+A row of a results table names its benchmark in backticks (`BM_Name` or `BM_Name/arg`) and
+gives the figure as the first number with a unit in the next cell; a row naming
+bench/memory_headless.sh is compared with a run of that script. Benchmarks that need a display
+are run only when DISPLAY is set.
+"""
+import argparse
+import json
+import os
+import pathlib
+import re
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+UNITS = {"ns": 1e-9, "us": 1e-6, "µs": 1e-6, "ms": 1e-3, "s": 1.0, "KiB": 1024, "MiB": 1024**2}
+FIGURE = re.compile(r"(\d+(?:\.\d+)?)\s*(ns|µs|us|ms|s|KiB|MiB)\b")
+NAME = re.compile(r"`(BM_[A-Za-z0-9_]+(?:/[A-Za-z0-9_]+)*)`")
+
+
+def recorded_figures():
+    """(file, name, value in seconds or bytes, text of the figure) for every table row."""
+    rows = []
+    for md in sorted((ROOT / "bench" / "results").glob("*.md")):
+        for line in md.read_text().splitlines():
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if len(cells) < 2 or not line.lstrip().startswith("|"):
+                continue
+            figure = FIGURE.search(cells[1])
+            if not figure:
+                continue
+            value = float(figure.group(1)) * UNITS[figure.group(2)]
+            name = NAME.search(cells[0])
+            if name:
+                rows.append((md.name, name.group(1), value, figure.group(0)))
+            elif "memory_headless.sh" in cells[0]:
+                rows.append((md.name, "memory_headless.sh", value, figure.group(0)))
+    return rows
+
+
+def run_benchmarks(bench, names, repetitions, cpu):
+    pattern = "^(" + "|".join(re.escape(n) for n in names) + ")$"
+    cmd = [str(bench), f"--benchmark_filter={pattern}", f"--benchmark_repetitions={repetitions}",
+           "--benchmark_report_aggregates_only=true", "--benchmark_format=json"]
+    if cpu is not None and not any("Window" in n or "Software" in n for n in names):
+        cmd = ["taskset", "-c", str(cpu)] + cmd
+    out = subprocess.run(cmd, capture_output=True, text=True, cwd=ROOT)
+    if out.returncode != 0:
+        print(out.stderr, file=sys.stderr)
+    medians = {}
+    for b in json.loads(out.stdout or "{}").get("benchmarks", []):
+        if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
+            medians[b["run_name"]] = b["real_time"] * UNITS[b["time_unit"]]
+    return medians
+
+
+def run_memory(program):
+    out = subprocess.run([str(ROOT / "bench" / "memory_headless.sh"), str(program)], capture_output=True, text=True)
+    m = re.search(r"peak RSS (\d+) KiB", out.stdout)
+    return int(m.group(1)) * 1024 if m else None
+
+
+def show(value, like):
+    unit = FIGURE.search(like).group(2)
+    return f"{value / UNITS[unit]:.3g} {unit}"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--bench", default=ROOT / "build/ci/bench/fs_bench")
+    ap.add_argument("--program", default=ROOT / "build/ci/app/fashion-street")
+    ap.add_argument("--filter", default="", help="compare only figures whose name matches")
+    ap.add_argument("--repetitions", type=int, default=5)
+    ap.add_argument("--cpu", type=int, default=3, help="core to pin the headless benchmarks to (-1: none)")
+    args = ap.parse_args()
+    rows = [r for r in recorded_figures() if re.search(args.filter, r[1])]
+    display = bool(os.environ.get("DISPLAY"))
+    wanted = sorted({r[1] for r in rows if r[1].startswith("BM_") and (display or "Window" not in r[1])})
+    headless = [n for n in wanted if "Window" not in n and "Software" not in n]
+    windowed = [n for n in wanted if n not in headless]
+    cpu = None if args.cpu < 0 else args.cpu
+    now = {}
+    if headless:
+        now.update(run_benchmarks(args.bench, headless, args.repetitions, cpu))
+    if windowed:
+        now.update(run_benchmarks(args.bench, windowed, args.repetitions, None))
+    if any(r[1] == "memory_headless.sh" for r in rows):
+        now["memory_headless.sh"] = run_memory(args.program)
+    print(f"{'figure':62} {'recorded':>10} {'now':>10} {'ratio':>6}")
+    for md, name, was, text in rows:
+        got = now.get(name)
+        label = f"{md.removesuffix('.md')}: {name}"
+        if got is None:
+            print(f"{label:62} {text:>10} {'not run':>10}")
+        else:
+            print(f"{label:62} {text:>10} {show(got, text):>10} {got / was:6.2f}")
+
+
+if __name__ == "__main__":
+    main()
