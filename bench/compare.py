@@ -5,6 +5,10 @@ on a ratio: these machines are noisy; read the ratios, re-run the ones that look
 
     bench/compare.py [--bench build/ci/bench/fs_bench] [--program build/ci/app/fashion-street]
                      [--filter REGEX] [--repetitions 5] [--cpu 3]
+                     [--against OLD/fs_bench --against-program OLD/fashion-street]
+
+With --against, an older build runs the same figures in the same run (old and new taking
+turns, three rounds each), and the ratio printed is new to old.
 
 A row of a results table names its benchmark in backticks (`BM_Name` or `BM_Name/arg`) and
 gives the figure as the first number with a unit in the next cell; a row naming
@@ -79,6 +83,8 @@ def main():
     ap.add_argument("--filter", default="", help="compare only figures whose name matches")
     ap.add_argument("--repetitions", type=int, default=5)
     ap.add_argument("--cpu", type=int, default=3, help="core to pin the headless benchmarks to (-1: none)")
+    ap.add_argument("--against", help="an older fs_bench to run side by side")
+    ap.add_argument("--against-program", help="the older build's fashion-street (memory figure)")
     args = ap.parse_args()
     rows = [r for r in recorded_figures() if re.search(args.filter, r[1])]
     display = bool(os.environ.get("DISPLAY"))
@@ -86,13 +92,35 @@ def main():
     headless = [n for n in wanted if "Window" not in n and "Software" not in n]
     windowed = [n for n in wanted if n not in headless]
     cpu = None if args.cpu < 0 else args.cpu
-    now = {}
-    if headless:
-        now.update(run_benchmarks(args.bench, headless, args.repetitions, cpu))
-    if windowed:
-        now.update(run_benchmarks(args.bench, windowed, args.repetitions, None))
-    if any(r[1] == "memory_headless.sh" for r in rows):
-        now["memory_headless.sh"] = run_memory(args.program)
+
+    def measure(bench, program):
+        got = {}
+        if headless:
+            got.update(run_benchmarks(bench, headless, args.repetitions, cpu))
+        if windowed:
+            got.update(run_benchmarks(bench, windowed, args.repetitions, None))
+        if program and any(r[1] == "memory_headless.sh" for r in rows):
+            got["memory_headless.sh"] = run_memory(program)
+        return got
+
+    if args.against:
+        rounds = {"old": [], "new": []}
+        for _ in range(3):
+            rounds["old"].append(measure(args.against, args.against_program))
+            rounds["new"].append(measure(args.bench, args.program))
+        middle = lambda runs, n: sorted(v for v in (r.get(n) for r in runs) if v is not None)
+        print(f"{'figure':62} {'old':>10} {'new':>10} {'new/old':>7}")
+        for md, name, _, text in rows:
+            old, new = middle(rounds["old"], name), middle(rounds["new"], name)
+            label = f"{md.removesuffix('.md')}: {name}"
+            if not old or not new:
+                print(f"{label:62} {'not run':>10}")
+                continue
+            o, n = old[len(old) // 2], new[len(new) // 2]
+            print(f"{label:62} {show(o, text):>10} {show(n, text):>10} {n / o:7.2f}")
+        return
+
+    now = measure(args.bench, args.program)
     print(f"{'figure':62} {'recorded':>10} {'now':>10} {'ratio':>6}")
     for md, name, was, text in rows:
         got = now.get(name)
