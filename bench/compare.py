@@ -50,7 +50,7 @@ def recorded_figures():
 
 
 def run_benchmarks(bench, names, repetitions, cpu):
-    pattern = "^(" + "|".join(re.escape(n) for n in names) + ")$"
+    pattern = "^(" + "|".join(re.escape(n) for n in names) + ")(/.*)?$"
     cmd = [str(bench), f"--benchmark_filter={pattern}", f"--benchmark_repetitions={repetitions}",
            "--benchmark_report_aggregates_only=true", "--benchmark_format=json"]
     if cpu is not None and not any("Window" in n or "Software" in n for n in names):
@@ -60,8 +60,14 @@ def run_benchmarks(bench, names, repetitions, cpu):
         print(out.stderr, file=sys.stderr)
     medians = {}
     for b in json.loads(out.stdout or "{}").get("benchmarks", []):
-        if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
-            medians[b["run_name"]] = b["real_time"] * UNITS[b["time_unit"]]
+        if b.get("aggregate_name") != "median" or b.get("error_occurred"):
+            continue
+        # A run name carries its settings after the recorded name (…/iterations:1/manual_time).
+        run = b["run_name"]
+        name = max((n for n in names if run == n or run.startswith(n + "/")), key=len, default=None)
+        if name:
+            # A latency benchmark records its median write (p50_us) beside the mean time.
+            medians[name] = b["p50_us"] * 1e-6 if "p50_us" in b else b["real_time"] * UNITS[b["time_unit"]]
     return medians
 
 
