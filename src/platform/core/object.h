@@ -32,7 +32,8 @@ private:
 };
 
 /// A weak reference to an engine object: reads as none once the object is destroyed.
-/// Main thread only (liveness is read without locks).
+/// A Ref is used on the thread that owns its object (the main thread once a scene is added);
+/// objects may be made and destroyed on any thread.
 template <class T>
 class Ref {
 public:
