@@ -375,6 +375,12 @@ def splash_scene():
         # The exit panel comes with the first scene and stays for the whole run.
         {"template": "ui/ExitPanel"},
         {"template": "loading/LoadingScreen"},
+        node("Ads", None, [{"type": "MediationHandler", "ShowTestSuite": False,
+                            "Android_App_id": "ca-app-pub-3940256099942544~3347511713",
+                            "Android_Banner_id": "ca-app-pub-3940256099942544/6300978111",
+                            "Android_Interstitial_id": "ca-app-pub-3940256099942544/1033173712",
+                            "Android_RewardVideo_id": "ca-app-pub-3940256099942544/5224354917"},
+                           {"type": "VideoAdHandler"}]),
         node("Switch", None, [{"type": "SwitchScene"}, {"type": "AutomaticSceneSwitch"}]),
     ]}
 
@@ -477,16 +483,11 @@ def visit_script(s):
     return "\n".join(lines)
 
 
-INTERSTITIAL_ASKED = "LoadingScreen: no MediationHandler, no interstitial asked for"
-
-
 def flow_script(s):
-    """The game from its start: the splash goes on to Home by itself, Home's button leads into
-    the store through the loading screen, and the visit's next button leads back."""
-    visit = visit_script(s).split("\n")
-    start = visit.index("load %s" % s["cls"]) + 2
-    lines = [
-        "# The game's flow: Splash, Home, the %s store through the loading screen, and back." % s["sign"],
+    """The game from its start: the splash goes on to Home by itself, and Home's button leads
+    into the store through the loading screen, with an interstitial between load and reveal."""
+    return "\n".join([
+        "# The game's flow: Splash, Home, the %s store through the loading screen." % s["sign"],
         "# Written by tools/store_scenes.py; edit it there.",
         "load Splash",
         "expect-active LoadingScreen/Canvas false",
@@ -502,12 +503,11 @@ def flow_script(s):
         "expect-scene %s" % s["cls"],
         "expect-active LoadingScreen/Canvas/Background false",
         "expect-active LoadingScreen/Canvas/BlackOverlay true",
-        "expect-log %s" % INTERSTITIAL_ASKED,
         "wait 1.0",
         "expect-active LoadingScreen/Canvas false",
+        "expect-log HandleInterstitialOpened event received",
         "",
-    ]
-    return "\n".join(lines + visit[start:])
+    ])
 
 
 def pretty(value, indent=0, width=110):

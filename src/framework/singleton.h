@@ -43,7 +43,7 @@ public:
                 instance = &engine.CreateObject(name).template AddComponent<S>();
             }
             // A template copied inactive has not run its creation step yet.
-            if (S* made = instance.Get(); made && !made->initialised) {
+            if (Singleton* made = instance.Get(); made && !made->initialised) {
                 made->initialised = true;
                 made->Ini();
             }

@@ -15,13 +15,11 @@ namespace Tormeli {
 namespace {
 
 // The services live with the engine that made them and go with it.
-struct Services final : fs::FrameSystem {
+struct Services {
     std::shared_ptr<Ads::Api::IAdvertisement> advertisement;
     std::shared_ptr<LoadingScreen::Api::ILoadingScreenHandler> loadingScreenHandler;
     std::shared_ptr<Notifications::Api::INotificationHandler> notificationHandler;
     std::shared_ptr<Analytics::Api::IAnalyticsHandler> analyticsHandler;
-
-    void Step(float, float) override {}
 };
 
 void Init(Services& s) {
@@ -56,7 +54,7 @@ void Init(Services& s) {
 }
 
 Services& services() {
-    auto& s = fs::Engine::Current().System<Services>();
+    auto& s = fs::Engine::Current().Local<Services>();
     if (!s.advertisement) Init(s);
     return s;
 }
@@ -76,7 +74,9 @@ std::shared_ptr<Notifications::Api::INotificationHandler> ZintaroGameManager::No
 std::shared_ptr<Analytics::Api::IAnalyticsHandler> ZintaroGameManager::AnalyticsHandler() { return services().analyticsHandler; }
 
 bool ZintaroGameManager::IsInitialised() {
-    return fs::Engine::HasCurrent() && fs::Engine::Current().System<Services>().advertisement != nullptr;
+    if (!fs::Engine::HasCurrent()) return false;
+    const Services* s = fs::Engine::Current().FindLocal<Services>();
+    return s && s->advertisement;
 }
 
 }  // namespace Tormeli

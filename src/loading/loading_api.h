@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <type_traits>
-#include <utility>
 
-#include "platform/core/object.h"
 #include "platform/core/scene_manager.h"
-#include "platform/core/scene_object.h"
+#include "platform/core/services.h"
 
 namespace Tormeli::Ads::Api {
 class IAdHandler;
@@ -54,35 +51,14 @@ public:
     virtual void HideLoadingScreen() = 0;
 };
 
-/// A loading screen as the handler holds it: an object it shares, or a scene behaviour, which
-/// reads as absent once its object is destroyed.
-class LoadingScreenRef {
-public:
-    LoadingScreenRef() = default;
-    template <class D>
-        requires std::is_base_of_v<ILoadingScreen, D>
-    LoadingScreenRef(std::shared_ptr<D> owned) : owned_(std::move(owned)), raw_(owned_.get()) {}
-    template <class B>
-        requires std::is_base_of_v<fs::Component, B> && std::is_base_of_v<ILoadingScreen, B>
-    LoadingScreenRef(B* behaviour) : behaviour_(behaviour), raw_(behaviour) {}
-
-    ILoadingScreen* Get() const { return owned_ || behaviour_ ? raw_ : nullptr; }
-    explicit operator bool() const { return Get() != nullptr; }
-
-private:
-    std::shared_ptr<ILoadingScreen> owned_;
-    fs::Ref<fs::Component> behaviour_;
-    ILoadingScreen* raw_ = nullptr;
-};
-
 class ILoadingScreenHandler {
 public:
     virtual ~ILoadingScreenHandler() = default;
     /// The current screen; null before one is installed or once a screen behaviour is gone.
     virtual ILoadingScreen* LoadingScreen() const = 0;
     virtual float Progress() const = 0;
-    /// Installs `instance` (owned by the handler, or a behaviour held weakly) and initialises it.
-    virtual void SetLoadingScreenInstance(LoadingScreenRef instance) = 0;
+    /// Installs `instance` (a shared object, or a behaviour held weakly) and initialises it.
+    virtual void SetLoadingScreenInstance(fs::Handle<ILoadingScreen> instance) = 0;
     virtual void LoadSceneWithoutLoadingScreen(const std::string& name) = 0;
     virtual void LoadSceneAndShowLoadingScreen(const std::string& name, bool showAd) = 0;
     virtual void ShowFakeLoadingScreen(float duration, bool showAd) = 0;

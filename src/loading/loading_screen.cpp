@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/mediation_handler.h"
 #include "framework/zintaro_game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -14,7 +15,12 @@ float frameTime() { return fs::Engine::Current().DeltaTime(); }
 
 // The interstitial comes from the mediation handler of the first scene; without one the
 // request is skipped and the pauses still run.
-void ShowInterstitial() { fs::DebugLog::Log("LoadingScreen: no MediationHandler, no interstitial asked for"); }
+void ShowInterstitial() {
+    if (auto* mediation = fs::game::MediationHandler::Instance.Get())
+        mediation->ShowInterstitial();
+    else
+        fs::DebugLog::Log("LoadingScreen: no MediationHandler, no interstitial asked for");
+}
 }  // namespace
 
 void LoadingScreen::Awake() {

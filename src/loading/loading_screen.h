@@ -14,6 +14,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
 #include "platform/core/reflect.h"
+#include "platform/core/services.h"
 
 namespace Tormeli::LoadingScreen::Impl {
 
@@ -65,7 +66,7 @@ protected:
 private:
     static constexpr float _waitTime = 0.5f;
     static constexpr float _adTimeOut = 0.5f;
-    static inline fs::Ref<LoadingScreen> _instance;
+    static inline fs::EngineStatic<LoadingScreen> _instance;
 
     static void SetActive(const fs::Ref<fs::SceneObject>& object, bool active);
     /// The end of a loading sequence: everything off, ready for the next request.
@@ -91,7 +92,7 @@ public:
     /// The image whose fill shows the progress.
     fs::Ref<fs::Image> fill;
     /// How much of the way to the progress the bar closes each second.
-    float catchUp = 6;
+    float catchUp = 12;
 
     BOOST_DESCRIBE_CLASS(LoadingProgressBar, (fs::Behaviour), (fill, catchUp), (), ())
 

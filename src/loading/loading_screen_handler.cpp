@@ -9,7 +9,7 @@ LoadingScreenHandler::LoadingScreenHandler(std::shared_ptr<ISceneLoader> sceneLo
                                            std::shared_ptr<Analytics::Api::IAnalyticsHandler> analyticsHandler)
     : _sceneLoader(std::move(sceneLoader)), _adHandler(std::move(adHandler)), _analyticsHandler(std::move(analyticsHandler)) {}
 
-void LoadingScreenHandler::SetLoadingScreenInstance(LoadingScreenRef instance) {
+void LoadingScreenHandler::SetLoadingScreenInstance(fs::Handle<ILoadingScreen> instance) {
     _loadingScreen = std::move(instance);
     if (ILoadingScreen* screen = _loadingScreen.Get()) screen->Init(_sceneLoader, _adHandler, _analyticsHandler);
 }

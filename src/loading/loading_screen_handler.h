@@ -22,7 +22,7 @@ public:
     float Progress() const override { return 0.0f; }
     /// Drops the screen installed before (untold) and initialises `instance` with the
     /// handler's three services.
-    void SetLoadingScreenInstance(LoadingScreenRef instance) override;
+    void SetLoadingScreenInstance(fs::Handle<ILoadingScreen> instance) override;
     // Each forwards to the current screen; with none (its object gone) nothing happens.
     void LoadSceneWithoutLoadingScreen(const std::string& name) override;
     void LoadSceneAndShowLoadingScreen(const std::string& name, bool showAd) override;
@@ -31,7 +31,7 @@ public:
     void HideLoadingScreen() override;
 
 private:
-    LoadingScreenRef _loadingScreen;
+    fs::Handle<ILoadingScreen> _loadingScreen;
     std::shared_ptr<ISceneLoader> _sceneLoader;
     std::shared_ptr<Ads::Api::IAdHandler> _adHandler;
     std::shared_ptr<Analytics::Api::IAnalyticsHandler> _analyticsHandler;

@@ -9,6 +9,7 @@
 #include "analytics/analytics_handler.h"
 #include "analytics/analytics_service_factory.h"
 #include "loading/loading_factories.h"
+#include "loading/loading_screen.h"
 #include "loading/loading_screen_handler.h"
 #include "loading/scene_loader.h"
 #include "notifications/notification_factories.h"

@@ -146,6 +146,8 @@ protected:
         Write("Next", R"([{"name": "Shelf"}])");
         Write("Home", R"([{"name": "Sofa"}])");
         engine.Loader().SetScenesFolder(dir);
+        // Frame for frame, as headless runs are: a load ends in the frame it is asked in.
+        engine.Loader().waitForParsing = true;
     }
     ~LoadingTest() override { std::filesystem::remove_all(dir); }
 

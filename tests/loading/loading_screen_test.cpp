@@ -126,8 +126,9 @@ TEST_F(LoadingTest, AShortFakeLoadingLastsItsMinimumThenItsPause) {
         Frames(1);
         ++fakeFrames;
     }
-    // 1.0 s of fake wait (the counter must pass it), one frame to settle at 100.
-    EXPECT_EQ(fakeFrames, 62);
+    // 1.0 s of fake wait: the counter passes it on the sixtieth addition, the first made when
+    // the sequence starts; the frame after, progress is 100 and the background goes.
+    EXPECT_EQ(fakeFrames, 60);
     EXPECT_EQ(screen.Progress(), 100.0f);
     EXPECT_TRUE(Active("LoadingScreen/Canvas/BlackOverlay"));
     const int pause = FramesUntil([&] { return !screen.IsLoading(); });
