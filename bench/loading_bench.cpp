@@ -99,9 +99,9 @@ void BM_SceneChangeThroughLoadingScreen(benchmark::State& state) {
         }
         frames = n;
     }
-    // 60 frames of wait, one in which the load is asked and done, one to see it done, 30 + 30.
+    // 60 frames of wait (the load asked and done in the last), one to see it done, 30 + 30.
     state.counters["frames"] = frames;
-    state.counters["expected_frames"] = 60 + 1 + 1 + 30 + 30;
+    state.counters["expected_frames"] = 60 + 1 + 30 + 30;
     state.counters["game_seconds"] = frames * kDt;
 }
 BENCHMARK(BM_SceneChangeThroughLoadingScreen)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -13,7 +13,6 @@ namespace Tormeli::Ads {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 class AdPreloadTest : public ::testing::Test {
 protected:
@@ -35,23 +34,30 @@ protected:
 
 TEST_F(AdPreloadTest, ThePreloadsRunTheBootstrapAndEndInFailureReportsThatShowNothing) {
     Start<Debugging::AdHandlerDebugger>("Debugger");
+    EXPECT_TRUE(ZintaroGameManager::IsInitialised());
+    fs::DebugLog::Clear();
     Start<PreloadInterstitialAd>("Interstitial");
     Start<PreloadRewardedVideoAd>("Rewarded");
-    EXPECT_TRUE(ZintaroGameManager::IsInitialised());
-    // The handler's fetch-failed relays were used up by its own preloads at construction.
-    EXPECT_THAT(fs::DebugLog::Lines(), IsEmpty());
+    EXPECT_THAT(fs::DebugLog::Lines(),
+                ElementsAre("OnInterstitialAdFetchFailed NullAdNetwork", "OnRewardedVideoAdFetchFailed NullAdNetwork"));
 }
 
-TEST_F(AdPreloadTest, TheDebuggerLogsTheFirstShowFailureOnTheNullNetworkOnly) {
+TEST_F(AdPreloadTest, TheDebuggerLogsEveryRelayedEventWithItsPrefix) {
     Start<Debugging::AdHandlerDebugger>("Debugger");
+    fs::DebugLog::Clear();
+    // The handler's relays keep republishing (the one-outcome mend), so each show is a line.
     ShowInterstitial();
     ShowInterstitial();
-    EXPECT_THAT(fs::DebugLog::Lines(), ElementsAre("OnInterstitialAdShowFailed NullAdNetwork"));
+    ZintaroGameManager::Advertisement()->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
+    EXPECT_THAT(fs::DebugLog::Lines(),
+                ElementsAre("OnInterstitialAdShowFailed NullAdNetwork", "OnInterstitialAdShowFailed NullAdNetwork",
+                            "OnRewardedVideoAdShowFailed NullAdNetwork"));
 }
 
 TEST_F(AdPreloadTest, TwoDebuggersLogEachRelayedEventTwice) {
     Start<Debugging::AdHandlerDebugger>("First");
     Start<Debugging::AdHandlerDebugger>("Second");
+    fs::DebugLog::Clear();
     ShowInterstitial();
     ZintaroGameManager::Advertisement()->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
     EXPECT_THAT(fs::DebugLog::Lines(),

@@ -194,7 +194,7 @@ TEST_F(LoadingTest, TheLayersGoOnAndOffInOrderAroundTheAd) {
     EXPECT_TRUE(Active("LoadingScreen/Canvas/BlackOverlay"));
     EXPECT_EQ(screen.Progress(), 0.0f);
     const int waited = FramesUntil([&] { return engine.ActiveScene().Name() == "Next"; });
-    EXPECT_EQ(waited, 61);  // 1.0 s, then the load at the end of the next frame
+    EXPECT_EQ(waited, 60);  // 1.0 s, the load asked and done in the sixtieth frame
     Frames(1);
     EXPECT_EQ(screen.Progress(), 100.0f);
     EXPECT_FALSE(Active("LoadingScreen/Canvas/Background"));
@@ -325,7 +325,9 @@ TEST_F(LoadingTest, TheFullSwitchCoversTheChangeWithTheLoadingScreen) {
     EXPECT_TRUE(Active("LoadingScreen/Canvas/Background"));
     const int frames = FramesUntil([&] { return !Impl::LoadingScreen::Instance()->IsLoading(); }, 600);
     EXPECT_EQ(engine.ActiveScene().Name(), "Next");
-    EXPECT_EQ(frames, 60 + 1 + 1 + 30 + 30);  // 1.0 s, the load, 0.5 s after the ad, 0.5 s
+    // 1.0 s (the load is asked and done in its last frame), a frame to see it done, 0.5 s after
+    // the ad request, 0.5 s: the waits and not a frame more.
+    EXPECT_EQ(frames, 60 + 1 + 30 + 30);
 }
 
 // ---- The scene loaders ---------------------------------------------------------------------
