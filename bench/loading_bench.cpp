@@ -43,7 +43,7 @@ double StepMicros(Engine& engine) {
 void BM_FrameDuringAsyncStoreLoad(benchmark::State& state) {
     Setup();
     Engine engine;
-    double worstWith = 0, worstWithout = 0, frames = 0, loads = 0;
+    double worstWith = 0, worstWithout = 0, frames = 0, loads = 0, addFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine.Loader().LoadSceneNow("Beach");
@@ -51,11 +51,14 @@ void BM_FrameDuringAsyncStoreLoad(benchmark::State& state) {
         int n = 0;
         state.ResumeTiming();
         auto handle = engine.Loader().LoadSceneAsync("Candy");
+        double last = 0;
         while (!handle->IsDone()) {
-            worstWith = std::max(worstWith, StepMicros(engine));
+            last = StepMicros(engine);
+            worstWith = std::max(worstWith, last);
             ++n;
             std::this_thread::yield();
         }
+        addFrames += last;  // the frame that put the new scene in place
         state.PauseTiming();
         if (handle->Failed() || engine.ActiveScene().Name() != "Candy") {
             state.SkipWithError("Candy did not load");
@@ -72,6 +75,7 @@ void BM_FrameDuringAsyncStoreLoad(benchmark::State& state) {
     state.counters["worst_frame_without_us"] = worstWithout;
     state.counters["extra_ms"] = (worstWith - worstWithout) / 1000;
     state.counters["frames_per_load"] = frames / std::max(1.0, loads);
+    state.counters["scene_in_place_frame_us"] = addFrames / std::max(1.0, loads);
 }
 BENCHMARK(BM_FrameDuringAsyncStoreLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
