@@ -325,7 +325,45 @@ def store_scene(s):
     ]}
 
 
+def spin(seconds):
+    return {"type": "Animator", "defaultState": "Spin", "states": {"Spin": {
+        "length": seconds, "loop": True, "keys": [{"time": 0, "rotationZ": 0}, {"time": seconds / 2, "rotationZ": -180},
+                                                   {"time": seconds, "rotationZ": -360}]}}}
+
+
+def bounce():
+    return {"type": "Animator", "defaultState": "Bounce", "states": {"Bounce": {
+        "length": 0.8, "loop": True, "keys": [{"time": 0, "localScale": [1, 1, 1]},
+                                               {"time": 0.4, "localScale": [1.12, 0.92, 1]},
+                                               {"time": 0.8, "localScale": [1, 1, 1]}]}}}
+
+
+def loading_screen():
+    """The long-lived loading screen: its layers cover every aspect from 4:3 to 21:9 and take
+    every press; the dress bounces and the bag spins while the bar fills."""
+    full = (3000, 1300)
+    fill = node("Fill", [-490, 0], [{"type": "RectTransform", "sizeDelta": [980, 50], "pivot": [0, 0.5]},
+                                    {"type": "Image", "sprite": "shape:roundrect", "color": "#f06292",
+                                     "fillAmount": 0, "raycastTarget": False}])
+    bar = picture("Bar", [0, -300], (1000, 70), "shape:roundrect", color="#ffffff", children=[fill],
+                  extra=[{"type": "LoadingProgressBar", "fill": "./Fill"}])
+    canvas = node("Canvas", None, None, [
+        picture("BlackOverlay", None, full, "shape:rect", hit=True, active=False, color="#000000", children=[
+            picture("Star", [0, 0], (120, 120), "emoji:⭐", extra=[spin(1.2)])]),
+        picture("Background", None, full, "shape:rect", hit=True, active=False, color="#fde2ef", children=[
+            picture("Picture", [0, 120], (360, 360), "emoji:👗", extra=[bounce()]),
+            picture("Spinner", [300, 160], (150, 150), "emoji:🛍️", extra=[spin(1.5)]),
+            bar,
+        ]),
+    ], active=False)
+    return node("LoadingScreen", None, [{"type": "LoadingScreen", "_canvas": "./Canvas",
+                                         "_blackOverlay": "./Canvas/BlackOverlay",
+                                         "_background": "./Canvas/Background"}], [canvas]) | {"scale": 0.01}
+
+
 def splash_scene():
+    # The first scene holds what lives for the whole run and goes on to Home by itself, with
+    # no interstitial at launch.
     return {"name": "Splash", "objects": [
         camera("#fde2ef"),
         node("Canvas", None, None, [
@@ -336,6 +374,14 @@ def splash_scene():
         {"template": "store/AudioManager"},
         # The exit panel comes with the first scene and stays for the whole run.
         {"template": "ui/ExitPanel"},
+        {"template": "loading/LoadingScreen"},
+        node("Ads", None, [{"type": "MediationHandler", "ShowTestSuite": False,
+                            "Android_App_id": "ca-app-pub-3940256099942544~3347511713",
+                            "Android_Banner_id": "ca-app-pub-3940256099942544/6300978111",
+                            "Android_Interstitial_id": "ca-app-pub-3940256099942544/1033173712",
+                            "Android_RewardVideo_id": "ca-app-pub-3940256099942544/5224354917"},
+                           {"type": "VideoAdHandler"}]),
+        node("Switch", None, [{"type": "SwitchScene"}, {"type": "AutomaticSceneSwitch"}]),
     ]}
 
 
@@ -437,6 +483,32 @@ def visit_script(s):
     return "\n".join(lines)
 
 
+def flow_script(s):
+    """The game from its start: the splash goes on to Home by itself, and Home's button leads
+    into the store through the loading screen, with an interstitial between load and reveal."""
+    return "\n".join([
+        "# The game's flow: Splash, Home, the %s store through the loading screen." % s["sign"],
+        "# Written by tools/store_scenes.py; edit it there.",
+        "load Splash",
+        "expect-active LoadingScreen/Canvas false",
+        "wait 1.2",
+        "expect-scene Home",
+        "",
+        "# The loading screen covers the change: a second, then the load, the ad, half a second.",
+        "click Canvas/Stores/%s" % s["cls"],
+        "expect-active LoadingScreen/Canvas/Background true",
+        "expect-active LoadingScreen/Canvas/BlackOverlay true",
+        "expect-scene Home",
+        "wait 1.05",
+        "expect-scene %s" % s["cls"],
+        "expect-active LoadingScreen/Canvas/Background false",
+        "expect-active LoadingScreen/Canvas/BlackOverlay true",
+        "wait 1.0",
+        "expect-active LoadingScreen/Canvas false",
+        "",
+    ])
+
+
 def pretty(value, indent=0, width=110):
     """JSON with every value that fits on one line kept on one line."""
     flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
@@ -462,10 +534,12 @@ def main():
     write("assets/resources/store/AudioManager.json", audio_manager())
     for name, clip in SOUNDS.items():
         write("assets/sounds/%s.json" % name, clip)
+    write("assets/resources/loading/LoadingScreen.json", loading_screen())
     write("assets/scenes/Splash.json", splash_scene())
     for s in STORES:
         write("assets/scenes/%s.json" % s["cls"], store_scene(s))
         write("tests/scripts/%s_visit.txt" % s["stem"], visit_script(s))
+    write("tests/scripts/game_flow.txt", flow_script(STORES[0]))
 
 
 if __name__ == "__main__":

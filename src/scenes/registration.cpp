@@ -1,7 +1,7 @@
 #include "scenes/registration.h"
 
 #include "ads/mediation_handler.h"
-#include "loading/switch_scene_old.h"
+#include "loading/registration.h"
 #include "platform/core/reflect_impl.h"
 #include "scenes/billing.h"
 #include "scenes/dress_up.h"
@@ -18,7 +18,8 @@ void RegisterSceneTypes() {
     RegisterSupportTypes();
     RegisterAdsTypes();  // the first scene's mediation handler, every scene's banner
     Tormeli::UI::Api::RegisterUiTypes();  // the settings popup's switch picture
-    RegisterSwitchSceneOld();  // the store's next button goes home through it
+    // The next buttons go home through SwitchSceneOld; the first scene holds the loading screen.
+    Tormeli::LoadingScreen::RegisterLoadingTypes();
     RegisterType<Beach>("Beach");
     RegisterType<Candy>("Candy");
     RegisterType<DivaFashion>("DivaFashion");

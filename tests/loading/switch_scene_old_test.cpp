@@ -77,10 +77,7 @@ TEST_F(SwitchSceneOldTest, AnUnknownSceneLeavesTheCurrentOneAndIsLogged) {
         (sw.*op)("Nowhere");
         engine.Step(1.0f / 60);
         EXPECT_EQ(engine.ActiveScene().Name(), "Start");
-        const auto lines = DebugLog::Lines();
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [](const std::string& l) { return l.starts_with("Scene 'Nowhere' not loaded"); }))
-            << ::testing::PrintToString(lines);
+        EXPECT_THAT(DebugLog::Lines(), ::testing::ElementsAre("Scene 'Nowhere' not loaded: no scene named 'Nowhere'"));
     }
 }
 

@@ -16,7 +16,12 @@
 namespace fs {
 namespace {
 Engine* current = nullptr;
-}
+thread_local bool buildingOffThread = false;
+}  // namespace
+
+OffThreadBuild::OffThreadBuild() { buildingOffThread = true; }
+OffThreadBuild::~OffThreadBuild() { buildingOffThread = false; }
+bool OffThreadBuild::Active() { return buildingOffThread; }
 
 std::size_t detail::NextLocalIndex() {
     static std::atomic<std::size_t> next{0};
@@ -177,13 +182,8 @@ SequenceId Engine::AddSequence(Behaviour& owner, Sequence s) {
     // The first step runs now. The entry may move while it runs (a sequence started inside).
     auto root = sequences_.back().sequence.Raw();
     root.resume();
-    if (root.done() && root.promise().error) {
-        try {
-            std::rethrow_exception(root.promise().error);
-        } catch (const std::exception& e) {
-            ReportSkippedCall(owner, "sequence", e.what());
-        }
-    }
+    if (root.done() && root.promise().error)
+        GuardedCall(owner, "sequence", [&] { std::rethrow_exception(root.promise().error); });
     return {id};
 }
 
@@ -198,13 +198,8 @@ void Engine::RunSequences() {
         while (leaf.promise().child) leaf = leaf.promise().child;
         if (!WaitOver(leaf.promise().wait)) continue;
         leaf.resume();
-        if (root.done() && root.promise().error) {
-            try {
-                std::rethrow_exception(root.promise().error);
-            } catch (const std::exception& e) {
-                ReportSkippedCall(*owner, "sequence", e.what());
-            }
-        }
+        if (root.done() && root.promise().error)
+            GuardedCall(*owner, "sequence", [&] { std::rethrow_exception(root.promise().error); });
     }
     std::erase_if(sequences_, [](const RunningSequence& s) { return !s.owner || s.sequence.Done(); });
 }
@@ -226,8 +221,24 @@ void Engine::StepComponents() {
     stepping_.resize(keep);
 }
 
+void Engine::TakeDeferredFrames(SceneObject& o) {
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        Component& c = o.ComponentAt(i);
+        if (c.framesDeferred_) {
+            c.framesDeferred_ = false;
+            c.StepEveryFrame();
+        }
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) TakeDeferredFrames(o.Child(i));
+}
+
 void Component::StepEveryFrame() {
-    if (stepping_ || !Engine::HasCurrent()) return;
+    if (stepping_) return;
+    if (buildingOffThread) {
+        framesDeferred_ = true;
+        return;
+    }
+    if (!Engine::HasCurrent()) return;
     stepping_ = true;
     Engine::Current().stepping_.emplace_back(this);
 }
@@ -275,6 +286,7 @@ Scene& Engine::AddScene(std::unique_ptr<Scene> scene, bool additive) {
     }
     scenes_.push_back(std::move(scene));
     Scene& added = *scenes_.back();
+    for (std::size_t i = 0; i < added.RootCount(); ++i) TakeDeferredFrames(added.Root(i));
     std::vector<Ref<SceneObject>> roots;
     for (std::size_t i = 0; i < added.RootCount(); ++i) roots.emplace_back(&added.Root(i));
     for (auto& r : roots)

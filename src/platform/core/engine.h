@@ -41,6 +41,17 @@ public:
     virtual void OnObjectDestroyed(const SceneObject&) {}
 };
 
+/// Marks the current thread as building a detached scene off the main thread while alive:
+/// components made there that ask for frames get them once their scene is added.
+class OffThreadBuild {
+public:
+    OffThreadBuild();
+    ~OffThreadBuild();
+    OffThreadBuild(const OffThreadBuild&) = delete;
+    OffThreadBuild& operator=(const OffThreadBuild&) = delete;
+    static bool Active();
+};
+
 class Engine {
 public:
     /// Makes this engine current. `services` (URL opener, quit, audio, …) may be null for
@@ -205,6 +216,8 @@ private:
     void FlushDestroys();
     void DestroyNow(std::unique_ptr<SceneObject> object);
     void TeardownHierarchy(SceneObject& object);
+    /// Gives frames to the components of `object`'s hierarchy that asked while off the main thread.
+    void TakeDeferredFrames(SceneObject& object);
     bool WaitOver(const SequenceWait& w) const;
     SequenceId AddSequence(Behaviour& owner, Sequence s);
 

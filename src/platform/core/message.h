@@ -50,6 +50,9 @@ void GuardedCall(const Behaviour& behaviour, std::string_view operation, F&& cal
         call();
     } catch (const std::exception& e) {
         ReportSkippedCall(behaviour, operation, e.what());
+    } catch (...) {
+        // Whatever a behaviour throws ends that step only, never the program.
+        ReportSkippedCall(behaviour, operation, "an exception that is not a std::exception");
     }
 }
 

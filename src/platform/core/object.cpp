@@ -1,18 +1,23 @@
 #include "platform/core/object.h"
 
+#include <stdexcept>
+
 namespace fs {
 
 std::uint32_t Object::TakeSlot(std::uint32_t& generation) {
-    if (generations_.empty()) generations_.push_back(0);  // slot 0 is never handed out
+    std::lock_guard lock(slotMutex_);
     std::uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(generations_.size());
-        generations_.push_back(0);
+        if (usedSlots_ >> kChunkBits >= kMaxChunks) throw std::length_error("too many engine objects alive at once");
+        slot = usedSlots_++;
+        auto& chunk = chunks_[slot >> kChunkBits];
+        if (!chunk.load(std::memory_order_relaxed))
+            chunk.store(new std::atomic<std::uint32_t>[kChunkSize](), std::memory_order_release);
     }
-    generation = ++generations_[slot];
+    generation = At(slot).fetch_add(1, std::memory_order_relaxed) + 1;
     return slot;
 }
 
@@ -20,7 +25,8 @@ Object::Object() : slot_(TakeSlot(generation_)) {}
 Object::Object(const Object&) : slot_(TakeSlot(generation_)) {}
 
 Object::~Object() {
-    ++generations_[slot_];
+    std::lock_guard lock(slotMutex_);
+    At(slot_).fetch_add(1, std::memory_order_relaxed);
     freeSlots_.push_back(slot_);
 }
 

@@ -6,7 +6,9 @@
 // the generation moves on and every `Ref` to it reads as none. Refs are cheap to copy and are
 // the only way game code keeps hold of objects it does not own.
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -24,12 +26,25 @@ public:
     std::uint32_t Slot() const { return slot_; }
     std::uint32_t Generation() const { return generation_; }
     /// The slot's current generation: equal to `generation` while that object lives.
-    static std::uint32_t CurrentGeneration(std::uint32_t slot) { return generations_[slot]; }
+    static std::uint32_t CurrentGeneration(std::uint32_t slot) {
+        return chunks_[slot >> kChunkBits].load(std::memory_order_acquire)[slot & (kChunkSize - 1)].load(
+            std::memory_order_relaxed);
+    }
 
 private:
-    // Every slot's generation, odd while its object lives; read inline by every Ref.
-    static inline constinit std::vector<std::uint32_t> generations_{};
+    // Every slot's generation, odd while its object lives; read inline by every Ref. Scenes are
+    // built on loader threads while the main thread tests liveness, so the table grows in chunks
+    // that never move: a reader takes no lock, a slot is taken and given back under one.
+    static constexpr std::uint32_t kChunkBits = 12;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+    static constexpr std::uint32_t kMaxChunks = 1u << 14;  // 64 M objects alive at once
+    static inline constinit std::atomic<std::atomic<std::uint32_t>*> chunks_[kMaxChunks] = {};
     static inline constinit std::vector<std::uint32_t> freeSlots_{};
+    static inline constinit std::uint32_t usedSlots_ = 1;  // slot 0 is never handed out
+    static inline std::mutex slotMutex_;
+    static std::atomic<std::uint32_t>& At(std::uint32_t slot) {
+        return chunks_[slot >> kChunkBits].load(std::memory_order_acquire)[slot & (kChunkSize - 1)];
+    }
     static std::uint32_t TakeSlot(std::uint32_t& generation);
 
     std::uint32_t slot_;
@@ -37,7 +52,8 @@ private:
 };
 
 /// A weak reference to an engine object: reads as none once the object is destroyed.
-/// Main thread only (liveness is read without locks).
+/// A Ref is used on the thread that owns its object (the main thread once a scene is added);
+/// objects may be made and destroyed on any thread.
 template <class T>
 class Ref {
 public:

@@ -27,6 +27,8 @@ void PostQueue::Run() {
             entry.work();
         } catch (const std::exception& e) {
             DebugLog::Log(std::string("Posted work failed: ") + e.what());
+        } catch (...) {
+            DebugLog::Log("Posted work failed: an exception that is not a std::exception");
         }
     }
     running_.clear();

@@ -5,6 +5,7 @@
 // the first folder's clips.
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +35,8 @@ private:
 
     std::filesystem::path assetsRoot_ = std::filesystem::path(FS_SOURCE_DIR) / "assets";
     TypeRegistry types_;
+    // Scenes are also built on loader threads: the caches are shared under this lock.
+    mutable std::mutex cacheMutex_;
     std::unordered_map<std::string, SpriteRef> sprites_;
     std::unordered_map<std::string, ClipRef> clips_;
 };

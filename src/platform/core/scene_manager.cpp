@@ -461,7 +461,7 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine), folder_(Assets::Ro
 
 SceneManager::~SceneManager() {
     for (auto& p : pending_)
-        if (p->parsed.valid()) p->parsed.wait();
+        if (p->building.valid()) p->building.wait();
 }
 
 void SceneManager::SetScenesFolder(std::filesystem::path folder) {
@@ -529,7 +529,16 @@ BuiltScene SceneManager::BuildFile(std::string_view name) {
     return Build(text, file, std::string(name));
 }
 
+bool SceneManager::Known(std::string_view name) {
+    if (!name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+        Exists(name))
+        return true;
+    DebugLog::Log("Scene '" + std::string(name) + "' not loaded: no scene named '" + std::string(name) + "'");
+    return false;
+}
+
 bool SceneManager::LoadScene(std::string_view name, LoadMode mode) {
+    if (!Known(name)) return false;
     auto built = BuildFile(name);
     if (!built) {
         logErrors("Scene '" + std::string(name) + "' not loaded", built.errors);
@@ -553,6 +562,7 @@ bool SceneManager::LoadScene(int buildIndex, LoadMode mode) {
 }
 
 bool SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
+    if (!Known(name)) return false;
     auto built = BuildFile(name);
     if (!built) {
         logErrors("Scene '" + std::string(name) + "' not loaded", built.errors);
@@ -564,8 +574,7 @@ bool SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
 
 std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode) {
     auto handle = std::make_shared<LoadHandle>();
-    if (name.empty() || name.find('/') != std::string_view::npos || !Exists(name)) {
-        DebugLog::Log("Scene '" + std::string(name) + "' not loaded: no scene named '" + std::string(name) + "'");
+    if (!Known(name)) {
         handle->failed_ = true;
         handle->done_ = true;
         return handle;
@@ -577,16 +586,23 @@ std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(std::string_view name, 
     const auto path = SceneFile(name);
     const std::string file = "scenes/" + std::string(name) + ".json";
     const LoadLimits lim = limits;
-    p->parsed = std::async(std::launch::async, [path, file, lim, handle] {
+    const std::string sceneName(name);
+    const int buildIndex = BuildIndexOf(name);
+    // Read, parsed and built here; only adding the scene is left to the main thread.
+    p->building = std::async(std::launch::async, [path, file, lim, handle, sceneName, buildIndex] {
+        OffThreadBuild offThread;
+        handle->progress_ = 0.1f;
         std::string err;
         const std::string text = readFile(path, lim.maxFileBytes, err);
-        handle->progress_ = 0.5f;
+        handle->progress_ = 0.3f;
         if (!err.empty()) {
-            auto out = std::make_shared<ParsedFile>();
-            out->errors.push_back(file + ": file " + err);
+            BuiltScene out;
+            out.errors.push_back(file + ": file " + err);
             return out;
         }
-        auto out = parse(text, file, lim);
+        auto parsed = parse(text, file, lim);
+        handle->progress_ = 0.6f;
+        BuiltScene out = buildFrom(lim, *parsed, file, sceneName, buildIndex);
         handle->progress_ = 0.9f;
         return out;
     });
@@ -607,14 +623,12 @@ std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(int buildIndex, LoadMod
 }
 
 void SceneManager::ApplyPending() {
-    // In request order; an async load that is still parsing holds back the ones after it.
+    // In request order; an async load that is still building holds back the ones after it.
     while (!pending_.empty()) {
         Pending& p = *pending_.front();
-        if (p.parsed.valid()) {
-            if (!waitForParsing && p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-            auto parsed = p.parsed.get();
-            const std::string file = "scenes/" + p.name + ".json";
-            p.built = buildFrom(limits, *parsed, file, p.name, BuildIndexOf(p.name));
+        if (p.building.valid()) {
+            if (!waitForParsing && p.building.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            p.built = p.building.get();
         }
         auto owned = std::move(pending_.front());
         pending_.erase(pending_.begin());

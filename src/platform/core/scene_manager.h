@@ -4,7 +4,8 @@
 // A scene file is checked whole before anything changes: every problem is reported (file,
 // JSON pointer, reason) and a bad file leaves the current scene as it is. Loads by name are
 // carried out at the end of the frame, so the behaviour that asked keeps running safely;
-// asynchronous loads parse on a worker thread and build on the main thread.
+// asynchronous loads read, parse and build the scene on a worker thread while frames run, and
+// only add it on the main thread.
 
 #include <atomic>
 #include <filesystem>
@@ -21,13 +22,20 @@ namespace fs {
 
 class Engine;
 
-/// Progress of an asynchronous load: 0 to 0.9 while reading, 1 once the scene is in place.
+/// Progress of an asynchronous load: 0.1 to 0.9 while reading, parsing and building off the
+/// main thread, 1 once the scene is in place.
 class LoadHandle {
 public:
     float Progress() const { return progress_.load(); }
     bool IsDone() const { return done_.load(); }
     /// True when the load ended without a scene (unknown name or a bad file).
     bool Failed() const { return failed_.load(); }
+    /// A handle that stands for no load: done at once, progress 0, not failed.
+    static std::shared_ptr<LoadHandle> NoLoad() {
+        auto h = std::make_shared<LoadHandle>();
+        h->done_ = true;
+        return h;
+    }
 
 private:
     friend class SceneManager;
@@ -96,10 +104,12 @@ private:
         std::string name;
         LoadMode mode = LoadMode::Single;
         std::shared_ptr<LoadHandle> handle;
-        std::future<std::shared_ptr<struct ParsedFile>> parsed;  // async: read and parsed off-thread
-        BuiltScene built;               // sync: already built
+        std::future<BuiltScene> building;  // async: read, parsed and built off the main thread
+        BuiltScene built;
     };
     std::filesystem::path SceneFile(std::string_view name) const;
+    /// True for a scene of the build list; otherwise logs the one line that says so.
+    bool Known(std::string_view name);
     void Finish(Pending& p);
 
     Engine& engine_;

@@ -47,6 +47,7 @@ private:
     friend class Engine;
     SceneObject* owner_ = nullptr;
     bool stepping_ = false;
+    bool framesDeferred_ = false;  // asked for frames while built off the main thread
 };
 
 class Behaviour;

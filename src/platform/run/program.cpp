@@ -86,6 +86,10 @@ int RunProgram(const ProgramOptions& options, const Script* script, const RunHoo
         }
         first = build.front();
     }
+    // What lives for the whole run comes from the first scene of the build list: it is loaded
+    // first, then replaced by the scene asked for.
+    if (const auto& build = engine.Loader().BuildList(); !first.empty() && !build.empty() && first != build.front())
+        engine.Loader().LoadSceneNow(build.front());
     if (!first.empty() && !engine.Loader().LoadSceneNow(first)) {
         SayLine("the first scene '" + first + "' could not be loaded");
         return 1;

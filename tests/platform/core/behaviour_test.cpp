@@ -113,6 +113,36 @@ TEST_F(EngineTest, SceneDataErrorsAreOneLineAndTheFrameGoesOn) {
     EXPECT_THAT(Take(), ElementsAre("1:Start", "1:Update"));
 }
 
+// Throws from its first frame and from a sequence, with something that is no std::exception.
+class Thrower final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    BOOST_DESCRIBE_CLASS(Thrower, (Behaviour), (), (), ())
+
+protected:
+    void Start() override {
+        StartSequence(Later());
+        throw 42;
+    }
+    Sequence Later() {
+        co_await NextFrame{};
+        throw std::string("later");
+    }
+};
+
+TEST_F(EngineTest, AStepThatThrowsAnythingIsOneLineWithTheBehavioursNameAndTheFramesGoOn) {
+    RegisterType<Thrower>("Thrower");
+    auto& o = engine.CreateObject("Bridge");
+    o.AddComponent<Thrower>();
+    AddRecorder(o, "r");
+    Take();
+    Frames(3);
+    EXPECT_EQ(DebugLog::Lines(),
+              (std::vector<std::string>{"Thrower on Bridge: Start skipped: an exception that is not a std::exception",
+                                        "Thrower on Bridge: sequence skipped: an exception that is not a std::exception"}));
+    EXPECT_THAT(Take(), ElementsAre("r:Start", "r:Update", "r:Update", "r:Update"));
+}
+
 TEST_F(EngineTest, DelayedCallsOnceRepeatingCancelledAndDroppedWithTheirObject) {
     auto& o = engine.CreateObject("A");
     auto& r = AddRecorder(o, "a");

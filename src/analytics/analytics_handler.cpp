@@ -1,0 +1,55 @@
+#include "analytics/analytics_handler.h"
+
+#include "framework/zintaro_game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/reflect_impl.h"
+
+namespace Tormeli::Analytics::Api {
+
+AnalyticsHandler::AnalyticsHandler(std::unique_ptr<IAnalyticsService> analyticsService)
+    : _analyticsService(std::move(analyticsService)) {
+    fs::Engine::Current().CreateObject("AnalyticsBehaviourSession").AddComponent<AnalyticsBehaviourSession>();
+}
+
+void AnalyticsHandler::LogEvent(const std::string& eventCategory, const std::string& eventAction,
+                                const std::optional<std::string>& eventLabel, std::int64_t value) {
+    _analyticsService->LogEvent(eventCategory, eventAction, eventLabel, value);
+}
+
+void AnalyticsHandler::LogException(const std::string& exceptionDescription, bool isFatal) {
+    _analyticsService->LogException(exceptionDescription, isFatal);
+}
+
+void AnalyticsHandler::LogScreen(const std::string& title) { _analyticsService->LogScreen(title); }
+
+void AnalyticsHandler::LogSocial(const std::string& socialNetwork, const std::string& socialAction,
+                                 const std::string& socialTarget) {
+    _analyticsService->LogSocial(socialNetwork, socialAction, socialTarget);
+}
+
+void AnalyticsHandler::StartSession() { _analyticsService->StartSession(); }
+
+void AnalyticsHandler::StopSession() { _analyticsService->StopSession(); }
+
+void AnalyticsBehaviourBase::Start() { _analytics = ZintaroGameManager::AnalyticsHandler(); }
+
+void AnalyticsBehaviourSession::Start() {
+    AnalyticsBehaviourBase::Start();
+    _analytics->StartSession();
+    fs::Engine::Current().DontDestroyOnLoad(Owner());
+}
+
+void AnalyticsBehaviourSession::OnDestroy() {
+    if (_analytics) _analytics->StopSession();
+    _analytics = nullptr;
+}
+
+void RegisterAnalyticsTypes() {
+    static const bool once = [] {
+        fs::RegisterType<AnalyticsBehaviourSession>("AnalyticsBehaviourSession");
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace Tormeli::Analytics::Api

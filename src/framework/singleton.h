@@ -1,0 +1,91 @@
+#pragma once
+// A base for scene behaviours of which exactly one may exist. `S` derives from Singleton<S>;
+// S::Instance() finds the one live object of S, removes surplus copies with their whole scene
+// objects, or makes one on demand: a copy of the template "Singleton/<class name>" among the
+// resources when there is one, otherwise a new object named after the class. By default the
+// instance survives scene loads.
+
+#include <mutex>
+#include <string>
+
+#include "framework/type_name.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_manager.h"
+
+namespace Tormeli::Common {
+
+template <class S>
+class Singleton : public fs::Behaviour {
+public:
+    /// The instance, found or made.
+    static S* Instance() { return GetInstance(); }
+    /// The stored instance as it is, live or not, without finding or making anything. Compare
+    /// its address only: a stale one must not be used.
+    static S* UnSafeInstance() { return instance.Raw(); }
+
+    /// Finds or makes the instance (under the class's lock). Null only when the template
+    /// carries no S; later calls try again.
+    static S* GetInstance() {
+        if (instance) return instance.Get();
+        std::lock_guard lock(instanceLock);
+        auto& engine = fs::Engine::Current();
+        const auto found = engine.FindObjectsOfType<S>();
+        if (!found.empty()) {
+            instance = found.front();
+            for (std::size_t i = 1; i < found.size(); ++i) engine.Destroy(found[i]->Owner());
+        }
+        if (!instance) {
+            const std::string name(SimpleName(TypeName<S>()));
+            if (const fs::SceneObject* original = engine.Loader().LoadResource("Singleton/" + name)) {
+                instance = engine.Instantiate(*original).template GetComponent<S>();
+            } else {
+                instance = &engine.CreateObject(name).template AddComponent<S>();
+            }
+            // A template copied inactive has not run its creation step yet.
+            if (Singleton* made = instance.Get(); made && !made->initialised) {
+                made->initialised = true;
+                made->Ini();
+            }
+        }
+        return instance.Get();
+    }
+
+protected:
+    Singleton() = default;
+
+    bool WillBeDestroyed() const { return willDestroy; }
+    /// The derived class's one-time initialisation.
+    virtual void Ini() {}
+
+    /// The creation step: a surplus object destroys its own scene object; the first becomes
+    /// the instance.
+    void Awake() override {
+        auto& engine = fs::Engine::Current();
+        if (instance && instance.Get() != this) {
+            willDestroy = true;
+            engine.Destroy(Owner());
+            return;
+        }
+        if (!instance) {
+            instance = static_cast<S*>(this);
+            if (!initialised) {
+                initialised = true;
+                Ini();
+            }
+        }
+        if (dontDestroyOnLoad) engine.DontDestroyOnLoad(instance->Owner());
+    }
+
+    /// Whether the instance's hierarchy survives scene loads; set before the first instance.
+    static inline bool dontDestroyOnLoad = true;
+
+private:
+    static inline fs::Ref<S> instance;
+    static inline std::mutex instanceLock;
+
+    bool initialised = false;
+    bool willDestroy = false;
+};
+
+}  // namespace Tormeli::Common

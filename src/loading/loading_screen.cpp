@@ -1,0 +1,190 @@
+#include "loading/loading_screen.h"
+
+#include <algorithm>
+
+#include "ads/mediation_handler.h"
+#include "framework/zintaro_game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect_impl.h"
+
+namespace Tormeli::LoadingScreen::Impl {
+
+namespace {
+float frameTime() { return fs::Engine::Current().DeltaTime(); }
+
+// The interstitial comes from the mediation handler of the first scene; without one the
+// request is skipped and the pauses still run.
+void ShowInterstitial() {
+    if (auto* mediation = fs::game::MediationHandler::Instance.Get())
+        mediation->ShowInterstitial();
+    else
+        fs::DebugLog::Log("LoadingScreen: no MediationHandler, no interstitial asked for");
+}
+}  // namespace
+
+void LoadingScreen::Awake() {
+    auto& engine = fs::Engine::Current();
+    if (_instance && _instance.Get() != this) {
+        _surplus = true;
+        engine.Destroy(Owner());
+        return;
+    }
+    _instance = this;
+    engine.DontDestroyOnLoad(Owner());
+}
+
+void LoadingScreen::Start() {
+    if (_surplus) return;
+    ZintaroGameManager::LoadingScreenHandler()->SetLoadingScreenInstance(this);
+}
+
+float LoadingScreen::ProgressFraction() const {
+    const float fraction = _fakeProgress || _currentProgress > 1 ? _currentProgress / 100 : _currentProgress;
+    return std::clamp(fraction, 0.0f, 1.0f);
+}
+
+void LoadingScreen::Init(std::shared_ptr<Api::ISceneLoader> sceneLoader, std::shared_ptr<Ads::Api::IAdHandler> adHandler,
+                         std::shared_ptr<Analytics::Api::IAnalyticsHandler> analyticsHandler) {
+    _sceneLoader = std::move(sceneLoader);
+    _adHandler = std::move(adHandler);
+    _analyticsHandler = std::move(analyticsHandler);
+}
+
+void LoadingScreen::LoadSceneWithoutLoadingScreen(const std::string& name) { StartSequence(LoadScene(name)); }
+
+void LoadingScreen::LoadSceneAndShowLoadingScreen(const std::string& name, bool showAd) {
+    if (!_isLoading) StartSequence(Loading(name, showAd));
+}
+
+void LoadingScreen::ShowFakeLoadingScreen(float duration, bool showAd) {
+    if (!_isLoading) StartSequence(FakeLoading(duration, showAd));
+}
+
+void LoadingScreen::SetActive(const fs::Ref<fs::SceneObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void LoadingScreen::ShowLoadingScreen() {
+    SetActive(_canvas, true);
+    ShowBackground();
+}
+
+void LoadingScreen::HideLoadingScreen() { SetActive(_canvas, false); }
+void LoadingScreen::ShowBackground() { SetActive(_background, true); }
+void LoadingScreen::HideBackground() { SetActive(_background, false); }
+void LoadingScreen::ShowBlackOverlay() { SetActive(_blackOverlay, true); }
+void LoadingScreen::HideBlackOverlay() { SetActive(_blackOverlay, false); }
+
+void LoadingScreen::Reveal() {
+    HideBlackOverlay();
+    HideLoadingScreen();
+    _isLoading = false;
+}
+
+fs::Sequence LoadingScreen::Loading(std::string name, bool showAd) {
+    _isLoading = true;
+    ShowLoadingScreen();
+    ShowBlackOverlay();
+    _currentProgress = 0;
+    _fakeProgress = false;
+    co_await Wait(1.0f);
+    bool loaded = false;
+    co_await LoadScene(name, &loaded);
+    HideBackground();
+    if (!loaded) {
+        // The current scene stays: uncover it at once and serve the next request.
+        Reveal();
+        co_return;
+    }
+    if (showAd) co_await ShowAd();
+    co_await Wait(_waitTime);
+    Reveal();
+}
+
+fs::Sequence LoadingScreen::FakeLoading(float duration, bool showAd) {
+    _isLoading = true;
+    ShowLoadingScreen();
+    ShowBlackOverlay();
+    _currentProgress = 0;
+    _fakeProgress = true;
+    co_await FakeWait(duration);
+    HideBackground();
+    if (showAd) co_await ShowAd();
+    co_await Wait(_waitTime);
+    Reveal();
+}
+
+fs::Sequence LoadingScreen::LoadScene(std::string name, bool* loaded) {
+    if (_analyticsHandler) _analyticsHandler->LogScreen(name);
+    Api::AsyncOperation handle = _sceneLoader ? _sceneLoader->LoadSceneAsync(name, Api::LoadMode::Single) : nullptr;
+    if (!handle) fs::DebugLog::Log("Scene '" + name + "' not loaded: the loading screen has no scene loader");
+    while (handle && !handle->IsDone()) {
+        _currentProgress = handle->Progress();
+        co_await fs::NextFrame{};
+    }
+    _currentProgress = 100;
+    if (loaded) *loaded = handle && !handle->Failed();
+}
+
+fs::Sequence LoadingScreen::FakeWait(float duration) {
+    // Summed in double: sixty frames of 1/60 s reach a second exactly, not a frame late.
+    double counter = 0;
+    bool done = false;
+    if (duration < 1.0f) duration = 1.0f;
+    while (!done) {
+        counter += frameTime();
+        _currentProgress = static_cast<float>(counter / duration * 100);
+        if (counter > duration) done = true;
+        co_await fs::NextFrame{};
+    }
+    _currentProgress = 100;
+}
+
+fs::Sequence LoadingScreen::Wait(float waitTime) {
+    double counter = 0;
+    while (counter < waitTime) {
+        counter += frameTime();
+        co_await fs::NextFrame{};
+    }
+}
+
+fs::Sequence LoadingScreen::ShowAd() {
+    ShowInterstitial();
+    double counter = 0;
+    while (counter < _adTimeOut) {
+        counter += frameTime();
+        co_await fs::NextFrame{};
+    }
+}
+
+// ---- LoadingProgressBar ----------------------------------------------------------------
+
+void LoadingProgressBar::OnEnable() {
+    _shown = 0;
+    if (fill) fill->fillAmount = 0;
+}
+
+void LoadingProgressBar::Update() {
+    const LoadingScreen* screen = LoadingScreen::Instance();
+    if (!screen || !fill) return;
+    const float target = screen->ProgressFraction();
+    // A new load starts again from nothing; otherwise ease towards the progress, on real
+    // time so that a paused game still shows the bar move.
+    if (target < _shown) _shown = target;
+    const float step = std::min(1.0f, catchUp * fs::Engine::Current().UnscaledDeltaTime());
+    _shown += (target - _shown) * step;
+    if (target - _shown < 0.002f) _shown = target;
+    fill->fillAmount = _shown;
+}
+
+void RegisterLoadingScreenTypes() {
+    static const bool once = [] {
+        fs::RegisterType<LoadingScreen>("LoadingScreen");
+        fs::RegisterType<LoadingProgressBar>("LoadingProgressBar");
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace Tormeli::LoadingScreen::Impl

@@ -1,0 +1,69 @@
+#include "ads/ad_preload.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "analytics/analytics_handler.h"
+#include "framework/zintaro_game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/preferences.h"
+
+namespace Tormeli::Ads {
+namespace {
+
+using ::testing::ElementsAre;
+
+class AdPreloadTest : public ::testing::Test {
+protected:
+    AdPreloadTest() {
+        fs::DebugLog::SetEcho(false);
+        fs::DebugLog::Clear();
+        fs::InstallPreferences(fs::MakeMemoryPreferences());
+        RegisterAdPreloadTypes();
+        Analytics::Api::RegisterAnalyticsTypes();
+    }
+    template <class B>
+    void Start(const std::string& name) {
+        engine.CreateObject(name).AddComponent<B>();
+        engine.Step(1.0f / 60);
+    }
+    void ShowInterstitial() { ZintaroGameManager::Advertisement()->ShowInterstitialAd(nullptr, nullptr); }
+    fs::Engine engine;
+};
+
+TEST_F(AdPreloadTest, ThePreloadsRunTheBootstrapAndEndInFailureReportsThatShowNothing) {
+    Start<Debugging::AdHandlerDebugger>("Debugger");
+    EXPECT_TRUE(ZintaroGameManager::IsInitialised());
+    fs::DebugLog::Clear();
+    Start<PreloadInterstitialAd>("Interstitial");
+    Start<PreloadRewardedVideoAd>("Rewarded");
+    EXPECT_THAT(fs::DebugLog::Lines(),
+                ElementsAre("OnInterstitialAdFetchFailed NullAdNetwork", "OnRewardedVideoAdFetchFailed NullAdNetwork"));
+}
+
+TEST_F(AdPreloadTest, TheDebuggerLogsEveryRelayedEventWithItsPrefix) {
+    Start<Debugging::AdHandlerDebugger>("Debugger");
+    fs::DebugLog::Clear();
+    // The handler's relays keep republishing (the one-outcome mend), so each show is a line.
+    ShowInterstitial();
+    ShowInterstitial();
+    ZintaroGameManager::Advertisement()->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
+    EXPECT_THAT(fs::DebugLog::Lines(),
+                ElementsAre("OnInterstitialAdShowFailed NullAdNetwork", "OnInterstitialAdShowFailed NullAdNetwork",
+                            "OnRewardedVideoAdShowFailed NullAdNetwork"));
+}
+
+TEST_F(AdPreloadTest, TwoDebuggersLogEachRelayedEventTwice) {
+    Start<Debugging::AdHandlerDebugger>("First");
+    Start<Debugging::AdHandlerDebugger>("Second");
+    fs::DebugLog::Clear();
+    ShowInterstitial();
+    ZintaroGameManager::Advertisement()->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
+    EXPECT_THAT(fs::DebugLog::Lines(),
+                ElementsAre("OnInterstitialAdShowFailed NullAdNetwork", "OnInterstitialAdShowFailed NullAdNetwork",
+                            "OnRewardedVideoAdShowFailed NullAdNetwork", "OnRewardedVideoAdShowFailed NullAdNetwork"));
+}
+
+}  // namespace
+}  // namespace Tormeli::Ads

@@ -1,0 +1,142 @@
+#include "framework/singleton.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect_impl.h"
+
+namespace Tormeli::Common {
+namespace {
+
+// Each test class has state of its own, so every test starts with no instance.
+template <int N>
+class Only final : public Singleton<Only<N>> {
+public:
+    FS_COMPONENT_TYPE()
+    int inis = 0;
+    bool Doomed() const { return this->WillBeDestroyed(); }
+    static void KeepOnlyForThisScene() { Singleton<Only<N>>::dontDestroyOnLoad = false; }
+    BOOST_DESCRIBE_CLASS(Only, (fs::Behaviour), (), (), ())
+
+protected:
+    void Ini() override { ++inis; }
+};
+
+template <int N>
+void Register() {
+    fs::RegisterType<Only<N>>("Only" + std::to_string(N));
+}
+
+class SingletonTest : public ::testing::Test {
+protected:
+    SingletonTest() {
+        fs::DebugLog::SetEcho(false);
+        fs::DebugLog::Clear();
+    }
+    fs::Engine engine;
+};
+
+// Asks for the instance while its scene starts, before the singletons' own creation steps.
+class Asker final : public fs::Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    static inline Only<1>* got = nullptr;
+    BOOST_DESCRIBE_CLASS(Asker, (fs::Behaviour), (), (), ())
+
+protected:
+    void Awake() override { got = Only<1>::Instance(); }
+};
+
+TEST_F(SingletonTest, TheFirstFoundIsTheInstanceAndTheOthersGoWithTheirObjects) {
+    Register<1>();
+    fs::RegisterType<Asker>("Asker");
+    // Built detached, as a scene file is: nothing runs until the scene is added.
+    auto scene = std::make_unique<fs::Scene>("S", -1);
+    auto asker = std::make_unique<fs::SceneObject>("Asker");
+    asker->AddComponent<Asker>();
+    auto first = std::make_unique<fs::SceneObject>("C");
+    auto& c = first->AddComponent<Only<1>>();
+    auto second = std::make_unique<fs::SceneObject>("D");
+    second->AddComponent<Only<1>>();
+    scene->AddRoot(std::move(asker));
+    scene->AddRoot(std::move(first));
+    scene->AddRoot(std::move(second));
+    engine.AddScene(std::move(scene), false);
+    EXPECT_EQ(Asker::got, &c);
+    EXPECT_EQ(c.inis, 0);  // found before its creation step: it becomes the instance untold
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(engine.Find("D"), nullptr);
+    EXPECT_EQ(engine.FindObjectsOfType<Only<1>>().size(), 1u);
+    EXPECT_EQ(Only<1>::Instance(), &c);
+}
+
+TEST_F(SingletonTest, ASecondCreatedWhileOneLivesDestroysItsOwnObject) {
+    Register<2>();
+    auto& first = engine.CreateObject("First").AddComponent<Only<2>>();
+    auto& second = engine.CreateObject("Second").AddComponent<Only<2>>();
+    EXPECT_TRUE(second.Doomed());
+    EXPECT_FALSE(first.Doomed());
+    EXPECT_EQ(Only<2>::Instance(), &first);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(engine.Find("Second"), nullptr);
+    EXPECT_EQ(first.inis, 1);
+}
+
+TEST_F(SingletonTest, WithNothingToFindAnObjectNamedAfterTheClassIsMadeAndKept) {
+    Register<3>();
+    EXPECT_EQ(Only<3>::UnSafeInstance(), nullptr);
+    EXPECT_EQ(engine.FindObjectsOfType<Only<3>>(true).size(), 0u);  // asking that made nothing
+    Only<3>* made = Only<3>::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Owner().Name(), "Only<3>");
+    EXPECT_EQ(made->Owner().GetComponents<Only<3>>().size(), 1u);
+    EXPECT_EQ(made->inis, 1);
+    EXPECT_EQ(made->Owner().OwnerScene(), &engine.KeptScene());
+    EXPECT_EQ(Only<3>::Instance(), made);
+    EXPECT_EQ(made->inis, 1);
+}
+
+TEST_F(SingletonTest, ATemplateAmongTheResourcesIsPreferred) {
+    Register<4>();
+    const auto dir = fs::Assets::Root() / "resources" / "Singleton";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "Only<4>.json";
+    std::ofstream(file) << R"({"name": "FromTemplate", "tag": "T", "components": [{"type": "Only4"}]})";
+    Only<4>* made = Only<4>::Instance();
+    std::filesystem::remove(file);
+    if (std::filesystem::is_empty(dir)) std::filesystem::remove(dir);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Owner().Name(), "FromTemplate");
+    EXPECT_EQ(made->inis, 1);
+}
+
+TEST_F(SingletonTest, AStaleInstanceIsKeptByUnSafeInstanceAndReplacedByInstance) {
+    Register<5>();
+    Only<5>* first = Only<5>::Instance();
+    engine.DestroyImmediate(first->Owner());
+    EXPECT_EQ(Only<5>::UnSafeInstance(), first);  // the address only
+    Only<5>* second = Only<5>::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Only<5>::UnSafeInstance(), second);
+    EXPECT_EQ(engine.FindObjectsOfType<Only<5>>(true).size(), 1u);
+}
+
+TEST_F(SingletonTest, WithoutDontDestroyOnLoadTheInstanceLastsOneScene) {
+    Register<6>();
+    Only<6>::KeepOnlyForThisScene();
+    Only<6>* first = Only<6>::Instance();
+    EXPECT_NE(first->Owner().OwnerScene(), &engine.KeptScene());
+    engine.AddScene(std::make_unique<fs::Scene>("Next", -1), false);
+    Only<6>* second = Only<6>::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(engine.FindObjectsOfType<Only<6>>(true).size(), 1u);
+    EXPECT_EQ(second->Owner().OwnerScene(), &engine.ActiveScene());
+}
+
+}  // namespace
+}  // namespace Tormeli::Common
