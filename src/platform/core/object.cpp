@@ -17,7 +17,7 @@ std::uint32_t Object::TakeSlot(std::uint32_t& generation) {
         if (!chunk.load(std::memory_order_relaxed))
             chunk.store(new std::atomic<std::uint32_t>[kChunkSize](), std::memory_order_release);
     }
-    generation = At(slot).fetch_add(1, std::memory_order_relaxed) + 1;
+    generation = SlotAt(slot).fetch_add(1, std::memory_order_relaxed) + 1;
     return slot;
 }
 
@@ -26,7 +26,7 @@ Object::Object(const Object&) : slot_(TakeSlot(generation_)) {}
 
 Object::~Object() {
     std::lock_guard lock(slotMutex_);
-    At(slot_).fetch_add(1, std::memory_order_relaxed);
+    SlotAt(slot_).fetch_add(1, std::memory_order_relaxed);
     freeSlots_.push_back(slot_);
 }
 

@@ -42,7 +42,7 @@ private:
     static inline constinit std::vector<std::uint32_t> freeSlots_{};
     static inline constinit std::uint32_t usedSlots_ = 1;  // slot 0 is never handed out
     static inline std::mutex slotMutex_;
-    static std::atomic<std::uint32_t>& At(std::uint32_t slot) {
+    static std::atomic<std::uint32_t>& SlotAt(std::uint32_t slot) {
         return chunks_[slot >> kChunkBits].load(std::memory_order_acquire)[slot & (kChunkSize - 1)];
     }
     static std::uint32_t TakeSlot(std::uint32_t& generation);
