@@ -136,7 +136,8 @@ def common():
     that the done and next buttons use."""
     return [{"template": "ui/SettingsPopup"},
             node("Switch", None, [{"type": "SwitchSceneOld"}]),
-            {"template": "store/AudioManager"}]
+            {"template": "store/AudioManager"},
+            node("Banner", None, [{"type": "BannerActivate"}])]
 
 
 def stars(name="Stars", burst=50):
@@ -362,7 +363,7 @@ def dress_up_scene(d):
     offer = offer_popup("Offer", "/Game", "PlayVideoAds")
     notice = no_video_popup("NoVideo")
 
-    done = button("Done", (540, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
+    done = button("Done", (540, -350), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
                   active=False)
     intro = node("Intro", (375, -60), [rect(560, 300), image("shape:roundrect", [1, 1, 1, 0.85], False)],
                  [label("Text", (0, 40), 520, 120, "Pick clothes for her!", 52), picture("Hand", (0, -80), "👈", 110)])
@@ -506,7 +507,7 @@ def make_over_scene(name, cls):
                             button("Bottom", (0, -125), 140, 70, "#f48fb1", "/Game", "PanelBottomClick", icon="🔽")],
                    active=False)
 
-    done = button("Done", (540, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
+    done = button("Done", (540, -350), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
                   active=False)
     items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", "#fbe3f0" if ordinary else "#e6f0ff", False)]),
              label("Title", (-380, 440), 560, 80, "Make-over" if ordinary else "Colour Studio", 52, "#c2185b"),
@@ -730,7 +731,7 @@ def spa_scene():
         node("Final", (150, 0), [rect(700, 300)], [picture("Confetti", (0, 60), "🎉", 240),
                                                  label("Text", (0, -300), 700, 100, "So pretty!", 72, "#c2185b")],
              active=False),
-        button("Next", (540, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Next", active=False),
+        button("Next", (540, -350), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Next", active=False),
         picture("Hand", (0, 0), "👆", 110),
     ]
     game = {"type": "Spa", "HandAnim": "Canvas/Hand", "ParentObj": "Canvas/DragLayer", "FaceHit": "Canvas/Face/FaceHit",

@@ -172,7 +172,7 @@ def billing_panel():
         picture("Hand", [0, 0], (130, 130), "emoji:👆", active=False),
         stars("Stars"),
         # The visit is over: back to the start scene, straight through the engine.
-        button("NextBtn", [520, -430], (240, 110), "#7cc36e", "Next", active=False, operation="LoadLevel",
+        button("NextBtn", [520, -340], (240, 110), "#7cc36e", "Next", active=False, operation="LoadLevel",
                target=".", arg="Home", extra=[{"type": "SwitchSceneOld"}]),
     ], active=False)
 
@@ -218,7 +218,7 @@ def layout():
             node("Inside", [0, -40], None, [node("Left", [-70, 0]), node("Right", [70, 0])])]),
         picture("BagCopy", [480, -260], (200, 200), "emoji:👗", active=False),
         stars("Stars"),
-        button("BillingBtn", [520, -420], (240, 110), "#f48fb1", "Pay", operation="BillingBtnFun", active=False),
+        button("BillingBtn", [520, -330], (240, 110), "#f48fb1", "Pay", operation="BillingBtnFun", active=False),
         billing_panel(),
         node("DragLayer", [0, 0]),
     ])
@@ -276,6 +276,19 @@ def settings():
 # The settings popup (settings manager, its row of buttons and the parents' gate) of every
 # playable scene, written by tools/menu_scenes.py.
 SETTINGS_POPUP = {"template": "ui/SettingsPopup"}
+def banner():
+    """The scene's banner, at the bottom, from the mediation handler of the first scene."""
+    return node("Banner", None, [{"type": "BannerActivate"}])
+
+
+# The first scene's long-lived ad objects: the mediation handler (ad units of the SDK
+# stand-in; no test buttons for a child) and the rewarded-video gateway.
+ADS = node("Ads", None, [
+    {"type": "MediationHandler", "ShowTestSuite": False, "Android_App_id": "fashion-street",
+     "Android_Banner_id": "fashion-street/banner", "Android_Interstitial_id": "fashion-street/interstitial",
+     "Android_RewardVideo_id": "fashion-street/rewarded"},
+    {"type": "VideoAdHandler"},
+])
 
 
 def store_scene(s):
@@ -322,6 +335,7 @@ def store_scene(s):
          "add": {".": {"components": [store]}, "Shelf": {"children": items}}},
         SETTINGS_POPUP,
         {"template": "store/AudioManager"},
+        banner(),
     ]}
 
 
@@ -375,12 +389,7 @@ def splash_scene():
         # The exit panel comes with the first scene and stays for the whole run.
         {"template": "ui/ExitPanel"},
         {"template": "loading/LoadingScreen"},
-        node("Ads", None, [{"type": "MediationHandler", "ShowTestSuite": False,
-                            "Android_App_id": "ca-app-pub-3940256099942544~3347511713",
-                            "Android_Banner_id": "ca-app-pub-3940256099942544/6300978111",
-                            "Android_Interstitial_id": "ca-app-pub-3940256099942544/1033173712",
-                            "Android_RewardVideo_id": "ca-app-pub-3940256099942544/5224354917"},
-                           {"type": "VideoAdHandler"}]),
+        ADS,
         node("Switch", None, [{"type": "SwitchScene"}, {"type": "AutomaticSceneSwitch"}]),
     ]}
 

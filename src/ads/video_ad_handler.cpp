@@ -127,4 +127,13 @@ void TestCode_RequestVideoReward::GiveNoReward() {
     if (Text* t = RewardVideoText.Get()) t->text = "Reward video status: ONFAILED Reward has not been given!";
 }
 
+void TestCode_RequestVideoReward::RequestVideoReward() {
+    VideoAdHandler* gateway = VideoAdHandler::Instance.Get();
+    if (!gateway) return;
+    const Ref<TestCode_RequestVideoReward> self(this);
+    gateway->ShowRewardVideo([self] {
+        if (auto* panel = self.Get()) panel->GiveReward();
+    });
+}
+
 }  // namespace fs::game

@@ -71,8 +71,11 @@ public:
 
     void GiveReward();
     void GiveNoReward();
+    /// For QA's button: shows a video through the gateway, GiveReward once it is earned.
+    void RequestVideoReward();
 
-    BOOST_DESCRIBE_CLASS(TestCode_RequestVideoReward, (Behaviour), (RewardVideoText, GiveReward, GiveNoReward), (), ())
+    BOOST_DESCRIBE_CLASS(TestCode_RequestVideoReward, (Behaviour),
+                         (RewardVideoText, GiveReward, GiveNoReward, RequestVideoReward), (), ())
 
 protected:
     void Awake() override;

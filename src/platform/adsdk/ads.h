@@ -175,8 +175,10 @@ public:
     AdEvent<> OnAdOpening;
     AdEvent<> OnAdClosed;
 
-protected:
     enum class Kind { Banner, Interstitial, Rewarded };
+    Kind GetKind() const { return kind_; }
+
+protected:
     Ad(MobileAds& sdk, Kind kind, std::string unit);
     MobileAds* sdk_;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/adsdk/ad_screen.h"
 #include "platform/core/log.h"
 
 namespace fs::adsdk {
@@ -66,7 +67,12 @@ bool RewardedAd::Show() { return sdk_ && !Destroyed() && sdk_->Show(*this); }
 
 // ---- The SDK ------------------------------------------------------------------------------
 
-MobileAds::MobileAds() : engine_(&Engine::Current()) {}
+MobileAds::MobileAds() : engine_(&Engine::Current()) { engine_->Events().AddLayer(*this, kOverlayLayer); }
+
+bool MobileAds::TakePress(Vec2 screen) {
+    const Vec2 size = engine_->ScreenSize();
+    return AdPress(*this, size, {screen.x, size.y - screen.y});
+}
 
 MobileAds::~MobileAds() {
     {

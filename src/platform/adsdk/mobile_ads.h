@@ -27,6 +27,7 @@
 
 #include "platform/adsdk/ads.h"
 #include "platform/core/engine.h"
+#include "platform/core/event_system.h"
 
 namespace fs::adsdk {
 
@@ -57,7 +58,7 @@ struct FullScreenAd {
     std::uint32_t show = 0;
 };
 
-class MobileAds final : public FrameSystem {
+class MobileAds final : public FrameSystem, public PointerLayer {
 public:
     /// Seconds a load takes for a unit without a latency of its own.
     static constexpr double kDefaultLatency = 0.5;
@@ -113,6 +114,10 @@ public:
     double Now() const;
     /// Frames timing: tells the SDK the time and waits until it has raised what fell due.
     void Step(float gameDt, float realDt) override;
+    /// The overlay layer of pointer input: a press on a banner or anywhere on a full-screen ad
+    /// is the SDK's (see AdPress).
+    bool TakePress(Vec2 screen) override;
+
     /// Events raised on the main thread so far.
     std::uint64_t EventsDelivered() const { return delivered_; }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/adsdk/mobile_ads.h"
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/event_system.h"
@@ -539,6 +540,96 @@ bool runExpectRefused(Play& p, const Command& c) {
     return p.Fail("it would reach " + quotedPath(in.a));
 }
 
+// ---- The ads SDK stand-in ---------------------------------------------------------------------
+
+adsdk::MobileAds& adsOf(Play& p) { return p.GetEngine().System<adsdk::MobileAds>(); }
+
+/// Every "ads" line: its second word picks the row.
+void parseAds(std::string_view rest, Command& c) {
+    const auto sp = rest.find_first_of(" \t");
+    const std::string verb(rest.substr(0, sp));
+    const std::string_view args = sp == std::string_view::npos ? std::string_view{} : Trim(rest.substr(sp + 1));
+    if (verb != "fill" && verb != "latency" && verb != "order" && verb != "watch" && verb != "close")
+        throw ScriptParseError{"expected 'ads fill|latency|order|watch|close'"};
+    c.type = &typeNamed("ads " + verb);
+    if (verb == "watch" || verb == "close") {
+        if (!args.empty()) throw ScriptParseError{"'ads " + verb + "' takes nothing more"};
+    } else if (verb == "latency") {
+        const auto s = Number<double>(args);
+        if (!s || *s < 0 || *s > kMaxWait) throw ScriptParseError{"expected seconds from 0 to 3600"};
+        c.value = *s;
+    } else if (verb == "order") {
+        if (args != "reward-first" && args != "close-first") throw ScriptParseError{"expected reward-first or close-first"};
+        c.flag = args == "reward-first";
+    } else {
+        std::string_view tail = args;
+        c.a = First(tail, "ad unit");
+        const auto end = tail.find_first_of(" \t");
+        const std::string_view yes = tail.substr(0, end);
+        if (yes != "yes" && yes != "no") throw ScriptParseError{"expected 'ads fill UNIT yes|no [MESSAGE]'"};
+        c.flag = yes == "yes";
+        c.b = std::string(end == std::string_view::npos ? std::string_view{} : Trim(tail.substr(end)));
+        adsdk::ErrorCode code{};
+        if (!c.b.empty() && !adsdk::ParseErrorCode(c.b, code))
+            throw ScriptParseError{"the SDK gives no failure '" + ShortenForMessage(c.b) + "'"};
+    }
+}
+
+bool runAds(Play& p, const Command& c) {
+    adsdk::MobileAds& sdk = adsOf(p);
+    const std::string_view verb = c.Name().substr(4);
+    if (verb == "fill") {
+        adsdk::UnitSettings& unit = sdk.Unit(c.a);
+        unit.fill = c.flag;
+        if (!c.b.empty()) adsdk::ParseErrorCode(c.b, unit.error);
+    } else if (verb == "latency") {
+        sdk.SetDefaultLatency(c.value);
+    } else if (verb == "order") {
+        sdk.SetRewardOrder(c.flag ? adsdk::RewardOrder::BeforeClose : adsdk::RewardOrder::AfterClose);
+    } else if (verb == "watch") {
+        const adsdk::FullScreenAd* ad = sdk.FullScreen();
+        if (!ad || ad->kind != adsdk::FullScreenAd::Kind::Rewarded) return p.Fail("no rewarded video is on the screen");
+        const double end = ad->rewardAt;
+        while (p.Playing() && sdk.Now() < end)
+            if (!p.Frame()) return false;
+        for (int i = 0; i < 2 && p.Playing(); ++i)
+            if (!p.Frame()) return false;  // the reward raised, then delivered
+    } else {
+        if (!sdk.FullScreen()) return p.Fail("no full-screen ad is on the screen");
+        if (!sdk.CloseFullScreen()) return p.Fail("its close button does not show yet");
+        for (int i = 0; i < 2 && p.Playing(); ++i)
+            if (!p.Frame()) return false;
+    }
+    return true;
+}
+
+void parseExpectAd(std::string_view rest, Command& c) {
+    auto [what, state] = LastWord(rest);
+    if (what != "banner" && what != "interstitial" && what != "rewarded")
+        throw ScriptParseError{"expected 'expect-ad banner|interstitial|rewarded shown|loaded|none'"};
+    if (state != "shown" && state != "loaded" && state != "none")
+        throw ScriptParseError{"expected shown, loaded or none after the kind of ad"};
+    c.a = std::string(what);
+    c.b = std::string(state);
+}
+
+bool runExpectAd(Play& p, const Command& c) {
+    adsdk::MobileAds& sdk = adsOf(p);
+    using Kind = adsdk::Ad::Kind;
+    const Kind kind = c.a == "banner" ? Kind::Banner : c.a == "interstitial" ? Kind::Interstitial : Kind::Rewarded;
+    bool shown = false, loaded = false;
+    if (kind == Kind::Banner) {
+        shown = !sdk.VisibleBanners().empty();  // a banner shows once loaded
+    } else {
+        const adsdk::FullScreenAd* full = sdk.FullScreen();
+        shown = full && (full->kind == adsdk::FullScreenAd::Kind::Rewarded) == (kind == Kind::Rewarded);
+        for (const adsdk::Ad* ad : sdk.Ads()) loaded = loaded || (ad->GetKind() == kind && ad->IsLoaded());
+    }
+    const std::string seen = shown ? "shown" : loaded ? "loaded" : "none";
+    const std::string want = kind == Kind::Banner && c.b == "loaded" ? "shown" : c.b;
+    return seen == want || p.Fail("the " + c.a + " is " + (seen == "none" ? "neither shown nor loaded" : seen));
+}
+
 // ---- The table -----------------------------------------------------------------------------
 
 constexpr ScriptCommandType kCommands[] = {
@@ -592,6 +683,17 @@ constexpr ScriptCommandType kCommands[] = {
     {"expect-refused", "expect-refused COMMAND",
      "the press, click, hold, drag or gui-click would not reach its target (nothing is pressed)", parseRefused,
      runExpectRefused},
+    {"ads fill", "ads fill UNIT yes|no [MESSAGE]",
+     "the ads SDK fills the unit's loads, or fails them with MESSAGE (\"No fill\", \"Network error\", …)", parseAds,
+     runAds},
+    {"ads latency", "ads latency SECONDS", "how long every later ad load takes", parseAds, runAds},
+    {"ads order", "ads order reward-first|close-first", "a watched video's reward before or after its close",
+     parseAds, runAds},
+    {"ads watch", "ads watch", "run frames until the rewarded video on the screen has played to its end", parseAds,
+     runAds},
+    {"ads close", "ads close", "the close button of the full-screen ad, then two frames", parseAds, runAds},
+    {"expect-ad", "expect-ad banner|interstitial|rewarded shown|loaded|none",
+     "that kind of ad is on the screen, loaded (not shown), or neither", parseExpectAd, runExpectAd},
     {"repeat", "repeat N COMMAND", "the command N times (N from 1 to 10000)", nullptr, nullptr},
 };
 

@@ -37,6 +37,8 @@ void Offscreen::Draw(Engine& engine) {
     if (!Ok()) return;
     BuildDrawList(engine, {static_cast<float>(Width()), static_cast<float>(Height())}, list_);
     Draw(list_);
+    scene_->DrawAds(engine, {0, 0, static_cast<float>(Width()), static_cast<float>(Height())});
+    SDL_RenderFlush(renderer_);
 }
 
 void Offscreen::Draw(const DrawList& list) {

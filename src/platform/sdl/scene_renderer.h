@@ -10,8 +10,14 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/adsdk/ad_screen.h"
 #include "platform/core/draw_list.h"
+
+namespace fs {
+class Engine;
+}
 
 namespace fs::sdl {
 
@@ -26,6 +32,10 @@ public:
     /// Draws `list` into `viewport` of the render target (pixels, origin top left), with
     /// black bars around it. Does not present.
     void Draw(const DrawList& list, PixelRect viewport);
+
+    /// Draws what the engine's ads SDK shows (banners, a full-screen ad) over what Draw drew,
+    /// in `viewport`. Does not present. (ad_view.cpp)
+    void DrawAds(Engine& engine, PixelRect viewport);
 
     struct Counts {
         int images = 0, texts = 0, particles = 0, gui = 0;
@@ -57,6 +67,8 @@ private:
     void Trim();
 
     SDL_Renderer* renderer_;
+    std::vector<adsdk::AdItem> adItems_;
+    std::unordered_map<std::string, SpriteRef> adSprites_;
     std::unordered_map<std::string, Texture> sprites_;
     std::unordered_map<std::string, Texture> texts_;
     std::set<std::string> missing_;

@@ -82,6 +82,7 @@ void Window::Render(Engine& engine) {
     if (!laidOut_) Layout(engine);
     BuildDrawList(engine, {viewport_.w, viewport_.h}, list_);
     scene_->Draw(list_, viewport_);
+    scene_->DrawAds(engine, viewport_);
 }
 
 void Window::Present(Engine& engine) {
