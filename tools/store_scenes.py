@@ -514,6 +514,7 @@ def flow_script(s):
         "expect-active LoadingScreen/Canvas/BlackOverlay true",
         "wait 1.0",
         "expect-active LoadingScreen/Canvas false",
+        "expect-log HandleInterstitialOpened event received",
         "",
     ])
 
