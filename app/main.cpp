@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <optional>
 
 #include "platform/run/options.h"
@@ -26,16 +25,8 @@ bool displayNamed() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::ParsedOptions parsed = fs::ParseOptions(argc, argv);
-    if (!parsed) {
-        std::cerr << "fashion-street: " << parsed.error << " (see --help)\n";
-        return fs::kExitUsage;
-    }
-    fs::ProgramOptions& options = parsed.options;
-    if (options.help) {
-        std::cout << fs::Usage();
-        return 0;
-    }
+    fs::ProgramOptions options;
+    if (const auto done = fs::ReadCommandLine(argc, argv, options)) return *done;
 
     const bool window = !options.headless && displayNamed();
     std::optional<fs::ScriptFile> loaded;

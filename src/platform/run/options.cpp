@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -170,6 +171,20 @@ Exit codes: 0 the run ended (and the script met every expectation); 1 the script
 or the first scene could not be loaded; 2 a bad command line or script file.
 )";
     return out.str();
+}
+
+std::optional<int> ReadCommandLine(int argc, const char* const* argv, ProgramOptions& out) {
+    ParsedOptions parsed = ParseOptions(argc, argv);
+    if (!parsed) {
+        std::cerr << "fashion-street: " << parsed.error << " (see --help)\n";
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::cout << Usage();
+        return 0;
+    }
+    out = std::move(parsed.options);
+    return std::nullopt;
 }
 
 }  // namespace fs

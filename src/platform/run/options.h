@@ -48,4 +48,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv);
 /// The text of --help: the options, then the script commands.
 std::string Usage();
 
+/// Reads the command line as both programs do: a bad option gives one line on stderr and exit
+/// code 2, --help prints Usage() and 0; otherwise `out` is filled and nothing returned.
+std::optional<int> ReadCommandLine(int argc, const char* const* argv, ProgramOptions& out);
+
 }  // namespace fs

@@ -146,10 +146,7 @@ bool runPress(Play& p, const Command& c) {
 bool runClick(Play& p, const Command& c) {
     if (!runPress(p, c)) return false;
     if (!p.Playing()) return true;
-    SceneObject* o = nullptr;
-    Vec2 at;
-    if (!p.AnyObject(c.a, o) || !p.ToScreen(AimPoint(*o), at)) return false;
-    p.PointerUp(at);
+    p.PointerUp(p.Pointer());  // where it went down, as a tap
     return p.Frame();
 }
 
@@ -224,15 +221,6 @@ bool runDrag(Play& p, const Command& c) {
     if (!p.Frame() || !p.MovePointer(to)) return false;
     if (!p.Playing()) return true;
     p.PointerUp(to);
-    return p.Frame();
-}
-
-bool runHold(Play& p, const Command& c) {
-    if (!p.Playing()) return true;
-    SceneObject* o = nullptr;
-    Vec2 at;
-    if (!p.Object(c.a, o) || !p.PressPoint(*o, c.a, at)) return false;
-    p.PointerDown(at);
     return p.Frame();
 }
 
@@ -643,7 +631,7 @@ constexpr ScriptCommandType kCommands[] = {
      "press on the first object, move to the second over several frames, release there", parseDrag, runDrag},
     {"drag by", "drag PATH by DX DY", "the same, to the first object's position moved by DX, DY world units",
      parseDrag, runDrag},
-    {"hold", "hold PATH", "press on the object and keep the pointer down, one frame", pathArg, runHold},
+    {"hold", "hold PATH", "press on the object and keep the pointer down, one frame", pathArg, runPress},
     {"move-to", "move-to PATH", "move the held pointer to the object over several frames", pathArg, runMoveTo},
     {"key back", "key back", "the back key, one frame", parseKey, runKeyBack},
     {"gui-click", "gui-click LABEL", "press and release the GUI button drawn with that label", labelArg,

@@ -83,6 +83,7 @@ public:
     void PointerDown(Vec2 at);
     void PointerUp(Vec2 at);
     bool Held() const { return held_; }
+    Vec2 Pointer() const { return pointer_; }
 
 private:
     HeadlessRunner& r_;
