@@ -1,5 +1,6 @@
-// Preferences store: a durable write (WAL, synchronous=NORMAL, one transaction per write) and a
-// read served from the in-memory copy of the table.
+// Preferences store: an ordinary write (WAL, synchronous=NORMAL, one transaction per write), a
+// synced write of what a child earns, the sync at a scene change, and a read served from the
+// in-memory copy of the table.
 
 #include "platform/core/log.h"
 #include "platform/core/sqlite_preferences.h"
@@ -89,7 +90,7 @@ void BM_PreferencesDurableWriteFloat(benchmark::State& state) {
 BENCHMARK(BM_PreferencesDurableWriteFloat)->Unit(benchmark::kMicrosecond);
 
 // Each write timed on its own: the mean above hides the writes that also fold the journal
-// into the database (a checkpoint, with its fsyncs, about every thousand pages).
+// into the database (a checkpoint, with its fsyncs, every 16 pages).
 void BM_PreferencesDurableWriteLatency(benchmark::State& state) {
     GameFile file;
     if (!file.Ready(state)) return;
@@ -111,6 +112,39 @@ void BM_PreferencesDurableWriteLatency(benchmark::State& state) {
     state.counters["max_us"] = micros.back();
 }
 BENCHMARK(BM_PreferencesDurableWriteLatency)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// A level finished or an item unlocked: the commit is synced before the write returns.
+void BM_PreferencesSetDurable(benchmark::State& state) {
+    GameFile file;
+    if (!file.Ready(state)) return;
+    auto& prefs = file.prefs;
+    std::int32_t level = 0;
+    for (auto _ : state) prefs->SetDurable("BeachLevel", ++level);
+    state.SetItemsProcessed(state.iterations());
+    if (!fs::DebugLog::Lines().empty()) state.SkipWithError(fs::DebugLog::Lines().front().c_str());
+}
+BENCHMARK(BM_PreferencesSetDurable)->Unit(benchmark::kMillisecond);
+
+// A scene change after a visit's usual writes (a total, a counter, a few item flags): the
+// journal is folded into the file and synced. Only the sync is timed.
+void BM_PreferencesSyncAtSceneChange(benchmark::State& state) {
+    GameFile file;
+    if (!file.Ready(state)) return;
+    auto& prefs = file.prefs;
+    std::int32_t visit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++visit;
+        prefs->SetInt("TotalPrice", visit);
+        prefs->SetInt("TotalBuyDress", visit % 7);
+        for (int item = 0; item < 4; ++item) prefs->SetInt("REWARDXmas" + std::to_string(item), visit % 2);
+        state.ResumeTiming();
+        prefs->Sync();
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (!fs::DebugLog::Lines().empty()) state.SkipWithError(fs::DebugLog::Lines().front().c_str());
+}
+BENCHMARK(BM_PreferencesSyncAtSceneChange)->Unit(benchmark::kMillisecond);
 
 void BM_PreferencesCachedRead(benchmark::State& state) {
     GameFile file;

@@ -154,7 +154,7 @@ void Billing::endDragBag() {
     Burst(Need(StarPart, "StarPart"), bag.Position());
     bag.SetActive(false);
     EM::moveTo(customer, Need(CharStopPos, "CharStopPos"), Need(CharEndPos, "CharEndPos"), 2);
-    PrefKeys::LevelDone(LevelName).Set(1);
+    PrefKeys::LevelDone(LevelName).SetDurable(1);  // earned: a power cut must not take it back
     Need(NextBtn, "NextBtn").SetActive(true);
 }
 

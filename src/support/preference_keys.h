@@ -27,7 +27,11 @@ public:
     /// The stored value, or `otherDefault`: for the one reader whose default differs (the
     /// settings popup's music and sound buttons read the volumes with 0.0).
     T Get(const T& otherDefault) const;
-    void Set(const T& value) const { Preferences().Set(name_, PrefValue(value)); }
+    /// False when the value did not reach the file (it is kept in memory; the store logs why).
+    bool Set(const T& value) const { return Preferences().Set(name_, PrefValue(value)); }
+    /// A write that is on the disk when this returns: for what a child earns (a level finished,
+    /// an item unlocked after a video), which a power cut must not take back.
+    bool SetDurable(const T& value) const { return Preferences().SetDurable(name_, PrefValue(value)); }
     bool IsStored() const { return Preferences().HasKey(name_); }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "platform/core/preferences.h"
 #include "platform/tween/tween.h"
+#include "durable_writes.h"
 #include "scene_fixture.h"
 
 namespace fs::game::testing {
@@ -202,6 +203,17 @@ TEST_F(BillingTest, TheBagHandedOverFinishesTheStore) {
     EXPECT_EQ(Preferences().GetInt("BeachLevel"), 1);
     Wait(2.05f);
     EXPECT_EQ(customer.Position(), Obj("Shop/Billing/CharEndPos").Position());
+}
+
+TEST_F(BillingTest, TheFinishedStoreIsWrittenDurably) {
+    DurableWrites& writes = DurableWrites::Install();
+    OpenAndArrive(1);
+    PayEveryNote();
+    Drag(Sticker(), Bag().Position());
+    EXPECT_FALSE(writes.Durable("BeachLevel"));
+    Drag(Bag(), Obj("Shop/Billing/Customer").Position());
+    EXPECT_EQ(Preferences().GetInt("BeachLevel"), 1);
+    EXPECT_TRUE(writes.Durable("BeachLevel")) << "a power cut must not take the finished store back";
 }
 
 TEST_F(BillingTest, TheLoaderRefusesCounterDataThatBreaksItsGuarantees) {

@@ -8,6 +8,7 @@
 #include "platform/core/components.h"
 #include "platform/core/event_system.h"
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/recording_services.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene_builder.h"
@@ -280,6 +281,8 @@ Scene& Engine::ActiveScene() { return *scenes_.back(); }
 
 Scene& Engine::AddScene(std::unique_ptr<Scene> scene, bool additive) {
     if (!additive) {
+        // A scene change: what the last scene stored reaches the disk.
+        Preferences().Sync();
         for (auto& s : scenes_)
             while (s->RootCount()) DestroyImmediate(s->Root(s->RootCount() - 1));
         scenes_.clear();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
 
@@ -21,6 +22,157 @@ std::string JsonKindName(const Json& j) {
         case Json::value_t::number_float: return "a number";
         default: return "a value";
     }
+}
+
+namespace {
+
+// Builds the document as nlohmann's own DOM parser does, and also keeps the JSON pointer of
+// where it is, so that what the parser refuses and what it would take silently (a key given
+// twice, where the last would win) is reported at its place.
+class SceneJsonBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    SceneJsonBuilder(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors)
+        : text_(text), file_(file), maxDepth_(maxDepth), errors_(errors) {}
+
+    Json& Document() { return root_; }
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(number_integer_t v) { return Value(v); }
+    bool number_unsigned(number_unsigned_t v) { return Value(v); }
+    bool number_float(number_float_t v, const string_t&) { return Value(v); }
+    bool string(string_t& v) { return Value(std::move(v)); }
+    bool binary(binary_t& v) { return Value(Json::binary(std::move(v))); }
+
+    bool start_object(std::size_t) { return Open(Json::value_t::object); }
+    bool start_array(std::size_t) { return Open(Json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(string_t& k) {
+        Frame& f = stack_.back();
+        f.key = std::move(k);
+        auto [it, added] = f.value->get_ref<Json::object_t&>().try_emplace(f.key);
+        if (!added) Error(Pointer() + "/" + Escape(f.key), "key '" + f.key + "' is given twice");
+        f.slot = &it->second;
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        std::string what = e.what();
+        if (e.id == 406) {
+            // A number too large for any type: no place in the text but a place in the document.
+            if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+            Error(Pointer() + (stack_.empty() ? "" : PendingStep()), what);
+            return false;
+        }
+        std::size_t line = 1, col = 1;
+        const std::size_t upto = std::min<std::size_t>(position > 0 ? position - 1 : 0, text_.size());
+        for (std::size_t i = 0; i < upto; ++i) {
+            if (text_[i] == '\n') ++line, col = 1;
+            else ++col;
+        }
+        if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
+        errors_.push_back(file_ + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what);
+        return false;
+    }
+
+private:
+    struct Frame {
+        Json* value;
+        std::string key;       // the last key read, in an object
+        Json* slot = nullptr;  // where the value of that key goes
+    };
+
+    static std::string Escape(std::string_view part) {
+        std::string out;
+        for (char c : part) {
+            if (c == '~') out += "~0";
+            else if (c == '/') out += "~1";
+            else out += c;
+        }
+        return out;
+    }
+
+    // The step from the innermost container to the value being read.
+    std::string PendingStep() const {
+        const Frame& f = stack_.back();
+        if (f.value->is_object()) return "/" + Escape(f.key);
+        return "/" + std::to_string(f.value->size());
+    }
+
+    std::string Pointer() const {
+        std::string p;
+        for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
+            const Frame& f = stack_[i];
+            p += f.value->is_object() ? "/" + Escape(f.key) : "/" + std::to_string(f.value->size() - 1);
+        }
+        return p;
+    }
+
+    void Error(const std::string& pointer, const std::string& reason) {
+        errors_.push_back(file_ + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " + reason);
+    }
+
+    // Where the next value goes: the document, the array's end or the slot of the last key.
+    Json* Place(Json value) {
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Frame& f = stack_.back();
+        if (f.value->is_array()) {
+            auto& a = f.value->get_ref<Json::array_t&>();
+            a.push_back(std::move(value));
+            return &a.back();
+        }
+        *f.slot = std::move(value);
+        return f.slot;
+    }
+
+    bool Value(Json value) {
+        Place(std::move(value));
+        return true;
+    }
+
+    bool Open(Json::value_t kind) {
+        if (static_cast<int>(stack_.size()) >= maxDepth_) {
+            Error(Pointer() + (stack_.empty() ? "" : PendingStep()),
+                  "nesting deeper than " + std::to_string(maxDepth_) + " levels");
+            return false;
+        }
+        Json* placed = Place(Json(kind));
+        stack_.push_back({placed});
+        return true;
+    }
+
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    std::string_view text_;
+    const std::string& file_;
+    int maxDepth_;
+    std::vector<std::string>& errors_;
+    Json root_;
+    std::vector<Frame> stack_;
+};
+
+}  // namespace
+
+Json ParseJsonFile(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors) {
+    SceneJsonBuilder builder(text, file, maxDepth, errors);
+    const std::size_t before = errors.size();
+    const bool parsed = Json::sax_parse(text.begin(), text.end(), &builder);
+    if (!parsed && errors.size() == before) errors.push_back(file + ": /: not a JSON document");
+    return std::move(builder.Document());
 }
 
 void FieldIO<int>::Read(const Json& j, int& out, LoadContext& ctx) {

@@ -26,6 +26,12 @@ using Json = nlohmann::json;
 /// The JSON kind named for error messages ("a number", "an array"…).
 std::string JsonKindName(const Json& j);
 
+/// Parses a scene or template file in one pass, in time linear in its size. Every problem is
+/// one line in `errors`, naming `file` and where: a syntax error by line and column; a key
+/// given twice, a number out of range or nesting deeper than `maxDepth` by its JSON pointer.
+/// The document is only meaningful when no error was added.
+Json ParseJsonFile(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors);
+
 template <class T, class Enable = void>
 struct FieldIO;  // specialised per type below
 

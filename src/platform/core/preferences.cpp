@@ -34,8 +34,9 @@ public:
         if (it == values_.end()) return std::nullopt;
         return it->second;
     }
-    void Set(std::string_view key, PrefValue value) override {
+    bool Set(std::string_view key, PrefValue value) override {
         values_.insert_or_assign(std::string(key), std::move(value));
+        return true;
     }
     void DeleteAll() override { values_.clear(); }
 

@@ -20,11 +20,19 @@ public:
 
     /// The stored value of `key`, if any.
     virtual std::optional<PrefValue> Find(std::string_view key) const = 0;
-    /// Replaces the value and its kind. A write that cannot be made durable is logged and
-    /// the value is kept in memory for the rest of the run.
-    virtual void Set(std::string_view key, PrefValue value) = 0;
+    /// Replaces the value and its kind. Returns false when the write did not reach the file:
+    /// the value is then kept in memory for the rest of the run (and tried again with the next
+    /// write), and the failure is logged once per kind.
+    virtual bool Set(std::string_view key, PrefValue value) = 0;
+    /// As Set, and the value is on the disk when this returns, so that a power cut cannot take
+    /// it back (a synced commit, a few milliseconds on a disk: for what a child earns, a level
+    /// finished or an item unlocked, never for a slider).
+    virtual bool SetDurable(std::string_view key, PrefValue value) { return Set(key, std::move(value)); }
     /// Removes every key.
     virtual void DeleteAll() = 0;
+    /// Makes every write so far durable and keeps the journal small; called at every scene
+    /// change. Costs a sync of the disk when something was written since the last one.
+    virtual void Sync() {}
 
     // A read names its kind: a key missing, or stored with another kind, yields the default.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
@@ -32,9 +40,9 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const { return Find(key).has_value(); }
 
-    void SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
-    void SetFloat(std::string_view key, float value) { Set(key, value); }
-    void SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+    bool SetInt(std::string_view key, std::int32_t value) { return Set(key, value); }
+    bool SetFloat(std::string_view key, float value) { return Set(key, value); }
+    bool SetString(std::string_view key, std::string_view value) { return Set(key, std::string(value)); }
 };
 
 /// Values kept in memory only; for tests.

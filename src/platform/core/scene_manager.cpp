@@ -46,35 +46,7 @@ std::shared_ptr<ParsedFile> parse(std::string_view text, const std::string& file
         return out;
     }
     // Nesting is checked while parsing, before a deep document can exhaust the stack.
-    bool tooDeep = false;
-    auto callback = [&](int d, Json::parse_event_t ev, Json&) {
-        if (ev == Json::parse_event_t::object_start || ev == Json::parse_event_t::array_start)
-            if (d > limits.maxDepth * 2 + 8) tooDeep = true;
-        return !tooDeep;
-    };
-    try {
-        out->doc = Json::parse(text.begin(), text.end(), callback);
-        if (tooDeep) out->errors.push_back(file + ": /: nesting deeper than " + std::to_string(limits.maxDepth * 2 + 8) + " levels");
-    } catch (const Json::parse_error& e) {
-        if (tooDeep) {
-            out->errors.push_back(file + ": /: nesting deeper than " + std::to_string(limits.maxDepth * 2 + 8) + " levels");
-            return out;
-        }
-        std::size_t line = 1, col = 1;
-        const std::size_t upto = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (std::size_t i = 0; i < upto; ++i) {
-            if (text[i] == '\n') ++line, col = 1;
-            else ++col;
-        }
-        std::string what = e.what();
-        if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
-        out->errors.push_back(file + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what);
-    } catch (const Json::exception& e) {
-        // A number too large for any type, and the like: no position is known.
-        std::string what = e.what();
-        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-        out->errors.push_back(file + ": /: " + what);
-    }
+    out->doc = ParseJsonFile(text, file, limits.maxDepth * 2 + 8, out->errors);
     return out;
 }
 

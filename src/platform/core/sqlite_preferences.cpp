@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -48,6 +50,7 @@ struct Failure {
     int code = SQLITE_OK;  // extended result code; SQLITE_OK when nothing failed
     std::string message;
     bool damaged = false;  // the file's content is at fault, not the system around it
+    bool staleJournal = false;  // the journal holds an older state than its file
 
     explicit operator bool() const { return code != SQLITE_OK; }
 };
@@ -185,6 +188,12 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// How a store reaches its file.
+enum class Access {
+    Write,     // a writable file with its WAL journal
+    ReadOnly,  // the saved values are read once; new ones stay in memory
+};
+
 class SqlitePreferences final : public PreferencesStore {
 public:
     explicit SqlitePreferences(std::string path) : path_(std::move(path)) {}
@@ -192,89 +201,88 @@ public:
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
     ~SqlitePreferences() override {
-        if (HasUnsaved()) {
-            int failed = failedWrites_;
-            if (upsert_) {
-                // One last try; if the disk still refuses, the count below is the news.
-                Failure last = SaveUnsaved();
-                if (!last) Record(last, nullptr);
-            }
-            if (HasUnsaved())
-                DebugLog::Log("Preferences: " + std::to_string(failed) + " failed writes to " + path_ +
-                              " were never saved");
+        if (HasUnsaved() && upsert_) {
+            // One last try; if the disk still refuses, the line below is the news.
+            Failure last = SaveUnsaved(false);
+            if (!last) Record(last);
         }
-        upsert_.reset();
-        deleteAll_.reset();
-        begin_.reset();
-        commit_.reset();
-        rollback_.reset();
+        if (!upsert_) {
+            if (const std::size_t lost = unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0); lost > 0)
+                DebugLog::Log("Preferences: " + std::to_string(lost) +
+                              (lost == 1 ? " value written this run was" : " values written this run were") +
+                              " not saved to " + path_ + " (" + notWritten_ + ")");
+        } else if (failedWrites_ > 0) {
+            std::string kinds;
+            for (const auto& [code, kind] : failures_)
+                kinds += (kinds.empty() ? "" : "; ") + kind.message + ": " + std::to_string(kind.count);
+            const std::size_t lost = unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0);
+            DebugLog::Log("Preferences: " + std::to_string(failedWrites_) + " writes to " + path_ + " failed this run (" +
+                          kinds + "); " +
+                          (lost == 0 ? std::string("all were saved later")
+                                     : std::to_string(lost) + (lost == 1 ? " value was" : " values were") + " never saved"));
+        }
+        FinishStatements();
         int rc = db_.Close();
         if (rc != SQLITE_OK)
             DebugLog::Log("Preferences file " + path_ + " did not close cleanly (" + sqlite3_errstr(rc) + ")");
     }
 
-    /// Opens the file and reads the whole table. `immutable` opens it read-only without the
-    /// journal, for a file in a folder where even the journal cannot be made. On failure the
-    /// store stays empty and should be dropped.
-    Failure Load(bool immutable) {
-        sqlite3* raw = nullptr;
-        // Always as a URI with every odd character escaped, so that any file name is taken as it
-        // is ("file:x", "a?b", "100%"), whatever SQLite was built to make of plain names.
-        std::string name = FileUri(path_) + (immutable ? "?immutable=1" : "");
-        int flags = immutable ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-        db_.Reset(raw);  // closed even when opening failed
-        sqlite3* db = db_.get();
-        if (rc != SQLITE_OK) return FailureOf(db, rc);
-        if ((rc = sqlite3_extended_result_codes(db, 1)) != SQLITE_OK) return FailureOf(db, rc);
-        // Until the file is known to be sound, closing must not fold a suspect journal into it.
-        if ((rc = sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr)) != SQLITE_OK)
-            return FailureOf(db, rc);
-        if ((rc = sqlite3_busy_timeout(db, kBusyTimeoutMs)) != SQLITE_OK) return FailureOf(db, rc);
+    /// A store that holds its values in memory only, for the reason given (already logged).
+    void KeepInMemory(std::string why) { notWritten_ = std::move(why); }
 
-        std::string check;
-        if (auto f = FirstText(db, "PRAGMA quick_check", check)) return f;
-        if (check != "ok") return Damage("quick_check: " + FirstProblem(check));
-
-        // Read everything before changing anything, so that a file found damaged on the way is
-        // moved aside exactly as it was.
-        std::string id, objects;
-        if (auto f = FirstText(db, "PRAGMA application_id", id)) return f;
-        if (auto f = FirstText(db, "SELECT count(*) FROM sqlite_master", objects)) return f;
-        const bool ours = id == std::to_string(kApplicationId);
-        if (!ours && (id != "0" || objects != "0")) return Damage("it is not a preferences file");
-        std::string hasTable;
-        if (auto f = FirstText(db, "SELECT 'yes' FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", hasTable))
-            return f;
-        if (hasTable == "yes") {
-            if (auto f = ReadTable()) return f;
-        }
-
-        if (sqlite3_db_readonly(db, "main") == 0) {
-            std::string mode;
-            if (auto f = FirstText(db, "PRAGMA journal_mode=WAL", mode)) return f;
-            if (mode != "wal") return {SQLITE_CANTOPEN, "the WAL journal could not be turned on", false};
-            if (auto f = Exec(db, "PRAGMA synchronous=NORMAL")) return f;
-            if (!ours || hasTable != "yes") {
-                // Table and mark together: a file left with one and not the other by a kill
-                // would look like another program's at the next start.
-                const std::string make = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
-                                         "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT";
-                if (auto f = Exec(db, make.c_str())) return f;
-                hasTable = "yes";
+    /// Opens the file and reads the whole table. With Access::Write the store then writes
+    /// through; with Access::ReadOnly it reads what the file holds (its journal too where the
+    /// system allows) and closes it. `fileGeneration` is the stamp of the file read without
+    /// its journal (-1 when unknown): a journal whose state is older is not the file's own.
+    /// On failure the store should be dropped.
+    Failure Load(Access access, std::int64_t fileGeneration = -1) {
+        if (access == Access::ReadOnly) {
+            // Writable but locked for ourselves, so that SQLite keeps the journal's index in
+            // memory and needs no new bytes on the disk; failing that, the file alone.
+            Failure f = Open("", SQLITE_OPEN_READWRITE, true);
+            if (!f) f = ReadAll();
+            if (f && !f.damaged) {
+                values_.clear();
+                f = Open("?immutable=1", SQLITE_OPEN_READONLY, false);
+                if (!f) f = ReadAll();
             }
+            FinishStatements();
+            static_cast<void>(db_.Close());
+            return f;
         }
-        // A read-only file without our table simply holds no preferences; writes fail later.
-        if (hasTable == "yes") {
-            if (auto f = Prepare(kUpsert, upsert_)) return f;
-            if (auto f = Prepare("DELETE FROM prefs", deleteAll_)) return f;
-            if (auto f = Prepare("BEGIN IMMEDIATE", begin_)) return f;
-            if (auto f = Prepare("COMMIT", commit_)) return f;
-            if (auto f = Prepare("ROLLBACK", rollback_)) return f;
-        }
+        if (auto f = Open("", SQLITE_OPEN_READWRITE, false)) return f;
+        sqlite3* db = db_.get();
+        if (auto f = ReadAll()) return f;
+        if (fileGeneration > generation_)
+            return {SQLITE_CORRUPT, "it holds an older state than the file", true, true};
+        if (sqlite3_db_readonly(db, "main") != 0) return {SQLITE_READONLY, "it is read-only", false};
 
-        if ((rc = sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr)) != SQLITE_OK)
+        std::string mode;
+        if (auto f = FirstText(db, "PRAGMA journal_mode=WAL", mode)) return f;
+        if (mode != "wal") return {SQLITE_CANTOPEN, "the WAL journal could not be turned on", false};
+        // Fold the journal often and keep it short: on a nearly full disk the room it takes is
+        // the room writes need.
+        const std::string settings = "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=" +
+                                     std::to_string(kJournalLimitBytes) +
+                                     "; PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages);
+        if (auto f = Exec(db, settings.c_str())) return f;
+        if (!ours_ || !hasTable_) {
+            // Table and mark together: a file left with one and not the other by a kill would
+            // look like another program's at the next start.
+            const std::string make = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA application_id = " +
+                                     std::to_string(kApplicationId) + "; COMMIT";
+            if (auto f = Exec(db, make.c_str())) return f;
+        }
+        if (auto f = Prepare(kUpsert, upsert_)) return f;
+        if (auto f = Prepare("DELETE FROM prefs", deleteAll_)) return f;
+        if (auto f = Prepare("BEGIN IMMEDIATE", begin_)) return f;
+        if (auto f = Prepare("COMMIT", commit_)) return f;
+        if (auto f = Prepare("ROLLBACK", rollback_)) return f;
+        if (int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); rc != SQLITE_OK)
             return FailureOf(db, rc);
+        // What a killed run left in the journal goes into the file now, while the journal is
+        // known to be the file's own; on a full disk this may fail, and writes will say so.
+        Checkpoint();
         return {};
     }
 
@@ -284,31 +292,73 @@ public:
         return it->second;
     }
 
-    void Set(std::string_view key, PrefValue value) override {
-        auto it = values_.find(key);
-        if (it != values_.end()) {
-            if (SameValue(it->second, value) && !HasUnsaved()) return;  // the file holds it already
-            it->second = std::move(value);
-        } else {
-            it = values_.emplace(std::string(key), std::move(value)).first;
-        }
-        if (!HasUnsaved()) {
-            Record(SaveOne(it->first, it->second), &it->first);
-        } else {
-            unsaved_.insert(it->first);
-            Record(SaveUnsaved(), nullptr);
-        }
-    }
+    bool Set(std::string_view key, PrefValue value) override { return Write(key, std::move(value), false); }
+    bool SetDurable(std::string_view key, PrefValue value) override { return Write(key, std::move(value), true); }
 
     void DeleteAll() override {
         values_.clear();
         unsaved_.clear();
         unsavedDeleteAll_ = true;
-        Record(SaveUnsaved(), nullptr);
+        if (upsert_) Record(SaveWithRoom(false));
+    }
+
+    void Sync() override {
+        if (!upsert_) return;
+        if (HasUnsaved()) Record(SaveWithRoom(false));
+        if (!syncedSinceWrite_) Checkpoint();
     }
 
 private:
+    static constexpr int kCheckpointPages = 16;
+    static constexpr int kJournalLimitBytes = 64 * 1024;
+
     bool HasUnsaved() const { return unsavedDeleteAll_ || !unsaved_.empty(); }
+
+    Failure Open(const char* query, int flags, bool exclusive) {
+        sqlite3* raw = nullptr;
+        // Always as a URI with every odd character escaped, so that any file name is taken as it
+        // is ("file:x", "a?b", "100%"), whatever SQLite was built to make of plain names.
+        const std::string name = FileUri(path_) + query;
+        int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        db_.Reset(raw);  // closed even when opening failed
+        sqlite3* db = db_.get();
+        if (rc != SQLITE_OK) return FailureOf(db, rc);
+        if ((rc = sqlite3_extended_result_codes(db, 1)) != SQLITE_OK) return FailureOf(db, rc);
+        // Until the file is known to be sound, closing must not fold a suspect journal into it.
+        if ((rc = sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr)) != SQLITE_OK)
+            return FailureOf(db, rc);
+        if ((rc = sqlite3_busy_timeout(db, kBusyTimeoutMs)) != SQLITE_OK) return FailureOf(db, rc);
+        if (exclusive) return Exec(db, "PRAGMA query_only=1; PRAGMA locking_mode=EXCLUSIVE");
+        return {};
+    }
+
+    // Checks the file and reads its mark, stamp and table, changing nothing, so that a file
+    // found damaged on the way is moved aside exactly as it was.
+    Failure ReadAll() {
+        sqlite3* db = db_.get();
+        std::string check;
+        if (auto f = FirstText(db, "PRAGMA quick_check", check)) return f;
+        if (check != "ok") return Damage("quick_check: " + FirstProblem(check));
+        std::string id, objects, table, generation;
+        if (auto f = FirstText(db, "PRAGMA application_id", id)) return f;
+        if (auto f = FirstText(db, "SELECT count(*) FROM sqlite_master", objects)) return f;
+        ours_ = id == std::to_string(kApplicationId);
+        if (!ours_ && (id != "0" || objects != "0")) return Damage("it is not a preferences file");
+        if (auto f = FirstText(db, "SELECT 'yes' FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table))
+            return f;
+        hasTable_ = table == "yes";
+        if (auto f = FirstText(db, "PRAGMA user_version", generation)) return f;
+        generation_ = std::strtoll(generation.c_str(), nullptr, 10);
+        return hasTable_ ? ReadTable() : Failure{};
+    }
+
+    void FinishStatements() {
+        upsert_.reset();
+        deleteAll_.reset();
+        begin_.reset();
+        commit_.reset();
+        rollback_.reset();
+    }
 
     Failure Prepare(const char* sql, Statement& into) {
         sqlite3_stmt* raw = nullptr;
@@ -385,18 +435,51 @@ private:
         return {};
     }
 
-    // One change, one statement, one transaction of its own.
-    Failure SaveOne(const std::string& key, const PrefValue& value) {
-        if (auto f = CheckFileInPlace()) return f;
-        if (auto f = Bind(key, value)) return f;
-        return Run(db_.get(), upsert_.get());
+    bool Write(std::string_view key, PrefValue value, bool durable) {
+        auto it = values_.find(key);
+        if (it != values_.end()) {
+            // The file holds it already (a durable write still wants its sync).
+            if (SameValue(it->second, value) && !HasUnsaved() && !durable) return upsert_ != nullptr;
+            it->second = std::move(value);
+        } else {
+            it = values_.emplace(std::string(key), std::move(value)).first;
+        }
+        unsaved_.insert(it->first);
+        if (!upsert_) return false;  // kept in memory only, as the line at opening said
+        return Record(SaveWithRoom(durable));
     }
 
-    // Everything not yet in the file, in one transaction, so that a failed write is retried
-    // with the next one and the file catches up with memory.
-    Failure SaveUnsaved() {
+    // A write that fails for lack of room is tried once more after folding the journal into
+    // the file, which needs no new room and gives back what the journal took.
+    Failure SaveWithRoom(bool durable) {
+        Failure failure = SaveUnsaved(durable);
+        if (failure && NoRoom(failure)) {
+            Checkpoint();
+            failure = SaveUnsaved(durable);
+        }
+        return failure;
+    }
+
+    bool NoRoom(const Failure& f) const {
+        if ((f.code & 0xff) == SQLITE_FULL) return true;
+        const int error = sqlite3_system_errno(db_.get());
+        return error == ENOSPC || error == EFBIG || error == EDQUOT;
+    }
+
+    // Folds the journal into the file and empties it: every write so far is then synced.
+    void Checkpoint() {
+        if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+            syncedSinceWrite_ = true;
+    }
+
+    // Everything not yet in the file, in one transaction with the next generation stamp, so
+    // that a failed write is retried with the next one and the file catches up with memory.
+    Failure SaveUnsaved(bool durable) {
         if (auto f = CheckFileInPlace()) return f;
         sqlite3* db = db_.get();
+        // A synced commit: the journal reaches the disk before the write returns.
+        if (durable)
+            if (auto f = Exec(db, "PRAGMA synchronous=FULL")) return f;
         Failure failure = Run(db, begin_.get());
         if (!failure && unsavedDeleteAll_) failure = Run(db, deleteAll_.get());
         for (auto it = unsaved_.begin(); !failure && it != unsaved_.end(); ++it) {
@@ -405,44 +488,66 @@ private:
             failure = Bind(value->first, value->second);
             if (!failure) failure = Run(db, upsert_.get());
         }
+        // The stamp lives in the file's first page, which every write then carries into the
+        // journal: a journal is the file's own when its stamp is not behind the file's.
+        if (!failure) failure = Exec(db, ("PRAGMA user_version = " + std::to_string(StampAfter(generation_))).c_str());
         if (!failure) failure = Run(db, commit_.get());
         if (failure && !sqlite3_get_autocommit(db)) {
             if (auto f = Run(db, rollback_.get())) failure.message += "; rollback failed too: " + f.message;
         }
+        if (durable)
+            if (auto f = Exec(db, "PRAGMA synchronous=NORMAL"); f && !failure) failure = f;
+        if (!failure) {
+            generation_ = StampAfter(generation_);
+            syncedSinceWrite_ = durable;
+        }
         return failure;
     }
 
-    // Keeps count of failed writes: a failure is logged when its kind differs from the one
-    // before, repeats are only counted, and the write that succeeds again says how many failed. `fastKey` is the key
-    // of a SaveOne, which must be kept for the next try when it failed.
-    void Record(const Failure& failure, const std::string* fastKey) {
+    static std::int64_t StampAfter(std::int64_t g) { return g >= std::numeric_limits<std::int32_t>::max() ? 1 : g + 1; }
+
+    // Keeps count of failed writes per kind: the first of a kind is logged, the rest counted
+    // (the count goes on the log at close), and the write that succeeds again says how many
+    // failed. True when the write reached the file.
+    bool Record(const Failure& failure) {
         if (!failure) {
-            if (failedWrites_ > 0)
-                DebugLog::Log("Preferences saved to " + path_ + " again after " + std::to_string(failedWrites_) +
+            if (failedSinceSaved_ > 0)
+                DebugLog::Log("Preferences saved to " + path_ + " again after " + std::to_string(failedSinceSaved_) +
                               " failed writes");
-            failedWrites_ = 0;
-            loggedFailure_ = SQLITE_OK;
+            failedSinceSaved_ = 0;
             unsaved_.clear();
             unsavedDeleteAll_ = false;
-            return;
+            return true;
         }
-        if (fastKey) unsaved_.insert(*fastKey);
+        ++failedSinceSaved_;
         ++failedWrites_;
-        if (failure.code != loggedFailure_) {
-            loggedFailure_ = failure.code;
+        auto& kind = failures_[failure.code];
+        if (kind.count++ == 0) {
+            kind.message = failure.message;
             DebugLog::Log("Preferences could not be saved to " + path_ + " (" + failure.message +
                           "); keeping the values in memory");
         }
+        return false;
     }
+
+    struct FailureKind {
+        std::string message;  // of the first failure of the kind
+        int count = 0;
+    };
 
     std::string path_;
     Connection db_;  // declared before the statements, so they are finalised first
     Statement upsert_, deleteAll_, begin_, commit_, rollback_;
     Values values_;
-    KeySet unsaved_;              // keys whose value in memory is not yet in the file
+    KeySet unsaved_;                 // keys whose value in memory is not yet in the file
     bool unsavedDeleteAll_ = false;  // a delete-all is not yet in the file
-    int failedWrites_ = 0;        // since the last write that succeeded
-    int loggedFailure_ = SQLITE_OK;
+    bool ours_ = false, hasTable_ = false;
+    std::int64_t generation_ = 0;    // the stamp of the last write in the file
+    bool syncedSinceWrite_ = true;
+    std::string notWritten_;         // why a store without a file keeps its values in memory
+    int failedSinceSaved_ = 0;       // failed writes since the last one that succeeded
+    int failedWrites_ = 0;           // failed writes of the run
+    std::map<int, FailureKind> failures_;  // by extended result code
 };
 
 bool Exists(const std::string& path) {
@@ -525,7 +630,61 @@ void MoveAsideGarbageJournal(const std::string& path) {
 
 std::unique_ptr<PreferencesStore> InMemoryOnly(const std::string& path, const std::string& why) {
     DebugLog::Log("Preferences file " + path + " could not be opened (" + why + "); keeping preferences in memory only");
-    return MakeMemoryPreferences();
+    auto store = std::make_unique<SqlitePreferences>(path);
+    store->KeepInMemory("it could not be opened");
+    return store;
+}
+
+std::uintmax_t SizeOf(const std::string& path) {
+    std::error_code ec;
+    auto size = stdfs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+// The generation stamp of the file read alone, without its journal; -1 when it cannot be read.
+std::int64_t StampOfFileAlone(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::int64_t stamp = -1;
+    const std::string name = FileUri(path) + "?immutable=1";
+    if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        std::string reply;
+        if (!FirstText(db, "PRAGMA user_version", reply) && !reply.empty()) stamp = std::strtoll(reply.c_str(), nullptr, 10);
+    }
+    sqlite3_close(db);
+    return stamp;
+}
+
+// A new store is made under another name and renamed into place when it holds its table, so
+// that an empty file where the store should be is never ours but damage.
+Failure CreateNew(const std::string& path) {
+    const std::string made = path + ".new";
+    for (const char* suffix : {"", "-journal"}) {
+        std::error_code ec;
+        stdfs::remove(made + suffix, ec);
+    }
+    sqlite3* db = nullptr;
+    const std::string name = FileUri(made);
+    int rc = sqlite3_open_v2(name.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    Failure failure = rc == SQLITE_OK ? Failure{} : FailureOf(db, rc);
+    if (!failure) {
+        const std::string make = std::string("PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; ") + kCreateTable +
+                                 "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT";
+        failure = Exec(db, make.c_str());
+    }
+    rc = sqlite3_close(db);
+    if (!failure && rc != SQLITE_OK) failure = FailureOf(nullptr, rc);
+    std::error_code ec;
+    if (!failure) stdfs::rename(made, path, ec);
+    if (ec) failure = {SQLITE_CANTOPEN, ec.message(), false};
+    if (failure) stdfs::remove(made, ec);
+    return failure;
+}
+
+void RemoveEmpty(const std::string& path) {
+    std::error_code ec;
+    if (Exists(path) && SizeOf(path) == 0) stdfs::remove(path, ec);
 }
 
 }  // namespace
@@ -534,39 +693,81 @@ std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& path) {
     if (path == ":memory:") return MakeMemoryPreferences();
     if (path.empty()) return InMemoryOnly(path, "no file name was given");
 
+    // SQLite would make its journal beside whatever is there (/dev/null-journal).
+    std::error_code ec;
+    const auto status = stdfs::status(path, ec);
+    if (stdfs::exists(status) && !stdfs::is_regular_file(status)) return InMemoryOnly(path, "it is not a regular file");
+
     stdfs::path folder = stdfs::path(path).parent_path();
     if (!folder.empty()) {
-        std::error_code ec;
         stdfs::create_directories(folder, ec);
         if (ec) return InMemoryOnly(path, "its folder could not be made: " + ec.message());
+    }
+    std::error_code leftover;
+    stdfs::remove(path + ".new", leftover);  // a new store whose making was cut short
+    stdfs::remove(path + ".new-journal", leftover);
+
+    const bool existed = Exists(path);
+    const std::string wal = path + "-wal";
+    if (existed && SizeOf(path) == 0 && SizeOf(wal) == 0) {
+        // Ours are never empty (a new one holds its table before it takes the name).
+        DebugLog::Log("Preferences file " + path + " was empty; starting with empty preferences");
+        for (const char* suffix : {"", "-wal", "-shm"}) stdfs::remove(path + suffix, ec);
+    }
+    if (!Exists(path)) {
+        if (Failure f = CreateNew(path)) return InMemoryOnly(path, f.message);
     }
 
     MoveAsideGarbageJournal(path);
 
+    const std::int64_t fileStamp = SizeOf(wal) > 0 ? StampOfFileAlone(path) : -1;
     auto store = std::make_unique<SqlitePreferences>(path);
-    Failure failure = store->Load(false);
+    Failure failure = store->Load(Access::Write, fileStamp);
     if (!failure) return store;
     store.reset();  // closed before its files are renamed
 
     if (failure.damaged) {
         std::string aside = AsideName(path);
+        if (SizeOf(wal) > 0) {
+            // The pair does not open: the file alone may well be sound.
+            if (auto moveError = MoveAside(path, aside, {"-wal", "-shm"})) {
+                return InMemoryOnly(path, "its journal does not belong to it (" + failure.message +
+                                              ") and could not be moved aside: " + moveError.message());
+            }
+            store = std::make_unique<SqlitePreferences>(path);
+            Failure alone = store->Load(Access::Write);
+            if (!alone) {
+                DebugLog::Log("Preferences journal " + wal + " did not belong to its file (" + failure.message +
+                              "); moved aside to " + aside + "-wal; keeping the saved preferences");
+                return store;
+            }
+            store.reset();
+            failure = alone;
+            // What SQLite made while trying the file alone is no part of the damaged set.
+            RemoveEmpty(wal);
+            stdfs::remove(path + "-shm", ec);
+        }
         if (auto moveError = MoveAside(path, aside, {"", "-wal", "-shm"})) {
             return InMemoryOnly(path, "it is damaged (" + failure.message + ") and could not be moved aside: " +
                                           moveError.message());
         }
         DebugLog::Log("Preferences file " + path + " was damaged (" + failure.message + "); moved aside to " + aside +
                       "; starting with empty preferences");
+        if (Failure f = CreateNew(path)) return InMemoryOnly(path, f.message);
         store = std::make_unique<SqlitePreferences>(path);
-        failure = store->Load(false);
+        failure = store->Load(Access::Write);
         if (!failure) return store;
         return InMemoryOnly(path, failure.message);
     }
 
-    // A folder where nothing can be written, not even the journal: read what the file holds.
-    int primary = failure.code & 0xff;
-    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && Exists(path)) {
-        store = std::make_unique<SqlitePreferences>(path);
-        if (!store->Load(true)) return store;
+    // The file cannot be written (a full disk, a read-only file or folder): what it holds is
+    // still the child's progress.
+    store = std::make_unique<SqlitePreferences>(path);
+    if (Failure f = store->Load(Access::ReadOnly); !f) {
+        DebugLog::Log("Preferences file " + path + " cannot be written (" + failure.message +
+                      "); keeping the saved preferences, new values in memory only");
+        store->KeepInMemory("it cannot be written");
+        return store;
     }
     return InMemoryOnly(path, failure.message);
 }

@@ -1,13 +1,17 @@
 #include "platform/core/sqlite_preferences.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -490,11 +494,6 @@ TEST_F(SqlitePreferencesTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
          }},
         {"all zeros", [](const auto&, const std::string& p) { WriteBytes(p, std::string(16384, '\0')); }},
         {"a text file", [](const auto&, const std::string& p) { WriteBytes(p, "TotalPrice=35\nBGMVolume=1.0\n"); }},
-        {"the journal of another database",
-         [](const SqlitePreferencesTest& t, const std::string& p) {
-             MakeFile(p, 3);
-             PutForeignJournal(t, p);
-         }},
         {"another program's table under our name",
          [](const auto&, const std::string& p) { ASSERT_EQ(Sql(p, "CREATE TABLE prefs(name TEXT, data TEXT)"), ""); }},
         {"a value of an unknown kind",
@@ -569,13 +568,15 @@ TEST_F(SqlitePreferencesTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
     EXPECT_EQ(DebugLog::Lines().size(), 3u);
 }
 
-TEST_F(SqlitePreferencesTest, AnEmptyFileIsANewStore) {
+TEST_F(SqlitePreferencesTest, AnEmptyFileIsSaidOnceAndGivesANewStore) {
     WriteBytes(Path(), "");
     auto prefs = OpenPreferencesFile(Path());
-    prefs->SetInt("SetVolume", 1);
+    EXPECT_EQ(DebugLog::Lines(),
+              std::vector<std::string>{"Preferences file " + Path() + " was empty; starting with empty preferences"});
+    EXPECT_TRUE(prefs->SetInt("SetVolume", 1));
     prefs.reset();
     EXPECT_EQ(OpenPreferencesFile(Path())->GetInt("SetVolume"), 1);
-    EXPECT_TRUE(DebugLog::Lines().empty());
+    EXPECT_EQ(DebugLog::Lines().size(), 1u) << "a store of ours is never empty, even right after it is made";
     EXPECT_TRUE(FilesStartingWith("preferences.db.damaged").empty());
 }
 
@@ -652,7 +653,7 @@ TEST_F(SqlitePreferencesTest, WritesOnAFullDiskStayInMemoryAndAreSavedLater) {
 
     FileSizeLimit full(1024);  // smaller than one page of the journal
     ASSERT_TRUE(full.active());
-    prefs->SetInt("TotalPrice", 35);
+    const bool saved = prefs->SetInt("TotalPrice", 35);
     prefs->SetString("rewards", "0101");
     prefs->DeleteAll();
     prefs->SetInt("TotalBuyDress", 3);
@@ -662,18 +663,23 @@ TEST_F(SqlitePreferencesTest, WritesOnAFullDiskStayInMemoryAndAreSavedLater) {
     const auto whileFull = DebugLog::Lines();
     full.Lift();
 
+    EXPECT_FALSE(saved) << "the caller hears of a write that failed";
     EXPECT_TRUE(Same(totalBuyDress, std::int32_t{3}));
     EXPECT_TRUE(deleted);
     ASSERT_EQ(whileFull.size(), 1u) << "one line for four failed writes of one kind";
     EXPECT_TRUE(StartsWith(whileFull[0], "Preferences could not be saved to " + Path() + " (")) << whileFull[0];
     EXPECT_TRUE(EndsWith(whileFull[0], "); keeping the values in memory")) << whileFull[0];
 
-    prefs->SetInt("NoAds", 0);
+    EXPECT_TRUE(prefs->SetInt("NoAds", 0));
     auto lines = DebugLog::Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], "Preferences saved to " + Path() + " again after 4 failed writes");
 
     prefs.reset();
+    lines = DebugLog::Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(StartsWith(lines[2], "Preferences: 4 writes to " + Path() + " failed this run (")) << lines[2];
+    EXPECT_TRUE(EndsWith(lines[2], ": 4); all were saved later")) << lines[2];
     auto reopened = OpenPreferencesFile(Path());
     EXPECT_FALSE(reopened->HasKey("SetVolume"));
     EXPECT_FALSE(reopened->HasKey("BGMVolume"));
@@ -695,7 +701,8 @@ TEST_F(SqlitePreferencesTest, WritesStillFailingAtCloseAreReported) {
     }
     auto lines = DebugLog::Lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "Preferences: 2 failed writes to " + Path() + " were never saved");
+    EXPECT_TRUE(StartsWith(lines[1], "Preferences: 2 writes to " + Path() + " failed this run (")) << lines[1];
+    EXPECT_TRUE(EndsWith(lines[1], ": 2); 2 values were never saved")) << lines[1];
     auto reopened = OpenPreferencesFile(Path());
     EXPECT_EQ(reopened->GetInt("SetVolume"), 1);
     EXPECT_FALSE(reopened->HasKey("TotalPrice"));
@@ -775,9 +782,16 @@ TEST_F(SqlitePreferencesTest, AReadOnlyFolderKeepsSavedValuesAndWritesStayInMemo
         prefs->SetInt("TotalPrice", 40);
         prefs->SetString("rewards", "01");
         if (prefs->GetInt("TotalPrice") != 40 || prefs->GetString("rewards") != "01") problems += "written value lost; ";
+        if (prefs->SetInt("TotalPrice", 41)) problems += "a write said it was saved; ";
         auto lines = DebugLog::Lines();
-        if (lines.size() != 1 || !StartsWith(lines[0], "Preferences could not be saved to " + path + " ("))
+        if (lines.size() != 1 || !StartsWith(lines[0], "Preferences file " + path + " cannot be written (") ||
+            !EndsWith(lines[0], "); keeping the saved preferences, new values in memory only"))
             problems += "log: " + (lines.empty() ? "(nothing)"s : lines[0]) + "; ";
+        prefs.reset();
+        lines = DebugLog::Lines();
+        if (lines.size() != 2 ||
+            lines[1] != "Preferences: 2 values written this run were not saved to " + path + " (it cannot be written)")
+            problems += "at exit: " + (lines.size() < 2 ? "(nothing)"s : lines[1]) + "; ";
         return problems;
     });
     chmod(folder.c_str(), 0755);
@@ -785,6 +799,374 @@ TEST_F(SqlitePreferencesTest, AReadOnlyFolderKeepsSavedValuesAndWritesStayInMemo
     EXPECT_EQ(report, "");
     EXPECT_TRUE(FilesStartingWith("readonly/preferences.db.damaged").empty());
     EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), 35) << "the file was not written";
+}
+
+// --- What is not a regular file, a small disk, a journal of another state -----------------
+
+std::uintmax_t SizeOf(const std::string& path) {
+    std::error_code ec;
+    auto size = stdfs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+TEST_F(SqlitePreferencesTest, NothingIsMadeBesideWhatIsNotARegularFile) {
+    ASSERT_EQ(mkfifo(Path("pipe.db").c_str(), 0600), 0) << std::strerror(errno);
+    stdfs::create_directory(Path("folder.db"));
+    std::vector<std::string> paths = {Path("pipe.db"), Path("folder.db")};
+    const bool devNullJournal = stdfs::exists("/dev/null-journal") || stdfs::exists("/dev/null-wal");
+    if (!devNullJournal) paths.push_back("/dev/null");
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        DebugLog::Clear();
+        auto prefs = OpenPreferencesFile(path);
+        EXPECT_FALSE(prefs->SetInt("TotalPrice", 35));
+        EXPECT_EQ(prefs->GetInt("TotalPrice"), 35);
+        prefs.reset();
+        EXPECT_EQ(DebugLog::Lines(),
+                  (std::vector<std::string>{
+                      "Preferences file " + path + " could not be opened (it is not a regular file); keeping preferences in memory only",
+                      "Preferences: 1 value written this run was not saved to " + path + " (it could not be opened)"}));
+        for (const char* suffix : {"-journal", "-wal", "-shm", ".new"})
+            EXPECT_FALSE(stdfs::exists(path + suffix)) << path + suffix;
+    }
+}
+
+// A disk of its own, a tmpfs of `bytes` mounted on `folder`, where the machine allows it (as
+// root, outside a container that forbids mounts).
+class SmallDisk {
+public:
+    SmallDisk(const std::string& folder, std::size_t bytes) : folder_(folder) {
+        stdfs::create_directory(folder);
+        const std::string options = "size=" + std::to_string(bytes);
+        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0) mounted_ = true;
+        else why_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    std::string SkipReason() const {
+        return "no small disk for this test: mounting a 1 MiB tmpfs was refused (" + why_ +
+               "); it runs as root where mounts are allowed";
+    }
+    std::uintmax_t Free() const {
+        struct statvfs v{};
+        statvfs(folder_.c_str(), &v);
+        return static_cast<std::uintmax_t>(v.f_bavail) * v.f_frsize;
+    }
+    /// Fills the disk with a file of its own until at most `leave` bytes are free.
+    void Fill(std::uintmax_t leave) {
+        std::FILE* f = std::fopen((folder_ + "/filler").c_str(), "ab");
+        if (!f) return;
+        const std::string block(4096, 'f');
+        while (Free() > leave) {
+            if (std::fwrite(block.data(), 1, block.size(), f) != block.size() || std::fflush(f) != 0) break;
+        }
+        std::fclose(f);
+    }
+    void Empty() const { std::remove((folder_ + "/filler").c_str()); }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// Runs `body` in a child that ends without closing anything, as a killed run would; returns
+// its exit status.
+int RunAndVanish(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        DebugLog::SetEcho(false);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SqlitePreferencesTest, AFullDiskKeepsTheSavedProgressAndSaysSoOnce) {
+    struct Case {
+        const char* name;
+        bool killedRun;  // the last run was killed: its latest values are in the journal
+    };
+    for (const Case c : {Case{"closed cleanly", false}, Case{"left by a killed run", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = Path(std::string("disk-") + (c.killedRun ? "killed" : "closed"));
+        SmallDisk disk(folder, 1 << 20);
+        if (!disk.Mounted()) GTEST_SKIP() << disk.SkipReason();
+        const std::string path = folder + "/preferences.db";
+        MakeFile(path, 3);
+        if (c.killedRun) {
+            ASSERT_EQ(RunAndVanish([&] { return OpenPreferencesFile(path).release()->SetDurable("BeachLevel", 1) ? 0 : 1; }), 0);
+            ASSERT_GT(SizeOf(path + "-wal"), 0u);
+        }
+        disk.Fill(0);
+        DebugLog::Clear();
+
+        auto prefs = OpenPreferencesFile(path);
+        EXPECT_EQ(prefs->GetInt("TotalPrice"), 35);
+        EXPECT_EQ(prefs->GetString("REWARDXmas2"), std::string(300, 'r'));
+        if (c.killedRun) {
+            EXPECT_EQ(prefs->GetInt("BeachLevel"), 1);
+        }
+        // Folding the journal the killed run left may give back the room a write needs.
+        const bool saved = prefs->SetInt("TotalPrice", 40);
+        EXPECT_EQ(saved, prefs->SetInt("CandyLevel", 1));
+        if (!c.killedRun) {
+            EXPECT_FALSE(saved) << "the caller hears that nothing was saved";
+        }
+        EXPECT_EQ(prefs->GetInt("TotalPrice"), 40);
+        auto lines = DebugLog::Lines();
+        ASSERT_EQ(lines.size(), saved ? 0u : 1u) << lines.back();
+        if (!saved) {
+            EXPECT_TRUE(StartsWith(lines[0], "Preferences file " + path + " cannot be written (") ||
+                        StartsWith(lines[0], "Preferences could not be saved to " + path + " ("))
+                << lines[0];
+        }
+        prefs.reset();
+        EXPECT_EQ(DebugLog::Lines().size(), saved ? 0u : 2u) << "and once at exit that the run's values were lost";
+
+        disk.Empty();
+        DebugLog::Clear();
+        auto later = OpenPreferencesFile(path);
+        EXPECT_EQ(later->GetInt("TotalPrice"), saved ? 40 : 35);
+        if (c.killedRun) {
+            EXPECT_EQ(later->GetInt("BeachLevel"), 1);
+        }
+        EXPECT_TRUE(DebugLog::Lines().empty()) << DebugLog::Lines()[0];
+        EXPECT_TRUE(later->SetInt("TotalPrice", 41));
+    }
+}
+
+TEST_F(SqlitePreferencesTest, ANearlyFullDiskTakesEveryWriteOfEveryRun) {
+    const std::string folder = Path("disk");
+    SmallDisk disk(folder, 1 << 20);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.SkipReason();
+    const std::string path = folder + "/preferences.db";
+    MakeFile(path, 3);
+    disk.Fill(256 * 1024);
+    auto writeMany = [&](PreferencesStore& prefs, int from) {
+        int failed = 0;
+        for (int i = from; i < from + 500; ++i) {
+            if (!prefs.SetInt("TotalPrice", i)) ++failed;
+            if (!prefs.SetString("rewards", std::string(static_cast<std::size_t>(i % 40), '1'))) ++failed;
+        }
+        return failed;
+    };
+    // A run killed after many writes leaves its journal behind.
+    EXPECT_EQ(RunAndVanish([&] { return std::min(writeMany(*OpenPreferencesFile(path).release(), 0), 100); }), 0)
+        << "writes of the killed run failed";
+    DebugLog::Clear();
+    auto prefs = OpenPreferencesFile(path);
+    EXPECT_EQ(prefs->GetInt("TotalPrice"), 499);
+    EXPECT_EQ(writeMany(*prefs, 500), 0);
+    EXPECT_TRUE(DebugLog::Lines().empty()) << DebugLog::Lines()[0];
+    EXPECT_LE(SizeOf(path + "-wal"), 128u * 1024) << "the journal stays small";
+    prefs.reset();
+    EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), 999);
+}
+
+TEST_F(SqlitePreferencesTest, AWriteThatFindsNoRoomFoldsTheJournalAndTriesAgain) {
+    const std::string folder = Path("disk");
+    SmallDisk disk(folder, 1 << 20);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.SkipReason();
+    const std::string path = folder + "/preferences.db";
+    MakeFile(path, 3);
+    auto prefs = OpenPreferencesFile(path);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(prefs->SetString("rewards" + std::to_string(i), std::string(2000, 'r')));
+    ASSERT_GT(SizeOf(path + "-wal"), 0u);
+    disk.Fill(0);
+    // The file has room for this page already; the journal has none until it is folded.
+    EXPECT_TRUE(prefs->SetString("rewards0", std::string(2000, 's')));
+    EXPECT_TRUE(DebugLog::Lines().empty()) << DebugLog::Lines()[0];
+    disk.Empty();
+    prefs.reset();
+    EXPECT_EQ(OpenPreferencesFile(path)->GetString("rewards0"), std::string(2000, 's'));
+}
+
+TEST_F(SqlitePreferencesTest, AJournalThatIsNotTheFilesOwnIsSetAsideAndTheFileKept) {
+    struct Case {
+        const char* name;
+        std::function<void(const SqlitePreferencesTest&, const std::string&)> make;
+        bool newerValues;  // the file holds values the journal's state did not have
+    };
+    // The file and its journal are copied while a run is writing (a backup, a sync tool), the
+    // run goes on and closes, and the old journal comes back beside the newer file.
+    auto oldJournal = [](bool grow) {
+        return [grow](const SqlitePreferencesTest& t, const std::string& p) {
+            MakeFile(p, 3);
+            auto prefs = OpenPreferencesFile(p);
+            prefs->SetInt("TotalPrice", 10);
+            prefs->SetInt("BeachLevel", 1);
+            ASSERT_GT(SizeOf(p + "-wal"), 0u);
+            stdfs::copy_file(p + "-wal", t.Path("copied-wal"));
+            prefs->SetInt("TotalPrice", 50);
+            prefs->SetInt("CandyLevel", 1);
+            if (grow)
+                for (int i = 0; i < 60; ++i) prefs->SetString("REWARDDiva" + std::to_string(i), std::string(500, 'd'));
+            prefs.reset();
+            ASSERT_FALSE(stdfs::exists(p + "-wal"));
+            stdfs::copy_file(t.Path("copied-wal"), p + "-wal");
+            stdfs::remove(t.Path("copied-wal"));
+        };
+    };
+    const Case cases[] = {
+        {"an older journal, the file the same size", oldJournal(false), true},
+        {"an older journal, the file grown since", oldJournal(true), true},
+        {"the journal of another database",
+         [](const SqlitePreferencesTest& t, const std::string& p) {
+             MakeFile(p, 3);
+             PutForeignJournal(t, p);
+         },
+         false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sub = Path("journal" + std::to_string(n++));
+        stdfs::create_directory(sub);
+        const std::string path = sub + "/preferences.db";
+        c.make(*this, path);
+        const std::string journal = ReadBytes(path + "-wal");
+        DebugLog::Clear();
+
+        auto prefs = OpenPreferencesFile(path);
+        EXPECT_EQ(prefs->GetString("REWARDXmas2"), std::string(300, 'r')) << "never empty while a sound file exists";
+        if (c.newerValues) {
+            EXPECT_EQ(prefs->GetInt("TotalPrice"), 50) << "the total went back";
+            EXPECT_EQ(prefs->GetInt("BeachLevel"), 1);
+            EXPECT_EQ(prefs->GetInt("CandyLevel"), 1) << "a level key disappeared";
+        } else {
+            EXPECT_EQ(prefs->GetInt("TotalPrice"), 35);
+        }
+        auto lines = DebugLog::Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const std::regex line("Preferences journal " + path + "-wal did not belong to its file \\(.+\\); moved aside to (" +
+                              path + R"(\.damaged-\d{8}-\d{6}(-\d+)?)-wal; keeping the saved preferences)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[0], m, line)) << lines[0];
+        EXPECT_TRUE(ReadBytes(m[1].str() + "-wal") == journal) << "the journal was changed before it was moved aside";
+
+        EXPECT_TRUE(prefs->SetInt("TotalPrice", 60));
+        prefs.reset();
+        EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), 60);
+        EXPECT_EQ(DebugLog::Lines().size(), 1u);
+    }
+}
+
+// Counts the syncs SQLite asks of the disk: the default file system seen through a shim,
+// installed as the default while it lives.
+class SyncCounter {
+public:
+    SyncCounter() {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "fs-sync-counter";
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &Open;
+        vfs_.xDelete = [](sqlite3_vfs* v, const char* name, int dirSync) { return Real(v)->xDelete(Real(v), name, dirSync); };
+        vfs_.xAccess = [](sqlite3_vfs* v, const char* name, int flags, int* out) { return Real(v)->xAccess(Real(v), name, flags, out); };
+        vfs_.xFullPathname = [](sqlite3_vfs* v, const char* name, int n, char* out) { return Real(v)->xFullPathname(Real(v), name, n, out); };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SyncCounter() { sqlite3_vfs_unregister(&vfs_); }
+    SyncCounter(const SyncCounter&) = delete;
+    SyncCounter& operator=(const SyncCounter&) = delete;
+    int Syncs() const { return syncs_; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        SyncCounter* counter;
+    };
+    static sqlite3_vfs* Real(sqlite3_vfs* v) { return static_cast<SyncCounter*>(v->pAppData)->real_; }
+    static sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int Open(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* f = reinterpret_cast<File*>(file);
+        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->counter = static_cast<SyncCounter*>(v->pAppData);
+        int rc = Real(v)->xOpen(Real(v), name, f->real, flags, outFlags);
+        f->base.pMethods = f->real->pMethods ? &kMethods : nullptr;
+        return rc;
+    }
+    static const sqlite3_io_methods kMethods;
+
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+    int syncs_ = 0;
+};
+
+const sqlite3_io_methods SyncCounter::kMethods = {
+    3,
+    [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); },
+    [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); },
+    [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xWrite(R(f), b, n, o); },
+    [](sqlite3_file* f, sqlite3_int64 size) { return R(f)->pMethods->xTruncate(R(f), size); },
+    [](sqlite3_file* f, int flags) {
+        ++reinterpret_cast<File*>(f)->counter->syncs_;
+        return R(f)->pMethods->xSync(R(f), flags);
+    },
+    [](sqlite3_file* f, sqlite3_int64* size) { return R(f)->pMethods->xFileSize(R(f), size); },
+    [](sqlite3_file* f, int lock) { return R(f)->pMethods->xLock(R(f), lock); },
+    [](sqlite3_file* f, int lock) { return R(f)->pMethods->xUnlock(R(f), lock); },
+    [](sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); },
+    [](sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); },
+    [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); },
+    [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); },
+    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return R(f)->pMethods->xShmMap(R(f), page, size, extend, out);
+    },
+    [](sqlite3_file* f, int offset, int n, int flags) { return R(f)->pMethods->xShmLock(R(f), offset, n, flags); },
+    [](sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); },
+    [](sqlite3_file* f, int deleteFlag) { return R(f)->pMethods->xShmUnmap(R(f), deleteFlag); },
+    [](sqlite3_file* f, sqlite3_int64 o, int n, void** out) { return R(f)->pMethods->xFetch(R(f), o, n, out); },
+    [](sqlite3_file* f, sqlite3_int64 o, void* p) { return R(f)->pMethods->xUnfetch(R(f), o, p); },
+};
+
+TEST_F(SqlitePreferencesTest, EarnedValuesAndSceneChangesReachTheDisk) {
+    SyncCounter disk;
+    auto prefs = OpenPreferencesFile(Path());
+    prefs->SetInt("TotalPrice", 5);
+    int before = disk.Syncs();
+    prefs->SetInt("TotalPrice", 6);
+    prefs->SetFloat("BGMVolume", 0.5f);
+    EXPECT_EQ(disk.Syncs(), before) << "an ordinary write waits for the next sync";
+
+    EXPECT_TRUE(prefs->SetDurable("BeachLevel", 1));
+    EXPECT_GT(disk.Syncs(), before) << "what a child earns is on the disk at once";
+    EXPECT_EQ(prefs->GetInt("BeachLevel"), 1);
+
+    prefs->SetInt("TotalPrice", 7);
+    before = disk.Syncs();
+    prefs->Sync();
+    EXPECT_GT(disk.Syncs(), before);
+    EXPECT_EQ(SizeOf(Path() + "-wal"), 0u) << "the journal was folded into the file";
+    before = disk.Syncs();
+    prefs->Sync();
+    EXPECT_EQ(disk.Syncs(), before) << "nothing written since the last sync";
+
+    // A scene change syncs the game's store.
+    auto previous = InstallPreferences(std::move(prefs));
+    {
+        Engine engine;
+        Preferences().SetInt("TotalPrice", 8);
+        before = disk.Syncs();
+        engine.AddScene(std::make_unique<Scene>("Billing", -1), true);
+        EXPECT_EQ(disk.Syncs(), before) << "a scene added beside the others is no scene change";
+        engine.AddScene(std::make_unique<Scene>("Next", -1), false);
+        EXPECT_GT(disk.Syncs(), before);
+    }
+    InstallPreferences(std::move(previous));
+    // The file alone, without its journal, holds every value.
+    EXPECT_EQ(Sql("file:" + Path() + "?immutable=1", "SELECT count(*) FROM prefs WHERE key = CAST('TotalPrice' AS BLOB) AND value = 8"), "1");
+    EXPECT_TRUE(DebugLog::Lines().empty());
 }
 
 // --- A process killed while writing ------------------------------------------------------
@@ -856,7 +1238,11 @@ TEST_F(SqlitePreferencesTest, AProcessKilledWhileWritingLosesNoAcknowledgedWrite
         close(fds[0]);
         total += acked - stored;
 
-        EXPECT_EQ(Sql(path, "PRAGMA integrity_check"), "ok");
+        // Killed before the new file took its name, there is none yet (and opening it with
+        // plain SQLite would make an empty one).
+        if (stdfs::exists(path)) {
+            EXPECT_EQ(Sql(path, "PRAGMA integrity_check"), "ok");
+        }
         DebugLog::Clear();
         auto prefs = OpenPreferencesFile(path);
         EXPECT_TRUE(DebugLog::Lines().empty());

@@ -101,7 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"syntax", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "line 3, column 18: syntax error"},
         BadFile{"not an object", "[1, 2]", "/: expected a scene object"},
-        BadFile{"number past every type", R"({"objects": [{"name": "A", "position": [1e39999, 0]}]})", "number overflow"},
+        BadFile{"number past every type", R"({"objects": [{"name": "A", "position": [1e39999, 0]}]})",
+                "/objects/0/position/0: number overflow"},
+        BadFile{"a key given twice", R"({"objects": [{"name": "A", "components": [], "name": "B"}]})",
+                "/objects/0/name: key 'name' is given twice"},
+        BadFile{"the objects given twice", R"({"objects": [{"name": "A"}], "objects": []})",
+                "/objects: key 'objects' is given twice"},
         BadFile{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
                 "/objects/0/components/0/type: unknown type 'Rocket'"},
         BadFile{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Image", "colour": [1,1,1]}]}]})",
@@ -131,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
             for (int i = 0; i < 66; ++i) s += "]}";
             return s;
         }() + "]}", "nested deeper than"},
-        BadFile{"far too deep", std::string(5000, '['), "nesting deeper than"},
+        BadFile{"far too deep", std::string(5000, '['), "/0/0/0/0/0/0/0/0"},
+        BadFile{"too deep inside an object", std::string(R"({"objects": [{"name": "A", "x": )") + std::string(5000, '['),
+                "Bad.json: /objects/0/x/0/0/0/0"},
         BadFile{"unknown enum", R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillMethod": "Spiral"}]}]})",
                 "unknown value 'Spiral' (expected one of Horizontal, Vertical, Radial360)"}),
     [](const auto& param) {
