@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/sqlite_preferences.h"
+#include "durable_writes.h"
 #include "reward_play.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
@@ -217,6 +218,7 @@ TEST_F(RewardLockPlay, TheScenesOwnDebugLines) {
 // ---- Taps and the reward ----------------------------------------------------------------------
 
 TEST_F(RewardLockPlay, TheRewardOpensTheItemForGoodWithTheEffectOnIt) {
+    auto& writes = testing::DurableWrites::Install();
     for (const auto& s : kScenes) {
         SCOPED_TRACE(s.scene);
         LoadScene(s.scene);
@@ -228,6 +230,7 @@ TEST_F(RewardLockPlay, TheRewardOpensTheItemForGoodWithTheEffectOnIt) {
         EXPECT_THAT(DebugLog::Lines(), ::testing::IsSupersetOf({"Got Reward Call from Ads", "Rewarding Method Started",
                                                                "Rewarding Method Ended"}));
         EXPECT_EQ(PrefKeys::Reward(s.scene, s.item).Get(), 1);
+        EXPECT_TRUE(writes.Durable(PrefKeys::Reward(s.scene, s.item).Name()));  // synced: a power cut keeps it
         EXPECT_FALSE(icon.ActiveSelf());
         EXPECT_EQ(icon.Name(), "REWARD");
         EXPECT_GT(Get<ParticleSystem>("RewardStars").EmittedCount(), emitted);
