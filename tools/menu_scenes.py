@@ -88,7 +88,7 @@ def popup():
               {"type": "Button", "onClick": [{"target": ".", "operation": "Ask"}]},
               {"type": "GatedButton", "gate": "../../Gate", "toggle": "./State"}],
              [picture("Icon", [0, 0], NOTIFY[0], 82),
-              node("State", [0, 0], [{"type": "Toggle"},
+              node("State", [0, 0], [{"type": "Toggle"}, {"type": "NotificationToggleButton"},
                                      {"type": "TogglePicture", "image": "../Icon", "onSprite": emoji(NOTIFY[0]),
                                       "offSprite": emoji(NOTIFY[1])}])]),
     ]

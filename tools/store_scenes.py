@@ -388,6 +388,12 @@ def splash_scene():
         {"template": "store/AudioManager"},
         # The exit panel comes with the first scene and stays for the whole run.
         {"template": "ui/ExitPanel"},
+        # The first-launch reminder and the launch reports: scheduled once per installation.
+        node("Notifications", None, [
+            {"type": "NotificationBridgeBase", "RepeatableNotification": {
+                "Title": "Time to have some fun?", "Text": "Play now!", "AndroidTickerText": "Fashion Street",
+                "Interval": "DAY"}},
+            {"type": "NotificationToAnalytics"}]),
         {"template": "loading/LoadingScreen"},
         ADS,
         node("Switch", None, [{"type": "SwitchScene"}, {"type": "AutomaticSceneSwitch"}]),

@@ -2,6 +2,7 @@
 
 #include "ads/mediation_handler.h"
 #include "loading/registration.h"
+#include "notifications/notification_bridge.h"
 #include "platform/core/reflect_impl.h"
 #include "scenes/billing.h"
 #include "scenes/dress_up.h"
@@ -18,6 +19,8 @@ void RegisterSceneTypes() {
     RegisterSupportTypes();
     RegisterAdsTypes();  // the first scene's mediation handler, every scene's banner
     Tormeli::UI::Api::RegisterUiTypes();  // the settings popup's switch picture
+    // The popup's notification switch; the first scene's reminder and launch reports.
+    Tormeli::Notifications::Api::RegisterNotificationBehaviours();
     // The next buttons go home through SwitchSceneOld; the first scene holds the loading screen.
     Tormeli::LoadingScreen::RegisterLoadingTypes();
     RegisterType<Beach>("Beach");
