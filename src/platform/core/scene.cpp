@@ -24,8 +24,10 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object, int index) {
 }
 
 std::unique_ptr<SceneObject> Scene::RemoveRoot(SceneObject& object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
-    if (it == roots_.end()) return nullptr;
+    // From the back: a scene is torn down from its last root, which is then found at once.
+    auto rit = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& r) { return r.get() == &object; });
+    if (rit == roots_.rend()) return nullptr;
+    auto it = std::prev(rit.base());
     auto owned = std::move(*it);
     roots_.erase(it);
     owned->scene_ = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/assets.h"
 #include "platform/core/components.h"
@@ -138,10 +140,15 @@ public:
     void Component(SceneObject& o, const Json& c) {
         if (!c.is_object()) return ctx.Error("expected a component object, found " + JsonKindName(c));
         auto t = c.find("type");
-        if (t == c.end() || !t->is_string()) return ctx.Error("component has no \"type\"");
+        if (t == c.end() || !t->is_string()) {
+            incomplete_.insert(&o);
+            return ctx.Error("component has no \"type\"");
+        }
         const std::string type = t->get<std::string>();
         const TypeInfo* info = TypeRegistry::Global().Find(type);
         if (!info || !info->create) {
+            // What refers to this component would only repeat the cause.
+            incomplete_.insert(&o);
             PointerScope at(ctx, "type");
             return ctx.Error("unknown type '" + type + "'");
         }
@@ -177,9 +184,11 @@ public:
         }
         ctx.self = oldSelf;
         // An override reads a component's fields again: check it once, where it was last set.
-        auto known = std::find_if(checks_.begin(), checks_.end(), [&](const Check& k) { return k.comp == &comp; });
-        if (known != checks_.end()) *known = {&comp, &info, ctx.Pointer(), ctx.File()};
-        else checks_.push_back({&comp, &info, ctx.Pointer(), ctx.File()});
+        Check check{&comp, &o, &info, ctx.Pointer(), ctx.File(), Chain()};
+        if (auto [known, added] = checkOf_.try_emplace(&comp, checks_.size()); added)
+            checks_.push_back(std::move(check));
+        else
+            checks_[known->second] = std::move(check);
     }
 
     static void SetBehaviourEnabled(Behaviour& b, bool e) { b.SetEnabled(e); }  // detached: runs nothing
@@ -201,13 +210,19 @@ public:
             FieldIO<std::string>::Read(j["template"], path, ctx);
         }
         if (path.empty()) return nullptr;
+        const std::string tfile = "resources/" + path + ".json";
+        if (std::find(templates_.begin(), templates_.end(), tfile) != templates_.end()) {
+            PointerScope at(ctx, "template");
+            ctx.Error("template '" + tfile + "' includes itself");
+            return nullptr;
+        }
         if (++nesting_ > limits_.maxTemplateNesting) {
             --nesting_;
             PointerScope at(ctx, "template");
             ctx.Error("templates nested deeper than " + std::to_string(limits_.maxTemplateNesting) + " (a template that includes itself?)");
             return nullptr;
         }
-        auto file = Assets::Resolve("resources/" + path + ".json");
+        auto file = Assets::Resolve(tfile);
         std::unique_ptr<SceneObject> root;
         if (!file) {
             PointerScope at(ctx, "template");
@@ -219,8 +234,11 @@ public:
                 PointerScope at(ctx, "template");
                 ctx.Error("template 'resources/" + path + ".json' " + err);
             } else {
-                const std::string tfile = "resources/" + path + ".json";
                 auto parsed = parse(text, tfile, limits_);
+                // What goes wrong inside the template also names where it was used.
+                sites_.push_back(ctx.File() + ": " + (ctx.Pointer().empty() ? "/" : ctx.Pointer()));
+                templates_.push_back(tfile);
+                const std::size_t errorsFrom = ctx.Errors().size(), pendingFrom = ctx.Pending().size();
                 for (auto& e : parsed->errors) ctx.RawError(e);
                 if (parsed->errors.empty()) {
                     // The template's own errors name its file and the pointers inside it;
@@ -238,6 +256,9 @@ public:
                     ctx.SetFile(savedFile);
                     ctx.SwapPath(std::move(savedPath));
                 }
+                spans_.push_back({errorsFrom, ctx.Errors().size(), pendingFrom, ctx.Pending().size(), Chain()});
+                templates_.pop_back();
+                sites_.pop_back();
             }
         }
         --nesting_;
@@ -296,7 +317,7 @@ public:
                 for (std::size_t i = 0; i < t.ComponentCount() && !comp; ++i)
                     if (t.ComponentAt(i).Type().name == c.key()) comp = &t.ComponentAt(i);
                 if (!comp) {
-                    ctx.Error("object '" + path + "' has no " + c.key());
+                    if (!incomplete_.count(&t)) ctx.Error("object '" + path + "' has no " + c.key());
                     continue;
                 }
                 if (!c.value().is_object()) {
@@ -319,7 +340,12 @@ public:
 
     /// Resolves the deferred references against the built roots.
     void Resolve(const std::vector<SceneObject*>& roots) {
-        for (auto& p : ctx.Pending()) {
+        // Roots of one name in scene order, so that a path is tried in each as before.
+        std::unordered_map<std::string_view, std::vector<SceneObject*>> rootsByName;
+        for (SceneObject* r : roots) rootsByName[r->Name()].push_back(r);
+        std::unordered_set<const SceneObject*> unresolved;  // objects with a reference that failed
+        for (std::size_t index = 0; index < ctx.Pending().size(); ++index) {
+            auto& p = ctx.Pending()[index];
             SceneObject* found = nullptr;
             std::string_view path = p.path;
             if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../")) {
@@ -327,9 +353,9 @@ public:
             } else if (path.starts_with("/") || !p.scope) {
                 if (path.starts_with("/")) path.remove_prefix(1);
                 const auto slash = path.find('/');
-                const auto rootName = path.substr(0, slash);
-                for (SceneObject* r : roots)
-                    if (r->Name() == rootName) {
+                const auto named = rootsByName.find(path.substr(0, slash));
+                if (named != rootsByName.end())
+                    for (SceneObject* r : named->second) {
                         found = slash == std::string_view::npos ? r : r->FindPath(path.substr(slash + 1));
                         if (found) break;
                     }
@@ -337,16 +363,24 @@ public:
                 found = p.scope->FindPath(path);
             }
             if (!found) {
-                errorsOut_.push_back(p.file + ": " + p.pointer + ": reference '" + p.path + "' does not resolve");
+                errorsOut_.push_back({p.file + ": " + p.pointer + ": reference '" + p.path + "' does not resolve",
+                                      ChainOfPending(index)});
+                unresolved.insert(p.self);
                 continue;
             }
-            if (std::string err = p.assign(*found); !err.empty()) errorsOut_.push_back(p.file + ": " + p.pointer + ": " + err);
+            if (std::string err = p.assign(*found); !err.empty()) {
+                if (!incomplete_.count(found)) errorsOut_.push_back({p.file + ": " + p.pointer + ": " + err, ChainOfPending(index)});
+                unresolved.insert(p.self);
+            }
         }
+        // A check judges an object with its references set, in a scene whose components are
+        // all known; otherwise what it finds follows from a cause already reported.
+        if (!incomplete_.empty()) return;
         for (auto& c : checks_)
-            if (c.info->check) {
+            if (c.info->check && !unresolved.count(c.owner)) {
                 std::vector<std::string> problems;
                 c.info->check(*c.comp, problems);
-                for (auto& e : problems) errorsOut_.push_back(c.file + ": " + c.pointer + ": " + e);
+                for (auto& e : problems) errorsOut_.push_back({c.file + ": " + c.pointer + ": " + e, c.chain});
             }
     }
 
@@ -357,9 +391,21 @@ public:
         placed_.clear();
     }
 
+    /// Every error once, with the templates that led to it; a template used twice with the
+    /// same fault is reported at its first use only.
     std::vector<std::string> AllErrors() const {
-        auto all = ctx.Errors();
-        all.insert(all.end(), errorsOut_.begin(), errorsOut_.end());
+        const auto& errors = ctx.Errors();
+        std::vector<const std::string*> chainOf(errors.size(), nullptr);
+        for (const Span& s : spans_)  // inner templates' spans come first
+            for (std::size_t i = s.errorsFrom; i < s.errorsTo; ++i)
+                if (!chainOf[i]) chainOf[i] = &s.chain;
+        std::vector<std::string> all;
+        std::unordered_set<std::string_view> seen;
+        auto add = [&](const std::string& line, const std::string* chain) {
+            if (seen.insert(line).second) all.push_back(chain ? line + *chain : line);
+        };
+        for (std::size_t i = 0; i < errors.size(); ++i) add(errors[i], chainOf[i]);
+        for (const auto& [line, chain] : errorsOut_) add(line, &chain);
         return all;
     }
 
@@ -368,15 +414,40 @@ public:
 private:
     struct Check {
         class Component* comp;
+        const SceneObject* owner;
         const TypeInfo* info;
-        std::string pointer, file;
+        std::string pointer, file, chain;
     };
+    // Errors and references found while a template was read, and the uses that led there.
+    struct Span {
+        std::size_t errorsFrom, errorsTo, pendingFrom, pendingTo;
+        std::string chain;
+    };
+
+    // " (template used at scenes/A.json: /objects/0 → resources/b.json: /children/1)", outermost
+    // first; empty outside templates.
+    std::string Chain() const {
+        if (sites_.empty()) return {};
+        std::string out = " (template used at ";
+        for (std::size_t i = 0; i < sites_.size(); ++i) out += (i ? " → " : "") + sites_[i];
+        return out + ")";
+    }
+
+    std::string ChainOfPending(std::size_t index) const {
+        for (const Span& s : spans_)
+            if (index >= s.pendingFrom && index < s.pendingTo) return s.chain;
+        return {};
+    }
     const LoadLimits& limits_;
     std::size_t objects_ = 0;
     int nesting_ = 0;
     std::vector<Check> checks_;
+    std::unordered_map<const class Component*, std::size_t> checkOf_;  // index in checks_
+    std::unordered_set<const SceneObject*> incomplete_;  // objects with a component of no known type
+    std::vector<std::string> templates_, sites_;       // templates being read and where each was used
+    std::vector<Span> spans_;
     std::vector<class Component*> placed_;
-    std::vector<std::string> errorsOut_;
+    std::vector<std::pair<std::string, std::string>> errorsOut_;  // line and chain, found after building
 };
 
 BuiltScene buildFrom(const LoadLimits& limits, const ParsedFile& parsed, const std::string& file,

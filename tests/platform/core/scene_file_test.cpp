@@ -258,10 +258,80 @@ TEST_F(SceneFileTest, TemplatesWithOverridesAndAdditions) {
     Write("resources/shop/Broken.json", R"({"name": "B", "components": [{"type": "Nope"}]})");
     const auto inner = ErrorsOf(R"({"objects": [{"template": "shop/Broken"}]})");
     ASSERT_EQ(inner.size(), 1u);
-    EXPECT_EQ(inner[0], "resources/shop/Broken.json: /components/0/type: unknown type 'Nope'");
+    EXPECT_EQ(inner[0], "resources/shop/Broken.json: /components/0/type: unknown type 'Nope' (template used at scenes/Bad.json: /objects/0)");
     Write("resources/shop/Loop.json", R"({"template": "shop/Loop"})");
-    EXPECT_THAT(ErrorsOf(R"({"objects": [{"template": "shop/Loop"}]})").at(0), HasSubstr("templates nested deeper"));
+    EXPECT_THAT(ErrorsOf(R"({"objects": [{"template": "shop/Loop"}]})"),
+                ::testing::ElementsAre("resources/shop/Loop.json: /template: template 'resources/shop/Loop.json' includes itself "
+                                       "(template used at scenes/Bad.json: /objects/0)"));
 }
+
+/// A behaviour with a reference its scene data must set and a component reference.
+class Hanger : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    Required<SceneObject> hook;
+    Ref<Image> picture;
+    BOOST_DESCRIBE_CLASS(Hanger, (Behaviour), (hook, picture), (), ())
+};
+
+struct OneCause {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> templates;  // path under resources/, text
+    std::string scene;
+    std::string line;  // the one error
+};
+
+class OneCauseOneLine : public SceneFileTest, public ::testing::WithParamInterface<OneCause> {};
+
+TEST_P(OneCauseOneLine, ReportsTheCauseAtItsPlaceAndNothingThatFollowsFromIt) {
+    RegisterType<Hanger>("Hanger");
+    for (const auto& [path, text] : GetParam().templates) Write("resources/" + path + ".json", text);
+    EXPECT_THAT(ErrorsOf(GetParam().scene), ::testing::ElementsAre(GetParam().line)) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OneCauseOneLine,
+    ::testing::Values(
+        OneCause{"a check of its own", {}, R"({"objects": [{"name": "B", "components": [{"type": "Hanger"}]}]})",
+                 "scenes/Bad.json: /objects/0/components/0: hook is not set"},
+        OneCause{"an unknown type and what uses it",
+                 {},
+                 R"({"objects": [{"name": "A", "components": [{"type": "Imag"}]},
+                    {"name": "B", "components": [{"type": "Button", "onClick": [{"target": "A", "operation": "Launch"}]},
+                                                 {"type": "Hanger", "hook": "A", "picture": "A"}]}]})",
+                 "scenes/Bad.json: /objects/0/components/0/type: unknown type 'Imag'"},
+        OneCause{"an unknown type in a template used twice, overridden",
+                 {{"shop/Typo", R"({"name": "T", "components": [{"type": "Imag"}],
+                                    "children": [{"name": "K", "components": [{"type": "Hanger", "hook": "..", "picture": ".."}]}]})"}},
+                 R"({"objects": [{"template": "shop/Typo", "overrides": {".": {"components": {"Image": {"color": "#ffffff"}}}}},
+                                 {"template": "shop/Typo", "name": "U"}]})",
+                 "resources/shop/Typo.json: /components/0/type: unknown type 'Imag' (template used at scenes/Bad.json: /objects/0)"},
+        OneCause{"a reference that does not resolve", {},
+                 R"({"objects": [{"name": "B", "components": [{"type": "Hanger", "hook": "Nowhere"}]}]})",
+                 "scenes/Bad.json: /objects/0/components/0/hook: reference 'Nowhere' does not resolve"},
+        OneCause{"a component reference to an object without it", {},
+                 R"({"objects": [{"name": "B", "components": [{"type": "Hanger", "hook": ".", "picture": "."}]}]})",
+                 "scenes/Bad.json: /objects/0/components/0/picture: object 'B' has no Image"},
+        OneCause{"a bad reference inside a template", {{"shop/Lost", R"({"name": "L", "components": [{"type": "Hanger", "hook": "Gone"}]})"}},
+                 R"({"objects": [{"name": "X", "children": [{"template": "shop/Lost"}]}]})",
+                 "resources/shop/Lost.json: /components/0/hook: reference 'Gone' does not resolve "
+                 "(template used at scenes/Bad.json: /objects/0/children/0)"},
+        OneCause{"a template cycle through another",
+                 {{"shop/Ping", R"({"template": "shop/Pong"})"},
+                  {"shop/Pong", R"({"name": "P", "children": [{"template": "shop/Ping"}]})"}},
+                 R"({"objects": [{"name": "X", "children": [{"template": "shop/Ping"}]}]})",
+                 "resources/shop/Pong.json: /children/0/template: template 'resources/shop/Ping.json' includes itself "
+                 "(template used at scenes/Bad.json: /objects/0/children/0 → resources/shop/Ping.json: /)"},
+        OneCause{"a key given twice in a template",
+                 {{"shop/Twice", R"({"name": "T", "name": "U"})"}},
+                 R"({"objects": [{"template": "shop/Twice"}]})",
+                 "resources/shop/Twice.json: /name: key 'name' is given twice (template used at scenes/Bad.json: /objects/0)"}),
+    [](const auto& param) {
+        std::string n = param.param.what;
+        for (auto& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
 
 TEST_F(SceneFileTest, ResourcesLoadOnceAndCopyIntoTheScene) {
     Write("resources/shop/Coin.json", R"({"name": "Coin", "components": [{"type": "Recorder", "label": "coin"}]})");
