@@ -14,8 +14,10 @@ namespace fs::demo {
 
 void DemoMover::Start() {
     TweenRequest move{.owner = &Owner(), .kind = TweenKind::Move, .to = to, .duration = seconds};
-    if (pingPong) move.loop = LoopMode::PingPong;
-    else move.onComplete = {.target = &Owner(), .name = "OnArrived"};
+    if (pingPong)
+        move.loop = LoopMode::PingPong;
+    else
+        move.onComplete = {.target = &Owner(), .name = "OnArrived"};
     Tweens::Start(move);
 }
 

@@ -63,7 +63,8 @@ std::string sceneOf(int objects) {
     for (int i = 0; i < objects - 2; ++i) {
         if (i) s += ",";
         s += R"({"name": ")" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 40 * 40 - 800) + "," +
-             std::to_string(i / 40 * 40 - 400) + R"(], "components": [{"type": "RectTransform", "sizeDelta": [40, 40]},)";
+             std::to_string(i / 40 * 40 - 400) +
+             R"(], "components": [{"type": "RectTransform", "sizeDelta": [40, 40]},)";
         s += i % 3 ? R"({"type": "Image", "sprite": "emoji:👗"})" : R"({"type": "Text", "text": "$25"})";
         if (i % 10 == 0) s += R"(, {"type": "Counter"})";
         s += "]}";
@@ -94,8 +95,11 @@ void BM_FrameOf1000ObjectsWith100BehavioursAnd100Tweens(benchmark::State& state)
     auto& canvas = *engine.Find("Canvas");
     for (int i = 0; i < 100; ++i) {
         auto& item = canvas.Child(static_cast<std::size_t>(i * 9 + 1));
-        Tweens::Start({.owner = &item, .kind = i % 2 ? TweenKind::Move : TweenKind::Scale,
-                       .to = {1, 1, 1}, .duration = 5, .loop = LoopMode::PingPong});
+        Tweens::Start({.owner = &item,
+                       .kind = i % 2 ? TweenKind::Move : TweenKind::Scale,
+                       .to = {1, 1, 1},
+                       .duration = 5,
+                       .loop = LoopMode::PingPong});
     }
     engine.Step(1.0f / 60);
     for (auto _ : state) engine.Step(1.0f / 60);

@@ -114,7 +114,15 @@ void BM_WindowToFirstFrameOfHome(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_WindowToFirstFrameOfHome)->Name("BM_WindowToFirstFrameOfHome/cold")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowToFirstFrameOfHome)->Name("BM_WindowToFirstFrameOfHome/warm")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowToFirstFrameOfHome)
+    ->Name("BM_WindowToFirstFrameOfHome/cold")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowToFirstFrameOfHome)
+    ->Name("BM_WindowToFirstFrameOfHome/warm")
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

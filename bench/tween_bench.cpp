@@ -36,13 +36,18 @@ void BM_TweenFrame(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         auto& o = engine.CreateObject("Item" + std::to_string(i));
         if (i >= tweens) continue;
-        TweenRequest r{.owner = &o, .to = {1, 2, 0}, .duration = 1.5f,
+        TweenRequest r{.owner = &o,
+                       .to = {1, 2, 0},
+                       .duration = 1.5f,
                        .ease = i % 3 ? Ease::Linear : Ease::Spring,
                        .loop = i % 2 ? LoopMode::Loop : LoopMode::PingPong};
         switch (i % 4) {
             case 0: r.kind = TweenKind::Move; break;
             case 1: r.kind = TweenKind::Scale; break;
-            case 2: r.kind = TweenKind::Move; r.onComplete = {&sink.Owner(), "OnDone"}; break;
+            case 2:
+                r.kind = TweenKind::Move;
+                r.onComplete = {&sink.Owner(), "OnDone"};
+                break;
             case 3:
                 r.kind = TweenKind::Value;
                 r.to = {100};
@@ -69,8 +74,8 @@ void BM_TweenStartFourAndStopAll(benchmark::State& state) {
     unsigned n = 0;
     for (auto _ : state) {
         for (int k = 0; k < 4; ++k)
-            Tweens::Start({.owner = &hand, .kind = TweenKind::Move, .to = {3, 0, 0}, .duration = 1,
-                           .loop = LoopMode::Loop});
+            Tweens::Start(
+                {.owner = &hand, .kind = TweenKind::Move, .to = {3, 0, 0}, .duration = 1, .loop = LoopMode::Loop});
         Tweens::StopAll(hand);
         // Stopped entries leave at the next frame; a frame every 256 rounds keeps the list as
         // short as a game's (its cost, about 1/256 of a frame, is in the figure).

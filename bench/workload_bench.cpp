@@ -36,7 +36,10 @@ void buildInCode(Engine& engine) {
         o.SetLocalPosition(placeOf(i));
         if (moves(i)) o.AddComponent<Mover>();
         if (tweens(i))
-            Tweens::Start({.owner = &o, .kind = TweenKind::Move, .to = o.Position() + Vec3{5, 0, 0}, .duration = 2,
+            Tweens::Start({.owner = &o,
+                           .kind = TweenKind::Move,
+                           .to = o.Position() + Vec3{5, 0, 0},
+                           .duration = 2,
                            .loop = LoopMode::Loop});
     }
 }

@@ -13,8 +13,8 @@
 
 namespace Tormeli::Ads::Impl {
 
-using AdClasses = Common::Impl::Module<"ads",
-    Common::Impl::Class<Api::AdHandlerFactory, Common::Impl::Ctor<>>,
+using AdClasses = Common::Impl::Module<
+    "ads", Common::Impl::Class<Api::AdHandlerFactory, Common::Impl::Ctor<>>,
     Common::Impl::Class<Api::AdNetworkFactory, Common::Impl::Ctor<>>,
     Common::Impl::Class<Api::NullAdHandler, Common::Impl::Ctor<>>,
     Common::Impl::Class<Api::NullAdNetwork, Common::Impl::Ctor<>>,

@@ -11,8 +11,7 @@
 namespace Tormeli::Ads::Api {
 
 /// Every concrete IAdNetwork of the program; null class NullAdNetwork. Main thread.
-class AdNetworkFactory final : public Common::Impl::DefaultFactoryBase<IAdNetwork>,
-                               public IAdNetworkFactory {
+class AdNetworkFactory final : public Common::Impl::DefaultFactoryBase<IAdNetwork>, public IAdNetworkFactory {
 public:
     AdNetworkFactory();
 
@@ -27,8 +26,7 @@ private:
 };
 
 /// Every concrete IAdHandler of the program; null class NullAdHandler. Main thread.
-class AdHandlerFactory final : public Common::Impl::DefaultFactoryBase<IAdHandler>,
-                               public IAdHandlerFactory {
+class AdHandlerFactory final : public Common::Impl::DefaultFactoryBase<IAdHandler>, public IAdHandlerFactory {
 public:
     AdHandlerFactory();
 

@@ -20,12 +20,11 @@ class IAdHandler : public virtual IBannerAdEvents,
 public:
     virtual std::string Identifier() const = 0;
     virtual void ShowInterstitialAd(Common::Callback onClosed, Common::Callback onFailed) = 0;
-    virtual void ShowInterstitialAd(const Tag& tag, Common::Callback onClosed,
-                                    Common::Callback onFailed) = 0;
+    virtual void ShowInterstitialAd(const Tag& tag, Common::Callback onClosed, Common::Callback onFailed) = 0;
     virtual void ShowRewardedVideoAd(Common::Callback onSucces, Common::Callback onClosed,
                                      Common::Callback onFailed) = 0;
-    virtual void ShowRewardedVideoAd(const Tag& tag, Common::Callback onSucces,
-                                     Common::Callback onClosed, Common::Callback onFailed) = 0;
+    virtual void ShowRewardedVideoAd(const Tag& tag, Common::Callback onSucces, Common::Callback onClosed,
+                                     Common::Callback onFailed) = 0;
     virtual void ShowBannerAd() = 0;
     virtual void HideBannerAd() = 0;
     virtual void PreloadInterstitialAd() = 0;

@@ -15,8 +15,7 @@ ZintaroGamesAdvertisement::ZintaroGamesAdvertisement(std::shared_ptr<IAdHandler>
 
 IAdHandler& ZintaroGamesAdvertisement::AdHandler() const { return *_adHandler; }
 
-void ZintaroGamesAdvertisement::ShowInterstitialAd(Common::Callback onClosed,
-                                                   Common::Callback onFailed) {
+void ZintaroGamesAdvertisement::ShowInterstitialAd(Common::Callback onClosed, Common::Callback onFailed) {
     _adHandler->ShowInterstitialAd(std::move(onClosed), std::move(onFailed));
 }
 
@@ -25,17 +24,14 @@ void ZintaroGamesAdvertisement::ShowInterstitialAd(const Tag& tag, Common::Callb
     _adHandler->ShowInterstitialAd(tag, std::move(onClosed), std::move(onFailed));
 }
 
-void ZintaroGamesAdvertisement::ShowRewardedVideoAd(Common::Callback onSucces,
-                                                    Common::Callback onClosed,
+void ZintaroGamesAdvertisement::ShowRewardedVideoAd(Common::Callback onSucces, Common::Callback onClosed,
                                                     Common::Callback onFailed) {
     _adHandler->ShowRewardedVideoAd(std::move(onSucces), std::move(onClosed), std::move(onFailed));
 }
 
 void ZintaroGamesAdvertisement::ShowRewardedVideoAd(const Tag& tag, Common::Callback onSucces,
-                                                    Common::Callback onClosed,
-                                                    Common::Callback onFailed) {
-    _adHandler->ShowRewardedVideoAd(tag, std::move(onSucces), std::move(onClosed),
-                                    std::move(onFailed));
+                                                    Common::Callback onClosed, Common::Callback onFailed) {
+    _adHandler->ShowRewardedVideoAd(tag, std::move(onSucces), std::move(onClosed), std::move(onFailed));
 }
 
 void ZintaroGamesAdvertisement::ShowBannerAd() { _adHandler->ShowBannerAd(); }

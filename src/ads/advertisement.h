@@ -12,12 +12,11 @@ public:
     virtual ~IAdvertisement() = default;
     virtual IAdHandler& AdHandler() const = 0;
     virtual void ShowInterstitialAd(Common::Callback onClosed, Common::Callback onFailed) = 0;
-    virtual void ShowInterstitialAd(const Tag& tag, Common::Callback onClosed,
-                                    Common::Callback onFailed) = 0;
+    virtual void ShowInterstitialAd(const Tag& tag, Common::Callback onClosed, Common::Callback onFailed) = 0;
     virtual void ShowRewardedVideoAd(Common::Callback onSucces, Common::Callback onClosed,
                                      Common::Callback onFailed) = 0;
-    virtual void ShowRewardedVideoAd(const Tag& tag, Common::Callback onSucces,
-                                     Common::Callback onClosed, Common::Callback onFailed) = 0;
+    virtual void ShowRewardedVideoAd(const Tag& tag, Common::Callback onSucces, Common::Callback onClosed,
+                                     Common::Callback onFailed) = 0;
     virtual void ShowBannerAd() = 0;
     virtual void HideBannerAd() = 0;
     virtual void PreloadInterstitialAd() = 0;
@@ -32,10 +31,8 @@ public:
 
     IAdHandler& AdHandler() const override;
     void ShowInterstitialAd(Common::Callback onClosed, Common::Callback onFailed) override;
-    void ShowInterstitialAd(const Tag& tag, Common::Callback onClosed,
-                            Common::Callback onFailed) override;
-    void ShowRewardedVideoAd(Common::Callback onSucces, Common::Callback onClosed,
-                             Common::Callback onFailed) override;
+    void ShowInterstitialAd(const Tag& tag, Common::Callback onClosed, Common::Callback onFailed) override;
+    void ShowRewardedVideoAd(Common::Callback onSucces, Common::Callback onClosed, Common::Callback onFailed) override;
     void ShowRewardedVideoAd(const Tag& tag, Common::Callback onSucces, Common::Callback onClosed,
                              Common::Callback onFailed) override;
     void ShowBannerAd() override;

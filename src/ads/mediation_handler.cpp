@@ -151,7 +151,9 @@ void MediationHandler::DrawTestSuite() {
     gui::Style button = gui::ButtonStyle();
     button.fontSize = static_cast<int>(W * 0.035f);
     const float bw = W * 0.35f, bh = H * 0.15f;
-    const auto pressed = [&](float x, float y, const char* label) { return gui::Button({x, y, bw, bh}, label, button); };
+    const auto pressed = [&](float x, float y, const char* label) {
+        return gui::Button({x, y, bw, bh}, label, button);
+    };
     if (pressed(W * 0.1f, H * 0.05f, "Request\nBanner")) RequestBanner("BOTTOM");
     if (pressed(W * 0.1f, H * 0.225f, "Destroy\nBanner") && bannerView) bannerView->Destroy();
     if (pressed(W * 0.1f, H * 0.4f, "Request\nInterstitial")) RequestInterstitial();

@@ -9,8 +9,7 @@ void NullAdHandler::ShowInterstitialAd(Common::Callback onClosed, Common::Callba
     onFailed();
 }
 
-void NullAdHandler::ShowInterstitialAd(const Tag& /*tag*/, Common::Callback onClosed,
-                                       Common::Callback onFailed) {
+void NullAdHandler::ShowInterstitialAd(const Tag& /*tag*/, Common::Callback onClosed, Common::Callback onFailed) {
     ShowInterstitialAd(std::move(onClosed), std::move(onFailed));
 }
 
@@ -19,8 +18,8 @@ void NullAdHandler::ShowRewardedVideoAd(Common::Callback onSucces, Common::Callb
     ShowRewardedVideoAd(Tag{}, std::move(onSucces), std::move(onClosed), std::move(onFailed));
 }
 
-void NullAdHandler::ShowRewardedVideoAd(const Tag& /*tag*/, Common::Callback /*onSucces*/,
-                                        Common::Callback onClosed, Common::Callback onFailed) {
+void NullAdHandler::ShowRewardedVideoAd(const Tag& /*tag*/, Common::Callback /*onSucces*/, Common::Callback onClosed,
+                                        Common::Callback onFailed) {
     onClosed();
     onFailed();
 }

@@ -31,11 +31,9 @@ public:
     /// Calls `onClosed`, then `onFailed`, before returning.
     void ShowInterstitialAd(Common::Callback onClosed, Common::Callback onFailed) override;
     /// As the untagged show; the tag is ignored.
-    void ShowInterstitialAd(const Tag& tag, Common::Callback onClosed,
-                            Common::Callback onFailed) override;
+    void ShowInterstitialAd(const Tag& tag, Common::Callback onClosed, Common::Callback onFailed) override;
     /// Calls `onClosed`, then `onFailed`, never `onSucces`, like the tagged show.
-    void ShowRewardedVideoAd(Common::Callback onSucces, Common::Callback onClosed,
-                             Common::Callback onFailed) override;
+    void ShowRewardedVideoAd(Common::Callback onSucces, Common::Callback onClosed, Common::Callback onFailed) override;
     /// Calls `onClosed`, then `onFailed`; `onSucces` is never called.
     void ShowRewardedVideoAd(const Tag& tag, Common::Callback onSucces, Common::Callback onClosed,
                              Common::Callback onFailed) override;

@@ -104,12 +104,10 @@ SingleAdvertisementHandler::SingleAdvertisementHandler(Api::IAdNetworkFactory& f
         .onInterstitialAdShowFailed = RelayTo(_onInterstitialAdShowFailed),
     });
     _interstitialAd->OnInterstitialAdAvailable().Subscribe(_interstitialRelay->onInterstitialAdAvailable);
-    _interstitialAd->OnInterstitialAdFetchFailed().Subscribe(
-        _interstitialRelay->onInterstitialAdFetchFailed);
+    _interstitialAd->OnInterstitialAdFetchFailed().Subscribe(_interstitialRelay->onInterstitialAdFetchFailed);
     _interstitialAd->OnInterstitialAdHide().Subscribe(_interstitialRelay->onInterstitialAdHide);
     _interstitialAd->OnInterstitialAdShow().Subscribe(_interstitialRelay->onInterstitialAdShow);
-    _interstitialAd->OnInterstitialAdShowFailed().Subscribe(
-        _interstitialRelay->onInterstitialAdShowFailed);
+    _interstitialAd->OnInterstitialAdShowFailed().Subscribe(_interstitialRelay->onInterstitialAdShowFailed);
     _interstitialAd->PreloadInterstitialAd();
 
     _rewardedVideoRelay = std::make_unique<RewardedVideoRelay>(RewardedVideoRelay{
@@ -120,16 +118,12 @@ SingleAdvertisementHandler::SingleAdvertisementHandler(Api::IAdNetworkFactory& f
         .onRewardedVideoAdShow = RelayTo(_onRewardedVideoAdShow),
         .onRewardedVideoAdShowFailed = RelayTo(_onRewardedVideoAdShowFailed),
     });
-    _rewardedVideoAd->OnRewardedVideoAdAvailable().Subscribe(
-        _rewardedVideoRelay->onRewardedVideoAdAvailable);
-    _rewardedVideoAd->OnRewardedVideoAdFetchFailed().Subscribe(
-        _rewardedVideoRelay->onRewardedVideoAdFetchFailed);
+    _rewardedVideoAd->OnRewardedVideoAdAvailable().Subscribe(_rewardedVideoRelay->onRewardedVideoAdAvailable);
+    _rewardedVideoAd->OnRewardedVideoAdFetchFailed().Subscribe(_rewardedVideoRelay->onRewardedVideoAdFetchFailed);
     _rewardedVideoAd->OnRewardedVideoAdHide().Subscribe(_rewardedVideoRelay->onRewardedVideoAdHide);
-    _rewardedVideoAd->OnRewardedVideoAdResultComplete().Subscribe(
-        _rewardedVideoRelay->onRewardedVideoAdResultComplete);
+    _rewardedVideoAd->OnRewardedVideoAdResultComplete().Subscribe(_rewardedVideoRelay->onRewardedVideoAdResultComplete);
     _rewardedVideoAd->OnRewardedVideoAdShow().Subscribe(_rewardedVideoRelay->onRewardedVideoAdShow);
-    _rewardedVideoAd->OnRewardedVideoAdShowFailed().Subscribe(
-        _rewardedVideoRelay->onRewardedVideoAdShowFailed);
+    _rewardedVideoAd->OnRewardedVideoAdShowFailed().Subscribe(_rewardedVideoRelay->onRewardedVideoAdShowFailed);
     _rewardedVideoAd->PreloadRewardedVideoAd();
 
     const Api::IAdNetwork& described = *network;
@@ -158,8 +152,7 @@ void SingleAdvertisementHandler::ShowInterstitialAd(Callback onClosed, Callback 
     ShowInterstitialAd(Tag{}, std::move(onClosed), std::move(onFailed));
 }
 
-void SingleAdvertisementHandler::ShowInterstitialAd(const Tag& tag, Callback onClosed,
-                                                    Callback onFailed) {
+void SingleAdvertisementHandler::ShowInterstitialAd(const Tag& tag, Callback onClosed, Callback onFailed) {
     auto call = std::make_shared<InterstitialCall>();
     call->onFailed = std::move(onFailed);
     call->tag = tag;
@@ -206,13 +199,12 @@ void SingleAdvertisementHandler::ShowInterstitialAd(const Tag& tag, Callback onC
     _interstitialFetchRetryCounter = 0;
 }
 
-void SingleAdvertisementHandler::ShowRewardedVideoAd(Callback onSucces, Callback onClosed,
-                                                     Callback onFailed) {
+void SingleAdvertisementHandler::ShowRewardedVideoAd(Callback onSucces, Callback onClosed, Callback onFailed) {
     ShowRewardedVideoAd(Tag{}, std::move(onSucces), std::move(onClosed), std::move(onFailed));
 }
 
-void SingleAdvertisementHandler::ShowRewardedVideoAd(const Tag& tag, Callback onSucces,
-                                                     Callback onClosed, Callback onFailed) {
+void SingleAdvertisementHandler::ShowRewardedVideoAd(const Tag& tag, Callback onSucces, Callback onClosed,
+                                                     Callback onFailed) {
     auto call = std::make_shared<RewardedVideoCall>();
     call->onFailed = std::move(onFailed);
     call->tag = tag;
@@ -296,9 +288,7 @@ bool SingleAdvertisementHandler::EndCall(const RewardedVideoCall& call) {
 
 bool SingleAdvertisementHandler::IsPending(const RewardedVideoCall& call) const {
     return std::any_of(_rewardedVideoCalls.begin(), _rewardedVideoCalls.end(),
-                       [&](const std::shared_ptr<RewardedVideoCall>& pending) {
-                           return pending.get() == &call;
-                       });
+                       [&](const std::shared_ptr<RewardedVideoCall>& pending) { return pending.get() == &call; });
 }
 
 void SingleAdvertisementHandler::ShowBannerAd() { _bannerAd->ShowBannerAd(); }

@@ -43,9 +43,7 @@ public:
     Api::AdEvent& OnRewardedVideoAdHide() override { return _onRewardedVideoAdHide; }
     Api::AdEvent& OnRewardedVideoAdShowFailed() override { return _onRewardedVideoAdShowFailed; }
     Api::AdEvent& OnRewardedVideoAdFetchFailed() override { return _onRewardedVideoAdFetchFailed; }
-    Api::AdEvent& OnRewardedVideoAdResultComplete() override {
-        return _onRewardedVideoAdResultComplete;
-    }
+    Api::AdEvent& OnRewardedVideoAdResultComplete() override { return _onRewardedVideoAdResultComplete; }
 
     /// "Single".
     std::string Identifier() const override;
@@ -56,15 +54,13 @@ public:
     /// next one), `onFailed` when the network reports a failed show or load (a load failure also
     /// retries the load while the retry count is below RetryTimes). A tagged show resets the
     /// interstitial retry count after asking the network.
-    void ShowInterstitialAd(const Api::Tag& tag, Common::Callback onClosed,
-                            Common::Callback onFailed) override;
+    void ShowInterstitialAd(const Api::Tag& tag, Common::Callback onClosed, Common::Callback onFailed) override;
     /// The tagged show with no tag.
-    void ShowRewardedVideoAd(Common::Callback onSucces, Common::Callback onClosed,
-                             Common::Callback onFailed) override;
+    void ShowRewardedVideoAd(Common::Callback onSucces, Common::Callback onClosed, Common::Callback onFailed) override;
     /// As the interstitial show, plus `onSucces` when the network reports the reward earned;
     /// once rewarded, only the close is reported.
-    void ShowRewardedVideoAd(const Api::Tag& tag, Common::Callback onSucces,
-                             Common::Callback onClosed, Common::Callback onFailed) override;
+    void ShowRewardedVideoAd(const Api::Tag& tag, Common::Callback onSucces, Common::Callback onClosed,
+                             Common::Callback onFailed) override;
 
     void ShowBannerAd() override;
     void HideBannerAd() override;

@@ -15,9 +15,9 @@
 #include "framework/action.h"
 #include "platform/adsdk/ads.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/components.h"
 #include "platform/core/reflect.h"
 #include "platform/core/services.h"
-#include "platform/core/components.h"
 
 namespace fs::game {
 

@@ -8,10 +8,10 @@
 
 namespace Tormeli::Analytics::Impl {
 
-using AnalyticsClasses = Common::Impl::Module<"analytics",
-    Common::Impl::Class<Api::AnalyticsServiceFactory, Common::Impl::Ctor<>>,
-    Common::Impl::Class<GoogleAnalyticsService, Common::Impl::Ctor<>>,
-    Common::Impl::Class<Api::NullAnalyticsService, Common::Impl::Ctor<>>>;
+using AnalyticsClasses =
+    Common::Impl::Module<"analytics", Common::Impl::Class<Api::AnalyticsServiceFactory, Common::Impl::Ctor<>>,
+                         Common::Impl::Class<GoogleAnalyticsService, Common::Impl::Ctor<>>,
+                         Common::Impl::Class<Api::NullAnalyticsService, Common::Impl::Ctor<>>>;
 
 /// Adds the table for every contract its classes implement (once; later calls do nothing).
 void RegisterAnalyticsClasses();

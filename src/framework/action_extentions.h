@@ -13,16 +13,15 @@ struct ActionExtentions {
 
     /// Calls `action` with up to four arguments when it is set; an absent one does nothing.
     template <class... T>
-        requires(sizeof...(T) <= 4)
-    static void Raise(const Action<T...>& action, std::type_identity_t<T>... args) {
+    requires(sizeof...(T) <= 4) static void Raise(const Action<T...>& action, std::type_identity_t<T>... args) {
         if (action) {
             action(std::forward<T>(args)...);
         }
     }
 
     template <class... T>
-        requires(sizeof...(T) <= 4)
-    static void Raise(const std::function<void(T...)>& action, std::type_identity_t<T>... args) {
+    requires(sizeof...(T) <= 4) static void Raise(const std::function<void(T...)>& action,
+                                                  std::type_identity_t<T>... args) {
         if (action) {
             action(std::forward<T>(args)...);
         }

@@ -16,9 +16,8 @@ struct BuilderExtentions {
     /// Hands `builder` to `then` when `condition` is true, otherwise to `otherwise` if set, and
     /// returns it. `then` must be set when the condition is true (ArgumentNullException).
     template <class TBuilder>
-        requires std::derived_from<TBuilder, Api::IBuilder<>>
-    static TBuilder& When(TBuilder& builder, bool condition,
-                          const Action<std::type_identity_t<TBuilder>&>& then,
+    requires std::derived_from<TBuilder, Api::IBuilder<>>
+    static TBuilder& When(TBuilder& builder, bool condition, const Action<std::type_identity_t<TBuilder>&>& then,
                           const Action<std::type_identity_t<TBuilder>&>& otherwise = {}) {
         if (condition) {
             if (!then) {
@@ -33,7 +32,7 @@ struct BuilderExtentions {
 
     /// The same, testing `condition.Check()`.
     template <class TBuilder>
-        requires std::derived_from<TBuilder, Api::IBuilder<>>
+    requires std::derived_from<TBuilder, Api::IBuilder<>>
     static TBuilder& When(TBuilder& builder, const Api::ICondition& condition,
                           const Action<std::type_identity_t<TBuilder>&>& then,
                           const Action<std::type_identity_t<TBuilder>&>& otherwise = {}) {

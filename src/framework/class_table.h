@@ -31,9 +31,8 @@ struct Ctor {};
 /// How a parameter of type P travels in an ObjectList: non-const references as
 /// std::reference_wrapper, everything else as the plain value.
 template <class P>
-using StoredArgument =
-    std::conditional_t<std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>,
-                       std::reference_wrapper<std::remove_reference_t<P>>, std::remove_cvref_t<P>>;
+using StoredArgument = std::conditional_t<std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>,
+                                          std::reference_wrapper<std::remove_reference_t<P>>, std::remove_cvref_t<P>>;
 
 namespace Detail {
 
@@ -80,8 +79,7 @@ struct FixedString {
 /// is never made, such as a static one).
 template <class C, class... Ctors>
 struct Class {
-    static_assert((Detail::ConstructibleBy<C, Ctors>::value && ...),
-                  "a listed constructor does not exist");
+    static_assert((Detail::ConstructibleBy<C, Ctors>::value && ...), "a listed constructor does not exist");
 
     template <class T>
     static Api::ClassDescriptor<T> Describe() {
@@ -91,8 +89,8 @@ struct Class {
         descriptor.isAbstract = std::is_abstract_v<C>;
         descriptor.implements = std::is_base_of_v<T, C>;
         if constexpr (std::is_base_of_v<T, C> && !std::is_abstract_v<C>) {
-            (descriptor.constructors.push_back(Detail::MakeConstructor<T, C>(
-                 Ctors{}, std::make_index_sequence<Detail::CtorArity<Ctors>::value>{})),
+            (descriptor.constructors.push_back(
+                 Detail::MakeConstructor<T, C>(Ctors{}, std::make_index_sequence<Detail::CtorArity<Ctors>::value>{})),
              ...);
         }
         return descriptor;

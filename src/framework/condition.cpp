@@ -8,8 +8,7 @@ ConditionBuilder::ConditionBuilder()
     : _equality(std::make_shared<EqualityComparer>()),
       _condition(std::make_shared<Condition<std::int32_t>>(_equality)) {}
 
-ConditionBuilder& ConditionBuilder::WithEquality(Api::EqualityOperator type, std::int32_t value1,
-                                                 std::int32_t value2) {
+ConditionBuilder& ConditionBuilder::WithEquality(Api::EqualityOperator type, std::int32_t value1, std::int32_t value2) {
     _condition->SetType(type);
     _condition->SetValue1(value1);
     _condition->SetValue2(value2);
@@ -18,8 +17,7 @@ ConditionBuilder& ConditionBuilder::WithEquality(Api::EqualityOperator type, std
 
 std::shared_ptr<Api::ICondition> ConditionBuilder::Build() const { return _condition; }
 
-void ConditionResult::Result(const Api::ICondition& condition, const Callback& isTrue,
-                             const Callback& isFalse) const {
+void ConditionResult::Result(const Api::ICondition& condition, const Callback& isTrue, const Callback& isFalse) const {
     const bool holds = condition.Check();
     const Callback& chosen = holds ? isTrue : isFalse;
     if (!chosen) {
@@ -28,8 +26,7 @@ void ConditionResult::Result(const Api::ICondition& condition, const Callback& i
     chosen();
 }
 
-void ConditionResult::Result(const Api::ICondition& condition, Api::ICommand* isTrue,
-                             Api::ICommand* isFalse) const {
+void ConditionResult::Result(const Api::ICondition& condition, Api::ICommand* isTrue, Api::ICommand* isFalse) const {
     const bool holds = condition.Check();
     Api::ICommand* chosen = holds ? isTrue : isFalse;
     if (!chosen) {

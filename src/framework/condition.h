@@ -13,8 +13,7 @@ namespace Tormeli::Common::Impl {
 template <Api::ThreeWayComparable T>
 class Condition final : public Api::ICondition {
 public:
-    explicit Condition(std::shared_ptr<const Api::IEquality> equality)
-        : _equality(std::move(equality)) {}
+    explicit Condition(std::shared_ptr<const Api::IEquality> equality) : _equality(std::move(equality)) {}
 
     void SetType(Api::EqualityOperator type) { _type = type; }
     void SetValue1(T value1) { _value1 = value1; }
@@ -35,8 +34,7 @@ class ConditionBuilder final : public Api::IBuilder<> {
 public:
     ConditionBuilder();
 
-    ConditionBuilder& WithEquality(Api::EqualityOperator type, std::int32_t value1,
-                                   std::int32_t value2);
+    ConditionBuilder& WithEquality(Api::EqualityOperator type, std::int32_t value1, std::int32_t value2);
     /// The builder's condition, shared with the builder.
     std::shared_ptr<Api::ICondition> Build() const;
 
@@ -51,19 +49,15 @@ public:
     virtual ~IConditionResult() = default;
     /// Checks `condition` once and calls `isTrue` or `isFalse`; the chosen one must be present
     /// (ArgumentNullException otherwise).
-    virtual void Result(const Api::ICondition& condition, const Callback& isTrue,
-                        const Callback& isFalse) const = 0;
+    virtual void Result(const Api::ICondition& condition, const Callback& isTrue, const Callback& isFalse) const = 0;
     /// The same with commands: Execute() on the chosen one.
-    virtual void Result(const Api::ICondition& condition, Api::ICommand* isTrue,
-                        Api::ICommand* isFalse) const = 0;
+    virtual void Result(const Api::ICondition& condition, Api::ICommand* isTrue, Api::ICommand* isFalse) const = 0;
 };
 
 class ConditionResult final : public IConditionResult {
 public:
-    void Result(const Api::ICondition& condition, const Callback& isTrue,
-                const Callback& isFalse) const override;
-    void Result(const Api::ICondition& condition, Api::ICommand* isTrue,
-                Api::ICommand* isFalse) const override;
+    void Result(const Api::ICondition& condition, const Callback& isTrue, const Callback& isFalse) const override;
+    void Result(const Api::ICondition& condition, Api::ICommand* isTrue, Api::ICommand* isFalse) const override;
 };
 
 }  // namespace Tormeli::Common::Impl

@@ -40,8 +40,7 @@ struct EnumExtentions {
             std::vector<T> list;
             boost::mp11::mp_for_each<boost::describe::describe_enumerators<T>>(
                 [&](auto descriptor) { list.push_back(descriptor.value); });
-            std::stable_sort(list.begin(), list.end(),
-                             [](T a, T b) { return BitPattern(a) < BitPattern(b); });
+            std::stable_sort(list.begin(), list.end(), [](T a, T b) { return BitPattern(a) < BitPattern(b); });
             return list;
         }();
         return values;
@@ -129,9 +128,7 @@ struct EnumExtentions {
 
         private:
             friend class SelectedItems;
-            iterator(const T* at, const T* end, std::int32_t mask) : _at(at), _end(end), _mask(mask) {
-                Skip();
-            }
+            iterator(const T* at, const T* end, std::int32_t mask) : _at(at), _end(end), _mask(mask) { Skip(); }
             void Skip() {
                 while (_at != _end && (ToInt32(*_at) & ~_mask) != 0) {
                     ++_at;
@@ -201,8 +198,8 @@ struct EnumExtentions {
         try {
             return static_cast<T>(ReadExact(type) | ReadExact(value));
         } catch (const std::exception&) {
-            std::throw_with_nested(ArgumentException(
-                "Could not append value from enumerated type '" + SimpleTypeName<T>() + "'."));
+            std::throw_with_nested(
+                ArgumentException("Could not append value from enumerated type '" + SimpleTypeName<T>() + "'."));
         }
     }
 
@@ -213,8 +210,8 @@ struct EnumExtentions {
         try {
             return static_cast<T>(ReadExact(type) & ~ReadExact(value));
         } catch (const std::exception&) {
-            std::throw_with_nested(ArgumentException(
-                "Could not remove value from enumerated type '" + SimpleTypeName<T>() + "'."));
+            std::throw_with_nested(
+                ArgumentException("Could not remove value from enumerated type '" + SimpleTypeName<T>() + "'."));
         }
     }
 

@@ -18,7 +18,7 @@ inline const EventArgs EventArgs::Empty{};
 
 /// A callback taking the sender (any object, empty when absent) and the event's arguments.
 template <class TEventArgs = EventArgs>
-    requires std::derived_from<TEventArgs, EventArgs>
+requires std::derived_from<TEventArgs, EventArgs>
 using EventHandler = Action<const std::any&, const TEventArgs&>;
 
 }  // namespace Tormeli::Common
@@ -30,7 +30,7 @@ struct EventExtentions {
 
     /// Calls `eventHandler(sender, args)` when it is set.
     template <class T>
-        requires std::derived_from<T, EventArgs>
+    requires std::derived_from<T, EventArgs>
     static void Raise(const EventHandler<T>& eventHandler, const std::any& sender,
                       const std::type_identity_t<T>& args) {
         if (eventHandler) {
@@ -40,7 +40,7 @@ struct EventExtentions {
 
     /// Calls `eventHandler` with no sender when it is set.
     template <class T>
-        requires std::derived_from<T, EventArgs>
+    requires std::derived_from<T, EventArgs>
     static void Raise(const EventHandler<T>& eventHandler, const std::type_identity_t<T>& args) {
         Raise<T>(eventHandler, std::any{}, args);
     }

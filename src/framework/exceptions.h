@@ -23,8 +23,7 @@ public:
 class ArgumentNullException : public ArgumentException {
 public:
     explicit ArgumentNullException(const std::string& paramName)
-        : ArgumentException("Value cannot be null. (Parameter '" + paramName + "')"),
-          _paramName(paramName) {}
+        : ArgumentException("Value cannot be null. (Parameter '" + paramName + "')"), _paramName(paramName) {}
     const std::string& ParamName() const noexcept { return _paramName; }
 
 private:

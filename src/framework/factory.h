@@ -43,8 +43,8 @@ struct Constructor {
 /// One class of the program as a registry of T sees it.
 template <class T>
 struct ClassDescriptor {
-    std::string name;       ///< simple name, e.g. "NullAdNetwork"
-    std::string fullName;   ///< qualified name
+    std::string name;      ///< simple name, e.g. "NullAdNetwork"
+    std::string fullName;  ///< qualified name
     bool isAbstract = false;
     bool implements = false;  ///< T is the class or one of its bases, direct or not
     /// Filled only for a class that implements T and is not abstract.
@@ -120,8 +120,7 @@ public:
     virtual const TypeRegistry<T>& Types() const = 0;
     /// A new object of the class named by `description`, built from exactly `objects`; the
     /// caller owns it.
-    virtual std::unique_ptr<T> Get(const Description& description,
-                                   const ObjectList& objects) const = 0;
+    virtual std::unique_ptr<T> Get(const Description& description, const ObjectList& objects) const = 0;
 };
 
 }  // namespace Tormeli::Common::Api

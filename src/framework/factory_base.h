@@ -21,8 +21,7 @@ public:
     /// ArgumentNullException("description") when absent; KeyNotFoundException "id : " + the
     /// lower-cased identifier when unknown; MissingMethodException when no constructor of the
     /// class takes `objects`.
-    std::unique_ptr<T> Get(const Api::Description& description,
-                           const ObjectList& objects) const override {
+    std::unique_ptr<T> Get(const Api::Description& description, const ObjectList& objects) const override {
         if (!description) {
             throw ArgumentNullException("description");
         }
@@ -96,9 +95,7 @@ public:
 
 protected:
     /// `program` is the program's modules in load order, seen through T (see ProgramClasses).
-    explicit DefaultFactoryBase(const std::vector<Api::ModuleClasses<T>>& program) {
-        this->LoadTypes(program);
-    }
+    explicit DefaultFactoryBase(const std::vector<Api::ModuleClasses<T>>& program) { this->LoadTypes(program); }
 
     /// Registers each class that implements T and is not abstract; DuplicateKeyException when
     /// two of them share a lower-cased name.

@@ -24,17 +24,14 @@ struct Int32Converter {
 
     constexpr Int32Converter() = default;
     constexpr Int32Converter(std::int32_t value) { SetValue(value); }
-    constexpr Int32Converter(std::uint8_t byte1, std::uint8_t byte2, std::uint8_t byte3,
-                             std::uint8_t byte4)
+    constexpr Int32Converter(std::uint8_t byte1, std::uint8_t byte2, std::uint8_t byte3, std::uint8_t byte4)
         : Byte1(byte1), Byte2(byte2), Byte3(byte3), Byte4(byte4) {}
     template <Color32Channels C>
-    constexpr Int32Converter(const C& colour)
-        : Byte1(colour.r), Byte2(colour.g), Byte3(colour.b), Byte4(colour.a) {}
+    constexpr Int32Converter(const C& colour) : Byte1(colour.r), Byte2(colour.g), Byte3(colour.b), Byte4(colour.a) {}
 
     /// The four bytes as one signed integer, Byte4 the most significant.
     constexpr std::int32_t Value() const {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Byte1) |
-                                         static_cast<std::uint32_t>(Byte2) << 8 |
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Byte1) | static_cast<std::uint32_t>(Byte2) << 8 |
                                          static_cast<std::uint32_t>(Byte3) << 16 |
                                          static_cast<std::uint32_t>(Byte4) << 24);
     }

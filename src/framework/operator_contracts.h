@@ -2,9 +2,9 @@
 // Comparisons, arithmetic and bit operations as values: an operator named by an enumeration and
 // applied by an operator object, so that a condition can be built once and checked later.
 
+#include <cmath>
 #include <compare>
 #include <concepts>
-#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -20,8 +20,7 @@ enum class EqualityOperator : std::int32_t {
     GreaterThanOrEqual = 4,
     LessThanOrEqual = 5,
 };
-BOOST_DESCRIBE_ENUM(EqualityOperator, Equal, NotEqual, GreaterThan, LessThan, GreaterThanOrEqual,
-                    LessThanOrEqual)
+BOOST_DESCRIBE_ENUM(EqualityOperator, Equal, NotEqual, GreaterThan, LessThan, GreaterThanOrEqual, LessThanOrEqual)
 
 /// Names the four bit operations; no operation takes it.
 enum class BitwiseOperator : std::int32_t { Not = 0, Or = 1, And = 2, Xor = 3 };
@@ -92,15 +91,21 @@ public:
     virtual ~IEquality() = default;
 
     template <ThreeWayComparable T>
-    bool Equal(const T& value1, const T& value2) const { return Equal(Compare(value1, value2)); }
+    bool Equal(const T& value1, const T& value2) const {
+        return Equal(Compare(value1, value2));
+    }
     template <ThreeWayComparable T>
-    bool NotEqual(const T& value1, const T& value2) const { return NotEqual(Compare(value1, value2)); }
+    bool NotEqual(const T& value1, const T& value2) const {
+        return NotEqual(Compare(value1, value2));
+    }
     template <ThreeWayComparable T>
     bool GreaterThan(const T& value1, const T& value2) const {
         return GreaterThan(Compare(value1, value2));
     }
     template <ThreeWayComparable T>
-    bool LessThan(const T& value1, const T& value2) const { return LessThan(Compare(value1, value2)); }
+    bool LessThan(const T& value1, const T& value2) const {
+        return LessThan(Compare(value1, value2));
+    }
     template <ThreeWayComparable T>
     bool GreaterThanOrEqual(const T& value1, const T& value2) const {
         return GreaterThanOrEqual(Compare(value1, value2));
@@ -143,13 +148,13 @@ class IBitwise<void> : public IBitwise<bool>,
                        public IBitwise<std::int64_t>,
                        public IBitwise<std::uint64_t> {
 public:
-#define TORMELI_BITWISE_USING(op)                                                              \
-    using IBitwise<bool>::op;                                                                  \
-    using IBitwise<std::uint8_t>::op;                                                          \
-    using IBitwise<std::int8_t>::op;                                                           \
-    using IBitwise<std::int32_t>::op;                                                          \
-    using IBitwise<std::uint32_t>::op;                                                         \
-    using IBitwise<std::int64_t>::op;                                                          \
+#define TORMELI_BITWISE_USING(op)      \
+    using IBitwise<bool>::op;          \
+    using IBitwise<std::uint8_t>::op;  \
+    using IBitwise<std::int8_t>::op;   \
+    using IBitwise<std::int32_t>::op;  \
+    using IBitwise<std::uint32_t>::op; \
+    using IBitwise<std::int64_t>::op;  \
     using IBitwise<std::uint64_t>::op;
     TORMELI_BITWISE_USING(Not)
     TORMELI_BITWISE_USING(Or)
@@ -177,10 +182,10 @@ class IMathematical<void> : public IMathematical<std::int32_t>,
                             public IMathematical<double>,
                             public IMathematical<std::uint8_t> {
 public:
-#define TORMELI_MATHEMATICAL_USING(op)                                                         \
-    using IMathematical<std::int32_t>::op;                                                     \
-    using IMathematical<float>::op;                                                            \
-    using IMathematical<double>::op;                                                           \
+#define TORMELI_MATHEMATICAL_USING(op)     \
+    using IMathematical<std::int32_t>::op; \
+    using IMathematical<float>::op;        \
+    using IMathematical<double>::op;       \
     using IMathematical<std::uint8_t>::op;
     TORMELI_MATHEMATICAL_USING(Add)
     TORMELI_MATHEMATICAL_USING(Subtract)

@@ -32,10 +32,10 @@ bool Bitwise::And(bool value1, bool value2) const { return value1 && value2; }
 bool Bitwise::Xor(bool value1, bool value2) const { return value1 != value2; }
 
 // Integer promotion widens the operands; the result is brought back to the type's width.
-#define TORMELI_BITWISE_DEFINE(T)                                                              \
-    T Bitwise::Not(T value) const { return static_cast<T>(~value); }                           \
-    T Bitwise::Or(T value1, T value2) const { return static_cast<T>(value1 | value2); }        \
-    T Bitwise::And(T value1, T value2) const { return static_cast<T>(value1 & value2); }       \
+#define TORMELI_BITWISE_DEFINE(T)                                                        \
+    T Bitwise::Not(T value) const { return static_cast<T>(~value); }                     \
+    T Bitwise::Or(T value1, T value2) const { return static_cast<T>(value1 | value2); }  \
+    T Bitwise::And(T value1, T value2) const { return static_cast<T>(value1 & value2); } \
     T Bitwise::Xor(T value1, T value2) const { return static_cast<T>(value1 ^ value2); }
 TORMELI_BITWISE_DEFINE(std::uint8_t)
 TORMELI_BITWISE_DEFINE(std::int8_t)
@@ -83,18 +83,17 @@ std::int32_t Mathematical::Divide(std::int32_t value1, std::int32_t value2) cons
     }
     return value1 / value2;
 }
-std::int32_t Mathematical::Calculate(MathematicalOperator type, std::int32_t value1,
-                                     std::int32_t value2) const {
+std::int32_t Mathematical::Calculate(MathematicalOperator type, std::int32_t value1, std::int32_t value2) const {
     return CalculateWith<std::int32_t>(*this, type, value1, value2);
 }
 
-#define TORMELI_MATHEMATICAL_FLOAT(T)                                                          \
-    T Mathematical::Add(T value1, T value2) const { return value1 + value2; }                  \
-    T Mathematical::Subtract(T value1, T value2) const { return value1 - value2; }             \
-    T Mathematical::Multiply(T value1, T value2) const { return value1 * value2; }             \
-    T Mathematical::Divide(T value1, T value2) const { return value1 / value2; }               \
-    T Mathematical::Calculate(MathematicalOperator type, T value1, T value2) const {           \
-        return CalculateWith<T>(*this, type, value1, value2);                                  \
+#define TORMELI_MATHEMATICAL_FLOAT(T)                                                \
+    T Mathematical::Add(T value1, T value2) const { return value1 + value2; }        \
+    T Mathematical::Subtract(T value1, T value2) const { return value1 - value2; }   \
+    T Mathematical::Multiply(T value1, T value2) const { return value1 * value2; }   \
+    T Mathematical::Divide(T value1, T value2) const { return value1 / value2; }     \
+    T Mathematical::Calculate(MathematicalOperator type, T value1, T value2) const { \
+        return CalculateWith<T>(*this, type, value1, value2);                        \
     }
 TORMELI_MATHEMATICAL_FLOAT(float)
 TORMELI_MATHEMATICAL_FLOAT(double)
@@ -112,8 +111,7 @@ std::uint8_t Mathematical::Multiply(std::uint8_t value1, std::uint8_t value2) co
 std::uint8_t Mathematical::Divide(std::uint8_t value1, std::uint8_t value2) const {
     return value2 == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(value1 / value2);
 }
-std::uint8_t Mathematical::Calculate(MathematicalOperator type, std::uint8_t value1,
-                                     std::uint8_t value2) const {
+std::uint8_t Mathematical::Calculate(MathematicalOperator type, std::uint8_t value1, std::uint8_t value2) const {
     return CalculateWith<std::uint8_t>(*this, type, value1, value2);
 }
 

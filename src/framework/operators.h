@@ -33,10 +33,10 @@ public:
 /// Bit operations within the width of each type; logical ones for bool.
 class Bitwise final : public Api::IBitwise<> {
 private:
-#define TORMELI_BITWISE_DECLARE(T)                                                             \
-    T Not(T value) const override;                                                             \
-    T Or(T value1, T value2) const override;                                                   \
-    T And(T value1, T value2) const override;                                                  \
+#define TORMELI_BITWISE_DECLARE(T)            \
+    T Not(T value) const override;            \
+    T Or(T value1, T value2) const override;  \
+    T And(T value1, T value2) const override; \
     T Xor(T value1, T value2) const override;
     TORMELI_BITWISE_DECLARE(bool)
     TORMELI_BITWISE_DECLARE(std::uint8_t)
@@ -52,11 +52,11 @@ private:
 /// division by zero gives 0 and INT32_MIN / -1 gives INT32_MIN. Floating point is IEEE 754.
 class Mathematical final : public Api::IMathematical<> {
 private:
-#define TORMELI_MATHEMATICAL_DECLARE(T)                                                        \
-    T Add(T value1, T value2) const override;                                                  \
-    T Subtract(T value1, T value2) const override;                                             \
-    T Multiply(T value1, T value2) const override;                                             \
-    T Divide(T value1, T value2) const override;                                               \
+#define TORMELI_MATHEMATICAL_DECLARE(T)            \
+    T Add(T value1, T value2) const override;      \
+    T Subtract(T value1, T value2) const override; \
+    T Multiply(T value1, T value2) const override; \
+    T Divide(T value1, T value2) const override;   \
     T Calculate(Api::MathematicalOperator type, T value1, T value2) const override;
     TORMELI_MATHEMATICAL_DECLARE(std::int32_t)
     TORMELI_MATHEMATICAL_DECLARE(float)

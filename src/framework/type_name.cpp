@@ -4,9 +4,7 @@
 
 namespace Tormeli::Common {
 
-std::string FullTypeName(const std::type_info& type) {
-    return boost::core::demangle(type.name());
-}
+std::string FullTypeName(const std::type_info& type) { return boost::core::demangle(type.name()); }
 
 std::string_view SimpleName(std::string_view qualifiedName) {
     // The last "::" outside template arguments starts the simple name.
@@ -18,8 +16,7 @@ std::string_view SimpleName(std::string_view qualifiedName) {
             ++depth;
         } else if (c == '>') {
             --depth;
-        } else if (depth == 0 && c == ':' && i + 1 < qualifiedName.size() &&
-                   qualifiedName[i + 1] == ':') {
+        } else if (depth == 0 && c == ':' && i + 1 < qualifiedName.size() && qualifiedName[i + 1] == ':') {
             start = i + 2;
             ++i;
         }

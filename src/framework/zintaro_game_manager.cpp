@@ -25,25 +25,29 @@ struct Services {
 void Init(Services& s) {
     Ads::Api::AdNetworkFactory networks;
     Ads::Api::AdHandlerFactory handlers;
-    std::shared_ptr<Ads::Api::IAdHandler> adHandler =
-        handlers.GetService(std::string(ZintaroGameManager::Default), {std::ref<Ads::Api::IAdNetworkFactory>(networks)});
+    std::shared_ptr<Ads::Api::IAdHandler> adHandler = handlers.GetService(
+        std::string(ZintaroGameManager::Default), {std::ref<Ads::Api::IAdNetworkFactory>(networks)});
     auto advertisement = std::make_shared<Ads::Api::ZintaroGamesAdvertisement>(adHandler);
 
     Notifications::Api::LocalNotificationFactory locals;
     Notifications::Api::RemoteNotificationFactory remotes;
     auto notificationHandler = std::make_shared<Notifications::Api::NotificationHandler>(
-        locals.GetService(std::string(ZintaroGameManager::Default)), remotes.GetService(std::string(ZintaroGameManager::Default)));
+        locals.GetService(std::string(ZintaroGameManager::Default)),
+        remotes.GetService(std::string(ZintaroGameManager::Default)));
 
     Analytics::Api::AnalyticsServiceFactory analyticsServices;
-    auto analyticsHandler =
-        std::make_shared<Analytics::Api::AnalyticsHandler>(analyticsServices.GetService(std::string(ZintaroGameManager::Default)));
+    auto analyticsHandler = std::make_shared<Analytics::Api::AnalyticsHandler>(
+        analyticsServices.GetService(std::string(ZintaroGameManager::Default)));
 
     SceneLoaderFactory sceneLoaders;
     LoadingScreenFactory loadingScreens;
-    std::shared_ptr<LoadingScreen::Api::ISceneLoader> sceneLoader = sceneLoaders.GetService(std::string(ZintaroGameManager::Default));
-    std::shared_ptr<LoadingScreen::Api::ILoadingScreen> loadingScreen = loadingScreens.GetService(std::string("nullloadingscreen"));
+    std::shared_ptr<LoadingScreen::Api::ISceneLoader> sceneLoader =
+        sceneLoaders.GetService(std::string(ZintaroGameManager::Default));
+    std::shared_ptr<LoadingScreen::Api::ILoadingScreen> loadingScreen =
+        loadingScreens.GetService(std::string("nullloadingscreen"));
 
-    auto loadingScreenHandler = std::make_shared<LoadingScreen::Api::LoadingScreenHandler>(sceneLoader, adHandler, analyticsHandler);
+    auto loadingScreenHandler =
+        std::make_shared<LoadingScreen::Api::LoadingScreenHandler>(sceneLoader, adHandler, analyticsHandler);
     loadingScreenHandler->SetLoadingScreenInstance(loadingScreen);
 
     // Published only once every step has succeeded.
@@ -71,7 +75,9 @@ std::shared_ptr<Notifications::Api::INotificationHandler> ZintaroGameManager::No
     return services().notificationHandler;
 }
 
-std::shared_ptr<Analytics::Api::IAnalyticsHandler> ZintaroGameManager::AnalyticsHandler() { return services().analyticsHandler; }
+std::shared_ptr<Analytics::Api::IAnalyticsHandler> ZintaroGameManager::AnalyticsHandler() {
+    return services().analyticsHandler;
+}
 
 bool ZintaroGameManager::IsInitialised() {
     if (!fs::Engine::HasCurrent()) return false;

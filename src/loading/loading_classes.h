@@ -10,13 +10,12 @@
 
 namespace Tormeli::LoadingScreen::Impl {
 
-using LoadingClasses = Common::Impl::Module<"loading",
-    Common::Impl::Class<LoadingScreen, Common::Impl::Ctor<>>,
-    Common::Impl::Class<::LoadingScreenFactory, Common::Impl::Ctor<>>,
-    Common::Impl::Class<Api::NullLoadingScreen, Common::Impl::Ctor<>>,
-    Common::Impl::Class<Api::NullSceneLoader, Common::Impl::Ctor<>>,
-    Common::Impl::Class<Api::SceneLoader, Common::Impl::Ctor<>>,
-    Common::Impl::Class<::SceneLoaderFactory, Common::Impl::Ctor<>>>;
+using LoadingClasses = Common::Impl::Module<"loading", Common::Impl::Class<LoadingScreen, Common::Impl::Ctor<>>,
+                                            Common::Impl::Class<::LoadingScreenFactory, Common::Impl::Ctor<>>,
+                                            Common::Impl::Class<Api::NullLoadingScreen, Common::Impl::Ctor<>>,
+                                            Common::Impl::Class<Api::NullSceneLoader, Common::Impl::Ctor<>>,
+                                            Common::Impl::Class<Api::SceneLoader, Common::Impl::Ctor<>>,
+                                            Common::Impl::Class<::SceneLoaderFactory, Common::Impl::Ctor<>>>;
 
 /// Adds the table for every contract its classes implement (once; later calls do nothing).
 void RegisterLoadingClasses();

@@ -1,7 +1,7 @@
 #include "loading/loading_factories.h"
 
-#include "loading/loading_classes.h"
 #include "framework/type_name.h"
+#include "loading/loading_classes.h"
 #include "loading/loading_screen_handler.h"
 #include "loading/scene_loader.h"
 
@@ -10,15 +10,16 @@ using Tormeli::Common::ToLower;
 using Tormeli::Common::TypeName;
 
 LoadingScreenFactory::LoadingScreenFactory()
-    : DefaultFactoryBase((Tormeli::LoadingScreen::Impl::RegisterLoadingClasses(),
-                         Tormeli::Common::Impl::ProgramTable::Describe<Tormeli::LoadingScreen::Api::ILoadingScreen>())),
+    : DefaultFactoryBase(
+          (Tormeli::LoadingScreen::Impl::RegisterLoadingClasses(),
+           Tormeli::Common::Impl::ProgramTable::Describe<Tormeli::LoadingScreen::Api::ILoadingScreen>())),
       _nullLoadingScreen(ToLower(SimpleName(TypeName<Tormeli::LoadingScreen::Api::NullLoadingScreen>()))) {}
 
 std::string LoadingScreenFactory::GetNullIdentifier() const { return _nullLoadingScreen; }
 
 SceneLoaderFactory::SceneLoaderFactory()
     : DefaultFactoryBase((Tormeli::LoadingScreen::Impl::RegisterLoadingClasses(),
-                         Tormeli::Common::Impl::ProgramTable::Describe<Tormeli::LoadingScreen::Api::ISceneLoader>())),
+                          Tormeli::Common::Impl::ProgramTable::Describe<Tormeli::LoadingScreen::Api::ISceneLoader>())),
       _nullSceneLoader(ToLower(SimpleName(TypeName<Tormeli::LoadingScreen::Api::NullSceneLoader>()))) {}
 
 std::string SceneLoaderFactory::GetNullIdentifier() const { return _nullSceneLoader; }

@@ -7,7 +7,8 @@
 #include "loading/loading_api.h"
 
 /// Every concrete ILoadingScreen of the program; null class NullLoadingScreen. Main thread.
-class LoadingScreenFactory final : public Tormeli::Common::Impl::DefaultFactoryBase<Tormeli::LoadingScreen::Api::ILoadingScreen> {
+class LoadingScreenFactory final
+    : public Tormeli::Common::Impl::DefaultFactoryBase<Tormeli::LoadingScreen::Api::ILoadingScreen> {
 public:
     LoadingScreenFactory();
     std::string GetNullIdentifier() const override;
@@ -17,7 +18,8 @@ private:
 };
 
 /// Every concrete ISceneLoader of the program; null class NullSceneLoader. Main thread.
-class SceneLoaderFactory final : public Tormeli::Common::Impl::DefaultFactoryBase<Tormeli::LoadingScreen::Api::ISceneLoader> {
+class SceneLoaderFactory final
+    : public Tormeli::Common::Impl::DefaultFactoryBase<Tormeli::LoadingScreen::Api::ISceneLoader> {
 public:
     SceneLoaderFactory();
     std::string GetNullIdentifier() const override;

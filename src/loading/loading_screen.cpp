@@ -44,7 +44,8 @@ float LoadingScreen::ProgressFraction() const {
     return std::clamp(fraction, 0.0f, 1.0f);
 }
 
-void LoadingScreen::Init(std::shared_ptr<Api::ISceneLoader> sceneLoader, std::shared_ptr<Ads::Api::IAdHandler> adHandler,
+void LoadingScreen::Init(std::shared_ptr<Api::ISceneLoader> sceneLoader,
+                         std::shared_ptr<Ads::Api::IAdHandler> adHandler,
                          std::shared_ptr<Analytics::Api::IAnalyticsHandler> analyticsHandler) {
     _sceneLoader = std::move(sceneLoader);
     _adHandler = std::move(adHandler);

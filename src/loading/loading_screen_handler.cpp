@@ -7,7 +7,9 @@ namespace Tormeli::LoadingScreen::Api {
 LoadingScreenHandler::LoadingScreenHandler(std::shared_ptr<ISceneLoader> sceneLoader,
                                            std::shared_ptr<Ads::Api::IAdHandler> adHandler,
                                            std::shared_ptr<Analytics::Api::IAnalyticsHandler> analyticsHandler)
-    : _sceneLoader(std::move(sceneLoader)), _adHandler(std::move(adHandler)), _analyticsHandler(std::move(analyticsHandler)) {}
+    : _sceneLoader(std::move(sceneLoader)),
+      _adHandler(std::move(adHandler)),
+      _analyticsHandler(std::move(analyticsHandler)) {}
 
 void LoadingScreenHandler::SetLoadingScreenInstance(fs::Handle<ILoadingScreen> instance) {
     _loadingScreen = std::move(instance);

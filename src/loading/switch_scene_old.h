@@ -20,8 +20,8 @@ public:
     void LoadLevelWithLoadingScreen(std::string levelName);
     void LoadLevelWithLoadingScreenAndAd(std::string levelName);
 
-    BOOST_DESCRIBE_CLASS(SwitchSceneOld, (Behaviour), (LoadLevel, LoadLevelWithLoadingScreen, LoadLevelWithLoadingScreenAndAd),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(SwitchSceneOld, (Behaviour),
+                         (LoadLevel, LoadLevelWithLoadingScreen, LoadLevelWithLoadingScreenAndAd), (), ())
 };
 
 /// Registers SwitchSceneOld with the type registry (once).

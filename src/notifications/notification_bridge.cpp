@@ -42,7 +42,8 @@ void NotificationBridgeBase::Start() {
     SetFirstNotificationLaunched(true);
 }
 
-std::shared_ptr<Notification> NotificationBridgeBase::CreateNotification(const std::optional<NotificationSetup>& setup) {
+std::shared_ptr<Notification> NotificationBridgeBase::CreateNotification(
+    const std::optional<NotificationSetup>& setup) {
     if (!setup || !_notificationHandler) return nullptr;
     return _notificationHandler->CreateNotification().SetTitle(setup->Title).SetText(setup->Text).Build();
 }

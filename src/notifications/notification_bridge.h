@@ -86,7 +86,9 @@ public:
     void LaunchedWithLocal();
     void LaunchedWithRemote();
     /// Where the reports go; the bootstrap's when none is given before the first report.
-    void UseHandler(std::shared_ptr<Analytics::Api::IAnalyticsHandler> handler) { _analyticsHandler = std::move(handler); }
+    void UseHandler(std::shared_ptr<Analytics::Api::IAnalyticsHandler> handler) {
+        _analyticsHandler = std::move(handler);
+    }
 
     BOOST_DESCRIBE_CLASS(NotificationToAnalytics, (fs::Behaviour), (_debug, LaunchedWithLocal, LaunchedWithRemote), (),
                          ())

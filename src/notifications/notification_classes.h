@@ -8,11 +8,11 @@
 
 namespace Tormeli::Notifications::Impl {
 
-using NotificationClasses = Common::Impl::Module<"notifications",
-    Common::Impl::Class<Api::LocalNotificationFactory, Common::Impl::Ctor<>>,
-    Common::Impl::Class<Api::NullLocalNotificationService, Common::Impl::Ctor<>>,
-    Common::Impl::Class<Api::NullRemoteNotificationService, Common::Impl::Ctor<>>,
-    Common::Impl::Class<Api::RemoteNotificationFactory, Common::Impl::Ctor<>>>;
+using NotificationClasses =
+    Common::Impl::Module<"notifications", Common::Impl::Class<Api::LocalNotificationFactory, Common::Impl::Ctor<>>,
+                         Common::Impl::Class<Api::NullLocalNotificationService, Common::Impl::Ctor<>>,
+                         Common::Impl::Class<Api::NullRemoteNotificationService, Common::Impl::Ctor<>>,
+                         Common::Impl::Class<Api::RemoteNotificationFactory, Common::Impl::Ctor<>>>;
 
 /// Adds the table for every contract its classes implement (once; later calls do nothing).
 void RegisterNotificationClasses();

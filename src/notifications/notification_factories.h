@@ -20,8 +20,7 @@ private:
 };
 
 /// Every concrete IRemoteNotification of the program; null class NullRemoteNotificationService.
-class RemoteNotificationFactory final
-    : public Common::Impl::DefaultFactoryBase<IRemoteNotification> {
+class RemoteNotificationFactory final : public Common::Impl::DefaultFactoryBase<IRemoteNotification> {
 public:
     RemoteNotificationFactory();
     std::string GetNullIdentifier() const override;

@@ -11,8 +11,7 @@ namespace {
 
 Common::Action<const Notification&> LogNotification(std::string prefix) {
     return [prefix = std::move(prefix)](const Notification& notification) {
-        fs::DebugLog::Log(prefix + " - Notification : " + notification.Title + " " +
-                          notification.Text);
+        fs::DebugLog::Log(prefix + " - Notification : " + notification.Title + " " + notification.Text);
     };
 }
 
@@ -38,32 +37,24 @@ NotificationHandler::NotificationHandler(std::unique_ptr<ILocalNotification> loc
     }
     if (_remoteNotificationService) {
         _remoteNotificationService->OnFinishedRegister().Subscribe(_onFinishedRegister);
-        _remoteNotificationService->OnNotificationClickedEvent().Subscribe(
-            _onRemoteNotificationClicked);
-        _remoteNotificationService->OnNotificationReceivedEvent().Subscribe(
-            _onRemoteNotificationReceived);
+        _remoteNotificationService->OnNotificationClickedEvent().Subscribe(_onRemoteNotificationClicked);
+        _remoteNotificationService->OnNotificationReceivedEvent().Subscribe(_onRemoteNotificationReceived);
     }
     if (_localNotificationService) {
-        _localNotificationService->OnNotificationClickedEvent().Subscribe(
-            _onLocalNotificationClicked);
-        _localNotificationService->OnNotificationReceivedEvent().Subscribe(
-            _onLocalNotificationReceived);
+        _localNotificationService->OnNotificationClickedEvent().Subscribe(_onLocalNotificationClicked);
+        _localNotificationService->OnNotificationReceivedEvent().Subscribe(_onLocalNotificationReceived);
     }
 }
 
 NotificationHandler::~NotificationHandler() {
     if (_remoteNotificationService) {
         _remoteNotificationService->OnFinishedRegister().Unsubscribe(_onFinishedRegister);
-        _remoteNotificationService->OnNotificationClickedEvent().Unsubscribe(
-            _onRemoteNotificationClicked);
-        _remoteNotificationService->OnNotificationReceivedEvent().Unsubscribe(
-            _onRemoteNotificationReceived);
+        _remoteNotificationService->OnNotificationClickedEvent().Unsubscribe(_onRemoteNotificationClicked);
+        _remoteNotificationService->OnNotificationReceivedEvent().Unsubscribe(_onRemoteNotificationReceived);
     }
     if (_localNotificationService) {
-        _localNotificationService->OnNotificationClickedEvent().Unsubscribe(
-            _onLocalNotificationClicked);
-        _localNotificationService->OnNotificationReceivedEvent().Unsubscribe(
-            _onLocalNotificationReceived);
+        _localNotificationService->OnNotificationClickedEvent().Unsubscribe(_onLocalNotificationClicked);
+        _localNotificationService->OnNotificationReceivedEvent().Unsubscribe(_onLocalNotificationReceived);
     }
 }
 
@@ -95,19 +86,16 @@ void NotificationHandler::PostLocalNotification(std::shared_ptr<Notification> no
     }
 }
 
-void NotificationHandler::ScheduleNotification(LocalDateTime dateTime,
-                                               std::shared_ptr<Notification> notification) {
+void NotificationHandler::ScheduleNotification(LocalDateTime dateTime, std::shared_ptr<Notification> notification) {
     if (_localNotificationService) {
         _localNotificationService->ScheduleNotification(dateTime, std::move(notification));
     }
 }
 
-void NotificationHandler::ScheduleRepeatingNotification(LocalDateTime dateTime,
-                                                        NotificationRepeatInterval interval,
+void NotificationHandler::ScheduleRepeatingNotification(LocalDateTime dateTime, NotificationRepeatInterval interval,
                                                         std::shared_ptr<Notification> notification) {
     if (_localNotificationService) {
-        _localNotificationService->ScheduleRepeatingNotification(dateTime, interval,
-                                                                 std::move(notification));
+        _localNotificationService->ScheduleRepeatingNotification(dateTime, interval, std::move(notification));
     }
 }
 

@@ -19,10 +19,8 @@ public:
     virtual bool GetEnabledState() = 0;
     virtual NotificationBuilder CreateNotification() = 0;
     virtual void PostLocalNotification(std::shared_ptr<Notification> notification) = 0;
-    virtual void ScheduleNotification(LocalDateTime dateTime,
-                                      std::shared_ptr<Notification> notification) = 0;
-    virtual void ScheduleRepeatingNotification(LocalDateTime dateTime,
-                                               NotificationRepeatInterval interval,
+    virtual void ScheduleNotification(LocalDateTime dateTime, std::shared_ptr<Notification> notification) = 0;
+    virtual void ScheduleRepeatingNotification(LocalDateTime dateTime, NotificationRepeatInterval interval,
                                                std::shared_ptr<Notification> notification) = 0;
     virtual void CancelNotification(const std::string& notificationID) = 0;
     virtual void CancelAllNotifications() = 0;
@@ -48,8 +46,7 @@ public:
     bool GetEnabledState() override;
     NotificationBuilder CreateNotification() override;
     void PostLocalNotification(std::shared_ptr<Notification> notification) override;
-    void ScheduleNotification(LocalDateTime dateTime,
-                              std::shared_ptr<Notification> notification) override;
+    void ScheduleNotification(LocalDateTime dateTime, std::shared_ptr<Notification> notification) override;
     void ScheduleRepeatingNotification(LocalDateTime dateTime, NotificationRepeatInterval interval,
                                        std::shared_ptr<Notification> notification) override;
     void CancelNotification(const std::string& notificationID) override;

@@ -31,10 +31,8 @@ public:
     virtual void CancelNotification(const std::string& notificationID) = 0;
     virtual void CancelAllNotifications() = 0;
     virtual void PostLocalNotification(std::shared_ptr<Notification> notification) = 0;
-    virtual void ScheduleNotification(LocalDateTime dateTime,
-                                      std::shared_ptr<Notification> notification) = 0;
-    virtual void ScheduleRepeatingNotification(LocalDateTime dateTime,
-                                               NotificationRepeatInterval interval,
+    virtual void ScheduleNotification(LocalDateTime dateTime, std::shared_ptr<Notification> notification) = 0;
+    virtual void ScheduleRepeatingNotification(LocalDateTime dateTime, NotificationRepeatInterval interval,
                                                std::shared_ptr<Notification> notification) = 0;
 };
 
@@ -62,10 +60,8 @@ public:
     void CancelNotification(const std::string& /*notificationID*/) override {}
     void CancelAllNotifications() override {}
     void PostLocalNotification(std::shared_ptr<Notification> /*notification*/) override {}
-    void ScheduleNotification(LocalDateTime /*dateTime*/,
-                              std::shared_ptr<Notification> /*notification*/) override {}
-    void ScheduleRepeatingNotification(LocalDateTime /*dateTime*/,
-                                       NotificationRepeatInterval /*interval*/,
+    void ScheduleNotification(LocalDateTime /*dateTime*/, std::shared_ptr<Notification> /*notification*/) override {}
+    void ScheduleRepeatingNotification(LocalDateTime /*dateTime*/, NotificationRepeatInterval /*interval*/,
                                        std::shared_ptr<Notification> /*notification*/) override {}
 
 private:

@@ -18,18 +18,18 @@ namespace fs::game {
 class Billing final : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
-    Ref<SceneObject> parentObj;    // the cash tray; notes are made under it
-    Ref<Image> DuplicateItem;      // template of one note
+    Ref<SceneObject> parentObj;  // the cash tray; notes are made under it
+    Ref<Image> DuplicateItem;    // template of one note
     Ref<SceneObject> CharObj;
     Ref<SceneObject> CharStartPos;
     Ref<SceneObject> CharStopPos;
-    Ref<SceneObject> machine;      // the cash machine
-    Ref<SceneObject> hand;         // the hint
-    Ref<SceneObject> printer;      // hidden until every note is paid; its first child holds the sticker
-    Ref<CanvasGroup> Bag1;         // the bag to hand over, draggable once the sticker is on it
-    Ref<Animator> sticker2;        // the sticker in the printer
-    Ref<SceneObject> sticker1;     // the sticker as shown on the bag
-    Ref<SceneObject> HandMove;     // start of the hint from the printer to the bag
+    Ref<SceneObject> machine;   // the cash machine
+    Ref<SceneObject> hand;      // the hint
+    Ref<SceneObject> printer;   // hidden until every note is paid; its first child holds the sticker
+    Ref<CanvasGroup> Bag1;      // the bag to hand over, draggable once the sticker is on it
+    Ref<Animator> sticker2;     // the sticker in the printer
+    Ref<SceneObject> sticker1;  // the sticker as shown on the bag
+    Ref<SceneObject> HandMove;  // start of the hint from the printer to the bag
     Ref<SceneObject> CharEndPos;
     Ref<ParticleSystem> StarPart;
     Ref<SceneObject> NextBtn;
@@ -38,11 +38,11 @@ public:
     Ref<Text> TotalPriceTxt;
     Ref<Text> StickerTxt1;
     Ref<Text> StickerTxt2;
-    int totalValue = 0;            // part of the total not yet laid out in notes
-    int coinCount = 0;             // notes still to be paid
-    std::vector<int> moneyVal;     // value of each kind of note, ascending
+    int totalValue = 0;         // part of the total not yet laid out in notes
+    int coinCount = 0;          // notes still to be paid
+    std::vector<int> moneyVal;  // value of each kind of note, ascending
     std::vector<SpriteRef> MoneySpr;
-    std::string LevelName;         // preference key stored as 1 when the bag is handed over
+    std::string LevelName;  // preference key stored as 1 when the bag is handed over
 
     void cashBeginDrag(Ref<SceneObject> obj);
     void CashOnDrag();
@@ -61,9 +61,9 @@ public:
     BOOST_DESCRIBE_CLASS(Billing, (Behaviour),
                          (parentObj, DuplicateItem, CharObj, CharStartPos, CharStopPos, machine, hand, printer, Bag1,
                           sticker2, sticker1, HandMove, CharEndPos, StarPart, NextBtn, FinalPart, TotalItemTxt,
-                          TotalPriceTxt, StickerTxt1, StickerTxt2, totalValue, coinCount, moneyVal, MoneySpr,
-                          LevelName, cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker,
-                          endDragSticker, beginDragBag, onDragBag, endDragBag, OnComplete),
+                          TotalPriceTxt, StickerTxt1, StickerTxt2, totalValue, coinCount, moneyVal, MoneySpr, LevelName,
+                          cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker, endDragSticker,
+                          beginDragBag, onDragBag, endDragBag, OnComplete),
                          (), ())
 
 protected:

@@ -18,7 +18,9 @@ constexpr int kStars = 50;
 constexpr float kLockCheckDelay = 0.05f;
 constexpr const char* kCallStart = "------------------CallStart--------------------------";
 
-bool Contains(const std::vector<int>& values, int v) { return std::find(values.begin(), values.end(), v) != values.end(); }
+bool Contains(const std::vector<int>& values, int v) {
+    return std::find(values.begin(), values.end(), v) != values.end();
+}
 
 }  // namespace
 
@@ -50,14 +52,20 @@ void DressUpScene::Show(const std::vector<Fill>& fills, Sizing sizing) {
 }
 
 DressUpScene::Panel DressUpScene::FirstPanel() {
-    return {ContentArr, Need(DownArrowBtn, "DownArrowBtn"), Need(UpArrowBtn, "UpArrowBtn"),
-            At(SpriteNosArr, PanelId, "SpriteNosArr"), At(ContentLimitArr, PanelId, "ContentLimitArr"),
+    return {ContentArr,
+            Need(DownArrowBtn, "DownArrowBtn"),
+            Need(UpArrowBtn, "UpArrowBtn"),
+            At(SpriteNosArr, PanelId, "SpriteNosArr"),
+            At(ContentLimitArr, PanelId, "ContentLimitArr"),
             variant_.pageSlots};
 }
 
 DressUpScene::Panel DressUpScene::SecondPanel() {
-    return {ContentArr1, Need(DownArrowBtn1, "DownArrowBtn1"), Need(UpArrowBtn1, "UpArrowBtn1"),
-            At(SpriteNosArr1, PanelId1, "SpriteNosArr1"), At(ContentLimitArr, PanelId, "ContentLimitArr"),
+    return {ContentArr1,
+            Need(DownArrowBtn1, "DownArrowBtn1"),
+            Need(UpArrowBtn1, "UpArrowBtn1"),
+            At(SpriteNosArr1, PanelId1, "SpriteNosArr1"),
+            At(ContentLimitArr, PanelId, "ContentLimitArr"),
             SecondPageSlots()};
 }
 
@@ -72,8 +80,10 @@ void DressUpScene::PageDown(const Panel& panel, Sizing sizing) {
     bool end = false;
     std::vector<int> numbers;
     for (std::size_t i = 0; i < panel.slots.size(); ++i) {
-        if (++count < panel.limit) numbers.push_back(panel.group + count);
-        else end = true;
+        if (++count < panel.limit)
+            numbers.push_back(panel.group + count);
+        else
+            end = true;
     }
     const auto fills = Plan(panel.slots, numbers);
     ButtonClick();
@@ -242,9 +252,14 @@ RewardLocks::LockPage DressUpScene::RewardPage() const {
 }
 
 void DressUpScene::CheckSceneData(std::vector<std::string>& problems) const {
-    const std::pair<const Ref<SceneObject>*, const char*> objects[] = {
-        {&panel2, "panel2"}, {&DownArrowBtn, "DownArrowBtn"}, {&UpArrowBtn, "UpArrowBtn"}, {&DoneBtn, "DoneBtn"},
-        {&Panel3, "Panel3"}, {&panel4, "panel4"}, {&DownArrowBtn1, "DownArrowBtn1"}, {&UpArrowBtn1, "UpArrowBtn1"}};
+    const std::pair<const Ref<SceneObject>*, const char*> objects[] = {{&panel2, "panel2"},
+                                                                       {&DownArrowBtn, "DownArrowBtn"},
+                                                                       {&UpArrowBtn, "UpArrowBtn"},
+                                                                       {&DoneBtn, "DoneBtn"},
+                                                                       {&Panel3, "Panel3"},
+                                                                       {&panel4, "panel4"},
+                                                                       {&DownArrowBtn1, "DownArrowBtn1"},
+                                                                       {&UpArrowBtn1, "UpArrowBtn1"}};
     for (const auto& [ref, name] : objects)
         if (!*ref) problems.push_back(std::string(name) + " is not set");
     if (!StarPart) problems.push_back("StarPart is not set");
@@ -279,8 +294,8 @@ void DressUpScene::CheckSceneData(std::vector<std::string>& problems) const {
         const long long last = first + shown - 1;
         if (first < 0 || last >= pictures)
             problems.push_back(std::string(what) + " " + std::to_string(k) + " shows thumbnails " +
-                               std::to_string(first) + " to " + std::to_string(last) + ", but there are pictures for 0 to " +
-                               std::to_string(pictures - 1));
+                               std::to_string(first) + " to " + std::to_string(last) +
+                               ", but there are pictures for 0 to " + std::to_string(pictures - 1));
     };
     for (std::size_t k = 0; k < SpriteNosArr.size(); ++k) {
         const long long limit = k < ContentLimitArr.size() ? ContentLimitArr[k] : 0;
@@ -288,7 +303,8 @@ void DressUpScene::CheckSceneData(std::vector<std::string>& problems) const {
     }
     for (std::size_t k = 0; k < SpriteNosArr1.size(); ++k) {
         long long shown = static_cast<long long>(ContentArr1.size());
-        if (variant_.subGroupIsCategory && k < ContentLimitArr.size()) shown = std::max<long long>(shown, ContentLimitArr[k]);
+        if (variant_.subGroupIsCategory && k < ContentLimitArr.size())
+            shown = std::max<long long>(shown, ContentLimitArr[k]);
         group("sub-group", k, SpriteNosArr1[k], shown);
     }
 }
@@ -296,7 +312,8 @@ void DressUpScene::CheckSceneData(std::vector<std::string>& problems) const {
 // ---- The two scenes ------------------------------------------------------------------------
 
 DressUp::DressUp()
-    : DressUpScene({.pageSlots = 4, .squareFirstCategory = true, .resizeOnPageDown = true, .locksInSecondPanel = true}) {}
+    : DressUpScene(
+          {.pageSlots = 4, .squareFirstCategory = true, .resizeOnPageDown = true, .locksInSecondPanel = true}) {}
 
 void DressUp::Start() {
     ApplyUnlockAll();

@@ -48,19 +48,19 @@ struct DressUpVariant {
 
 class DressUpScene : public Behaviour, public RewardLocks {
 public:
-    Ref<SceneObject> panel1;          // not used by the code
-    Ref<SceneObject> panel2;          // first thumbnail panel
+    Ref<SceneObject> panel1;  // not used by the code
+    Ref<SceneObject> panel2;  // first thumbnail panel
     Ref<SceneObject> DownArrowBtn;
     Ref<SceneObject> UpArrowBtn;
-    Ref<SceneObject> ParentObj;       // not used by the code
-    Ref<ParticleSystem> StarPart;     // burst at the dressed part
+    Ref<SceneObject> ParentObj;    // not used by the code
+    Ref<ParticleSystem> StarPart;  // burst at the dressed part
     Ref<SceneObject> DoneBtn;
-    Ref<SceneObject> NextBtn;         // not used by the code
-    Ref<SceneObject> Panel3;          // chooser of the second panel's sub-groups
-    Ref<SceneObject> panel4;          // second thumbnail panel
+    Ref<SceneObject> NextBtn;  // not used by the code
+    Ref<SceneObject> Panel3;   // chooser of the second panel's sub-groups
+    Ref<SceneObject> panel4;   // second thumbnail panel
     Ref<SceneObject> DownArrowBtn1;
     Ref<SceneObject> UpArrowBtn1;
-    Ref<ParticleSystem> RewardPart;   // played on an unlocked item
+    Ref<ParticleSystem> RewardPart;       // played on an unlocked item
     std::vector<Ref<Image>> ContentArr;   // slots of the first panel, in display order
     std::vector<Ref<Image>> MainPartArr;  // model part of each category: the drop target
     std::vector<Ref<Image>> ContentArr1;  // slots of the second panel
@@ -143,10 +143,10 @@ private:
     void ButtonClick();
 
     DressUpVariant variant_;
-    int PanelId = 0;    // current category
-    int Currid = 0;     // thumbnail number being dragged
-    int PanelId1 = 0;   // current sub-group of the second panel
-    Vec3 pos{};         // where the dragged slot was when the drag began
+    int PanelId = 0;           // current category
+    int Currid = 0;            // thumbnail number being dragged
+    int PanelId1 = 0;          // current sub-group of the second panel
+    Vec3 pos{};                // where the dragged slot was when the drag began
     Ref<SceneObject> CurrObj;  // the slot being dragged; none between drags
 };
 

@@ -124,8 +124,10 @@ void MakeOverScene::Page(int step) {
     ShowPalette(swatches);
     if (step > 0 && Panel3Count == kLastPage) bottom.SetActive(false);
     if (step < 0 && Panel3Count == 0) top.SetActive(false);
-    if (retint) CheckExtraParts(tints);
-    else if (!variant_.tinted) CheckExtrapartsImg = false;
+    if (retint)
+        CheckExtraParts(tints);
+    else if (!variant_.tinted)
+        CheckExtrapartsImg = false;
 }
 
 void MakeOverScene::PanelBottomClick() { Page(kPageStep); }
@@ -255,7 +257,9 @@ void MakeOverScene::SetMakeup(const Makeup& m) {
     }
 }
 
-void MakeOverScene::FillUpdate(float val) { X::FillValue(Need(At(Modelparts, appCategory_, "Modelparts"), "model part").Owner(), val); }
+void MakeOverScene::FillUpdate(float val) {
+    X::FillValue(Need(At(Modelparts, appCategory_, "Modelparts"), "model part").Owner(), val);
+}
 
 void MakeOverScene::HideDummy() {
     // Cleared first: whatever the data lacks below, the next colouring can start.
@@ -343,7 +347,8 @@ void MakeOverScene::CheckSceneData(std::vector<std::string>& problems) const {
         if (!variant_.tinted || static_cast<std::size_t>(c) >= categories) continue;
         const auto cc = static_cast<std::size_t>(c);
         if (cc < RunObjects.size() && RunObjects[cc] && (cc >= RunExtra.size() || !RunExtra[cc]))
-            problems.push_back("RunExtra[" + std::to_string(c) + "] is not set for the tool of category " + std::to_string(c));
+            problems.push_back("RunExtra[" + std::to_string(c) + "] is not set for the tool of category " +
+                               std::to_string(c));
         if (cc < AnimObjs.size() && AnimObjs[cc] && (cc >= AnimExtra.size() || !AnimExtra[cc]))
             problems.push_back("AnimExtra[" + std::to_string(c) + "] is not set for the animation of category " +
                                std::to_string(c));
@@ -356,8 +361,9 @@ void MakeOverScene::CheckSceneData(std::vector<std::string>& problems) const {
         const long long last = first + static_cast<long long>(slots) - 1 + kLastPage;
         auto covers = [&](std::size_t size, const char* name) {
             if (last >= static_cast<long long>(size))
-                problems.push_back("category " + std::to_string(c) + " shows colours " + std::to_string(first) + " to " +
-                                   std::to_string(last) + ", but " + name + " has " + std::to_string(size) + " entries");
+                problems.push_back("category " + std::to_string(c) + " shows colours " + std::to_string(first) +
+                                   " to " + std::to_string(last) + ", but " + name + " has " + std::to_string(size) +
+                                   " entries");
         };
         covers(PanelPartsSprs.size(), "PanelPartsSprs");
         covers(ModelPartsSprs.size(), "ModelPartsSprs");

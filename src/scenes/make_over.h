@@ -40,35 +40,35 @@ struct MakeOverVariant {
 
 class MakeOverScene : public Behaviour {
 public:
-    std::vector<Ref<SceneObject>> Models;        // not used by the code
-    std::vector<Ref<Image>> Modelparts;          // the model parts, one per category (filled images)
-    std::vector<Ref<Image>> Panel3Parts;         // the palette's swatch slots, in display order
-    std::vector<Ref<Image>> ExtraParts;          // tinted swatch overlays, one per slot
-    std::vector<Ref<Image>> ModelPartsDummy;     // per category (may be unset): the previous look under a fill
-    std::vector<Ref<SceneObject>> RunObjects;    // per category (may be unset): the tool dragged instead
-    std::vector<Ref<Image>> RunExtra;            // per category: the tool's tintable tip
-    std::vector<Ref<SceneObject>> AnimObjs;      // per category (may be unset): shown while colouring
-    std::vector<Ref<Image>> AnimExtra;           // per category: the animation's tintable part
-    std::vector<Ref<Image>> ModelDummyParst1;    // per category (may be unset, or empty): cross-fade layer
-    Ref<SceneObject> panel3Setup;                // the palette
-    Ref<SceneObject> Panel3Top;                  // arrow to the previous page
-    Ref<SceneObject> Panel3Bottom;               // arrow to the next page
-    Ref<SceneObject> RunObj;                     // what follows the finger
-    Ref<SceneObject> Panel2;                     // the category panel
+    std::vector<Ref<SceneObject>> Models;                 // not used by the code
+    std::vector<Ref<Image>> Modelparts;                   // the model parts, one per category (filled images)
+    std::vector<Ref<Image>> Panel3Parts;                  // the palette's swatch slots, in display order
+    std::vector<Ref<Image>> ExtraParts;                   // tinted swatch overlays, one per slot
+    std::vector<Ref<Image>> ModelPartsDummy;              // per category (may be unset): the previous look under a fill
+    std::vector<Ref<SceneObject>> RunObjects;             // per category (may be unset): the tool dragged instead
+    std::vector<Ref<Image>> RunExtra;                     // per category: the tool's tintable tip
+    std::vector<Ref<SceneObject>> AnimObjs;               // per category (may be unset): shown while colouring
+    std::vector<Ref<Image>> AnimExtra;                    // per category: the animation's tintable part
+    std::vector<Ref<Image>> ModelDummyParst1;             // per category (may be unset, or empty): cross-fade layer
+    Ref<SceneObject> panel3Setup;                         // the palette
+    Ref<SceneObject> Panel3Top;                           // arrow to the previous page
+    Ref<SceneObject> Panel3Bottom;                        // arrow to the next page
+    Ref<SceneObject> RunObj;                              // what follows the finger
+    Ref<SceneObject> Panel2;                              // the category panel
     std::vector<int> curPanelIDS = std::vector<int>(20);  // per slot: its colour on the first page
-    std::vector<int> DragCount;                  // per category: 1 once made up
+    std::vector<int> DragCount;                           // per category: 1 once made up
     std::vector<SpriteRef> PanelPartsSprs;
     std::vector<SpriteRef> ModelPartsSprs;
     std::vector<SpriteRef> ExtraPartsSprs;
-    std::vector<SpriteRef> DragSprs;             // not used by the code
-    int Panel3Count = 0;                         // page offset: 0, 5, 10 or 15
-    int CurPanelID = 0;                          // current category
+    std::vector<SpriteRef> DragSprs;  // not used by the code
+    int Panel3Count = 0;              // page offset: 0, 5, 10 or 15
+    int CurPanelID = 0;               // current category
     std::vector<Color> SetBrushColor;
-    bool CheckExtrapartsImg = false;             // the tinted swatches are shown
-    bool DragEnable = false;                     // a colouring is in progress
-    std::vector<float> AnimTime;                 // per category: seconds of the fill and the fades
-    std::vector<bool> DummyParts;                // per category: coloured by a fill before
-    EventList OnComplete;                        // raised when every part is made up
+    bool CheckExtrapartsImg = false;  // the tinted swatches are shown
+    bool DragEnable = false;          // a colouring is in progress
+    std::vector<float> AnimTime;      // per category: seconds of the fill and the fades
+    std::vector<bool> DummyParts;     // per category: coloured by a fill before
+    EventList OnComplete;             // raised when every part is made up
 
     void Panel2Enable(int PanelID);
     void PanelBottomClick();
@@ -140,9 +140,9 @@ private:
     bool Tinted(int category) const;
 
     MakeOverVariant variant_;
-    int tempId = 0;             // colour of the colouring in progress
-    int appCategory_ = 0;       // and its category, which its completions act on
-    Ref<SceneObject> CurObj;    // the swatch being dragged; none between drags
+    int tempId = 0;           // colour of the colouring in progress
+    int appCategory_ = 0;     // and its category, which its completions act on
+    Ref<SceneObject> CurObj;  // the swatch being dragged; none between drags
     Vec3 pos{};
     int DragId = 0;
     float dist = 0;
@@ -154,8 +154,8 @@ public:
     FS_COMPONENT_TYPE()
     MakeOver();
 
-    Ref<SceneObject> FinalPart;        // shown when the level is done
-    Ref<ParticleSystem> RewardPart;    // played on an unlocked colour
+    Ref<SceneObject> FinalPart;      // shown when the level is done
+    Ref<ParticleSystem> RewardPart;  // played on an unlocked colour
 
     // Then the reward-lock fields (RewardLocks): isRewardAvailable … LevelName.
 

@@ -17,7 +17,7 @@ namespace fs::game {
 
 void RegisterSceneTypes() {
     RegisterSupportTypes();
-    RegisterAdsTypes();  // the first scene's mediation handler, every scene's banner
+    RegisterAdsTypes();                   // the first scene's mediation handler, every scene's banner
     Tormeli::UI::Api::RegisterUiTypes();  // the settings popup's switch picture
     // The popup's notification switch; the first scene's reminder and launch reports.
     Tormeli::Notifications::Api::RegisterNotificationBehaviours();

@@ -115,7 +115,8 @@ void RewardLocks::RewardUnlock() {
     // keeps what the video earned.
     const std::string item = tappedItem_;
     curRewardButton = nullptr;
-    PrefKeys::Reward(LevelName, ItemNumber(item)).SetDurable(1);  // earned with a video: on the disk before the item opens
+    PrefKeys::Reward(LevelName, ItemNumber(item))
+        .SetDurable(1);  // earned with a video: on the disk before the item opens
     const LockPage page = RewardPage();
     const bool iconOnItem = icon->Name() == item;
     if (iconOnItem) icon->SetParent(page.panel, true);

@@ -68,8 +68,10 @@ void RewardMenu::StartReward() {
     // A shorter string (another writer of the key, a damaged store) leaves the rest locked.
     for (std::size_t i = 0; i < levelsComplete.size(); ++i) levelsComplete[i] = i < s.size() ? s.substr(i, 1) : "0";
     for (std::size_t i = 0; i < levelsComplete.size(); ++i) {
-        if (levelsComplete[i] == "1") rewardBtns[i]->SetActive(false);
-        else X::EnableDrag(*items[i], false);
+        if (levelsComplete[i] == "1")
+            rewardBtns[i]->SetActive(false);
+        else
+            X::EnableDrag(*items[i], false);
     }
 }
 
@@ -94,8 +96,9 @@ void RewardMenu::rewardAdClick(Ref<SceneObject> rew) {
     if (RewardedVideo::IsReady()) {
         const std::string& name = Need(rew, "reward button").Name();
         const auto dash = name.find('-');
-        const int id = ParseNumber(dash == std::string::npos ? std::string_view{} : std::string_view(name).substr(dash + 1),
-                                   "reward button number");
+        const int id =
+            ParseNumber(dash == std::string::npos ? std::string_view{} : std::string_view(name).substr(dash + 1),
+                        "reward button number");
         offer.SetActive(true);
         curRewardId = id;
         curRewardBtn = rew;

@@ -30,26 +30,26 @@ class RewardMenu final : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
 
-    std::vector<Ref<SceneObject>> rewardBtns;    // made by StartReward, one per locked item
-    std::vector<Ref<SceneObject>> rewardObjs;    // the locked items, chosen at start
-    std::vector<Ref<SceneObject>> ParentObj;     // per reward: its button's parent when aligned
-    std::vector<Ref<SceneObject>> TotalDressArr; // the candidates
-    int TotalDress = 18;                         // candidates taken from the start of TotalDressArr
-    std::vector<int> RandomArr;                  // random order of the candidates, made at start
-    Ref<SceneObject> curRewardBtn;               // the button of the reward in progress
-    Ref<SceneObject> adPop1;                     // the offer (its confirm button: closeAndPlayAd)
-    Ref<SceneObject> adPop2;                     // the notice when no video is ready
-    Ref<SceneObject> RewardBtnD;                 // template of the buttons; hidden at start
-    Ref<ParticleSystem> rewardPart;              // played on a button when its item opens
-    std::string rewardName;                      // key of the flag string
-    std::string rewardDefault;                   // one "0" per button (StartReward rebuilds it)
-    std::vector<std::string> levelsComplete;     // per reward: "1" open, else the stored flag
-    bool isTesting = false;                      // no video; the flags go to the debug log
-    bool resetAll = false;                       // delete every preference at start
-    bool rewardOnStart = false;                  // build the buttons at start
-    bool alignWithObj = false;                   // each button on its item, moved by BtnOffset
-    Rectangle BtnOffset;                         // x and y added to an aligned button's position
-    EventList unlockHome;                        // raised after every reward
+    std::vector<Ref<SceneObject>> rewardBtns;     // made by StartReward, one per locked item
+    std::vector<Ref<SceneObject>> rewardObjs;     // the locked items, chosen at start
+    std::vector<Ref<SceneObject>> ParentObj;      // per reward: its button's parent when aligned
+    std::vector<Ref<SceneObject>> TotalDressArr;  // the candidates
+    int TotalDress = 18;                          // candidates taken from the start of TotalDressArr
+    std::vector<int> RandomArr;                   // random order of the candidates, made at start
+    Ref<SceneObject> curRewardBtn;                // the button of the reward in progress
+    Ref<SceneObject> adPop1;                      // the offer (its confirm button: closeAndPlayAd)
+    Ref<SceneObject> adPop2;                      // the notice when no video is ready
+    Ref<SceneObject> RewardBtnD;                  // template of the buttons; hidden at start
+    Ref<ParticleSystem> rewardPart;               // played on a button when its item opens
+    std::string rewardName;                       // key of the flag string
+    std::string rewardDefault;                    // one "0" per button (StartReward rebuilds it)
+    std::vector<std::string> levelsComplete;      // per reward: "1" open, else the stored flag
+    bool isTesting = false;                       // no video; the flags go to the debug log
+    bool resetAll = false;                        // delete every preference at start
+    bool rewardOnStart = false;                   // build the buttons at start
+    bool alignWithObj = false;                    // each button on its item, moved by BtnOffset
+    Rectangle BtnOffset;                          // x and y added to an aligned button's position
+    EventList unlockHome;                         // raised after every reward
 
     /// The menu that started last (none once it is gone); nothing reads it.
     static inline EngineStatic<RewardMenu> instance;
@@ -77,8 +77,8 @@ public:
 
     BOOST_DESCRIBE_CLASS(RewardMenu, (Behaviour),
                          (rewardBtns, rewardObjs, ParentObj, TotalDressArr, TotalDress, RandomArr, curRewardBtn, adPop1,
-                          adPop2, RewardBtnD, rewardPart, rewardName, rewardDefault, levelsComplete, isTesting, resetAll,
-                          rewardOnStart, alignWithObj, BtnOffset, unlockHome, StartReward, rewardAdClick,
+                          adPop2, RewardBtnD, rewardPart, rewardName, rewardDefault, levelsComplete, isTesting,
+                          resetAll, rewardOnStart, alignWithObj, BtnOffset, unlockHome, StartReward, rewardAdClick,
                           closeAndPlayAd, videoAvailable, onVideoComplete, OnReward),
                          (), ())
 

@@ -17,8 +17,10 @@ bool IsReady() {
 
 void Request() {
     MediationHandler* mediation = MediationHandler::Instance.Get();
-    if (mediation) mediation->RequestRewardBasedVideo();
-    else DebugLog::Log("No MediationHandler to ask for a rewarded video");
+    if (mediation)
+        mediation->RequestRewardBasedVideo();
+    else
+        DebugLog::Log("No MediationHandler to ask for a rewarded video");
 }
 
 void Show(Behaviour& owner, std::string_view operation, std::function<void()> onReward) {
@@ -26,15 +28,15 @@ void Show(Behaviour& owner, std::string_view operation, std::function<void()> on
     if (!gateway) throw SceneDataError("there is no VideoAdHandler to show a video");
     Ref<Behaviour> alive(&owner);
     std::string name = owner.LogName() + " " + std::string(operation);
-    gateway->ShowRewardVideo([alive, op = std::string(operation), name = std::move(name),
-                              onReward = std::move(onReward)] {
-        Behaviour* b = alive.Get();
-        if (!b) {
-            DebugLog::Log(name + ": the reward arrived after its scene was left; dropped");
-            return;
-        }
-        GuardedCall(*b, op, onReward);
-    });
+    gateway->ShowRewardVideo(
+        [alive, op = std::string(operation), name = std::move(name), onReward = std::move(onReward)] {
+            Behaviour* b = alive.Get();
+            if (!b) {
+                DebugLog::Log(name + ": the reward arrived after its scene was left; dropped");
+                return;
+            }
+            GuardedCall(*b, op, onReward);
+        });
 }
 
 }  // namespace fs::game::RewardedVideo

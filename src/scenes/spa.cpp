@@ -17,12 +17,12 @@ using X = ExtensionMethods;
 
 constexpr int kTools = 8;
 constexpr int kPimpleTool = 4, kRunTool = 5, kCucumberTool = 6, kLastTool = 7;
-constexpr float kFaceRadius = 1.0f;    // world units, x and y only
+constexpr float kFaceRadius = 1.0f;  // world units, x and y only
 constexpr float kPimpleRadius = 0.3f;
 constexpr float kSliceRadius = 1.0f;
-constexpr float kFull = 0.95f;         // the bar counts as full from here
+constexpr float kFull = 0.95f;  // the bar counts as full from here
 constexpr float kStep = 0.01f;
-constexpr float kHandPass = 1;         // seconds per pass of the hint hand
+constexpr float kHandPass = 1;  // seconds per pass of the hint hand
 constexpr int kToolSparks = 3;
 /// The cue clip of each rubbing tool (tools 4 and 6 have none).
 constexpr int kToolClip[kTools] = {1, 0, 2, 3, -1, 2, -1, 0};
@@ -304,9 +304,9 @@ void Spa::PutBack(SceneObject& tool) {
 
 void Spa::CheckSceneData(std::vector<std::string>& problems) const {
     const std::pair<const Ref<SceneObject>*, const char*> objects[] = {
-        {&HandAnim, "HandAnim"},     {&ParentObj, "ParentObj"}, {&FaceHit, "FaceHit"},   {&Loader, "Loader"},
-        {&LoaderBar, "LoaderBar"},   {&PimbleObj, "PimbleObj"}, {&RunObj, "RunObj"},     {&CucumberObj, "CucumberObj"},
-        {&TimerObj, "TimerObj"},     {&NextBtn, "NextBtn"},     {&ArrowAnim, "ArrowAnim"}, {&FinalPart, "FinalPart"}};
+        {&HandAnim, "HandAnim"},   {&ParentObj, "ParentObj"}, {&FaceHit, "FaceHit"},     {&Loader, "Loader"},
+        {&LoaderBar, "LoaderBar"}, {&PimbleObj, "PimbleObj"}, {&RunObj, "RunObj"},       {&CucumberObj, "CucumberObj"},
+        {&TimerObj, "TimerObj"},   {&NextBtn, "NextBtn"},     {&ArrowAnim, "ArrowAnim"}, {&FinalPart, "FinalPart"}};
     for (const auto& [ref, name] : objects)
         if (!*ref) problems.push_back(std::string(name) + " is not set");
     if (!TimerText) problems.push_back("TimerText is not set");
@@ -320,11 +320,13 @@ void Spa::CheckSceneData(std::vector<std::string>& problems) const {
             problems.push_back(at + " is not set");
             continue;
         }
-        if (tool->Name() != std::to_string(i)) problems.push_back(at + " is named '" + tool->Name() + "', not '" + std::to_string(i) + "'");
+        if (tool->Name() != std::to_string(i))
+            problems.push_back(at + " is named '" + tool->Name() + "', not '" + std::to_string(i) + "'");
         if (!tool->GetComponent<CanvasGroup>()) problems.push_back(at + " has no CanvasGroup");
         // The children each tool works with.
         auto child = [&](std::size_t c, const char* needs) {
-            if (c >= tool->ChildCount()) return problems.push_back(at + " needs child " + std::to_string(c) + " (" + needs + ")");
+            if (c >= tool->ChildCount())
+                return problems.push_back(at + " needs child " + std::to_string(c) + " (" + needs + ")");
             if (std::string(needs) == "particle effect" && !tool->Child(c).GetComponent<ParticleSystem>())
                 problems.push_back(at + ": child " + std::to_string(c) + " has no ParticleSystem");
         };
@@ -343,10 +345,12 @@ void Spa::CheckSceneData(std::vector<std::string>& problems) const {
             default: break;
         }
     }
-    if (SpaArr.size() < kTools) problems.push_back("SpaArr has " + std::to_string(SpaArr.size()) + " entries for 8 tools");
+    if (SpaArr.size() < kTools)
+        problems.push_back("SpaArr has " + std::to_string(SpaArr.size()) + " entries for 8 tools");
     if (InvisibleArr.size() < kTools)
         problems.push_back("InvisibleArr has " + std::to_string(InvisibleArr.size()) + " entries for 8 tools");
-    if (CucumberArr.size() != 2) problems.push_back("CucumberArr has " + std::to_string(CucumberArr.size()) + " places, not 2");
+    if (CucumberArr.size() != 2)
+        problems.push_back("CucumberArr has " + std::to_string(CucumberArr.size()) + " places, not 2");
     for (std::size_t i = 0; i < CucumberArr.size(); ++i)
         if (!CucumberArr[i]) problems.push_back("CucumberArr[" + std::to_string(i) + "] is not set");
 }

@@ -29,12 +29,12 @@ public:
     Ref<SceneObject> CucumberObj;  // the slice that follows the finger for tool 6
     Ref<SceneObject> TimerObj;
     Ref<SceneObject> NextBtn;
-    Ref<SceneObject> ArrowAnim;    // shown when the slices can be tapped away
+    Ref<SceneObject> ArrowAnim;  // shown when the slices can be tapped away
     Ref<SceneObject> FinalPart;
-    std::vector<Ref<SceneObject>> PropsArr;    // the eight tools, tool i named "i"
-    std::vector<Ref<CanvasGroup>> SpaArr;      // per tool (may be unset): the layer that fades in
+    std::vector<Ref<SceneObject>> PropsArr;      // the eight tools, tool i named "i"
+    std::vector<Ref<CanvasGroup>> SpaArr;        // per tool (may be unset): the layer that fades in
     std::vector<Ref<CanvasGroup>> InvisibleArr;  // per tool (may be unset): the layer that fades out
-    std::vector<Ref<SceneObject>> CucumberArr;  // the two slice places on the face
+    std::vector<Ref<SceneObject>> CucumberArr;   // the two slice places on the face
     Ref<Text> TimerText;
     float LoaderVal = 0;  // progress of the current rubbing tool, in steps of 0.01
 

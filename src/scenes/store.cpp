@@ -168,8 +168,8 @@ void Store::ShowPopup() {
 }
 
 void Store::BillingBtnFun() {
-    EM::moveTo(Need(CharObj, "CharObj"), Need(CharStopPos, "CharStopPos"), Need(CharEndPos, "CharEndPos"), 2,
-               Owner(), "GoToBilling");
+    EM::moveTo(Need(CharObj, "CharObj"), Need(CharStopPos, "CharStopPos"), Need(CharEndPos, "CharEndPos"), 2, Owner(),
+               "GoToBilling");
 }
 
 void Store::GoToBilling() {

@@ -21,12 +21,12 @@ namespace fs::game {
 
 class Store : public Behaviour {
 public:
-    Required<SceneObject> RightEndPos;   // the shelf's position at the right end of the scroll
-    Required<SceneObject> LeftEndPos;    // and at the left end
-    Required<SceneObject> ScrollBg;      // the shelf; the items sit on it
+    Required<SceneObject> RightEndPos;  // the shelf's position at the right end of the scroll
+    Required<SceneObject> LeftEndPos;   // and at the left end
+    Required<SceneObject> ScrollBg;     // the shelf; the items sit on it
     Required<SceneObject> RightArrow;
     Required<SceneObject> LeftArrow;
-    Required<SceneObject> ParentObj;     // drag layer
+    Required<SceneObject> ParentObj;  // drag layer
     Required<SceneObject> popup;
     Required<Image> OptionImg;
     /// The bag: its first child holds the bought copies, that child's first two children
@@ -36,17 +36,17 @@ public:
     Required<SceneObject> CharStopPos;
     Required<SceneObject> CharEndPos;
     Required<SceneObject> CharObj;
-    Required<SceneObject> BillingObj;    // the billing panel, hidden until the customer has left
+    Required<SceneObject> BillingObj;  // the billing panel, hidden until the customer has left
     Required<ParticleSystem> StarPart;
     /// The bag on the billing panel; its first two children mark the left and right x.
     Required<SceneObject> BillingBag;
-    Required<Image> DuplicateObj;        // template of the copy in BagHit (its y and z are used)
-    Required<Image> BillingDuplicate;    // template of the copy in BillingBag
+    Required<Image> DuplicateObj;      // template of the copy in BagHit (its y and z are used)
+    Required<Image> BillingDuplicate;  // template of the copy in BillingBag
     Required<SceneObject> BillingBtn;
     bool MoveRight = false;
     bool MoveLeft = false;
-    std::vector<int> PriceVal;      // by item number
-    std::vector<int> DressArr;      // order of the option pictures, shuffled on arrival
+    std::vector<int> PriceVal;  // by item number
+    std::vector<int> DressArr;  // order of the option pictures, shuffled on arrival
     std::vector<SpriteRef> DressSpr;
     std::vector<Ref<Text>> PriceTxt;  // price tags, by item number
     int TotalPrice = 0;
@@ -70,9 +70,9 @@ public:
     BOOST_DESCRIBE_CLASS(Store, (Behaviour),
                          (RightEndPos, LeftEndPos, ScrollBg, RightArrow, LeftArrow, ParentObj, popup, OptionImg, BagHit,
                           CharStartPos, CharStopPos, CharEndPos, CharObj, BillingObj, StarPart, BillingBag,
-                          DuplicateObj, BillingDuplicate, BillingBtn, MoveRight, MoveLeft, PriceVal, DressArr,
-                          DressSpr, PriceTxt, TotalPrice, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag,
-                          OnDrag, OnEndDrag, BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
+                          DuplicateObj, BillingDuplicate, BillingBtn, MoveRight, MoveLeft, PriceVal, DressArr, DressSpr,
+                          PriceTxt, TotalPrice, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag, OnDrag, OnEndDrag,
+                          BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
                          (), ())
 
 protected:
@@ -109,10 +109,10 @@ protected:
     void SetInstance() override { instance = static_cast<Self*>(this); }
 };
 
-#define FS_STORE_CLASS(NAME)                                  \
-    class NAME final : public StoreOf<NAME> {                 \
-    public:                                                   \
-        FS_COMPONENT_TYPE()                                   \
+#define FS_STORE_CLASS(NAME)                                    \
+    class NAME final : public StoreOf<NAME> {                   \
+    public:                                                     \
+        FS_COMPONENT_TYPE()                                     \
         BOOST_DESCRIBE_CLASS(NAME, (StoreOf<NAME>), (), (), ()) \
     };
 

@@ -8,10 +8,10 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
-#include "platform/core/services.h"
 #include "platform/core/components.h"
 #include "platform/core/events.h"
+#include "platform/core/reflect.h"
+#include "platform/core/services.h"
 
 namespace fs::game {
 

@@ -10,11 +10,16 @@ namespace {
 
 using SourceField = Ref<AudioSource> AudioManager::*;
 constexpr std::pair<SourceField, const char*> kEffects[] = {
-    {&AudioManager::btnClickSrc, "btnClickSrc"},   {&AudioManager::settingClickSrc, "settingClickSrc"},
-    {&AudioManager::dropSrc, "dropSrc"},           {&AudioManager::revealSrc, "revealSrc"},
-    {&AudioManager::levelFinishSrc, "levelFinishSrc"}, {&AudioManager::particleSrc1, "particleSrc1"},
-    {&AudioManager::particleSrc2, "particleSrc2"}, {&AudioManager::specialSrc1, "specialSrc1"},
-    {&AudioManager::specialSrc2, "specialSrc2"},   {&AudioManager::LoopSnd, "LoopSnd"},
+    {&AudioManager::btnClickSrc, "btnClickSrc"},
+    {&AudioManager::settingClickSrc, "settingClickSrc"},
+    {&AudioManager::dropSrc, "dropSrc"},
+    {&AudioManager::revealSrc, "revealSrc"},
+    {&AudioManager::levelFinishSrc, "levelFinishSrc"},
+    {&AudioManager::particleSrc1, "particleSrc1"},
+    {&AudioManager::particleSrc2, "particleSrc2"},
+    {&AudioManager::specialSrc1, "specialSrc1"},
+    {&AudioManager::specialSrc2, "specialSrc2"},
+    {&AudioManager::LoopSnd, "LoopSnd"},
 };
 
 void SilenceAll(SceneObject& o) {

@@ -37,8 +37,10 @@ void ExitPanel::ClosePanel() {
 void ExitPanel::ExitApplication() { Engine::Current().Services().Quit(); }
 
 void ExitPanel::CheckSceneData(std::vector<std::string>& problems) const {
-    if (!Panel) problems.emplace_back("Panel is not set");
-    else if (!Panel->GetComponent<Animator>()) problems.emplace_back("Panel has no Animator");
+    if (!Panel)
+        problems.emplace_back("Panel is not set");
+    else if (!Panel->GetComponent<Animator>())
+        problems.emplace_back("Panel has no Animator");
     if (!BlockPanel) problems.emplace_back("BlockPanel is not set");
 }
 

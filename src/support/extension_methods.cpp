@@ -34,13 +34,17 @@ TweenMessage Message(SceneObject& target, std::string_view name) {
 }
 
 void StartMove(SceneObject& obj, Vec3 to, float time, TweenMessage onComplete = {}, LoopMode loop = LoopMode::None) {
-    Tweens::Start({.owner = &obj, .kind = TweenKind::Move, .to = to, .duration = time, .loop = loop,
+    Tweens::Start({.owner = &obj,
+                   .kind = TweenKind::Move,
+                   .to = to,
+                   .duration = time,
+                   .loop = loop,
                    .onComplete = std::move(onComplete)});
 }
 
 void StartScale(SceneObject& obj, Vec3 to, float time, TweenMessage onComplete = {}) {
-    Tweens::Start({.owner = &obj, .kind = TweenKind::Scale, .to = to, .duration = time,
-                   .onComplete = std::move(onComplete)});
+    Tweens::Start(
+        {.owner = &obj, .kind = TweenKind::Scale, .to = to, .duration = time, .onComplete = std::move(onComplete)});
 }
 
 // Draws cells 0 … n − 1 of ary from pool, without replacement.
@@ -276,27 +280,38 @@ void ExtensionMethods::scaleTo(SceneObject& obj, float x, float y, float z, floa
 }
 
 void ExtensionMethods::scaleToLoop(SceneObject& obj, float x, float y, float z, float time) {
-    Tweens::Start({.owner = &obj, .kind = TweenKind::Scale, .to = {x, y, z}, .duration = time,
-                   .loop = LoopMode::PingPong});
+    Tweens::Start(
+        {.owner = &obj, .kind = TweenKind::Scale, .to = {x, y, z}, .duration = time, .loop = LoopMode::PingPong});
 }
 
 void ExtensionMethods::popUp(SceneObject& obj, float StartScale, float endScale, float time) {
     obj.SetLocalScale({StartScale, StartScale, StartScale});
-    Tweens::Start({.owner = &obj, .kind = TweenKind::Scale, .to = {endScale, endScale, endScale},
-                   .duration = time, .ease = Ease::Spring});
+    Tweens::Start({.owner = &obj,
+                   .kind = TweenKind::Scale,
+                   .to = {endScale, endScale, endScale},
+                   .duration = time,
+                   .ease = Ease::Spring});
 }
 
-void ExtensionMethods::ValueUpdate(SceneObject& obj, float fromValue, float toValue, float time,
-                                   SceneObject& ScriptRef, std::string_view onUpdate, std::string_view onComplete) {
-    Tweens::Start({.owner = &obj, .kind = TweenKind::Value, .from = {fromValue, 0, 0}, .to = {toValue, 0, 0},
-                   .duration = time, .onComplete = Message(ScriptRef, onComplete),
+void ExtensionMethods::ValueUpdate(SceneObject& obj, float fromValue, float toValue, float time, SceneObject& ScriptRef,
+                                   std::string_view onUpdate, std::string_view onComplete) {
+    Tweens::Start({.owner = &obj,
+                   .kind = TweenKind::Value,
+                   .from = {fromValue, 0, 0},
+                   .to = {toValue, 0, 0},
+                   .duration = time,
+                   .onComplete = Message(ScriptRef, onComplete),
                    .onUpdate = Message(ScriptRef, onUpdate)});
 }
 
-void ExtensionMethods::ValueUpdate(SceneObject& obj, float fromValue, float toValue, float time,
-                                   SceneObject& ScriptRef, std::string_view onUpdate) {
-    Tweens::Start({.owner = &obj, .kind = TweenKind::Value, .from = {fromValue, 0, 0}, .to = {toValue, 0, 0},
-                   .duration = time, .onUpdate = Message(ScriptRef, onUpdate)});
+void ExtensionMethods::ValueUpdate(SceneObject& obj, float fromValue, float toValue, float time, SceneObject& ScriptRef,
+                                   std::string_view onUpdate) {
+    Tweens::Start({.owner = &obj,
+                   .kind = TweenKind::Value,
+                   .from = {fromValue, 0, 0},
+                   .to = {toValue, 0, 0},
+                   .duration = time,
+                   .onUpdate = Message(ScriptRef, onUpdate)});
 }
 
 // ---- Animation -----------------------------------------------------------------------------

@@ -41,9 +41,8 @@ void MoreGamesManager::MoreBtnClickFun() { Engine::Current().Services().OpenURL(
 
 std::string ParentsGate::Words(int n) {
     static constexpr std::array<const char*, 20> kWords = {
-        "zero",   "one",     "two",     "three",     "four",     "five",    "six",
-        "seven",  "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
-        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+        "zero", "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",
+        "ten",  "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
     return n >= 0 && n < static_cast<int>(kWords.size()) ? kWords[static_cast<std::size_t>(n)] : std::to_string(n);
 }
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
 #include "platform/core/components.h"
 #include "platform/core/events.h"
+#include "platform/core/reflect.h"
 
 namespace fs::game {
 

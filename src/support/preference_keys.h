@@ -40,11 +40,17 @@ private:
 };
 
 template <>
-inline std::int32_t PrefKey<std::int32_t>::Get(const std::int32_t& d) const { return Preferences().GetInt(name_, d); }
+inline std::int32_t PrefKey<std::int32_t>::Get(const std::int32_t& d) const {
+    return Preferences().GetInt(name_, d);
+}
 template <>
-inline float PrefKey<float>::Get(const float& d) const { return Preferences().GetFloat(name_, d); }
+inline float PrefKey<float>::Get(const float& d) const {
+    return Preferences().GetFloat(name_, d);
+}
 template <>
-inline std::string PrefKey<std::string>::Get(const std::string& d) const { return Preferences().GetString(name_, d); }
+inline std::string PrefKey<std::string>::Get(const std::string& d) const {
+    return Preferences().GetString(name_, d);
+}
 
 using IntPref = PrefKey<std::int32_t>;
 using FloatPref = PrefKey<float>;

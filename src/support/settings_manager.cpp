@@ -142,8 +142,10 @@ void SettingsManager::CheckSceneData(std::vector<std::string>& problems) const {
     // have every part.
     const bool popup = settingsBtn || btnsMask || btns || bgmBtn || soundBtn || !btnSprs.empty();
     if (!popup) return;
-    const std::pair<bool, const char*> parts[] = {{bool(settingsBtn), "settingsBtn"}, {bool(btnsMask), "btnsMask"},
-                                                  {bool(btns), "btns"},               {bool(bgmBtn), "bgmBtn"},
+    const std::pair<bool, const char*> parts[] = {{bool(settingsBtn), "settingsBtn"},
+                                                  {bool(btnsMask), "btnsMask"},
+                                                  {bool(btns), "btns"},
+                                                  {bool(bgmBtn), "bgmBtn"},
                                                   {bool(soundBtn), "soundBtn"}};
     for (const auto& [set, name] : parts)
         if (!set) problems.push_back(std::string(name) + " is not set");

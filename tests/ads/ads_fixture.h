@@ -23,7 +23,8 @@ using Json = nlohmann::json;
 inline Json HandlerScene(bool testSuite = false) {
     return Json::parse(R"({"name": "First", "objects": [
         {"name": "Ads", "components": [
-            {"type": "MediationHandler", "ShowTestSuite": )" + std::string(testSuite ? "true" : "false") + R"(,
+            {"type": "MediationHandler", "ShowTestSuite": )" +
+                       std::string(testSuite ? "true" : "false") + R"(,
              "Android_App_id": "app", "Android_Banner_id": "banner",
              "Android_Interstitial_id": "interstitial", "Android_RewardVideo_id": "rewarded"},
             {"type": "VideoAdHandler"}]}]})");

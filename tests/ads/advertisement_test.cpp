@@ -50,8 +50,7 @@ public:
         onClosed();
         onFailed();
     }
-    void ShowRewardedVideoAd(const Tag& tag, Callback onSucces, Callback onClosed,
-                             Callback onFailed) override {
+    void ShowRewardedVideoAd(const Tag& tag, Callback onSucces, Callback onClosed, Callback onFailed) override {
         calls.push_back("ShowRewardedVideoAd:" + tag.value_or("<none>"));
         onSucces();
         onClosed();

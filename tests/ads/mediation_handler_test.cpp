@@ -157,7 +157,8 @@ TEST_F(MediationHandlerTest, ShowsAndRequestsBeforeTheFirstFrameAreNotReady) {
 
 TEST_F(MediationHandlerTest, TheFpsReadoutRoundsTheSmoothedFrameRate) {
     Start();
-    const std::vector<std::pair<float, std::string>> cases = {{0.03f, "33 fps"}, {1.0f / 60, "60 fps"}, {0.025f, "40 fps"}};
+    const std::vector<std::pair<float, std::string>> cases = {
+        {0.03f, "33 fps"}, {1.0f / 60, "60 fps"}, {0.025f, "40 fps"}};
     for (const auto& [dt, text] : cases) {
         Handler().deltaTime = dt;
         EXPECT_EQ(Handler().FpsText(), text) << dt;
@@ -179,8 +180,9 @@ TEST_F(MediationHandlerTest, BannerActivateAsksForTheScenesBanner) {
                           Case{"no ad", R"(, "AdShow": false)", false, adsdk::AdPosition::Bottom}}) {
         Handler().RequestBanner("BOTTOM");  // an earlier scene's banner
         Seconds(1);
-        Add(Json::parse(std::string(R"({"name": "S", "objects": [{"name": "Banner", "components": [{"type": "BannerActivate")") +
-                        c.fields + "}]}]}"));
+        Add(Json::parse(
+            std::string(R"({"name": "S", "objects": [{"name": "Banner", "components": [{"type": "BannerActivate")") +
+            c.fields + "}]}]}"));
         Seconds(1);
         const auto shown = Sdk().VisibleBanners();
         ASSERT_EQ(shown.size(), c.banner ? 1u : 0u) << c.what;
@@ -218,8 +220,10 @@ TEST_F(MediationHandlerTest, TheTestOverlayAsTheTableGivesIt) {
     std::vector<gui::Rect> boxes;
     gui::Command fps;
     for (const gui::Command& c : gui::Commands(engine)) {
-        if (c.kind == gui::Command::Kind::Box) boxes.push_back(c.rect);
-        else texts.push_back(c.text);
+        if (c.kind == gui::Command::Kind::Box)
+            boxes.push_back(c.rect);
+        else
+            texts.push_back(c.text);
         if (c.kind == gui::Command::Kind::Text && c.text.ends_with(" fps")) fps = c;
     }
     EXPECT_THAT(texts, ElementsAre(::testing::EndsWith(" fps"), "Request\nBanner", "Destroy\nBanner",

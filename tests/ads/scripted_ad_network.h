@@ -13,8 +13,8 @@ namespace Tormeli::Ads::Testing {
 class ScriptedAdNetwork final : public Api::IAdNetwork {
 public:
     Api::AdEventSource bannerAdError, bannerAdLoaded;
-    Api::AdEventSource interstitialAdAvailable, interstitialAdFetchFailed, interstitialAdHide,
-        interstitialAdShow, interstitialAdShowFailed;
+    Api::AdEventSource interstitialAdAvailable, interstitialAdFetchFailed, interstitialAdHide, interstitialAdShow,
+        interstitialAdShowFailed;
     Api::AdEventSource rewardedVideoAdAvailable, rewardedVideoAdFetchFailed, rewardedVideoAdHide,
         rewardedVideoAdResultComplete, rewardedVideoAdShow, rewardedVideoAdShowFailed;
 
@@ -96,8 +96,7 @@ public:
 /// Hands out one scripted network and remembers what it was asked.
 class ScriptedNetworkFactory final : public Api::IAdNetworkFactory {
 public:
-    explicit ScriptedNetworkFactory(bool failLoads = false)
-        : _network(std::make_unique<ScriptedAdNetwork>()) {
+    explicit ScriptedNetworkFactory(bool failLoads = false) : _network(std::make_unique<ScriptedAdNetwork>()) {
         _network->failLoads = failLoads;
         network = _network.get();
     }

@@ -42,15 +42,14 @@ TEST_F(SingleAdvertisementHandlerTest, ConstructionSubscribesRelaysPreloadsAndLo
     for (const Api::AdEventSource* event :
          {&network.bannerAdError, &network.bannerAdLoaded, &network.interstitialAdAvailable,
           &network.interstitialAdFetchFailed, &network.interstitialAdHide, &network.interstitialAdShow,
-          &network.interstitialAdShowFailed, &network.rewardedVideoAdAvailable,
-          &network.rewardedVideoAdFetchFailed, &network.rewardedVideoAdHide,
-          &network.rewardedVideoAdResultComplete, &network.rewardedVideoAdShow,
+          &network.interstitialAdShowFailed, &network.rewardedVideoAdAvailable, &network.rewardedVideoAdFetchFailed,
+          &network.rewardedVideoAdHide, &network.rewardedVideoAdResultComplete, &network.rewardedVideoAdShow,
           &network.rewardedVideoAdShowFailed}) {
         EXPECT_EQ(event->Count(), 1u);
     }
     EXPECT_EQ(handler.Identifier(), "Single");
-    EXPECT_TRUE(fs::DebugLog::Contains(
-        "SingleAdvertisementHandler - network Tormeli::Ads::Testing::ScriptedAdNetwork"));
+    EXPECT_TRUE(
+        fs::DebugLog::Contains("SingleAdvertisementHandler - network Tormeli::Ads::Testing::ScriptedAdNetwork"));
 }
 
 TEST_F(SingleAdvertisementHandlerTest, AFactoryWithoutANetworkIsRefused) {
@@ -119,11 +118,9 @@ TEST_F(SingleAdvertisementHandlerTest, OnTheNullNetworkEveryShowFailsOnceAndIsRe
     }
     handler.ShowInterstitialAd(std::string("level"), Record(calls, "closed"), Record(calls, "failed"));
     handler.ShowRewardedVideoAd(Record(calls, "succes"), Record(calls, "closed"), Record(calls, "failed"));
-    EXPECT_EQ(calls, (Calls{"event:NullAdNetwork", "failed", "event:NullAdNetwork", "failed",
-                            "event:NullAdNetwork", "failed", "event:NullAdNetwork", "failed",
-                            "video event:NullAdNetwork", "failed"}));
-    EXPECT_TRUE(fs::DebugLog::Contains(
-        "SingleAdvertisementHandler - network Tormeli::Ads::Api::NullAdNetwork"));
+    EXPECT_EQ(calls, (Calls{"event:NullAdNetwork", "failed", "event:NullAdNetwork", "failed", "event:NullAdNetwork",
+                            "failed", "event:NullAdNetwork", "failed", "video event:NullAdNetwork", "failed"}));
+    EXPECT_TRUE(fs::DebugLog::Contains("SingleAdvertisementHandler - network Tormeli::Ads::Api::NullAdNetwork"));
 }
 
 TEST_F(SingleAdvertisementHandlerTest, OnTheNullNetworkLaterPreloadsStillReachTheFetchFailedEvents) {
@@ -137,8 +134,7 @@ TEST_F(SingleAdvertisementHandlerTest, OnTheNullNetworkLaterPreloadsStillReachTh
     handler.PreloadInterstitialAd();
     handler.PreloadRewardedVideoAd();
     handler.PreloadInterstitialAd(std::string("tag"));
-    EXPECT_EQ(calls, (Calls{"interstitial:NullAdNetwork", "video:NullAdNetwork",
-                            "interstitial:NullAdNetwork"}));
+    EXPECT_EQ(calls, (Calls{"interstitial:NullAdNetwork", "video:NullAdNetwork", "interstitial:NullAdNetwork"}));
 }
 
 TEST_F(SingleAdvertisementHandlerTest, AFailedShowIsNotReportedAgainByLaterLoadFailures) {
@@ -216,9 +212,8 @@ TEST_F(SingleAdvertisementHandlerTest, ARewardedVideoReportsTheRewardOnceThenOnl
     network.rewardedVideoAdHide.Raise("late");
     network.rewardedVideoAdShowFailed.Raise("late");
     EXPECT_EQ(calls, (Calls{"failed"}));
-    for (const Api::AdEventSource* event :
-         {&network.rewardedVideoAdFetchFailed, &network.rewardedVideoAdShowFailed,
-          &network.rewardedVideoAdResultComplete, &network.rewardedVideoAdHide}) {
+    for (const Api::AdEventSource* event : {&network.rewardedVideoAdFetchFailed, &network.rewardedVideoAdShowFailed,
+                                            &network.rewardedVideoAdResultComplete, &network.rewardedVideoAdHide}) {
         EXPECT_EQ(event->Count(), 1u);  // every call is over; the relays remain
     }
 }
@@ -254,9 +249,8 @@ TEST_F(SingleAdvertisementHandlerTest, InterstitialLoadFailuresRetryUpToTheBound
     handler.ShowInterstitialAd(Callback(), Callback());
     handler.PreloadInterstitialAd();
     EXPECT_EQ(tagged, 1);
-    EXPECT_EQ(network.calls, (Calls{"ShowInterstitialAd(t)", "ShowInterstitialAd()",
-                                    "PreloadInterstitialAd()", "PreloadInterstitialAd(t)",
-                                    "PreloadInterstitialAd()"}));
+    EXPECT_EQ(network.calls, (Calls{"ShowInterstitialAd(t)", "ShowInterstitialAd()", "PreloadInterstitialAd()",
+                                    "PreloadInterstitialAd(t)", "PreloadInterstitialAd()"}));
 }
 
 TEST_F(SingleAdvertisementHandlerTest, RewardedVideoLoadFailuresRetryUpToTheBoundBetweenTaggedShows) {
@@ -278,8 +272,8 @@ TEST_F(SingleAdvertisementHandlerTest, RewardedVideoLoadFailuresRetryUpToTheBoun
     network.calls.clear();
     handler.PreloadRewardedVideoAd();
     EXPECT_EQ(failed, 11);
-    EXPECT_EQ(network.calls, (Calls{"PreloadRewardedVideoAd()", "PreloadRewardedVideoAd(t)",
-                                    "PreloadRewardedVideoAd()"}));
+    EXPECT_EQ(network.calls,
+              (Calls{"PreloadRewardedVideoAd()", "PreloadRewardedVideoAd(t)", "PreloadRewardedVideoAd()"}));
 }
 
 TEST_F(SingleAdvertisementHandlerTest, TagsChooseTheNetworksTaggedOrUntaggedOperation) {

@@ -22,8 +22,7 @@ TEST(AnalyticsServiceFactory, DefaultIsTheGoogleServiceAndTheNullOneIsNamed) {
                           Case{"nullanalyticsservice", false}, Case{"Default", false}, Case{"x", false}}) {
         auto service = factory.GetService(std::string(c.description));
         ASSERT_NE(service, nullptr);
-        EXPECT_EQ(dynamic_cast<Impl::GoogleAnalyticsService*>(service.get()) != nullptr, c.google)
-            << c.description;
+        EXPECT_EQ(dynamic_cast<Impl::GoogleAnalyticsService*>(service.get()) != nullptr, c.google) << c.description;
         EXPECT_EQ(dynamic_cast<NullAnalyticsService*>(service.get()) != nullptr, !c.google) << c.description;
     }
 }

@@ -58,13 +58,19 @@ TEST_F(BootstrapTest, TheLoadingAndSceneRegistriesAnswerDefaultNamedAndMixedCase
     EXPECT_EQ(screens.GetNullIdentifier(), "nullloadingscreen");
     EXPECT_EQ(loaders.GetNullIdentifier(), "nullsceneloader");
     // "default" yields the behaviour, which stands first; the bootstrap names the null screen.
-    EXPECT_NE(dynamic_cast<LoadingScreen::Impl::LoadingScreen*>(screens.GetService(std::string("default")).get()), nullptr);
-    EXPECT_NE(dynamic_cast<LoadingScreen::Api::NullLoadingScreen*>(screens.GetService(std::string("nullloadingscreen")).get()),
+    EXPECT_NE(dynamic_cast<LoadingScreen::Impl::LoadingScreen*>(screens.GetService(std::string("default")).get()),
               nullptr);
-    EXPECT_NE(dynamic_cast<LoadingScreen::Api::SceneLoader*>(loaders.GetService(std::string("default")).get()), nullptr);
-    EXPECT_NE(dynamic_cast<LoadingScreen::Api::SceneLoader*>(loaders.GetService(std::string("SceneLoader")).get()), nullptr);
-    EXPECT_NE(dynamic_cast<LoadingScreen::Api::SceneLoader*>(loaders.GetService(std::string("sCeNeLoAdEr")).get()), nullptr);
-    EXPECT_NE(dynamic_cast<LoadingScreen::Api::NullSceneLoader*>(loaders.GetService(std::string("Default")).get()), nullptr);
+    EXPECT_NE(dynamic_cast<LoadingScreen::Api::NullLoadingScreen*>(
+                  screens.GetService(std::string("nullloadingscreen")).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<LoadingScreen::Api::SceneLoader*>(loaders.GetService(std::string("default")).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<LoadingScreen::Api::SceneLoader*>(loaders.GetService(std::string("SceneLoader")).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<LoadingScreen::Api::SceneLoader*>(loaders.GetService(std::string("sCeNeLoAdEr")).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<LoadingScreen::Api::NullSceneLoader*>(loaders.GetService(std::string("Default")).get()),
+              nullptr);
     Ads::Api::AdHandlerFactory handlers;
     EXPECT_NE(dynamic_cast<Ads::Api::NullAdHandler*>(handlers.Get(std::string("NullAdHandler"), {}).get()), nullptr);
 }
@@ -124,7 +130,9 @@ struct CountingService final : Analytics::Api::IAnalyticsService {
                   std::int64_t v) override {
         calls.push_back("LogEvent " + c + " " + a + " " + label.value_or("<absent>") + " " + std::to_string(v));
     }
-    void LogException(const std::string& d, bool fatal) override { calls.push_back("LogException " + d + (fatal ? " fatal" : "")); }
+    void LogException(const std::string& d, bool fatal) override {
+        calls.push_back("LogException " + d + (fatal ? " fatal" : ""));
+    }
     void LogScreen(const std::string& t) override { calls.push_back("LogScreen " + t); }
     void LogSocial(const std::string& n, const std::string& a, const std::string& t) override {
         calls.push_back("LogSocial " + n + " " + a + " " + t);
@@ -144,9 +152,9 @@ TEST_F(BootstrapTest, TheAnalyticsHandlerForwardsAllSixUnchanged) {
     handler.LogSocial("net", "like", "page");
     handler.StartSession();
     handler.StopSession();
-    EXPECT_THAT(counting.calls, ElementsAre("LogEvent Shop Buy <absent> 5", "LogEvent Shop Buy Dress -1",
-                                            "LogException boom fatal", "LogScreen Home", "LogSocial net like page",
-                                            "StartSession", "StopSession"));
+    EXPECT_THAT(counting.calls,
+                ElementsAre("LogEvent Shop Buy <absent> 5", "LogEvent Shop Buy Dress -1", "LogException boom fatal",
+                            "LogScreen Home", "LogSocial net like page", "StartSession", "StopSession"));
     EXPECT_EQ(&handler.AnalyticsService(), &counting);
 }
 

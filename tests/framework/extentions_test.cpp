@@ -46,12 +46,11 @@ TEST(ActionExtentions, RaisesOnlyWhatIsSet) {
     ActionExtentions::Raise(Action<int, int, int, int>(), 1, 2, 3, 4);
     ActionExtentions::Raise(std::function<void(int)>(), 1);
     ActionExtentions::Raise(Callback([&] { calls.push_back("0"); }));
-    ActionExtentions::Raise(Action<int, const std::string&>(
-                                [&](int n, const std::string& s) { calls.push_back(std::to_string(n) + s); }),
-                            2, "b");
-    ActionExtentions::Raise(std::function<void(int, int, int, int)>([&](int a, int b, int c, int d) {
-                                calls.push_back(std::to_string(a + b + c + d));
-                            }),
+    ActionExtentions::Raise(
+        Action<int, const std::string&>([&](int n, const std::string& s) { calls.push_back(std::to_string(n) + s); }),
+        2, "b");
+    ActionExtentions::Raise(std::function<void(int, int, int, int)>(
+                                [&](int a, int b, int c, int d) { calls.push_back(std::to_string(a + b + c + d)); }),
                             1, 2, 3, 4);
     EXPECT_EQ(calls, (std::vector<std::string>{"0", "2b", "10"}));
 }
@@ -64,9 +63,9 @@ TEST(EventExtentions, RaisesWithTheSenderOrNone) {
     int sender = 42;
     std::vector<std::string> calls;
     EventHandler<Moved> handler = [&](const std::any& from, const Moved& args) {
-        calls.push_back(from.has_value() ? std::to_string(*std::any_cast<int*>(from)) + ":" +
-                                               std::to_string(args.distance)
-                                         : "none:" + std::to_string(args.distance));
+        calls.push_back(from.has_value()
+                            ? std::to_string(*std::any_cast<int*>(from)) + ":" + std::to_string(args.distance)
+                            : "none:" + std::to_string(args.distance));
     };
     Moved moved;
     moved.distance = 3;

@@ -1,7 +1,7 @@
+#include "framework/operators.h"
 #include "framework/condition.h"
 #include "framework/exceptions.h"
 #include "framework/int32_converter.h"
-#include "framework/operators.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +29,15 @@ struct Row {
 
 TEST(EqualityComparer, ComparesByThreeWayComparison) {
     const Row rows[] = {
-        {1, 2, {false, true, false, true, false, true}},
-        {2, 1, {false, true, true, false, true, false}},
-        {3, 3, {true, false, false, false, true, true}},
-        {-0.0, 0.0, {true, false, false, false, true, true}},
-        {kNaN, kNaN, {true, false, false, false, true, true}},    // NaN equals NaN
-        {kNaN, -kInf, {false, true, false, true, false, true}},   // and is below every number
+        {1, 2, {false, true, false, true, false, true}},        {2, 1, {false, true, true, false, true, false}},
+        {3, 3, {true, false, false, false, true, true}},        {-0.0, 0.0, {true, false, false, false, true, true}},
+        {kNaN, kNaN, {true, false, false, false, true, true}},   // NaN equals NaN
+        {kNaN, -kInf, {false, true, false, true, false, true}},  // and is below every number
         {-kInf, kNaN, {false, true, true, false, true, false}},
     };
     const EqualityOperator operators[] = {
-        EqualityOperator::Equal,       EqualityOperator::NotEqual,
-        EqualityOperator::GreaterThan, EqualityOperator::LessThan,
-        EqualityOperator::GreaterThanOrEqual, EqualityOperator::LessThanOrEqual,
+        EqualityOperator::Equal,    EqualityOperator::NotEqual,           EqualityOperator::GreaterThan,
+        EqualityOperator::LessThan, EqualityOperator::GreaterThanOrEqual, EqualityOperator::LessThanOrEqual,
     };
     EqualityComparer comparer;
     const Api::IEquality& equality = comparer;
@@ -51,8 +48,7 @@ TEST(EqualityComparer, ComparesByThreeWayComparison) {
             // The integer form agrees wherever integers can say it.
             if (!std::isnan(row.value1) && !std::isnan(row.value2) && std::isfinite(row.value1) &&
                 std::isfinite(row.value2)) {
-                EXPECT_EQ(equality.Check(operators[op], static_cast<int>(row.value1),
-                                         static_cast<int>(row.value2)),
+                EXPECT_EQ(equality.Check(operators[op], static_cast<int>(row.value1), static_cast<int>(row.value2)),
                           row.expected[op]);
             }
         }

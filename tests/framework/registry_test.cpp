@@ -80,11 +80,10 @@ public:
 };
 
 // The null class stands first, so "default" must skip it.
-using ShapeProgram = Program<
-    Module<"first", Class<IShape>, Class<NullShape, Ctor<>>, Class<NotAShape, Ctor<>>,
-           Class<ShapeBase>>,
-    Module<"second", Class<Circle, Ctor<>, Ctor<int>, Ctor<const std::string&, int&>>,
-           Class<Square, Ctor<>>, Class<Polygon, Ctor<int>>>>;
+using ShapeProgram =
+    Program<Module<"first", Class<IShape>, Class<NullShape, Ctor<>>, Class<NotAShape, Ctor<>>, Class<ShapeBase>>,
+            Module<"second", Class<Circle, Ctor<>, Ctor<int>, Ctor<const std::string&, int&>>, Class<Square, Ctor<>>,
+                   Class<Polygon, Ctor<int>>>>;
 
 using OnlyNullProgram = Program<Module<"only", Class<NullShape, Ctor<>>, Class<NotAShape, Ctor<>>>>;
 using DuplicateProgram = Program<Module<"a", Class<Circle, Ctor<>>>, Module<"b", Class<Other::CIRCLE, Ctor<>>>>;
@@ -93,8 +92,7 @@ std::string KindOf(const std::unique_ptr<IShape>& shape) { return shape ? shape-
 
 TEST(Registry, HoldsTheConcreteImplementersInModuleAndDeclarationOrder) {
     ShapeFactory<ShapeProgram> factory;
-    EXPECT_EQ(factory.Types().Identifiers(),
-              (std::vector<std::string>{"nullshape", "circle", "square", "polygon"}));
+    EXPECT_EQ(factory.Types().Identifiers(), (std::vector<std::string>{"nullshape", "circle", "square", "polygon"}));
 }
 
 // The table at run time: modules as each registration adds them, in the order they are added.
@@ -124,13 +122,12 @@ TEST(Registry, GetServiceAnswersByTheDefaultAndNullRules) {
         const char* kind;
     };
     const Case cases[] = {
-        {"default", "circle"},      // first real class, the null class skipped
-        {"", "circle"},             // the empty string is a default request
-        {"Default", "null"},        // case-sensitive: a named request nobody answers
-        {"SqUaRe", "square"},       // named requests are lower-cased
-        {"nullshape", "null"},      // the null identifier itself
-        {"NullShape", "null"},
-        {"triangle", "null"},       // unknown names fall back on the null class
+        {"default", "circle"},                        // first real class, the null class skipped
+        {"", "circle"},                               // the empty string is a default request
+        {"Default", "null"},                          // case-sensitive: a named request nobody answers
+        {"SqUaRe", "square"},                         // named requests are lower-cased
+        {"nullshape", "null"},                        // the null identifier itself
+        {"NullShape", "null"}, {"triangle", "null"},  // unknown names fall back on the null class
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KindOf(factory.GetService(std::string(c.description))), c.kind) << c.description;

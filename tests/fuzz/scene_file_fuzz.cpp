@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ready;
     fs::Engine engine;
     engine.Loader().limits.maxFileBytes = 1 << 16;
-    auto built = engine.Loader().Build(std::string_view(reinterpret_cast<const char*>(data), size), "scenes/Fuzz.json", "Fuzz");
+    auto built =
+        engine.Loader().Build(std::string_view(reinterpret_cast<const char*>(data), size), "scenes/Fuzz.json", "Fuzz");
     if (built) {
         engine.AddScene(std::move(built.scene), false);
         for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);

@@ -6,11 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "ads/ad_handler.h"
@@ -38,7 +38,9 @@ public:
     void LoadScene(const std::string& name, Api::LoadMode mode) override {
         journal.push_back("LoadScene " + name + (mode == Api::LoadMode::Single ? " Single" : " Additive"));
     }
-    void LoadScene(std::int32_t index, Api::LoadMode) override { journal.push_back("LoadScene #" + std::to_string(index)); }
+    void LoadScene(std::int32_t index, Api::LoadMode) override {
+        journal.push_back("LoadScene #" + std::to_string(index));
+    }
     Api::AsyncOperation LoadSceneAsync(const std::string& name, Api::LoadMode) override {
         journal.push_back("LoadSceneAsync " + name);
         return fs::LoadHandle::NoLoad();
@@ -135,9 +137,9 @@ protected:
         fs::InstallPreferences(fs::MakeMemoryPreferences());
         RegisterLoadingTypes();
         Analytics::Api::RegisterAnalyticsTypes();
-        dir = std::filesystem::temp_directory_path() /
-              ("fs_loading_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("fs_loading_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         Write("Start", R"([
           {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},

@@ -294,7 +294,8 @@ TEST_F(LoadingTest, TheSwitchLooksTheHandlerUpOnce) {
 }
 
 TEST_F(LoadingTest, TheAutomaticSwitchAtItsDefaultsLoadsHomeAfterOneSecondThroughLoadLevel) {
-    Write("Splash", R"([{"name": "Switch", "components": [{"type": "SwitchScene"}, {"type": "AutomaticSceneSwitch"}]}])");
+    Write("Splash",
+          R"([{"name": "Switch", "components": [{"type": "SwitchScene"}, {"type": "AutomaticSceneSwitch"}]}])");
     Journal journal;
     ZintaroGameManager::LoadingScreenHandler()->SetLoadingScreenInstance(std::make_shared<RecordingScreen>(journal));
     ASSERT_TRUE(engine.Loader().LoadSceneNow("Splash"));
@@ -304,7 +305,8 @@ TEST_F(LoadingTest, TheAutomaticSwitchAtItsDefaultsLoadsHomeAfterOneSecondThroug
 }
 
 TEST_F(LoadingTest, TheAutomaticSwitchCountsGameTimeAndWithoutASwitchDoesNothing) {
-    Write("Splash", R"([{"name": "Switch", "components": [{"type": "SwitchScene"}, {"type": "AutomaticSceneSwitch"}]}])");
+    Write("Splash",
+          R"([{"name": "Switch", "components": [{"type": "SwitchScene"}, {"type": "AutomaticSceneSwitch"}]}])");
     Write("Lone", R"([{"name": "Timer", "components": [{"type": "AutomaticSceneSwitch", "_waitTime": 0.5}]}])");
     Journal journal;
     ZintaroGameManager::LoadingScreenHandler()->SetLoadingScreenInstance(std::make_shared<RecordingScreen>(journal));

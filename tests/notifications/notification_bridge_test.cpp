@@ -49,7 +49,8 @@ public:
         std::int64_t value;
     };
     std::vector<Event> events;
-    void LogEvent(const std::string& c, const std::string& a, const std::optional<std::string>& l, std::int64_t v) override {
+    void LogEvent(const std::string& c, const std::string& a, const std::optional<std::string>& l,
+                  std::int64_t v) override {
         events.push_back({c, a, l, v});
     }
     void LogException(const std::string&, bool) override {}

@@ -22,8 +22,8 @@ struct ServiceEvents {
     RegistrationEventSource registered;
 
     std::size_t Subscriptions() const {
-        return localClicked.Count() + localReceived.Count() + remoteClicked.Count() +
-               remoteReceived.Count() + registered.Count();
+        return localClicked.Count() + localReceived.Count() + remoteClicked.Count() + remoteReceived.Count() +
+               registered.Count();
     }
 };
 
@@ -136,8 +136,8 @@ TEST_F(NotificationHandlerTest, ForwardsToTheLocalServiceUnchanged) {
     handler->ScheduleRepeatingNotification(when, NotificationRepeatInterval::DAY, notification);
     handler->CancelNotification("n1");
     handler->CancelAllNotifications();
-    EXPECT_EQ(calls, (Calls{"local.Post:Hi", "local.Schedule:1000:Hi", "local.Repeat:1000:3:Hi",
-                            "local.Cancel:n1", "local.CancelAll"}));
+    EXPECT_EQ(calls, (Calls{"local.Post:Hi", "local.Schedule:1000:Hi", "local.Repeat:1000:3:Hi", "local.Cancel:n1",
+                            "local.CancelAll"}));
 }
 
 TEST_F(NotificationHandlerTest, LogsTheServicesEventsUntilItsEnd) {
@@ -210,10 +210,8 @@ TEST(NotificationFactories, HoldOnlyTheNullServices) {
     RemoteNotificationFactory remote;
     EXPECT_EQ(local.Types().Identifiers(), (std::vector<std::string>{"nulllocalnotificationservice"}));
     EXPECT_EQ(remote.Types().Identifiers(), (std::vector<std::string>{"nullremotenotificationservice"}));
-    EXPECT_NE(dynamic_cast<NullLocalNotificationService*>(local.GetService(std::string("default")).get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<NullRemoteNotificationService*>(remote.GetService(std::string("x")).get()),
-              nullptr);
+    EXPECT_NE(dynamic_cast<NullLocalNotificationService*>(local.GetService(std::string("default")).get()), nullptr);
+    EXPECT_NE(dynamic_cast<NullRemoteNotificationService*>(remote.GetService(std::string("x")).get()), nullptr);
 }
 
 TEST(NotificationSetup, StartsWeekly) {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "durable_writes.h"
 #include "platform/core/preferences.h"
 #include "platform/tween/tween.h"
-#include "durable_writes.h"
 #include "scene_fixture.h"
 
 namespace fs::game::testing {
@@ -86,7 +86,8 @@ TEST_P(NoteLayout, LargestNotesFirstAndThePrinterAfterTheLast) {
         auto& billing = BillingData(s);
         billing["moneyVal"] = l.values;
         Json pictures = Json::array();
-        for (std::size_t i = 0; i < l.values.size(); ++i) pictures.push_back("emoji:" + std::string(i % 2 ? "💶" : "💵") + std::to_string(i));
+        for (std::size_t i = 0; i < l.values.size(); ++i)
+            pictures.push_back("emoji:" + std::string(i % 2 ? "💶" : "💵") + std::to_string(i));
         billing["MoneySpr"] = pictures;
     });
     EXPECT_THAT(Notes(), ElementsAreArray(l.notes));
@@ -106,8 +107,7 @@ TEST_P(NoteLayout, LargestNotesFirstAndThePrinterAfterTheLast) {
 
 INSTANTIATE_TEST_SUITE_P(Totals, NoteLayout,
                          ::testing::Values(Layout{{1, 5, 10, 20}, 37, {20, 10, 5, 1, 1}},
-                                           Layout{{5, 10}, 37, {10, 10, 10, 5}},
-                                           Layout{{1, 5, 10, 20}, 0, {}},
+                                           Layout{{5, 10}, 37, {10, 10, 10, 5}}, Layout{{1, 5, 10, 20}, 0, {}},
                                            Layout{{1, 5, 10, 20}, 40, {20, 20}}));
 
 TEST_F(BillingTest, ANoteIsPaidOnlyCloserThanThreeUnitsCountingDepth) {
@@ -116,7 +116,7 @@ TEST_F(BillingTest, ANoteIsPaidOnlyCloserThanThreeUnitsCountingDepth) {
         bool paid;
     };
     const Case cases[] = {
-        {{3, 0, 0}, false}, {{0, 0, 3}, false}, {{2, 2, 2}, false},
+        {{3, 0, 0}, false},    {{0, 0, 3}, false},   {{2, 2, 2}, false},
         {{2.99f, 0, 0}, true}, {{0, 0, 2.9f}, true}, {{1.5f, 1.5f, 1.5f}, true},
     };
     OpenAndArrive(6 * 20);
@@ -218,11 +218,22 @@ TEST_F(BillingTest, TheFinishedStoreIsWrittenDurably) {
 
 TEST_F(BillingTest, TheLoaderRefusesCounterDataThatBreaksItsGuarantees) {
     ExpectOneProblemEach({
-        {"a note worth nothing", [](Json& s) { BillingData(s)["moneyVal"] = {0, 5, 10, 20}; }, "moneyVal entry 0 is below 1"},
-        {"a picture missing", [](Json& s) { BillingData(s)["MoneySpr"] = {"emoji:💴", "emoji:💶", "emoji:💷"}; }, "moneyVal has 4 entries and MoneySpr 3"},
+        {"a note worth nothing",
+         [](Json& s) {
+             BillingData(s)["moneyVal"] = {0, 5, 10, 20};
+         },
+         "moneyVal entry 0 is below 1"},
+        {"a picture missing",
+         [](Json& s) {
+             BillingData(s)["MoneySpr"] = {"emoji:💴", "emoji:💶", "emoji:💷"};
+         },
+         "moneyVal has 4 entries and MoneySpr 3"},
         {"no level key", [](Json& s) { BillingData(s)["LevelName"] = ""; }, "LevelName is empty"},
         {"a note already counted", [](Json& s) { BillingData(s)["coinCount"] = 2; }, "coinCount must start at 0"},
-        {"the printer shown", [](Json& s) { s["objects"][1]["overrides"]["Billing/Printer"] = {{"active", true}}; },
+        {"the printer shown",
+         [](Json& s) {
+             s["objects"][1]["overrides"]["Billing/Printer"] = {{"active", true}};
+         },
          "the printer must start hidden"},
     });
 }

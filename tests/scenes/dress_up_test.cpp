@@ -31,7 +31,7 @@ struct DressUpData {
     bool partsHidden = false;
     bool rewards = true;
     int pictures = 60;
-    int extraButton = -1;                   // a category button passing this number
+    int extraButton = -1;  // a category button passing this number
 };
 
 std::string Part(int k) { return "Model/Part" + std::to_string(k); }
@@ -42,11 +42,11 @@ Json DressUpSceneData(const DressUpData& d) {
         canvas.push_back(ButtonNode("Cat" + std::to_string(k), {-850.0f + 110.0f * k, 450}, "/Game", "PropsClickFun",
                                     static_cast<int>(k)));
     if (d.extraButton >= 0)
-        canvas.push_back(ButtonNode("Cat" + std::to_string(d.extraButton), {-850, 220}, "/Game", "PropsClickFun",
-                                    d.extraButton));
+        canvas.push_back(
+            ButtonNode("Cat" + std::to_string(d.extraButton), {-850, 220}, "/Game", "PropsClickFun", d.extraButton));
     for (std::size_t k = 0; k < d.limits.size(); ++k)
-        canvas.push_back(ButtonNode("First" + std::to_string(k), {-850.0f + 110.0f * k, 340}, "/Game",
-                                    "FirstBtnClick", static_cast<int>(k)));
+        canvas.push_back(ButtonNode("First" + std::to_string(k), {-850.0f + 110.0f * k, 340}, "/Game", "FirstBtnClick",
+                                    static_cast<int>(k)));
     canvas.push_back(Node("NewPanel1", {600, 450}, {Rect(100, 60), Picture("🎀", false)}));
     canvas.push_back(Node("NewPanel2", {750, 450}, {Rect(100, 60), Picture("🎀", false)}));
 
@@ -54,13 +54,15 @@ Json DressUpSceneData(const DressUpData& d) {
         Json children = Json::array();
         for (int i = 0; i < slots; ++i) {
             const std::string slotName = i < static_cast<int>(names.size()) ? names[i] : std::to_string(i);
-            children.push_back(Node("Slot" + std::to_string(i), {-600.0f + 160.0f * i, 0},
-                                    {Rect(100, 100), Picture("👗"),
-                                     DragEvents("/Game", "OnBeginDrag", "OnDrag", "OnEndDrag")}));
+            children.push_back(
+                Node("Slot" + std::to_string(i), {-600.0f + 160.0f * i, 0},
+                     {Rect(100, 100), Picture("👗"), DragEvents("/Game", "OnBeginDrag", "OnDrag", "OnEndDrag")}));
             children.back()["name"] = slotName;
         }
-        children.push_back(ButtonNode("Down", {700, -60}, "/Game", name == "Panel2" ? "DownArrowClickFun" : "DownArrowClickFun1"));
-        children.push_back(ButtonNode("Up", {700, 60}, "/Game", name == "Panel2" ? "UpArrowClickFun" : "UpArrowClickFun1"));
+        children.push_back(
+            ButtonNode("Down", {700, -60}, "/Game", name == "Panel2" ? "DownArrowClickFun" : "DownArrowClickFun1"));
+        children.push_back(
+            ButtonNode("Up", {700, 60}, "/Game", name == "Panel2" ? "UpArrowClickFun" : "UpArrowClickFun1"));
         return Node(name, {0, y}, Json::array(), children);
     };
     Json p2 = panel("Panel2", -350, d.slots, d.slotNames);
@@ -84,8 +86,8 @@ Json DressUpSceneData(const DressUpData& d) {
     const std::size_t partCount = d.parts < 0 ? d.checks.size() : static_cast<std::size_t>(d.parts);
     Json parts = Json::array();
     for (std::size_t k = 0; k < partCount; ++k) {
-        parts.push_back(Node("Part" + std::to_string(k), {3.0f + 2.5f * (k % 3), 3.5f - 2.5f * (k / 3)},
-                             {Picture("🧍", false)}));
+        parts.push_back(
+            Node("Part" + std::to_string(k), {3.0f + 2.5f * (k % 3), 3.5f - 2.5f * (k / 3)}, {Picture("🧍", false)}));
         if (d.partsHidden) parts.back()["active"] = false;
     }
 
@@ -140,7 +142,8 @@ protected:
     std::vector<float> Widths(const std::string& panel, int n) {
         std::vector<float> out;
         SceneObject& p = Object(panel);
-        for (int i = 0; i < n; ++i) out.push_back(p.Child(static_cast<std::size_t>(i)).GetComponent<RectTransform>()->sizeDelta.x);
+        for (int i = 0; i < n; ++i)
+            out.push_back(p.Child(static_cast<std::size_t>(i)).GetComponent<RectTransform>()->sizeDelta.x);
         return out;
     }
     std::vector<std::string> PanelNames(const std::string& panel, int n) {
@@ -170,8 +173,8 @@ TEST_F(DressUpPlay, CategoryZeroOfTheOrdinarySceneIsSquareEverythingElseTakesIts
         const char* type;
         int slots, category;
         bool square;
-    } cases[] = {{"DressUp", 4, 0, true}, {"DressUp", 4, 1, false}, {"XmasDressup", 6, 0, false},
-                 {"XmasDressup", 6, 1, false}};
+    } cases[] = {
+        {"DressUp", 4, 0, true}, {"DressUp", 4, 1, false}, {"XmasDressup", 6, 0, false}, {"XmasDressup", 6, 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " category " + std::to_string(c.category));
         Engine fresh;  // each case in a scene of its own
@@ -199,8 +202,11 @@ TEST_F(DressUpPlay, CategoryZeroOfTheOrdinarySceneIsSquareEverythingElseTakesIts
 }
 
 TEST_F(DressUpPlay, ChristmasCategoriesFourAndFiveOpenWithoutADownArrow) {
-    DressUpData d{.type = "XmasDressup", .slots = 6, .firsts = {0, 8, 16, 24, 32, 38},
-                  .limits = {8, 8, 8, 8, 6, 6}, .firsts1 = {44}};
+    DressUpData d{.type = "XmasDressup",
+                  .slots = 6,
+                  .firsts = {0, 8, 16, 24, 32, 38},
+                  .limits = {8, 8, 8, 8, 6, 6},
+                  .firsts1 = {44}};
     d.checks.assign(6, 0);
     Load(DressUpSceneData(d));
     for (int k = 0; k < 6; ++k) {
@@ -212,11 +218,11 @@ TEST_F(DressUpPlay, ChristmasCategoriesFourAndFiveOpenWithoutADownArrow) {
 // ---- Paging ------------------------------------------------------------------------------------
 
 struct PageStep {
-    const char* press;                 // "open", "down" or "up"
-    std::vector<std::string> names;    // the slots' names afterwards
-    std::vector<float> widths;         // and their widths
-    bool down, up;                     // the arrows afterwards
-    int count;                         // CountVal afterwards
+    const char* press;               // "open", "down" or "up"
+    std::vector<std::string> names;  // the slots' names afterwards
+    std::vector<float> widths;       // and their widths
+    bool down, up;                   // the arrows afterwards
+    int count;                       // CountVal afterwards
 };
 
 TEST_F(DressUpPlay, PagesStepBySlotCountAndTheCounterRunsPastTheEnd) {
@@ -235,19 +241,27 @@ TEST_F(DressUpPlay, PagesStepBySlotCountAndTheCounterRunsPastTheEnd) {
         return out;
     };
     Case cases[] = {
-        {"ordinary, a category of 6", DressUpData{}, 1,
+        {"ordinary, a category of 6",
+         DressUpData{},
+         1,
          {{"open", Numbers({4, 5, 6, 7}), w({4, 5, 6, 7}), true, false, 3},
           {"down", Numbers({8, 9, 6, 7}), w({8, 9, 6, 7}), false, true, 7},
           {"up", Numbers({4, 5, 6, 7}), w({4, 5, 6, 7}), true, false, 3}}},
-        {"ordinary, a category of 10", DressUpData{}, 2,
+        {"ordinary, a category of 10",
+         DressUpData{},
+         2,
          {{"open", Numbers({10, 11, 12, 13}), w({10, 11, 12, 13}), true, false, 3},
           {"down", Numbers({14, 15, 16, 17}), w({14, 15, 16, 17}), true, true, 7},
           {"down", Numbers({18, 19, 16, 17}), w({18, 19, 16, 17}), false, true, 11},
           {"up", Numbers({14, 15, 16, 17}), w({14, 15, 16, 17}), true, true, 7},
           {"up", Numbers({10, 11, 12, 13}), w({10, 11, 12, 13}), true, false, 3}}},
         {"Christmas, a category of 8",
-         DressUpData{.type = "XmasDressup", .slots = 6, .firsts = {0, 8, 16, 24, 32, 38},
-                     .limits = {8, 8, 8, 8, 6, 6}, .firsts1 = {44}, .checks = {0, 0, 0, 0, 0, 0}},
+         DressUpData{.type = "XmasDressup",
+                     .slots = 6,
+                     .firsts = {0, 8, 16, 24, 32, 38},
+                     .limits = {8, 8, 8, 8, 6, 6},
+                     .firsts1 = {44},
+                     .checks = {0, 0, 0, 0, 0, 0}},
          1,
          {{"open", Numbers({8, 9, 10, 11, 12, 13}), w({8, 9, 10, 11, 12, 13}), true, false, 5},
           {"down", Numbers({14, 15, 10, 11, 12, 13}), w({8, 9, 10, 11, 12, 13}), false, true, 11},
@@ -260,8 +274,9 @@ TEST_F(DressUpPlay, PagesStepBySlotCountAndTheCounterRunsPastTheEnd) {
         for (const auto& step : c.steps) {
             SCOPED_TRACE(step.press);
             const std::string press = step.press;
-            Click(press == "open" ? "Canvas/Cat" + std::to_string(c.category)
-                                  : press == "down" ? "Canvas/Panel2/Down" : "Canvas/Panel2/Up");
+            Click(press == "open"   ? "Canvas/Cat" + std::to_string(c.category)
+                  : press == "down" ? "Canvas/Panel2/Down"
+                                    : "Canvas/Panel2/Up");
             EXPECT_EQ(PanelNames("Canvas/Panel2", c.data.slots), step.names);
             EXPECT_EQ(Widths("Canvas/Panel2", c.data.slots), step.widths);
             EXPECT_EQ(Active("Canvas/Panel2/Down"), step.down);
@@ -280,7 +295,8 @@ TEST_F(DressUpPlay, SecondPanelOfTheOrdinarySceneDropsOnTheCategoryTheChooserOpe
     Click("Canvas/Panel3/Sub1");
     EXPECT_TRUE(Active("Canvas/Panel4"));
     EXPECT_EQ(PanelNames("Canvas/Panel4", 4), Numbers({40, 41, 42, 43}));
-    EXPECT_EQ(Widths("Canvas/Panel4", 4), (std::vector<float>{ThumbWidth(40), ThumbWidth(41), ThumbWidth(42), ThumbWidth(43)}));
+    EXPECT_EQ(Widths("Canvas/Panel4", 4),
+              (std::vector<float>{ThumbWidth(40), ThumbWidth(41), ThumbWidth(42), ThumbWidth(43)}));
     EXPECT_TRUE(Active("Canvas/Panel4/Down"));
     EXPECT_FALSE(Active("Canvas/Panel4/Up"));
     // Category 2 holds 10 thumbnails: the sub-group pages to offsets 4..7, then 8 and 9.
@@ -300,9 +316,15 @@ TEST_F(DressUpPlay, SecondPanelOfTheOrdinarySceneDropsOnTheCategoryTheChooserOpe
 }
 
 TEST_F(DressUpPlay, ChristmasSecondPanelOpensItsCategoryAndPagesByItsOwnSlotCount) {
-    DressUpData d{.type = "XmasDressup", .slots = 6, .slots1 = 3, .firsts = {0, 8, 16, 24, 32, 38},
-                  .limits = {8, 8, 8, 8, 3, 6}, .firsts1 = {44, 52, 60, 68, 76}, .checks = {0, 0, 0, 0, 0, 0},
-                  .partsHidden = true, .pictures = 90};
+    DressUpData d{.type = "XmasDressup",
+                  .slots = 6,
+                  .slots1 = 3,
+                  .firsts = {0, 8, 16, 24, 32, 38},
+                  .limits = {8, 8, 8, 8, 3, 6},
+                  .firsts1 = {44, 52, 60, 68, 76},
+                  .checks = {0, 0, 0, 0, 0, 0},
+                  .partsHidden = true,
+                  .pictures = 90};
     Load(DressUpSceneData(d));
     Click("Canvas/First1");
     Click("Canvas/Panel3/Sub3");  // category 3: numbers 68..75
@@ -398,7 +420,9 @@ TEST_F(DressUpPlay, TheDoneButtonShowsOnceEveryPartCounts) {
         std::vector<int> checks;
         std::vector<Drop> drops;
     } cases[] = {
-        {"nothing preset", {0, 0, 0}, {{0, true, false}, {0, true, false}, {1, true, false}, {2, false, false}, {2, true, true}}},
+        {"nothing preset",
+         {0, 0, 0},
+         {{0, true, false}, {0, true, false}, {1, true, false}, {2, false, false}, {2, true, true}}},
         {"two preset", {1, 0, 1}, {{1, false, false}, {1, true, true}, {0, false, true}}},
         {"all preset: the first drop, even a miss", {1, 1, 1}, {{2, false, true}}},
     };
@@ -428,8 +452,11 @@ TEST_F(DressUpPlay, PageChangesScheduleTheLockCheckUnlessEverythingIsUnlocked) {
         int unlockAll;
         bool rewards;
         bool scheduled;
-    } cases[] = {{"DressUp", 0, true, true},       {"DressUp", 1, true, false},     {"DressUp", 0, false, false},
-                 {"XmasDressup", 0, true, true},   {"XmasDressup", 1, true, false}};
+    } cases[] = {{"DressUp", 0, true, true},
+                 {"DressUp", 1, true, false},
+                 {"DressUp", 0, false, false},
+                 {"XmasDressup", 0, true, true},
+                 {"XmasDressup", 1, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.type << " UnlockAll " << c.unlockAll << " rewards " << c.rewards);
         Engine fresh;
@@ -473,7 +500,8 @@ TEST_F(DressUpPlay, TheLoaderRefusesDataThePagesAndDropsWouldRunPast) {
          "category 3 shows thumbnails 20 to 27, but there are pictures for 0 to 25"},
         {"a sub-group past the pictures", DressUpData{.firsts1 = {30, 58}},
          "sub-group 1 shows thumbnails 58 to 61, but there are pictures for 0 to 59"},
-        {"a check per part", DressUpData{.checks = {0, 0}, .parts = 3}, "ModelCheckArr has 2 entries for 3 model parts"},
+        {"a check per part", DressUpData{.checks = {0, 0}, .parts = 3},
+         "ModelCheckArr has 2 entries for 3 model parts"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,10 +29,10 @@ struct MakeOverData {
     std::string type = "MakeOver";
     // 0 tool, fill, animation; 1 fill; 2 tool, animation, at once; 3 fill and cross-fade;
     // 4 fill; 5 at once; 6 tool, fill and cross-fade; 7 animation (the swatch picture), fill.
-    std::vector<Category> categories{{true, true, true, false},  {false, true, false, false},
-                                     {true, false, true, false}, {false, true, false, true},
+    std::vector<Category> categories{{true, true, true, false},   {false, true, false, false},
+                                     {true, false, true, false},  {false, true, false, true},
                                      {false, true, false, false}, {},
-                                     {true, true, false, true},  {false, true, true, false}};
+                                     {true, true, false, true},   {false, true, true, false}};
     int slots = 5;
     int colours = 200;
     bool rewards = false;
@@ -64,8 +64,7 @@ Json MakeOverSceneData(const MakeOverData& d) {
         }
         fades.push_back(cat.fade ? Json("/Model/Fade" + k) : Json(nullptr));
         if (cat.tool) {
-            Json tool = Node("Tool" + k, {-7, 0}, {Picture("🖌", false)},
-                             {Node("Tip", {}, {Picture("⚪", false)})});
+            Json tool = Node("Tool" + k, {-7, 0}, {Picture("🖌", false)}, {Node("Tip", {}, {Picture("⚪", false)})});
             tool["active"] = false;
             tool["children"][0]["active"] = false;
             tools.push_back(tool);
@@ -85,14 +84,16 @@ Json MakeOverSceneData(const MakeOverData& d) {
     Json palette = Json::array(), slots = Json::array(), extras = Json::array();
     for (int i = 0; i < d.slots; ++i) {
         const std::string name = "Drag-" + std::to_string(i);
-        palette.push_back(Node(name, {-500.0f + 200.0f * i, 0},
-                               {Rect(100, 100), Picture("🎨"), DragEvents("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")}));
+        palette.push_back(
+            Node(name, {-500.0f + 200.0f * i, 0},
+                 {Rect(100, 100), Picture("🎨"), DragEvents("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")}));
         slots.push_back("Canvas/Palette/" + name);
     }
     for (int i = 0; i < d.slots; ++i) {
         const std::string name = "Extra-" + std::to_string(i);
-        palette.push_back(Node(name, {-500.0f + 200.0f * i, 150},
-                               {Rect(100, 100), Picture("🖍"), DragEvents("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")}));
+        palette.push_back(
+            Node(name, {-500.0f + 200.0f * i, 150},
+                 {Rect(100, 100), Picture("🖍"), DragEvents("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")}));
         palette.back()["active"] = false;
         extras.push_back("Canvas/Palette/" + name);
     }
@@ -185,8 +186,8 @@ std::vector<std::string> DragNames(int first, int count) {
 TEST_F(MakeOverPlay, CategoryOneOffersFourPagesFromItsFirstColour) {
     struct Case {
         const char* type;
-        int first, last;  // the first colour of the first and of the fourth page
-        long long clicks; // click cues: the category button's (the arrows make none)
+        int first, last;   // the first colour of the first and of the fourth page
+        long long clicks;  // click cues: the category button's (the arrows make none)
     } cases[] = {{"MakeOver", 6, 21, 1}, {"MakeOverTobra", 20, 35, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -252,12 +253,12 @@ TEST_F(MakeOverPlay, ADropAppliesStrictlyInsideTwoUnitsInSpace) {
         int category;  // 5: the swatch itself is dragged; 2: the tool is
         Vec3 offset;   // what is dragged minus the part, at the release
         bool hit;
-    } cases[] = {{5, {2.0f, 0, 0}, false}, {5, {1.99f, 0, 0}, true},      {5, {0, 0, 2.0f}, false},
+    } cases[] = {{5, {2.0f, 0, 0}, false}, {5, {1.99f, 0, 0}, true},       {5, {0, 0, 2.0f}, false},
                  {5, {0, 0, 1.99f}, true}, {5, {1.2f, 1.2f, 1.2f}, false}, {5, {1.1f, 1.1f, 1.1f}, true},
                  {2, {2.0f, 0, 0}, false}, {2, {0, -1.99f, 0}, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "category " << c.category << " offset " << c.offset.x << ", "
-                                          << c.offset.y << ", " << c.offset.z);
+        SCOPED_TRACE(::testing::Message() << "category " << c.category << " offset " << c.offset.x << ", " << c.offset.y
+                                          << ", " << c.offset.z);
         Engine fresh;
         Load(MakeOverSceneData({}));
         // The palette at the canvas origin and the release at the middle of the screen put
@@ -500,7 +501,8 @@ TEST_F(MakeOverPlay, TheLoaderRefusesDataThePalettesWouldRunPast) {
          "category 7 shows colours 42 to 61, but PanelPartsSprs has 60 entries"},
         {"colours of the second scene", MakeOverData{.type = "MakeOverTobra", .colours = 150},
          "category 7 shows colours 140 to 159, but PanelPartsSprs has 150 entries"},
-        {"a colour number per slot", MakeOverData{.curPanelIDS = {0, 0, 0}}, "curPanelIDS has 3 entries for 5 swatch slots"},
+        {"a colour number per slot", MakeOverData{.curPanelIDS = {0, 0, 0}},
+         "curPanelIDS has 3 entries for 5 swatch slots"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

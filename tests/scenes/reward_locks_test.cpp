@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/sqlite_preferences.h"
 #include "durable_writes.h"
+#include "platform/core/sqlite_preferences.h"
 #include "reward_play.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
@@ -28,12 +28,12 @@ using ::testing::HasSubstr;
 /// One scene with locks, as a child opens the page that holds a locked item.
 struct LockScene {
     const char* scene;
-    const char* open;          // button paths pressed in order to show the page
-    int item;                  // a locked item on that page (RewardLockID of the scene file)
-    int slot;                  // its slot index on the page
-    const char* slotPath;      // the slot showing it
-    const char* target;        // where the item is dropped
-    float iconOffsetX;         // world units from the slot to its icon
+    const char* open;      // button paths pressed in order to show the page
+    int item;              // a locked item on that page (RewardLockID of the scene file)
+    int slot;              // its slot index on the page
+    const char* slotPath;  // the slot showing it
+    const char* target;    // where the item is dropped
+    float iconOffsetX;     // world units from the slot to its icon
 };
 
 const LockScene kScenes[] = {
@@ -145,9 +145,7 @@ TEST_F(RewardLockPlay, AnItemStoredAsUnlockedIsNeverLockedAndTheKeyIsPerScene) {
 }
 
 TEST_F(RewardLockPlay, TwoScenesWithTheirOwnLevelNamesKeepTheirOwnUnlocks) {
-    auto named = [](const char* level) {
-        return [level](Json& scene) { GameData(scene)["LevelName"] = level; };
-    };
+    auto named = [](const char* level) { return [level](Json& scene) { GameData(scene)["LevelName"] = level; }; };
     LoadScene("DressUp", named("Summer"));
     Open(kScenes[0]);
     Unlock(1);
@@ -228,7 +226,7 @@ TEST_F(RewardLockPlay, TheRewardOpensTheItemForGoodWithTheEffectOnIt) {
         DebugLog::Clear();
         Unlock(s.slot);
         EXPECT_THAT(DebugLog::Lines(), ::testing::IsSupersetOf({"Got Reward Call from Ads", "Rewarding Method Started",
-                                                               "Rewarding Method Ended"}));
+                                                                "Rewarding Method Ended"}));
         EXPECT_EQ(PrefKeys::Reward(s.scene, s.item).Get(), 1);
         EXPECT_TRUE(writes.Durable(PrefKeys::Reward(s.scene, s.item).Name()));  // synced: a power cut keeps it
         EXPECT_FALSE(icon.ActiveSelf());

@@ -93,8 +93,8 @@ protected:
 
     SceneObject& Obj(const std::string& path) {
         SceneObject* root = engine.ActiveScene().FindRoot(path.substr(0, path.find('/')));
-        SceneObject* o = root && path.find('/') != std::string::npos ? root->FindPath(path.substr(path.find('/') + 1))
-                                                                     : root;
+        SceneObject* o =
+            root && path.find('/') != std::string::npos ? root->FindPath(path.substr(path.find('/') + 1)) : root;
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
     }

@@ -47,7 +47,8 @@ inline Json ButtonNode(std::string name, Vec3 at, const std::string& target, con
     Json binding = {{"target", target}, {"operation", op}};
     if (!arg.is_null()) binding["arg"] = std::move(arg);
     return Node(std::move(name), at,
-                {Rect(90, 70), {{"type", "Image"}, {"sprite", "shape:roundrect"}},
+                {Rect(90, 70),
+                 {{"type", "Image"}, {"sprite", "shape:roundrect"}},
                  {{"type", "Button"}, {"onClick", {binding}}}});
 }
 
@@ -63,9 +64,9 @@ inline Json DragEvents(const std::string& target, const std::string& begin, cons
 /// An audio manager with a clip on every source, and the scene's settings manager pointing at it.
 inline Json SoundRig() {
     const Json clip = {{"length", 0.5}, {"wave", "sine"}, {"frequency", 440}};
-    const char* sources[] = {"bgmSrc",       "btnClickSrc",  "settingClickSrc", "revealSrc",
-                             "dropSrc",      "levelFinishSrc", "particleSrc1",  "particleSrc2",
-                             "specialSrc1",  "specialSrc2",  "LoopSnd"};
+    const char* sources[] = {"bgmSrc",      "btnClickSrc",    "settingClickSrc", "revealSrc",
+                             "dropSrc",     "levelFinishSrc", "particleSrc1",    "particleSrc2",
+                             "specialSrc1", "specialSrc2",    "LoopSnd"};
     Json manager = {{"type", "AudioManager"}, {"clips", {clip, clip, clip, clip}}};
     Json children = Json::array();
     for (const char* s : sources) {
@@ -166,7 +167,8 @@ protected:
     void Drag(const std::string& path, Vec3 to, int steps = 4) {
         const Vec3 from = Object(path).Position();
         Press(from);
-        for (int i = 1; i <= steps; ++i) MoveTo(Vec3::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+        for (int i = 1; i <= steps; ++i)
+            MoveTo(Vec3::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
         Release(to);
     }
     void Click(const std::string& path) {

@@ -63,27 +63,29 @@ Json SpaSceneData(const SpaData& d) {
                         {Node("P0", {-50, 50}), Node("P1", {-40, 45}), Node("P2", {60, -30}), Node("P3", {60, 40})}));
     for (const char* side : {"SliceL", "SliceR"}) {
         Json slice = Node(side, {std::string(side) == "SliceL" ? -80.0f : 80.0f, 60},
-                          {Rect(60, 60), Picture("🥒"), CanvasGroupOf(false),
+                          {Rect(60, 60),
+                           Picture("🥒"),
+                           CanvasGroupOf(false),
                            {{"type", "Button"},
-                            {"onClick", {{{"target", "/Game"}, {"operation", "CucumberClickFun"},
-                                          {"arg", {{"object", std::string("Canvas/Face/") + side}}}}}}}});
+                            {"onClick",
+                             {{{"target", "/Game"},
+                               {"operation", "CucumberClickFun"},
+                               {"arg", {{"object", std::string("Canvas/Face/") + side}}}}}}}});
         slice["active"] = false;
         face.push_back(slice);
     }
 
-    Json canvas = Node("Canvas", {}, Json::array(),
-                       {Node("Face", {}, {Rect(300, 300), Picture("🙂", false)}, face),
-                        Node("Shelf", {-700, 0}, Json::array(), tools),
-                        Node("Drag"),
-                        hidden(Node("Loader", {0, -420}, {Rect(400, 40), Picture("⬜", false)},
-                                    {Node("Bar", {}, {Rect(400, 40), Picture("🟩", false)})})),
-                        hidden(Node("Sponge", {}, {Picture("🧽", false)})),
-                        hidden(Node("Slice", {}, {Picture("🥒", false)})),
-                        hidden(Node("Timer", {0, 420}, {{{"type", "Text"}, {"text", ""}}})),
-                        hidden(Node("Next", {800, -420}, {Picture("▶️", false)})),
-                        hidden(Node("Arrow", {0, 200}, {Picture("⬇️", false)})),
-                        hidden(Node("Final", {}, {Picture("🎉", false)})),
-                        Node("Hand", {}, {Picture("👆", false)})});
+    Json canvas =
+        Node("Canvas", {}, Json::array(),
+             {Node("Face", {}, {Rect(300, 300), Picture("🙂", false)}, face),
+              Node("Shelf", {-700, 0}, Json::array(), tools), Node("Drag"),
+              hidden(Node("Loader", {0, -420}, {Rect(400, 40), Picture("⬜", false)},
+                          {Node("Bar", {}, {Rect(400, 40), Picture("🟩", false)})})),
+              hidden(Node("Sponge", {}, {Picture("🧽", false)})), hidden(Node("Slice", {}, {Picture("🥒", false)})),
+              hidden(Node("Timer", {0, 420}, {{{"type", "Text"}, {"text", ""}}})),
+              hidden(Node("Next", {800, -420}, {Picture("▶️", false)})),
+              hidden(Node("Arrow", {0, 200}, {Picture("⬇️", false)})),
+              hidden(Node("Final", {}, {Picture("🎉", false)})), Node("Hand", {}, {Picture("👆", false)})});
     canvas["scale"] = 0.01;
     canvas["children"][3]["children"][0]["scale"] = {0, 1, 1};
 
@@ -147,8 +149,11 @@ TEST_F(SpaPlay, ARubbingToolWorksOnlyStrictlyInsideOneUnitOfTheFaceInXAndY) {
     struct Case {
         Vec3 offset;  // tool minus face
         bool works;
-    } cases[] = {{{1.0f, 0, 0}, false}, {{0.99f, 0, 0}, true}, {{0, -1.0f, 0}, false},
-                 {{0.6f, 0.8f, 0}, false}, {{0, 0.99f, 30}, true}};
+    } cases[] = {{{1.0f, 0, 0}, false},
+                 {{0.99f, 0, 0}, true},
+                 {{0, -1.0f, 0}, false},
+                 {{0.6f, 0.8f, 0}, false},
+                 {{0, 0.99f, 30}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "offset " << c.offset.x << ", " << c.offset.y << ", " << c.offset.z);
         Engine fresh;
@@ -377,7 +382,8 @@ TEST_F(SpaPlay, TheLastToolFinishesOnceAndHidesEveryTool) {
 TEST_F(SpaPlay, AToolNotNamedByItsNumberIsRefusedAtLoadAndSkippedAtRunTime) {
     const auto problems = Problems(SpaSceneData({.toolName = "Scrub"}));
     bool found = false;
-    for (const auto& p : problems) found = found || p.find("PropsArr[0] is named 'Scrub', not '0'") != std::string::npos;
+    for (const auto& p : problems)
+        found = found || p.find("PropsArr[0] is named 'Scrub', not '0'") != std::string::npos;
     EXPECT_TRUE(found) << ::testing::PrintToString(problems);
 
     Load(SpaSceneData({}));

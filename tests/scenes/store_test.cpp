@@ -1,6 +1,6 @@
-#include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <algorithm>
 
@@ -28,9 +28,15 @@ bool IsInstance(const Store* s) {
     return T::instance.Get() == s;
 }
 const StoreCase kStores[] = {
-    {"Beach", IsInstance<Beach>},           {"Candy", IsInstance<Candy>},       {"DivaFashion", IsInstance<DivaFashion>},
-    {"DiyFashion", IsInstance<DiyFashion>}, {"FabFashion", IsInstance<FabFashion>}, {"Jwellery", IsInstance<Jwellery>},
-    {"Sass", IsInstance<Sass>},             {"ShoeShop", IsInstance<ShoeShop>}, {"XmasDress", IsInstance<XmasDress>},
+    {"Beach", IsInstance<Beach>},
+    {"Candy", IsInstance<Candy>},
+    {"DivaFashion", IsInstance<DivaFashion>},
+    {"DiyFashion", IsInstance<DiyFashion>},
+    {"FabFashion", IsInstance<FabFashion>},
+    {"Jwellery", IsInstance<Jwellery>},
+    {"Sass", IsInstance<Sass>},
+    {"ShoeShop", IsInstance<ShoeShop>},
+    {"XmasDress", IsInstance<XmasDress>},
 };
 
 TEST_F(SceneTest, EveryStoreLoadsAndSetsItsOwnInstance) {
@@ -74,7 +80,8 @@ TEST_F(SceneTest, TheFirstScenesSoundManagerServesEveryStore) {
 TEST_F(SceneTest, PriceTagsReadDollarAndThePrice) {
     LoadStore("Beach", [](Json& s) { StoreData(s)["PriceVal"] = {10, 25, 1000, 0, 7, 12345, 3, 99}; });
     std::vector<std::string> tags;
-    for (int i = 0; i < 8; ++i) tags.push_back(Obj("Shop/Shelf/" + std::to_string(i) + "/Tag").GetComponent<Text>()->text);
+    for (int i = 0; i < 8; ++i)
+        tags.push_back(Obj("Shop/Shelf/" + std::to_string(i) + "/Tag").GetComponent<Text>()->text);
     EXPECT_THAT(tags, ElementsAre("$10", "$25", "$1000", "$0", "$7", "$12345", "$3", "$99"));
 }
 
@@ -137,8 +144,8 @@ struct DropCase {
 
 TEST_F(SceneTest, AnItemIsBoughtOnlyCloserThanTwoUnitsCountingXAndY) {
     const DropCase cases[] = {
-        {{2, 0, 0}, false},     {{0, -2, 0}, false},     {{1.99f, 0, 0}, true},    {{0, 1.99f, 40}, true},
-        {{1.5f, 1.5f, 0}, false}, {{1.2f, 1.5f, -30}, true},
+        {{2, 0, 0}, false},     {{0, -2, 0}, false},      {{1.99f, 0, 0}, true},
+        {{0, 1.99f, 40}, true}, {{1.5f, 1.5f, 0}, false}, {{1.2f, 1.5f, -30}, true},
     };
     LoadStore();
     SceneObject& shop = Obj("Shop");
@@ -228,7 +235,7 @@ TEST_F(SceneTest, ArrowNumbersOtherThanZeroAndOneChangeNothing) {
         bool wantRight, wantLeft;
     };
     const Case cases[] = {
-        {false, false, 0, true, false}, {true, false, 1, false, true}, {false, true, 2, false, true},
+        {false, false, 0, true, false}, {true, false, 1, false, true},    {false, true, 2, false, true},
         {true, false, 2, true, false},  {false, false, -1, false, false}, {true, true, 7, true, true},
     };
     LoadStore();
@@ -257,7 +264,8 @@ TEST_F(SceneTest, TheCustomerWalksInThenOutToTheBillingPanel) {
     Wait(1.05f);
     EXPECT_EQ(customer.Position(), stop);
     std::vector<int> order = Shop().DressArr;
-    EXPECT_EQ(Obj("Shop/Wish/Option").GetComponent<Image>()->sprite, Shop().DressSpr[static_cast<std::size_t>(order[0])])
+    EXPECT_EQ(Obj("Shop/Wish/Option").GetComponent<Image>()->sprite,
+              Shop().DressSpr[static_cast<std::size_t>(order[0])])
         << "the first wish of the shuffled order";
     std::sort(order.begin(), order.end());
     EXPECT_THAT(order, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8));
@@ -337,7 +345,8 @@ TEST_F(SceneTest, AWishPastTheEndOfTheOrderIsLoggedOnce) {
     const SpriteRef before = Obj("Shop/Wish/Option").GetComponent<Image>()->sprite;
     DebugLog::Clear();
     SendMessage(Obj("Shop"), "ShowPopup");
-    EXPECT_THAT(DebugLog::Lines(), ElementsAre(HasSubstr("ShowPopup skipped: index 1 is outside DressArr (1 entries)")));
+    EXPECT_THAT(DebugLog::Lines(),
+                ElementsAre(HasSubstr("ShowPopup skipped: index 1 is outside DressArr (1 entries)")));
     EXPECT_EQ(Obj("Shop/Wish/Option").GetComponent<Image>()->sprite, before);
     EXPECT_EQ(Obj("Shop/Wish").LocalScale(), (Vec3{1, 1, 1})) << "no pop either";
     EXPECT_EQ(Tweens::Count(&Obj("Shop/Wish")), 0);

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     const std::string file = argv[1];
     std::vector<std::uint32_t> wanted;
     for (int i = 2; i + 1 < argc; i += 2)
-        if (std::strcmp(argv[i], "--colour") == 0) wanted.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 16)));
+        if (std::strcmp(argv[i], "--colour") == 0)
+            wanted.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 16)));
 
     SDL_Surface* raw = IMG_Load(file.c_str());
     if (!raw) return fail(file, std::string("not a readable PNG: ") + IMG_GetError());
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     std::snprintf(hex, sizeof hex, "%06x", mostColour);
     if (counts.size() < 64) return fail(file, "only " + std::to_string(counts.size()) + " colours: blank or nearly");
     if (most * 100 > total * 85)
-        return fail(file, "one colour (#" + std::string(hex) + ") covers " + std::to_string(most * 100 / total) + "% of it");
+        return fail(file,
+                    "one colour (#" + std::string(hex) + ") covers " + std::to_string(most * 100 / total) + "% of it");
     for (std::uint32_t c : wanted) {
         const auto it = counts.find(c);
         const long n = it == counts.end() ? 0 : it->second;

@@ -26,12 +26,10 @@ struct HitCase {
 
 TEST_F(SupportTest, CheckHitIsStrictOnEachAxisAndIgnoresDepth) {
     const HitCase cases[] = {
-        {{0, 0, 0}, {0.5f, 0.5f, 0}, 1, 1, true},
-        {{0, 0, 0}, {1, 0, 0}, 1, 1, false},    // exactly maxX
-        {{0, 0, 0}, {0, -1, 0}, 1, 1, false},   // exactly maxY, other side
-        {{2, 3, 0}, {1.1f, 2.1f, 50}, 1, 1, true},  // depth is not compared
-        {{0, 0, 0}, {0.2f, 3, 0}, 1, 5, true},
-        {{0, 0, 0}, {0.2f, 3, 0}, 1, 2, false},
+        {{0, 0, 0}, {0.5f, 0.5f, 0}, 1, 1, true},  {{0, 0, 0}, {1, 0, 0}, 1, 1, false},  // exactly maxX
+        {{0, 0, 0}, {0, -1, 0}, 1, 1, false},                                            // exactly maxY, other side
+        {{2, 3, 0}, {1.1f, 2.1f, 50}, 1, 1, true},                                       // depth is not compared
+        {{0, 0, 0}, {0.2f, 3, 0}, 1, 5, true},     {{0, 0, 0}, {0.2f, 3, 0}, 1, 2, false},
     };
     SceneObject& a = Make("A");
     SceneObject& b = Make("B");

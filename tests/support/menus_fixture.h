@@ -36,8 +36,9 @@ inline Json Bind(const std::string& target, const std::string& op, Json arg = nu
 
 /// The object tagged "Audio" with an AudioManager whose every source has a clip named after it.
 inline Json AudioRig() {
-    const char* sources[] = {"bgmSrc",      "btnClickSrc", "settingClickSrc", "revealSrc",   "dropSrc", "levelFinishSrc",
-                             "particleSrc1", "particleSrc2", "specialSrc1",    "specialSrc2", "LoopSnd"};
+    const char* sources[] = {"bgmSrc",      "btnClickSrc",    "settingClickSrc", "revealSrc",
+                             "dropSrc",     "levelFinishSrc", "particleSrc1",    "particleSrc2",
+                             "specialSrc1", "specialSrc2",    "LoopSnd"};
     Json manager = {{"type", "AudioManager"}};
     Json children = Json::array();
     for (const char* s : sources) {
@@ -53,9 +54,9 @@ class MenusTest : public SupportTest {
 protected:
     MenusTest() {
         RegisterSupportTypes();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("fs_menus_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("fs_menus_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         engine.Loader().SetScenesFolder(dir_);
     }

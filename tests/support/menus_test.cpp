@@ -18,7 +18,9 @@ namespace {
 // ---- Exit panel ----------------------------------------------------------------------------
 
 Json ExitPanelObject() {
-    const Json slide = {{"length", 0.3}, {"keys", {{{"time", 0}, {"localScale", {0, 0, 1}}}, {{"time", 0.3}, {"localScale", {1, 1, 1}}}}}};
+    const Json slide = {
+        {"length", 0.3},
+        {"keys", {{{"time", 0}, {"localScale", {0, 0, 1}}}, {{"time", 0.3}, {"localScale", {1, 1, 1}}}}}};
     Json o = Obj("Exit", {{{"type", "ExitPanel"}, {"Panel", "./Panel"}, {"BlockPanel", "./Block"}}},
                  {Obj("Block", {{{"type", "Image"}}}),
                   Obj("Panel", {{{"type", "Animator"}, {"states", {{"movein", slide}, {"moveout", slide}}}}},
@@ -75,16 +77,21 @@ TEST_F(MenusTest, ASecondExitPanelRemovesItselfAndTheFirstSurvivesLoads) {
 Json Player() {
     const Json clip = {{"name", "One"}, {"length", 0.3}};
     return Obj("Player",
-               {{{"type", "AudioControl"}, {"BGM", "./Music"}, {"PlaySound", "./Sfx"}, {"PlayLoop", "./Loop"},
-                 {"BtnClick", "./Click"}, {"SingleClips", {clip, clip}}, {"LoopClips", {clip}}}},
+               {{{"type", "AudioControl"},
+                 {"BGM", "./Music"},
+                 {"PlaySound", "./Sfx"},
+                 {"PlayLoop", "./Loop"},
+                 {"BtnClick", "./Click"},
+                 {"SingleClips", {clip, clip}},
+                 {"LoopClips", {clip}}}},
                {Obj("Music", {Source("Tune", 4)}), Obj("Sfx", {{{"type", "AudioSource"}}}),
                 Obj("Loop", {{{"type", "AudioSource"}}}), Obj("Click", {Source("Click", 0.1f)})});
 }
 
 Json VolumePanel() {
     auto slider = [](const std::string& name, const std::string& op) {
-        return Obj(name, {{{"type", "Slider"},
-                           {"onValueChanged", {Bind("/Volume", op, {{"object", "/Volume/" + name}})}}}});
+        return Obj(name,
+                   {{{"type", "Slider"}, {"onValueChanged", {Bind("/Volume", op, {{"object", "/Volume/" + name}})}}}});
     };
     return Obj("Volume", {{{"type", "SettingPanel"}, {"MusicSlider", "./Music"}, {"SfxSlider", "./Sfx"}}},
                {slider("Music", "AdjustMusicVolume"), slider("Sfx", "AdjustSfxVolume")});
@@ -136,8 +143,10 @@ TEST_F(MenusTest, AButtonNewRunsItsOwnClickFirstThenTheClickSound) {
 
 TEST_F(MenusTest, AButtonNewWithoutAPlayerStillClicks) {
     AudioControl::instance = nullptr;
-    WriteScene("Menu", {Obj("Button", {{{"type", "Image"}}, ClickButton({Bind("/Button", "SetActive", false)}),
-                                       {{"type", "ButtonNew"}}})});
+    WriteScene(
+        "Menu",
+        {Obj("Button",
+             {{{"type", "Image"}}, ClickButton({Bind("/Button", "SetActive", false)}), {{"type", "ButtonNew"}}})});
     Open("Menu");
     Get<Button>("Button").Press();
     EXPECT_FALSE(At("Button").ActiveSelf());
@@ -159,7 +168,8 @@ TEST_F(MenusTest, TheVolumePanelStartsAtOneAndKeepsEveryMoveForTheNextScene) {
     EXPECT_EQ(Get<AudioSource>("Player/Music").volume, 0.25f);
     Get<Slider>("Volume/Sfx").SetValue(0.6f);
     EXPECT_EQ(PrefKeys::SFXVOL.Get(), 0.6f);
-    for (const char* s : {"Player/Sfx", "Player/Loop", "Player/Click"}) EXPECT_EQ(Get<AudioSource>(s).volume, 0.6f) << s;
+    for (const char* s : {"Player/Sfx", "Player/Loop", "Player/Click"})
+        EXPECT_EQ(Get<AudioSource>(s).volume, 0.6f) << s;
     EXPECT_FALSE(PrefKeys::BGMVolume.IsStored()) << "the two volume systems share nothing";
 
     Open("Menu");
@@ -174,8 +184,11 @@ TEST(PercentEncode, KeepsUnreservedBytesAndEncodesTheRest) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"Zintaro games", "Zintaro%20games"}, {"a-b.c_d~e", "a-b.c_d~e"}, {"&=?#/+", "%26%3D%3F%23%2F%2B"},
-                 {"é", "%C3%A9"}, {"", ""}};
+    } cases[] = {{"Zintaro games", "Zintaro%20games"},
+                 {"a-b.c_d~e", "a-b.c_d~e"},
+                 {"&=?#/+", "%26%3D%3F%23%2F%2B"},
+                 {"é", "%C3%A9"},
+                 {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(PercentEncode(c.in), c.out) << c.in;
 }
 
@@ -183,19 +196,23 @@ Json GateScene() {
     Json digits = Json::array();
     for (int d = 0; d <= 9; ++d)
         digits.push_back(Obj(std::to_string(d), {{{"type", "Image"}}, ClickButton({Bind("/Gate", "Digit", d)})}));
-    Json gate = Obj("Gate", {{{"type", "ParentsGate"}, {"Panel", "./Panel"}, {"Question", "./Panel/Question"},
-                             {"Answer", "./Panel/Answer"}}},
+    Json gate = Obj("Gate",
+                    {{{"type", "ParentsGate"},
+                      {"Panel", "./Panel"},
+                      {"Question", "./Panel/Question"},
+                      {"Answer", "./Panel/Answer"}}},
                     {Obj("Panel", Json::array(),
                          {Obj("Question", {{{"type", "Text"}}}), Obj("Answer", {{{"type", "Text"}}}),
                           Obj("Digits", Json::array(), digits),
                           Obj("Close", {{{"type", "Image"}}, ClickButton({Bind("/Gate", "Close")})})})});
     gate["children"][0]["active"] = false;
-    Json more = Obj("More", {{{"type", "Image"}},
-                             ClickButton({Bind("/More", "Ask")}),
-                             {{"type", "MoreGamesManager"}},
-                             {{"type", "GatedButton"}, {"gate", "/Gate"}, {"onPassed", {Bind("/More", "MoreBtnClickFun")}}}});
-    Json sw = Obj("Switch", {{{"type", "Toggle"}},
-                             {{"type", "GatedButton"}, {"gate", "/Gate"}, {"toggle", "/Switch"}}});
+    Json more =
+        Obj("More", {{{"type", "Image"}},
+                     ClickButton({Bind("/More", "Ask")}),
+                     {{"type", "MoreGamesManager"}},
+                     {{"type", "GatedButton"}, {"gate", "/Gate"}, {"onPassed", {Bind("/More", "MoreBtnClickFun")}}}});
+    Json sw =
+        Obj("Switch", {{{"type", "Toggle"}}, {{"type", "GatedButton"}, {"gate", "/Gate"}, {"toggle", "/Switch"}}});
     return Json::array({gate, more, sw});
 }
 

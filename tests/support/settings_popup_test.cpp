@@ -13,7 +13,8 @@ namespace {
 
 Json Sprite(const std::string& emoji) { return {{"emoji", emoji}}; }
 Json State(float x) {
-    return {{"length", 0.8}, {"keys", {{{"time", 0}, {"localPosition", {0, 0, 0}}}, {{"time", 0.8}, {"localPosition", {x, 0, 0}}}}}};
+    return {{"length", 0.8},
+            {"keys", {{{"time", 0}, {"localPosition", {0, 0, 0}}}, {{"time", 0.8}, {"localPosition", {x, 0, 0}}}}}};
 }
 
 /// The popup: settings button, backdrop, the sliding row with the music and sound buttons,
@@ -30,15 +31,16 @@ Json PopupScene(bool withSlider = true) {
                     {"btnSprs", {Sprite("🎵"), Sprite("🔇"), Sprite("🔊"), Sprite("🔈")}}};
     if (withSlider) manager["BGMSlider"] = "Popup/MusicSlider";
     const Json image = {{"type", "Image"}, {"sprite", "shape:circle"}};
-    Json popup = Obj("Popup", Json::array(),
-                     {Obj("SettingsBtn", {image, ClickButton({Bind("/Settings", "SettingsControl")})}),
-                      Obj("Mask", {image}),
-                      Obj("Row", {{{"type", "Animator"}, {"states", {{"SettingsAnimIn", State(300)}, {"SettingsAnimOut", State(0)}}}}},
-                          {Obj("Music", {image, ClickButton({Bind("/Settings", "BGMVolumeControl")})}),
-                           Obj("Sound", {image, ClickButton({Bind("/Settings", "SoundVolumeControl")})})}),
-                      Obj("Vibrate", {{{"type", "Toggle"}, {"onValueChanged", {Bind("/Settings", "vibrateToggleControl")}}}}),
-                      Obj("Tutor", {{{"type", "Toggle"}, {"onValueChanged", {Bind("/Settings", "TutorialToggleControl")}}}}),
-                      Obj("MusicSlider", {{{"type", "Slider"}}})});
+    Json popup =
+        Obj("Popup", Json::array(),
+            {Obj("SettingsBtn", {image, ClickButton({Bind("/Settings", "SettingsControl")})}), Obj("Mask", {image}),
+             Obj("Row",
+                 {{{"type", "Animator"}, {"states", {{"SettingsAnimIn", State(300)}, {"SettingsAnimOut", State(0)}}}}},
+                 {Obj("Music", {image, ClickButton({Bind("/Settings", "BGMVolumeControl")})}),
+                  Obj("Sound", {image, ClickButton({Bind("/Settings", "SoundVolumeControl")})})}),
+             Obj("Vibrate", {{{"type", "Toggle"}, {"onValueChanged", {Bind("/Settings", "vibrateToggleControl")}}}}),
+             Obj("Tutor", {{{"type", "Toggle"}, {"onValueChanged", {Bind("/Settings", "TutorialToggleControl")}}}}),
+             Obj("MusicSlider", {{{"type", "Slider"}}})});
     popup["children"][1]["active"] = false;
     return Json::array({AudioRig(), popup, Obj("Settings", {manager})});
 }

@@ -14,9 +14,9 @@
 namespace fs::game::testing {
 namespace {
 
-constexpr const char* kSources[] = {"bgmSrc",       "btnClickSrc",  "settingClickSrc", "revealSrc",
-                                    "dropSrc",      "levelFinishSrc", "particleSrc1",  "particleSrc2",
-                                    "specialSrc1",  "specialSrc2",  "LoopSnd"};
+constexpr const char* kSources[] = {"bgmSrc",      "btnClickSrc",    "settingClickSrc", "revealSrc",
+                                    "dropSrc",     "levelFinishSrc", "particleSrc1",    "particleSrc2",
+                                    "specialSrc1", "specialSrc2",    "LoopSnd"};
 
 std::string Clip(const std::string& name, float length) {
     return R"({"name": ")" + name + R"(", "length": )" + std::to_string(length) + "}";
@@ -33,9 +33,9 @@ std::string AudioObject() {
                     (music ? R"(, "playOnAwake": true, "loop": true)" : "") + "}]}";
         fields += std::string(R"(, ")") + s + R"(": "./)" + s + R"(")";
     }
-    const std::string lists = R"(, "BGMClips": [)" + Clip("Tune0", 4) + "," + Clip("Tune1", 4) +
-                              R"(], "clips": [)" + Clip("Cue0", 0.4f) + "," + Clip("Cue1", 0.4f) + "," +
-                              Clip("Cue2", 0.4f) + R"(], "particleClips": [)" + Clip("Sparkle", 0.3f) + "]";
+    const std::string lists = R"(, "BGMClips": [)" + Clip("Tune0", 4) + "," + Clip("Tune1", 4) + R"(], "clips": [)" +
+                              Clip("Cue0", 0.4f) + "," + Clip("Cue1", 0.4f) + "," + Clip("Cue2", 0.4f) +
+                              R"(], "particleClips": [)" + Clip("Sparkle", 0.3f) + "]";
     return R"({"name": "Audio", "tag": "Audio", "components": [{"type": "AudioManager")" + fields + lists +
            R"(}], "children": [)" + children + "]}";
 }

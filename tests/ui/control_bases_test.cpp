@@ -78,7 +78,8 @@ TEST_F(UiBasesTest, ToggleTwiceFromTheStartRaisesTrueThenFalseAndLeavesTheBehavi
 
 TEST_F(UiBasesTest, SubscribersAreCalledInSubscriptionOrder) {
     TextBase& text = Make<fs::Text, TextBase>();
-    for (const char* who : {"first", "second", "third"}) text.OnStateChanged().Subscribe([who](bool) { calls.emplace_back(who); });
+    for (const char* who : {"first", "second", "third"})
+        text.OnStateChanged().Subscribe([who](bool) { calls.emplace_back(who); });
     text.SetState(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third"}));
 }

@@ -21,11 +21,18 @@ constexpr Color kCloseColor{0.2f, 0.2f, 0.2f, 0.85f};
 constexpr Color kBarBack{1, 1, 1, 0.8f};
 constexpr Color kBarFill{0.49f, 0.76f, 0.43f, 1};
 
-void box(std::vector<AdItem>& out, Rect r, Color c) { out.push_back(Command{.kind = Command::Kind::Box, .rect = r, .color = c}); }
+void box(std::vector<AdItem>& out, Rect r, Color c) {
+    out.push_back(Command{.kind = Command::Kind::Box, .rect = r, .color = c});
+}
 
-void text(std::vector<AdItem>& out, Rect r, std::string s, float size, Color c, TextAnchor a = TextAnchor::MiddleCenter) {
-    out.push_back(Command{.kind = Command::Kind::Text, .rect = r, .color = c, .text = std::move(s),
-                          .fontSize = std::max(8, static_cast<int>(size)), .alignment = a});
+void text(std::vector<AdItem>& out, Rect r, std::string s, float size, Color c,
+          TextAnchor a = TextAnchor::MiddleCenter) {
+    out.push_back(Command{.kind = Command::Kind::Text,
+                          .rect = r,
+                          .color = c,
+                          .text = std::move(s),
+                          .fontSize = std::max(8, static_cast<int>(size)),
+                          .alignment = a});
 }
 
 void picture(std::vector<AdItem>& out, float cx, float cy, float side, const char* emoji) {

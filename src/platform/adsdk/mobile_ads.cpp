@@ -22,8 +22,9 @@ constexpr std::array<std::pair<ErrorCode, std::string_view>, 5> kMessages{{
     {ErrorCode::NetworkError, "Network error"},
     {ErrorCode::InternalError, "Internal error"},
     {ErrorCode::InvalidRequest, "Invalid request"},
-    {ErrorCode::NotChildDirected, "Request refused: ad requests of this app must be child-directed, under the age of "
-                                  "consent, rated G"},
+    {ErrorCode::NotChildDirected,
+     "Request refused: ad requests of this app must be child-directed, under the age of "
+     "consent, rated G"},
 }};
 }  // namespace
 
@@ -44,7 +45,8 @@ bool ParseErrorCode(std::string_view text, ErrorCode& out) {
     return false;
 }
 
-Ad::Ad(MobileAds& sdk, Kind kind, std::string unit) : sdk_(&sdk), kind_(kind), unit_(std::move(unit)), id_(sdk.NextId()) {}
+Ad::Ad(MobileAds& sdk, Kind kind, std::string unit)
+    : sdk_(&sdk), kind_(kind), unit_(std::move(unit)), id_(sdk.NextId()) {}
 
 Ad::~Ad() {
     if (sdk_) sdk_->Forget(*this);
@@ -206,9 +208,7 @@ bool MobileAds::CloseFullScreen() {
 
 // ---- The SDK's thread ---------------------------------------------------------------------
 
-bool MobileAds::Later(const Job& a, const Job& b) {
-    return a.due != b.due ? a.due > b.due : a.order > b.order;
-}
+bool MobileAds::Later(const Job& a, const Job& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
 
 void MobileAds::Schedule(double due, Raised event, bool hold) {
     {

@@ -181,10 +181,10 @@ private:
     // The SDK's thread and what it shares, under mutex_.
     std::mutex mutex_;
     std::condition_variable wake_, settled_;
-    std::vector<Job> jobs_;   // a heap, soonest first
-    std::vector<Job> held_;   // rewards waiting for their close
+    std::vector<Job> jobs_;  // a heap, soonest first
+    std::vector<Job> held_;  // rewards waiting for their close
     std::uint64_t nextOrder_ = 0;
-    double clock_ = 0;        // Frames timing: the time the main thread last gave
+    double clock_ = 0;  // Frames timing: the time the main thread last gave
     bool stop_ = false;
     std::uint32_t floodAd_ = 0, flood_ = 0;
     std::thread thread_;

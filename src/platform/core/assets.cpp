@@ -43,10 +43,14 @@ std::vector<short> AudioClip::Synthesize(int rate) const {
         phase += static_cast<double>(f) / rate;
         const double x = phase - std::floor(phase);
         double s = 0;
-        if (wave == "square") s = x < 0.5 ? 1 : -1;
-        else if (wave == "triangle") s = 4 * std::abs(x - 0.5) - 1;
-        else if (wave == "noise") s = static_cast<double>(noise() % 2001) / 1000.0 - 1;
-        else s = std::sin(2 * std::numbers::pi * x);
+        if (wave == "square")
+            s = x < 0.5 ? 1 : -1;
+        else if (wave == "triangle")
+            s = 4 * std::abs(x - 0.5) - 1;
+        else if (wave == "noise")
+            s = static_cast<double>(noise() % 2001) / 1000.0 - 1;
+        else
+            s = std::sin(2 * std::numbers::pi * x);
         // Short attack, exponential release within each note.
         const std::size_t inNote = notes.empty() ? i : i % perNote;
         const double noteT = static_cast<double>(inNote) / rate;

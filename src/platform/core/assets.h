@@ -25,7 +25,7 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 /// A sound. Clips are synthesised: a waveform with an envelope, or a short tune.
 struct AudioClip {
     std::string name;
-    float length = 0.2f;      // seconds
+    float length = 0.2f;        // seconds
     std::string wave = "sine";  // sine, square, triangle, noise
     std::vector<float> notes;   // frequencies in Hz played one after another (a tune)
     float frequency = 440;      // used when notes is empty

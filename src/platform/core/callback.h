@@ -34,10 +34,8 @@ public:
     /// Wraps `callable` as a new callback; an empty std::function or null function pointer gives
     /// an absent Action.
     template <class F>
-        requires(!std::same_as<std::remove_cvref_t<F>, Action> &&
-                 !std::same_as<std::remove_cvref_t<F>, std::nullptr_t> &&
-                 std::invocable<std::decay_t<F>&, Args...>)
-    Action(F&& callable) {
+    requires(!std::same_as<std::remove_cvref_t<F>, Action> && !std::same_as<std::remove_cvref_t<F>, std::nullptr_t> &&
+             std::invocable<std::decay_t<F>&, Args...>) Action(F&& callable) {
         Callable function(std::forward<F>(callable));
         if (function) target_ = std::make_shared<const Callable>(std::move(function));
     }

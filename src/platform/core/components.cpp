@@ -114,7 +114,8 @@ void Animator::Sample() {
     float t = time_;
     if (s.length > 0) t = s.loop ? std::fmod(time_, s.length) : std::min(time_, s.length);
     SceneObject& o = Owner();
-    if (auto p = sampleKeys<Vec3>(s.keys, t, [](const AnimationKey& k) { return k.localPosition; })) o.SetLocalPosition(*p);
+    if (auto p = sampleKeys<Vec3>(s.keys, t, [](const AnimationKey& k) { return k.localPosition; }))
+        o.SetLocalPosition(*p);
     if (auto sc = sampleKeys<Vec3>(s.keys, t, [](const AnimationKey& k) { return k.localScale; })) o.SetLocalScale(*sc);
     if (auto r = sampleKeys<float>(s.keys, t, [](const AnimationKey& k) { return k.rotationZ; }))
         o.SetLocalRotation(Quat::Euler(0, 0, *r));

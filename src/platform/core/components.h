@@ -115,10 +115,10 @@ public:
     FS_COMPONENT_TYPE()
     SpriteRef sprite;
     Color color{1, 0.9f, 0.3f, 1};
-    float lifetime = 1;     // seconds
-    float speed = 3;        // world units per second
-    float size = 0.3f;      // world units
-    int burst = 20;         // emitted by Play
+    float lifetime = 1;  // seconds
+    float speed = 3;     // world units per second
+    float size = 0.3f;   // world units
+    int burst = 20;      // emitted by Play
 
     struct Particle {
         Vec3 position, velocity;

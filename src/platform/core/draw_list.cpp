@@ -119,8 +119,11 @@ struct Walker {
         } else if (img.sprite) {
             size = {img.sprite->width, img.sprite->height};
         }
-        out.items.emplace_back(DrawImage{.corners = Corners(o, size, pivot), .sprite = img.sprite, .color = c,
-                                         .fillAmount = std::min(img.fillAmount, 1.0f), .fillMethod = img.fillMethod});
+        out.items.emplace_back(DrawImage{.corners = Corners(o, size, pivot),
+                                         .sprite = img.sprite,
+                                         .color = c,
+                                         .fillAmount = std::min(img.fillAmount, 1.0f),
+                                         .fillMethod = img.fillMethod});
     }
 
     void AddText(const SceneObject& o, const Text& t, const RectTransform* rect, float groupAlpha) {
@@ -146,7 +149,8 @@ struct Walker {
         for (const auto& p : ps.Particles()) {
             const Color c = ParticleColor(base, p.age, ps.lifetime);
             if (!(c.a > 0)) continue;
-            out.items.emplace_back(DrawParticle{.center = p.position, .size = ps.size, .sprite = ps.sprite, .color = c});
+            out.items.emplace_back(
+                DrawParticle{.center = p.position, .size = ps.size, .sprite = ps.sprite, .color = c});
         }
     }
 };

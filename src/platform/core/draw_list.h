@@ -35,11 +35,11 @@ PixelRect FitViewport(Vec2 window);
 
 /// The orthographic camera the frame is seen through.
 struct DrawView {
-    Vec3 center{};             // camera position, world units
-    float halfHeight = 5;      // world units
-    Vec2 pixels{1920, 1080};   // size of the viewport
+    Vec3 center{};            // camera position, world units
+    float halfHeight = 5;     // world units
+    Vec2 pixels{1920, 1080};  // size of the viewport
     Color background{0.55f, 0.8f, 0.95f, 1};
-    bool hasCamera = false;    // false: no camera in the scenes (the defaults above hold)
+    bool hasCamera = false;  // false: no camera in the scenes (the defaults above hold)
 
     float PixelsPerUnit() const { return pixels.y / (2 * halfHeight); }
     /// A world point in viewport pixels, origin top left (y grows downwards).
@@ -52,8 +52,8 @@ struct DrawView {
 /// left (rotation and scale of the hierarchy applied).
 struct DrawImage {
     std::array<Vec3, 4> corners;
-    SpriteRef sprite;   // null: a plain rectangle of the colour
-    Color color;        // tint; alpha already multiplied by canvas groups and rendered alpha
+    SpriteRef sprite;      // null: a plain rectangle of the colour
+    Color color;           // tint; alpha already multiplied by canvas groups and rendered alpha
     float fillAmount = 1;  // 0 to 1
     FillMethod fillMethod = FillMethod::Horizontal;
 };

@@ -249,8 +249,10 @@ void Engine::RunGui() {
     std::size_t dead = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = drawingGui_[i].Get();
-        if (!b) ++dead;
-        else if (b->running_) GuardedCall(*b, "OnGUI", [&] { b->OnGUI(); });
+        if (!b)
+            ++dead;
+        else if (b->running_)
+            GuardedCall(*b, "OnGUI", [&] { b->OnGUI(); });
     }
     pruneDead(drawingGui_, dead);
 }
@@ -391,25 +393,31 @@ SceneObject* Engine::Find(std::string_view nameOrPath) {
         return found;
     }
     SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject& o) {
-        if (!found && o.Name() == nameOrPath) found = &o;
-    }, false);
+    ForEachObject(
+        [&](SceneObject& o) {
+            if (!found && o.Name() == nameOrPath) found = &o;
+        },
+        false);
     return found;
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) {
     SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject& o) {
-        if (!found && o.Tag() == tag) found = &o;
-    }, false);
+    ForEachObject(
+        [&](SceneObject& o) {
+            if (!found && o.Tag() == tag) found = &o;
+        },
+        false);
     return found;
 }
 
 std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) {
     std::vector<SceneObject*> out;
-    ForEachObject([&](SceneObject& o) {
-        if (o.Tag() == tag) out.push_back(&o);
-    }, false);
+    ForEachObject(
+        [&](SceneObject& o) {
+            if (o.Tag() == tag) out.push_back(&o);
+        },
+        false);
     return out;
 }
 

@@ -154,10 +154,12 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
-        ForEachObject([&](SceneObject& o) {
-            if (!includeInactive && !o.ActiveInHierarchy()) return;
-            for (auto* t : o.GetComponents<T>()) out.push_back(t);
-        }, includeInactive);
+        ForEachObject(
+            [&](SceneObject& o) {
+                if (!includeInactive && !o.ActiveInHierarchy()) return;
+                for (auto* t : o.GetComponents<T>()) out.push_back(t);
+            },
+            includeInactive);
         return out;
     }
     template <class T>

@@ -84,12 +84,14 @@ Vec3 EventSystem::ScreenToWorld(Vec2 screen, float depth) {
 SceneObject* EventSystem::HitTest(Vec2 screen) {
     const Vec3 world = ScreenToWorld(screen);
     SceneObject* top = nullptr;
-    engine_.ForEachObject([&](SceneObject& o) {
-        auto* img = o.GetComponent<Image>();
-        if (!img || !img->raycastTarget || !o.ActiveInHierarchy()) return;
-        if (blocked(o)) return;
-        if (contains(o, *img, world)) top = &o;
-    }, false);
+    engine_.ForEachObject(
+        [&](SceneObject& o) {
+            auto* img = o.GetComponent<Image>();
+            if (!img || !img->raycastTarget || !o.ActiveInHierarchy()) return;
+            if (blocked(o)) return;
+            if (contains(o, *img, world)) top = &o;
+        },
+        false);
     return top;
 }
 
@@ -115,13 +117,17 @@ void EventSystem::Process(InputState& input) {
                 break;
             }
             case PointerEvent::Kind::Move:
-                if (captured_) captured_->PointerMoved(e.screen);
-                else Move(e.screen);
+                if (captured_)
+                    captured_->PointerMoved(e.screen);
+                else
+                    Move(e.screen);
                 break;
             case PointerEvent::Kind::Up:
                 input.held_ = false;
-                if (PointerLayer* layer = std::exchange(captured_, nullptr)) layer->PointerReleased(e.screen);
-                else Up(e.screen);
+                if (PointerLayer* layer = std::exchange(captured_, nullptr))
+                    layer->PointerReleased(e.screen);
+                else
+                    Up(e.screen);
                 break;
         }
     }
@@ -186,14 +192,15 @@ void EventSystem::Up(Vec2 screen) {
             o->GetComponent<EventTrigger>()->pointerUp.Invoke(Ref<SceneObject>(o));
     if (!dragging_ && pressed_ && !sliding_) {
         SceneObject* under = HitTest(screen);
-        if (under && pressed_ && under->IsDescendantOf(*pressed_) ) {
+        if (under && pressed_ && under->IsDescendantOf(*pressed_)) {
             if (auto* o = upTo<Button>(pressed_.Get(), [](const Button&) { return true; }); o && interactable(*o))
                 o->GetComponent<Button>()->Press();
             if (pressed_)
                 if (auto* o = upTo<Toggle>(pressed_.Get(), [](const Toggle&) { return true; }); o && interactable(*o))
                     o->GetComponent<Toggle>()->SetIsOn(!o->GetComponent<Toggle>()->IsOn());
             if (pressed_)
-                if (auto* o = upTo<EventTrigger>(pressed_.Get(), [](const EventTrigger& t) { return !t.pointerClick.Empty(); }))
+                if (auto* o = upTo<EventTrigger>(pressed_.Get(),
+                                                 [](const EventTrigger& t) { return !t.pointerClick.Empty(); }))
                     o->GetComponent<EventTrigger>()->pointerClick.Invoke(Ref<SceneObject>(o));
         }
     }

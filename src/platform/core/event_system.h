@@ -73,10 +73,10 @@ private:
 
     Engine& engine_;
     std::vector<std::pair<int, PointerLayer*>> layers_;  // top first
-    PointerLayer* captured_ = nullptr;  // the layer that took the press under way
-    Ref<SceneObject> pressed_;   // object hit by the press
-    Ref<Slider> sliding_;        // slider moved by the press
-    Ref<SceneObject> dragTarget_;  // object whose drag events run
+    PointerLayer* captured_ = nullptr;                   // the layer that took the press under way
+    Ref<SceneObject> pressed_;                           // object hit by the press
+    Ref<Slider> sliding_;                                // slider moved by the press
+    Ref<SceneObject> dragTarget_;                        // object whose drag events run
     bool dragging_ = false;
     Vec2 pressAt_{};
 };

@@ -17,8 +17,8 @@ class SceneObject;
 struct EventBinding {
     Ref<SceneObject> target;
     std::string operation;
-    MessageArg arg;           // the fixed argument, when not dynamic
-    bool dynamic = false;     // pass the event's own value (dragged object, slider value…)
+    MessageArg arg;        // the fixed argument, when not dynamic
+    bool dynamic = false;  // pass the event's own value (dragged object, slider value…)
 };
 
 class EventList {

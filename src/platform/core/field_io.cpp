@@ -1,8 +1,8 @@
 #include "platform/core/field_io.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <algorithm>
 #include <limits>
 #include <unordered_map>
 
@@ -75,8 +75,10 @@ public:
         std::size_t line = 1, col = 1;
         const std::size_t upto = std::min<std::size_t>(position > 0 ? position - 1 : 0, text_.size());
         for (std::size_t i = 0; i < upto; ++i) {
-            if (text_[i] == '\n') ++line, col = 1;
-            else ++col;
+            if (text_[i] == '\n')
+                ++line, col = 1;
+            else
+                ++col;
         }
         if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
         errors_.push_back(file_ + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what);
@@ -93,9 +95,12 @@ private:
     static std::string Escape(std::string_view part) {
         std::string out;
         for (char c : part) {
-            if (c == '~') out += "~0";
-            else if (c == '/') out += "~1";
-            else out += c;
+            if (c == '~')
+                out += "~0";
+            else if (c == '/')
+                out += "~1";
+            else
+                out += c;
         }
         return out;
     }
@@ -226,7 +231,9 @@ void FieldIO<Color>::Read(const Json& j, Color& out, LoadContext& ctx) {
         const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                         s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!ok) return ctx.Error("expected a colour \"#rrggbb\" or [r, g, b, a], found \"" + s + "\"");
-        auto byte = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        auto byte = [&](std::size_t at) {
+            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+        };
         out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
         return;
     }
@@ -321,17 +328,24 @@ void readClipObject(const Json& j, AudioClip& c, LoadContext& ctx) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         PointerScope at(ctx, it.key());
         const auto& k = it.key();
-        if (k == "name") FieldIO<std::string>::Read(it.value(), c.name, ctx);
-        else if (k == "length") FieldIO<float>::Read(it.value(), c.length, ctx);
+        if (k == "name")
+            FieldIO<std::string>::Read(it.value(), c.name, ctx);
+        else if (k == "length")
+            FieldIO<float>::Read(it.value(), c.length, ctx);
         else if (k == "wave") {
             FieldIO<std::string>::Read(it.value(), c.wave, ctx);
             if (c.wave != "sine" && c.wave != "square" && c.wave != "triangle" && c.wave != "noise")
                 ctx.Error("unknown wave '" + c.wave + "' (sine, square, triangle or noise)");
-        } else if (k == "notes") FieldIO<std::vector<float>>::Read(it.value(), c.notes, ctx);
-        else if (k == "frequency") FieldIO<float>::Read(it.value(), c.frequency, ctx);
-        else if (k == "slide") FieldIO<float>::Read(it.value(), c.slide, ctx);
-        else if (k == "volume") FieldIO<float>::Read(it.value(), c.volume, ctx);
-        else ctx.Error("unknown clip field '" + k + "'");
+        } else if (k == "notes")
+            FieldIO<std::vector<float>>::Read(it.value(), c.notes, ctx);
+        else if (k == "frequency")
+            FieldIO<float>::Read(it.value(), c.frequency, ctx);
+        else if (k == "slide")
+            FieldIO<float>::Read(it.value(), c.slide, ctx);
+        else if (k == "volume")
+            FieldIO<float>::Read(it.value(), c.volume, ctx);
+        else
+            ctx.Error("unknown clip field '" + k + "'");
     }
     if (c.length < 0 || c.length > 600) ctx.Error("clip length must be between 0 and 600 seconds");
 }
@@ -383,18 +397,36 @@ void FieldIO<MessageArg>::Read(const Json& j, MessageArg& out, LoadContext& ctx)
         const std::string& key = it.key();
         const Json& value = it.value();
         PointerScope at(ctx, key);
-        if (key == "int") { int v = 0; FieldIO<int>::Read(value, v, ctx); return void(out = v); }
-        if (key == "float") { float v = 0; FieldIO<float>::Read(value, v, ctx); return void(out = v); }
-        if (key == "string") { std::string v; FieldIO<std::string>::Read(value, v, ctx); return void(out = v); }
-        if (key == "bool") { bool v = false; FieldIO<bool>::Read(value, v, ctx); return void(out = v); }
+        if (key == "int") {
+            int v = 0;
+            FieldIO<int>::Read(value, v, ctx);
+            return void(out = v);
+        }
+        if (key == "float") {
+            float v = 0;
+            FieldIO<float>::Read(value, v, ctx);
+            return void(out = v);
+        }
+        if (key == "string") {
+            std::string v;
+            FieldIO<std::string>::Read(value, v, ctx);
+            return void(out = v);
+        }
+        if (key == "bool") {
+            bool v = false;
+            FieldIO<bool>::Read(value, v, ctx);
+            return void(out = v);
+        }
         if (key == "object") {
             out = Ref<SceneObject>();
             FieldIO<Ref<SceneObject>>::Read(value, std::get<Ref<SceneObject>>(out), ctx);
             return;
         }
     }
-    ctx.Error("expected an argument (a number, string, boolean, or {\"int\"|\"float\"|\"string\"|\"bool\"|\"object\": …}), found " +
-              JsonKindName(j));
+    ctx.Error(
+        "expected an argument (a number, string, boolean, or {\"int\"|\"float\"|\"string\"|\"bool\"|\"object\": …}), "
+        "found " +
+        JsonKindName(j));
 }
 
 void FieldIO<EventList>::Read(const Json& j, EventList& out, LoadContext& ctx) {
@@ -410,11 +442,16 @@ void FieldIO<EventList>::Read(const Json& j, EventList& out, LoadContext& ctx) {
         }
         for (auto it = b.begin(); it != b.end(); ++it) {
             PointerScope key(ctx, it.key());
-            if (it.key() == "target") FieldIO<Ref<SceneObject>>::Read(it.value(), binding.target, ctx);
-            else if (it.key() == "operation") FieldIO<std::string>::Read(it.value(), binding.operation, ctx);
-            else if (it.key() == "arg") FieldIO<MessageArg>::Read(it.value(), binding.arg, ctx);
-            else if (it.key() == "dynamic") FieldIO<bool>::Read(it.value(), binding.dynamic, ctx);
-            else ctx.Error("unknown binding key '" + it.key() + "' (target, operation, arg, dynamic)");
+            if (it.key() == "target")
+                FieldIO<Ref<SceneObject>>::Read(it.value(), binding.target, ctx);
+            else if (it.key() == "operation")
+                FieldIO<std::string>::Read(it.value(), binding.operation, ctx);
+            else if (it.key() == "arg")
+                FieldIO<MessageArg>::Read(it.value(), binding.arg, ctx);
+            else if (it.key() == "dynamic")
+                FieldIO<bool>::Read(it.value(), binding.dynamic, ctx);
+            else
+                ctx.Error("unknown binding key '" + it.key() + "' (target, operation, arg, dynamic)");
         }
         if (!b.contains("target")) ctx.Error("binding has no target");
         if (binding.operation.empty()) ctx.Error("binding has no operation");

@@ -23,10 +23,9 @@ public:
     Function(std::nullptr_t) noexcept {}
 
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Function> &&
-                 !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
-                 std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-    Function(F&& f) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Function> &&
+             !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
+             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>) Function(F&& f) {
         using D = std::decay_t<F>;
         // A null pointer or an empty std::function makes an empty Function.
         if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || IsStdFunction<D>::value)
@@ -100,9 +99,7 @@ private:
     struct HeapOps {
         static D*& Get(unsigned char* b) { return *reinterpret_cast<D**>(b); }
         static R Call(unsigned char* b, Args&&... a) { return std::invoke(*Get(b), std::forward<Args>(a)...); }
-        static void Move(unsigned char* from, unsigned char* to) noexcept {
-            *reinterpret_cast<D**>(to) = Get(from);
-        }
+        static void Move(unsigned char* from, unsigned char* to) noexcept { *reinterpret_cast<D**>(to) = Get(from); }
         static void Destroy(unsigned char* b) noexcept { delete Get(b); }
         static constexpr Ops table{&Call, &Move, &Destroy, false};
     };

@@ -48,8 +48,12 @@ int sizeOf(const Style& s) { return s.fontSize > 0 ? s.fontSize : kDefaultFontSi
 
 void addText(GuiSystem& g, const Rect& rect, std::string_view text, const Style& style) {
     if (text.empty()) return;
-    g.Add({.kind = Command::Kind::Text, .rect = rect, .color = style.textColor, .text = std::string(text),
-           .fontSize = sizeOf(style), .alignment = style.alignment});
+    g.Add({.kind = Command::Kind::Text,
+           .rect = rect,
+           .color = style.textColor,
+           .text = std::string(text),
+           .fontSize = sizeOf(style),
+           .alignment = style.alignment});
 }
 
 }  // namespace

@@ -7,9 +7,12 @@ std::string LoadContext::Pointer() const {
     for (const auto& part : path_) {
         p += '/';
         for (char c : part) {
-            if (c == '~') p += "~0";
-            else if (c == '/') p += "~1";
-            else p += c;
+            if (c == '~')
+                p += "~0";
+            else if (c == '/')
+                p += "~1";
+            else
+                p += c;
         }
     }
     return p;

@@ -64,7 +64,9 @@ private:
 class PointerScope {
 public:
     template <class K>
-    PointerScope(LoadContext& ctx, K key) : ctx_(ctx) { ctx_.Push(key); }
+    PointerScope(LoadContext& ctx, K key) : ctx_(ctx) {
+        ctx_.Push(key);
+    }
     ~PointerScope() { ctx_.Pop(); }
     PointerScope(const PointerScope&) = delete;
     PointerScope& operator=(const PointerScope&) = delete;

@@ -61,8 +61,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) { Reset(object); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) { Reset(other.Get()); }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.Get()); }
 
     void Reset(T* object = nullptr) {
         ptr_ = object;
@@ -74,9 +73,7 @@ public:
     }
 
     /// The object, or null once it has been destroyed.
-    T* Get() const {
-        return ptr_ && Object::CurrentGeneration(slot_) == generation_ ? ptr_ : nullptr;
-    }
+    T* Get() const { return ptr_ && Object::CurrentGeneration(slot_) == generation_ ? ptr_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }

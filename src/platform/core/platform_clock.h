@@ -53,8 +53,7 @@ private:
 class ClockWait {
 public:
     ClockWait() = default;
-    ClockWait(ClockWait&& o) noexcept
-        : clock_(std::exchange(o.clock_, nullptr)), id_(o.id_), deadline_(o.deadline_) {}
+    ClockWait(ClockWait&& o) noexcept : clock_(std::exchange(o.clock_, nullptr)), id_(o.id_), deadline_(o.deadline_) {}
     ClockWait& operator=(ClockWait&& o) noexcept;
     ClockWait(const ClockWait&) = delete;
     ClockWait& operator=(const ClockWait&) = delete;

@@ -26,8 +26,10 @@ public:
     WorkOwner() = default;
     WorkOwner(const Object& object) : slot_(object.Slot()), generation_(object.Generation()) {}
     WorkOwner(const Object* object) {
-        if (object) *this = WorkOwner(*object);
-        else orphan_ = true;
+        if (object)
+            *this = WorkOwner(*object);
+        else
+            orphan_ = true;
     }
     template <class T>
     WorkOwner(const Ref<T>& ref) : WorkOwner(static_cast<const Object*>(ref.Get())) {}

@@ -109,20 +109,18 @@ constexpr unsigned OwnFrameHooks() {
 /// Declares in a class body that it is a registered component type. The generic lambda
 /// reads the class's protected moments from inside it; an object of a class derived from it
 /// without a declaration of its own gets every moment called.
-#define FS_COMPONENT_TYPE()                                                                                \
-    const ::fs::TypeInfo& Type() const override {                                                          \
-        return ::fs::TypeOf<std::remove_cvref_t<decltype(*this)>>();                                       \
-    }                                                                                                      \
-    unsigned FrameHooks() const override {                                                                 \
-        return [](const auto& self) -> unsigned {                                                          \
-            using Self = std::remove_cvref_t<decltype(self)>;                                              \
-            if constexpr (std::is_base_of_v<::fs::Behaviour, Self>) {                                      \
-                if (typeid(self) != typeid(Self)) return ::fs::kAllFrameHooks;                             \
-                return ::fs::detail::OwnFrameHooks<decltype(&Self::Update), decltype(&Self::OnGUI)>();     \
-            } else {                                                                                       \
-                return 0u;                                                                                 \
-            }                                                                                              \
-        }(*this);                                                                                          \
+#define FS_COMPONENT_TYPE()                                                                                      \
+    const ::fs::TypeInfo& Type() const override { return ::fs::TypeOf<std::remove_cvref_t<decltype(*this)>>(); } \
+    unsigned FrameHooks() const override {                                                                       \
+        return [](const auto& self) -> unsigned {                                                                \
+            using Self = std::remove_cvref_t<decltype(self)>;                                                    \
+            if constexpr (std::is_base_of_v<::fs::Behaviour, Self>) {                                            \
+                if (typeid(self) != typeid(Self)) return ::fs::kAllFrameHooks;                                   \
+                return ::fs::detail::OwnFrameHooks<decltype(&Self::Update), decltype(&Self::OnGUI)>();           \
+            } else {                                                                                             \
+                return 0u;                                                                                       \
+            }                                                                                                    \
+        }(*this);                                                                                                \
     }
 
 }  // namespace fs

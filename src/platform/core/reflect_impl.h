@@ -18,11 +18,11 @@ template <class P>
 struct ParamTraits {
     static constexpr bool supported = false;
 };
-#define FS_PARAM(TYPE, KIND)                                    \
-    template <>                                                 \
-    struct ParamTraits<TYPE> {                                  \
-        static constexpr bool supported = true;                 \
-        static constexpr ParamKind kind = ParamKind::KIND;      \
+#define FS_PARAM(TYPE, KIND)                               \
+    template <>                                            \
+    struct ParamTraits<TYPE> {                             \
+        static constexpr bool supported = true;            \
+        static constexpr ParamKind kind = ParamKind::KIND; \
     };
 FS_PARAM(int, Int)
 FS_PARAM(float, Float)
@@ -135,9 +135,12 @@ constexpr bool Invocable() {
         return false;
     } else {
         using Tr = FnTraits<Fn>;
-        if constexpr (Tr::arity == 0) return true;
-        else if constexpr (Tr::arity == 1) return ParamTraits<boost::mp11::mp_first<typename Tr::Params>>::supported;
-        else return false;
+        if constexpr (Tr::arity == 0)
+            return true;
+        else if constexpr (Tr::arity == 1)
+            return ParamTraits<boost::mp11::mp_first<typename Tr::Params>>::supported;
+        else
+            return false;
     }
 }
 
@@ -158,7 +161,8 @@ void CheckSceneDataOf(const Component& c, std::vector<std::string>& problems) {
         if constexpr (IsRequired<Member>::value)
             if (!(self.*DT::pointer)) problems.push_back(FieldKey(DT::name) + " is not set");
     });
-    if constexpr (requires(const T& t, std::vector<std::string>& p) { t.CheckSceneData(p); }) self.CheckSceneData(problems);
+    if constexpr (requires(const T& t, std::vector<std::string>& p) { t.CheckSceneData(p); })
+        self.CheckSceneData(problems);
 }
 
 }  // namespace detail

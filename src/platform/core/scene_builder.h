@@ -29,9 +29,7 @@ public:
     /// Points every reference of the components under `root` that map knows at its copy.
     static void Remap(SceneObject& root, const RefMap& map);
     /// Adds `child` under `parent` (both detached or in a scene; nothing runs).
-    static void AddChild(SceneObject& parent, std::unique_ptr<SceneObject> child) {
-        parent.AddChild(std::move(child));
-    }
+    static void AddChild(SceneObject& parent, std::unique_ptr<SceneObject> child) { parent.AddChild(std::move(child)); }
     /// Puts `component` on `o` without its attach step, so that its fields can be set first.
     static Component& Place(SceneObject& o, std::unique_ptr<Component> component) {
         return o.Place(std::move(component));

@@ -67,7 +67,8 @@ public:
             return nullptr;
         }
         if (++objects_ > limits_.maxObjects) {
-            if (objects_ == limits_.maxObjects + 1) ctx.Error("more than " + std::to_string(limits_.maxObjects) + " objects");
+            if (objects_ == limits_.maxObjects + 1)
+                ctx.Error("more than " + std::to_string(limits_.maxObjects) + " objects");
             return nullptr;
         }
         if (j.contains("template")) return Instance(j, depth);
@@ -77,9 +78,13 @@ public:
             PointerScope at(ctx, it.key());
             const auto& k = it.key();
             if (Property(*obj, k, it.value())) continue;
-            if (k == "components") Components(*obj, it.value());
-            else if (k == "children") Children(*obj, it.value(), depth);
-            else ctx.Error("unknown key '" + k + "' (name, active, tag, position, scale, rotation, components, children, template)");
+            if (k == "components")
+                Components(*obj, it.value());
+            else if (k == "children")
+                Children(*obj, it.value(), depth);
+            else
+                ctx.Error("unknown key '" + k +
+                          "' (name, active, tag, position, scale, rotation, components, children, template)");
         }
         return obj;
     }
@@ -219,7 +224,8 @@ public:
         if (++nesting_ > limits_.maxTemplateNesting) {
             --nesting_;
             PointerScope at(ctx, "template");
-            ctx.Error("templates nested deeper than " + std::to_string(limits_.maxTemplateNesting) + " (a template that includes itself?)");
+            ctx.Error("templates nested deeper than " + std::to_string(limits_.maxTemplateNesting) +
+                      " (a template that includes itself?)");
             return nullptr;
         }
         auto file = Assets::Resolve(tfile);
@@ -270,9 +276,14 @@ public:
             const auto& k = it.key();
             if (k == "template") continue;
             if (Property(*root, k, it.value())) continue;
-            if (k == "overrides") Overrides(*root, it.value());
-            else if (k == "add") Additions(*root, it.value(), depth);
-            else ctx.Error("unknown key '" + k + "' of a template instance (template, name, active, tag, position, scale, rotation, overrides, add)");
+            if (k == "overrides")
+                Overrides(*root, it.value());
+            else if (k == "add")
+                Additions(*root, it.value(), depth);
+            else
+                ctx.Error("unknown key '" + k +
+                          "' of a template instance (template, name, active, tag, position, scale, rotation, "
+                          "overrides, add)");
         }
         ctx.scope = oldScope;
         return root;
@@ -305,36 +316,42 @@ public:
     }
 
     void Overrides(SceneObject& root, const Json& map) {
-        EachTargetKey(root, map, "an object", [&](SceneObject& t, const std::string& path, const std::string& key,
-                                                  const Json& value) {
-            if (Property(t, key, value)) return;
-            if (key != "components")
-                return ctx.Error("unknown key '" + key + "' of an override (name, active, tag, position, scale, rotation, components)");
-            if (!value.is_object()) return ctx.Error("expected an object of component types, found " + JsonKindName(value));
-            for (auto c = value.begin(); c != value.end(); ++c) {
-                PointerScope type(ctx, c.key());
-                class Component* comp = nullptr;
-                for (std::size_t i = 0; i < t.ComponentCount() && !comp; ++i)
-                    if (t.ComponentAt(i).Type().name == c.key()) comp = &t.ComponentAt(i);
-                if (!comp) {
-                    if (!incomplete_.count(&t)) ctx.Error("object '" + path + "' has no " + c.key());
-                    continue;
+        EachTargetKey(
+            root, map, "an object",
+            [&](SceneObject& t, const std::string& path, const std::string& key, const Json& value) {
+                if (Property(t, key, value)) return;
+                if (key != "components")
+                    return ctx.Error("unknown key '" + key +
+                                     "' of an override (name, active, tag, position, scale, rotation, components)");
+                if (!value.is_object())
+                    return ctx.Error("expected an object of component types, found " + JsonKindName(value));
+                for (auto c = value.begin(); c != value.end(); ++c) {
+                    PointerScope type(ctx, c.key());
+                    class Component* comp = nullptr;
+                    for (std::size_t i = 0; i < t.ComponentCount() && !comp; ++i)
+                        if (t.ComponentAt(i).Type().name == c.key()) comp = &t.ComponentAt(i);
+                    if (!comp) {
+                        if (!incomplete_.count(&t)) ctx.Error("object '" + path + "' has no " + c.key());
+                        continue;
+                    }
+                    if (!c.value().is_object()) {
+                        ctx.Error("expected an object of fields, found " + JsonKindName(c.value()));
+                        continue;
+                    }
+                    Fields(t, *comp, comp->Type(), c.value(), false);
                 }
-                if (!c.value().is_object()) {
-                    ctx.Error("expected an object of fields, found " + JsonKindName(c.value()));
-                    continue;
-                }
-                Fields(t, *comp, comp->Type(), c.value(), false);
-            }
-        });
+            });
     }
 
     void Additions(SceneObject& root, const Json& map, int depth) {
         EachTargetKey(root, map, "{\"components\": […], \"children\": […]}",
                       [&](SceneObject& t, const std::string&, const std::string& key, const Json& value) {
-                          if (key == "components") Components(t, value);
-                          else if (key == "children") Children(t, value, depth);
-                          else ctx.Error("unknown key '" + key + "' (components, children)");
+                          if (key == "components")
+                              Components(t, value);
+                          else if (key == "children")
+                              Children(t, value, depth);
+                          else
+                              ctx.Error("unknown key '" + key + "' (components, children)");
                       });
     }
 
@@ -369,7 +386,8 @@ public:
                 continue;
             }
             if (std::string err = p.assign(*found); !err.empty()) {
-                if (!incomplete_.count(found)) errorsOut_.push_back({p.file + ": " + p.pointer + ": " + err, ChainOfPending(index)});
+                if (!incomplete_.count(found))
+                    errorsOut_.push_back({p.file + ": " + p.pointer + ": " + err, ChainOfPending(index)});
                 unresolved.insert(p.self);
             }
         }
@@ -443,8 +461,8 @@ private:
     int nesting_ = 0;
     std::vector<Check> checks_;
     std::unordered_map<const class Component*, std::size_t> checkOf_;  // index in checks_
-    std::unordered_set<const SceneObject*> incomplete_;  // objects with a component of no known type
-    std::vector<std::string> templates_, sites_;       // templates being read and where each was used
+    std::unordered_set<const SceneObject*> incomplete_;                // objects with a component of no known type
+    std::vector<std::string> templates_, sites_;                       // templates being read and where each was used
     std::vector<Span> spans_;
     std::vector<class Component*> placed_;
     std::vector<std::pair<std::string, std::string>> errorsOut_;  // line and chain, found after building
@@ -494,7 +512,8 @@ BuiltScene buildFrom(const LoadLimits& limits, const ParsedFile& parsed, const s
 }
 
 void logErrors(std::string_view what, const std::vector<std::string>& errors) {
-    DebugLog::Log(std::string(what) + ": " + std::to_string(errors.size()) + (errors.size() == 1 ? " error" : " errors"));
+    DebugLog::Log(std::string(what) + ": " + std::to_string(errors.size()) +
+                  (errors.size() == 1 ? " error" : " errors"));
     for (auto& e : errors) DebugLog::Log(e);
 }
 

@@ -141,8 +141,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         SetRotation(worldRot);
         const Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1, 1, 1};
         const auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                       div(worldScale.z, parentScale.z)});
+        SetLocalScale(
+            {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)});
     }
     const bool nowActive = self->ActiveInHierarchy();
     if (wasActive != nowActive) self->NotifyActivation(nowActive);
@@ -173,9 +173,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     return owned;
 }
 
-void SceneObject::SetRotation(Quat world) {
-    SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world);
-}
+void SceneObject::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world); }
 
 Vec3 SceneObject::FromLocalScaledOrRotated(Vec3 p) const {
     if (!unitScale_) p = Vec3::Scale(p, localScale_);

@@ -12,13 +12,15 @@ void NextFrame::await_suspend(Sequence::Handle h) const noexcept {
 template <>
 void detail::TimedAwaiter<SequenceWait::Kind::GameTime>::await_suspend(Sequence::Handle h) const {
     auto& e = Engine::Current();
-    h.promise().wait = {SequenceWait::Kind::GameTime, e.GameClock() + static_cast<double>(seconds), e.FrameCount(), nullptr};
+    h.promise().wait = {SequenceWait::Kind::GameTime, e.GameClock() + static_cast<double>(seconds), e.FrameCount(),
+                        nullptr};
 }
 
 template <>
 void detail::TimedAwaiter<SequenceWait::Kind::RealTime>::await_suspend(Sequence::Handle h) const {
     auto& e = Engine::Current();
-    h.promise().wait = {SequenceWait::Kind::RealTime, e.RealClock() + static_cast<double>(seconds), e.FrameCount(), nullptr};
+    h.promise().wait = {SequenceWait::Kind::RealTime, e.RealClock() + static_cast<double>(seconds), e.FrameCount(),
+                        nullptr};
 }
 
 bool WaitLoad::await_ready() const noexcept { return false; }

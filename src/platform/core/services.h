@@ -51,20 +51,19 @@ public:
     Handle(std::nullptr_t) {}
     /// From an engine object implementing I.
     template <class T>
-        requires(std::is_base_of_v<Object, T> && std::is_convertible_v<T*, I*>)
-    Handle(T* object) {
+    requires(std::is_base_of_v<Object, T>&& std::is_convertible_v<T*, I*>) Handle(T* object) {
         if (object) {
             object_ = Ref<Object>(object);
             contract_ = object;
         }
     }
     template <class T>
-        requires(std::is_base_of_v<Object, T> && std::is_convertible_v<T*, I*>)
-    Handle(const Ref<T>& ref) : Handle(ref.Get()) {}
+    requires(std::is_base_of_v<Object, T>&& std::is_convertible_v<T*, I*>) Handle(const Ref<T>& ref)
+        : Handle(ref.Get()) {}
     /// From a shared implementation, kept alive by the handle.
     template <class T>
-        requires std::is_convertible_v<T*, I*>
-    Handle(std::shared_ptr<T> owned) : owned_(std::move(owned)), contract_(owned_.get()) {}
+    requires std::is_convertible_v<T*, I*> Handle(std::shared_ptr<T> owned)
+        : owned_(std::move(owned)), contract_(owned_.get()) {}
 
     /// Finds the engine object behind a contract pointer (null when it is none or is no
     /// engine object).

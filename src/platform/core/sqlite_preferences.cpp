@@ -49,7 +49,7 @@ constexpr const char* kUpsert =
 struct Failure {
     int code = SQLITE_OK;  // extended result code; SQLITE_OK when nothing failed
     std::string message;
-    bool damaged = false;  // the file's content is at fault, not the system around it
+    bool damaged = false;       // the file's content is at fault, not the system around it
     bool staleJournal = false;  // the journal holds an older state than its file
 
     explicit operator bool() const { return code != SQLITE_OK; }
@@ -65,10 +65,8 @@ bool IsDamage(int code) {
         case SQLITE_FORMAT:
         case SQLITE_ERROR:
         case SQLITE_MISMATCH:
-        case SQLITE_SCHEMA:
-            return true;
-        default:
-            return code == SQLITE_IOERR_SHORT_READ;
+        case SQLITE_SCHEMA: return true;
+        default: return code == SQLITE_IOERR_SHORT_READ;
     }
 }
 
@@ -133,7 +131,8 @@ Failure Exec(sqlite3* db, const char* sql) {
 bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
     // Bitwise, so that -0.0 replaces 0.0 and a NaN is written again.
-    if (auto* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    if (auto* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
     return a == b;
 }
 
@@ -216,10 +215,11 @@ public:
             for (const auto& [code, kind] : failures_)
                 kinds += (kinds.empty() ? "" : "; ") + kind.message + ": " + std::to_string(kind.count);
             const std::size_t lost = unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0);
-            DebugLog::Log("Preferences: " + std::to_string(failedWrites_) + " writes to " + path_ + " failed this run (" +
-                          kinds + "); " +
-                          (lost == 0 ? std::string("all were saved later")
-                                     : std::to_string(lost) + (lost == 1 ? " value was" : " values were") + " never saved"));
+            DebugLog::Log("Preferences: " + std::to_string(failedWrites_) + " writes to " + path_ +
+                          " failed this run (" + kinds + "); " +
+                          (lost == 0
+                               ? std::string("all were saved later")
+                               : std::to_string(lost) + (lost == 1 ? " value was" : " values were") + " never saved"));
         }
         FinishStatements();
         int rc = db_.Close();
@@ -253,8 +253,7 @@ public:
         if (auto f = Open("", SQLITE_OPEN_READWRITE, false)) return f;
         sqlite3* db = db_.get();
         if (auto f = ReadAll()) return f;
-        if (fileGeneration > generation_)
-            return {SQLITE_CORRUPT, "it holds an older state than the file", true, true};
+        if (fileGeneration > generation_) return {SQLITE_CORRUPT, "it holds an older state than the file", true, true};
         if (sqlite3_db_readonly(db, "main") != 0) return {SQLITE_READONLY, "it is read-only", false};
 
         std::string mode;
@@ -262,15 +261,15 @@ public:
         if (mode != "wal") return {SQLITE_CANTOPEN, "the WAL journal could not be turned on", false};
         // Fold the journal often and keep it short: on a nearly full disk the room it takes is
         // the room writes need.
-        const std::string settings = "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=" +
-                                     std::to_string(kJournalLimitBytes) +
-                                     "; PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages);
+        const std::string settings =
+            "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=" + std::to_string(kJournalLimitBytes) +
+            "; PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages);
         if (auto f = Exec(db, settings.c_str())) return f;
         if (!ours_ || !hasTable_) {
             // Table and mark together: a file left with one and not the other by a kill would
             // look like another program's at the next start.
-            const std::string make = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA application_id = " +
-                                     std::to_string(kApplicationId) + "; COMMIT";
+            const std::string make = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                                     "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT";
             if (auto f = Exec(db, make.c_str())) return f;
         }
         if (auto f = Prepare(kUpsert, upsert_)) return f;
@@ -377,7 +376,8 @@ private:
             int keyType = sqlite3_column_type(s, 0);
             if (keyType != SQLITE_BLOB && keyType != SQLITE_TEXT) return Damage("a key that is neither text nor bytes");
             const void* keyBytes = sqlite3_column_blob(s, 0);
-            std::string key(static_cast<const char*>(keyBytes), keyBytes ? static_cast<std::size_t>(sqlite3_column_bytes(s, 0)) : 0);
+            std::string key(static_cast<const char*>(keyBytes),
+                            keyBytes ? static_cast<std::size_t>(sqlite3_column_bytes(s, 0)) : 0);
             std::int64_t kind = sqlite3_column_int64(s, 1);
             int type = sqlite3_column_type(s, 2);
             PrefValue value;
@@ -392,7 +392,8 @@ private:
                 value = std::numeric_limits<float>::quiet_NaN();  // SQLite keeps a NaN as NULL
             } else if (kind == kKindString && type == SQLITE_TEXT) {
                 const unsigned char* text = sqlite3_column_text(s, 2);
-                value = std::string(reinterpret_cast<const char*>(text), text ? static_cast<std::size_t>(sqlite3_column_bytes(s, 2)) : 0);
+                value = std::string(reinterpret_cast<const char*>(text),
+                                    text ? static_cast<std::size_t>(sqlite3_column_bytes(s, 2)) : 0);
             } else {
                 return Damage("a value of unknown kind");
             }
@@ -415,7 +416,8 @@ private:
             } else {
                 const auto& text = std::get<std::string>(value);
                 rc = sqlite3_bind_int(s, 2, kKindString);
-                if (rc == SQLITE_OK) rc = sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+                if (rc == SQLITE_OK)
+                    rc = sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
             }
         }
         if (rc == SQLITE_OK) return {};
@@ -542,11 +544,11 @@ private:
     KeySet unsaved_;                 // keys whose value in memory is not yet in the file
     bool unsavedDeleteAll_ = false;  // a delete-all is not yet in the file
     bool ours_ = false, hasTable_ = false;
-    std::int64_t generation_ = 0;    // the stamp of the last write in the file
+    std::int64_t generation_ = 0;  // the stamp of the last write in the file
     bool syncedSinceWrite_ = true;
-    std::string notWritten_;         // why a store without a file keeps its values in memory
-    int failedSinceSaved_ = 0;       // failed writes since the last one that succeeded
-    int failedWrites_ = 0;           // failed writes of the run
+    std::string notWritten_;               // why a store without a file keeps its values in memory
+    int failedSinceSaved_ = 0;             // failed writes since the last one that succeeded
+    int failedWrites_ = 0;                 // failed writes of the run
     std::map<int, FailureKind> failures_;  // by extended result code
 };
 
@@ -571,7 +573,8 @@ bool IsWalHeader(const std::array<unsigned char, 32>& h) {
     auto word = [&](int i) {
         const unsigned char* p = h.data() + 4 * i;
         return bigEndian ? BigEndian32(p)
-                         : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | std::uint32_t{p[0]};
+                         : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) |
+                               std::uint32_t{p[0]};
     };
     std::uint32_t s1 = 0, s2 = 0;
     for (int i = 0; i < 6; i += 2) {
@@ -596,7 +599,8 @@ std::string AsideName(const std::string& path) {
 }
 
 // Renames `path<suffix>` to `aside<suffix>` for each suffix whose file exists.
-std::error_code MoveAside(const std::string& path, const std::string& aside, std::initializer_list<const char*> suffixes) {
+std::error_code MoveAside(const std::string& path, const std::string& aside,
+                          std::initializer_list<const char*> suffixes) {
     for (const char* suffix : suffixes) {
         if (!Exists(path + suffix)) continue;
         std::error_code ec;
@@ -621,7 +625,8 @@ void MoveAsideGarbageJournal(const std::string& path) {
     }
     std::string aside = AsideName(path);
     if (auto moveError = MoveAside(path, aside, {"-wal", "-shm"})) {
-        DebugLog::Log("Preferences journal " + wal + " was damaged and could not be moved aside (" + moveError.message() + ")");
+        DebugLog::Log("Preferences journal " + wal + " was damaged and could not be moved aside (" +
+                      moveError.message() + ")");
         return;
     }
     DebugLog::Log("Preferences journal " + wal + " was damaged; moved aside to " + aside +
@@ -629,7 +634,8 @@ void MoveAsideGarbageJournal(const std::string& path) {
 }
 
 std::unique_ptr<PreferencesStore> InMemoryOnly(const std::string& path, const std::string& why) {
-    DebugLog::Log("Preferences file " + path + " could not be opened (" + why + "); keeping preferences in memory only");
+    DebugLog::Log("Preferences file " + path + " could not be opened (" + why +
+                  "); keeping preferences in memory only");
     auto store = std::make_unique<SqlitePreferences>(path);
     store->KeepInMemory("it could not be opened");
     return store;
@@ -649,7 +655,8 @@ std::int64_t StampOfFileAlone(const std::string& path) {
     if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
         SQLITE_OK) {
         std::string reply;
-        if (!FirstText(db, "PRAGMA user_version", reply) && !reply.empty()) stamp = std::strtoll(reply.c_str(), nullptr, 10);
+        if (!FirstText(db, "PRAGMA user_version", reply) && !reply.empty())
+            stamp = std::strtoll(reply.c_str(), nullptr, 10);
     }
     sqlite3_close(db);
     return stamp;
@@ -665,8 +672,8 @@ Failure CreateNew(const std::string& path) {
     }
     sqlite3* db = nullptr;
     const std::string name = FileUri(made);
-    int rc = sqlite3_open_v2(name.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(
+        name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     Failure failure = rc == SQLITE_OK ? Failure{} : FailureOf(db, rc);
     if (!failure) {
         const std::string make = std::string("PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; ") + kCreateTable +
@@ -748,8 +755,8 @@ std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& path) {
             stdfs::remove(path + "-shm", ec);
         }
         if (auto moveError = MoveAside(path, aside, {"", "-wal", "-shm"})) {
-            return InMemoryOnly(path, "it is damaged (" + failure.message + ") and could not be moved aside: " +
-                                          moveError.message());
+            return InMemoryOnly(
+                path, "it is damaged (" + failure.message + ") and could not be moved aside: " + moveError.message());
         }
         DebugLog::Log("Preferences file " + path + " was damaged (" + failure.message + "); moved aside to " + aside +
                       "; starting with empty preferences");

@@ -19,17 +19,19 @@ float groupAlpha(const SceneObject& o) {
 DrawSummary SummarizeDrawList(Engine& engine) {
     DrawSummary s;
     s.frame = engine.FrameCount();
-    engine.ForEachObject([&](SceneObject& o) {
-        if (!o.ActiveInHierarchy()) return;
-        const Image* img = o.GetComponent<Image>();
-        const Text* text = o.GetComponent<Text>();
-        const ParticleSystem* ps = o.GetComponent<ParticleSystem>();
-        if (!img && !text && !ps) return;
-        const float alpha = groupAlpha(o);
-        if (img && alpha * img->color.a * img->renderedAlpha > 0) ++s.images;
-        if (text && !text->text.empty() && alpha * text->color.a > 0) ++s.texts;
-        if (ps) s.particles += static_cast<int>(ps->Particles().size());
-    }, false);
+    engine.ForEachObject(
+        [&](SceneObject& o) {
+            if (!o.ActiveInHierarchy()) return;
+            const Image* img = o.GetComponent<Image>();
+            const Text* text = o.GetComponent<Text>();
+            const ParticleSystem* ps = o.GetComponent<ParticleSystem>();
+            if (!img && !text && !ps) return;
+            const float alpha = groupAlpha(o);
+            if (img && alpha * img->color.a * img->renderedAlpha > 0) ++s.images;
+            if (text && !text->text.empty() && alpha * text->color.a > 0) ++s.texts;
+            if (ps) s.particles += static_cast<int>(ps->Particles().size());
+        },
+        false);
     return s;
 }
 

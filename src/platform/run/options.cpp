@@ -28,7 +28,8 @@ std::string nonEmpty(const std::string& v) { return v.empty() ? "needs a value" 
 
 std::string checkFrames(const std::string& v) {
     const auto f = parseNumber<long long>(v);
-    if (f && *f > kMaxScriptFrames) return "runs at most " + std::to_string(kMaxScriptFrames) + " frames, not " + quote(v);
+    if (f && *f > kMaxScriptFrames)
+        return "runs at most " + std::to_string(kMaxScriptFrames) + " frames, not " + quote(v);
     if (!f || *f < 0) return "needs a whole number of frames, 0 or more, not " + quote(v);
     return {};
 }
@@ -82,21 +83,25 @@ struct Table {
              "assets/scenes/build.json)");
         text("--script", o.script, "FILE", "play from a script of commands (below)");
         app.add_option("--frames", frames, "stop after N frames; a script still running then fails")
-            ->type_name("N")->check(check(checkFrames));
+            ->type_name("N")
+            ->check(check(checkFrames));
         app.add_option("--dt", dt, "fixed frame time, 0.0001 to 1 (default 1/60 = 0.01667)")
-            ->type_name("SECONDS")->check(check(checkDt));
+            ->type_name("SECONDS")
+            ->check(check(checkDt));
         text("--prefs", o.prefs, "FILE",
              "preferences file (default $XDG_DATA_HOME/fashion-street/preferences.db); \":memory:\" keeps nothing");
         app.add_option("--seed", seed, "seed of the game's random numbers")->type_name("N")->check(check(checkSeed));
         text("--assets", o.assets, "DIR", "assets folder (default: the installed one, else the source tree's)");
-        flag("--state-hash", o.stateHash, "print a hash of the final state (every object, the clock, the log's length) at the end");
+        flag("--state-hash", o.stateHash,
+             "print a hash of the final state (every object, the clock, the log's length) at the end");
         flag("--help", o.help, "this text");
         app.option_defaults()->group("Desktop options");
         text("--screenshot", o.screenshot, "FILE",
              "write a PNG of the last frame (also headless, drawn off screen); a script's "
              "'screenshot FILE' lines write one where they stand");
         app.add_option("--window", window, "window size at start (default 1280x720)")
-            ->type_name("WxH")->check(check(checkWindow));
+            ->type_name("WxH")
+            ->check(check(checkWindow));
         flag("--software", o.software, "draw the window with the software renderer");
     }
 

@@ -13,13 +13,13 @@ namespace fs {
 struct ProgramOptions {
     bool headless = false;
     bool help = false;
-    std::string scene;   // first scene; empty: the script's first `load`, else the first of the build list
-    std::string script;  // script file; empty: none
+    std::string scene;                // first scene; empty: the script's first `load`, else the first of the build list
+    std::string script;               // script file; empty: none
     std::optional<long long> frames;  // stop after this many frames
     std::optional<float> dt;          // fixed frame time, seconds
-    std::string prefs;   // preferences file; empty: DefaultPreferencesPath(); ":memory:": none kept
+    std::string prefs;                // preferences file; empty: DefaultPreferencesPath(); ":memory:": none kept
     std::optional<std::uint32_t> seed;
-    std::string assets;  // assets folder; empty: the installed one, else the source tree's
+    std::string assets;      // assets folder; empty: the installed one, else the source tree's
     bool stateHash = false;  // print a hash of the final state
     // The desktop's: a picture, the window.
     std::string screenshot;          // PNG written at the end of the run; empty: none

@@ -100,17 +100,21 @@ int RunProgram(const ProgramOptions& options, const Script* script, const RunHoo
         if (code != 0 || hooks.finalScreenshot.empty()) return code;
         std::string error;
         if (hooks.screenshot && hooks.screenshot(engine, hooks.finalScreenshot, error)) return 0;
-        SayLine("screenshot: " + (hooks.screenshot ? error : std::string("this build has no renderer to take pictures")));
+        SayLine("screenshot: " +
+                (hooks.screenshot ? error : std::string("this build has no renderer to take pictures")));
         return 1;
     };
     if (!script && hooks.play) return finish(hooks.play(engine));
 
     HeadlessRunner runner(engine, options.dt.value_or(HeadlessRunner::kDefaultDt));
-    if (options.frames) runner.SetFrameLimit(*options.frames);
-    else if (!script) runner.SetFrameLimit(kDefaultHeadlessFrames);
+    if (options.frames)
+        runner.SetFrameLimit(*options.frames);
+    else if (!script)
+        runner.SetFrameLimit(kDefaultHeadlessFrames);
     if (hooks.afterFrame) runner.SetAfterFrame([&] { hooks.afterFrame(engine); });
     if (hooks.screenshot)
-        runner.SetScreenshotHook([&](const std::string& file, std::string& error) { return hooks.screenshot(engine, file, error); });
+        runner.SetScreenshotHook(
+            [&](const std::string& file, std::string& error) { return hooks.screenshot(engine, file, error); });
 
     if (!script) {
         runner.RunFrames(runner.FrameLimit());

@@ -149,7 +149,8 @@ std::string Script::FirstLoad() const {
 }
 
 bool Script::TakesScreenshots() const {
-    return std::any_of(commands.begin(), commands.end(), [](const ScriptCommand& c) { return c.Name() == "screenshot"; });
+    return std::any_of(commands.begin(), commands.end(),
+                       [](const ScriptCommand& c) { return c.Name() == "screenshot"; });
 }
 
 Script ParseScript(std::string_view text, std::string file) {
@@ -159,7 +160,8 @@ Script ParseScript(std::string_view text, std::string file) {
     std::size_t pos = 0;
     for (int number = 1;; ++number) {
         const auto nl = text.find('\n', pos);
-        const std::string_view line = Trim(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
+        const std::string_view line =
+            Trim(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
         if (!line.empty() && line.front() != '#') {
             try {
                 // "repeat N COMMAND" runs the command N times, as N lines of it would.
@@ -170,7 +172,8 @@ Script ParseScript(std::string_view text, std::string file) {
                     const auto sp = rest.find_first_of(" \t");
                     const auto n = script::Number<long long>(rest.substr(0, sp));
                     if (!n || *n < 1 || *n > kMaxRepeat)
-                        throw ScriptParseError{"expected 'repeat N COMMAND' with N from 1 to " + std::to_string(kMaxRepeat)};
+                        throw ScriptParseError{"expected 'repeat N COMMAND' with N from 1 to " +
+                                               std::to_string(kMaxRepeat)};
                     if (sp == std::string_view::npos) throw ScriptParseError{"expected a command after the count"};
                     command = Trim(rest.substr(sp + 1));
                     if (command.starts_with("repeat")) throw ScriptParseError{"a repeat cannot repeat another"};

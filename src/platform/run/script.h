@@ -55,12 +55,12 @@ std::string ScriptCommandsHelp();
 
 struct ScriptCommand {
     const ScriptCommandType* type = nullptr;
-    int line = 0;       // 1-based line in the script
-    std::string text;   // the line as written, without surrounding blanks
-    std::string a, b;   // paths, scene, log text, key and value, as the command takes them
+    int line = 0;      // 1-based line in the script
+    std::string text;  // the line as written, without surrounding blanks
+    std::string a, b;  // paths, scene, log text, key and value, as the command takes them
     long long count = 0;
-    double value = 0;   // seconds, alpha, scale, a slider's value
-    Vec2 by{};          // an offset, a size
+    double value = 0;  // seconds, alpha, scale, a slider's value
+    Vec2 by{};         // an offset, a size
     bool flag = false;
     /// The command an expect-refused line checks.
     std::shared_ptr<const ScriptCommand> inner;
@@ -100,7 +100,7 @@ struct ScriptResult {
     bool passed = false;
     /// Empty when passed; otherwise one line: "FILE:LINE: failed: TEXT (reason)".
     std::string message;
-    int line = 0;  // the script line that failed
+    int line = 0;          // the script line that failed
     long long frames = 0;  // frames run by the script
     int ExitCode() const { return passed ? 0 : 1; }
 };

@@ -177,7 +177,8 @@ void parseDrag(std::string_view rest, Command& c) {
         }
         if (tail.empty()) {
             const auto to = rest.find(" to ");
-            if (to == std::string_view::npos) throw ScriptParseError{"expected 'drag PATH to PATH' or 'drag PATH by DX DY'"};
+            if (to == std::string_view::npos)
+                throw ScriptParseError{"expected 'drag PATH to PATH' or 'drag PATH by DX DY'"};
             first = std::string(Trim(rest.substr(0, to)));
             tail = rest.substr(to + 1);
         }
@@ -311,9 +312,7 @@ bool runExpectLog(Play& p, const Command& c) {
     return DebugLog::Contains(c.a) || p.Fail("no such line in the debug log");
 }
 
-void parseLogCount(std::string_view rest, Command& c) {
-    countAndText(rest, c, "the text of a log line");
-}
+void parseLogCount(std::string_view rest, Command& c) { countAndText(rest, c, "the text of a log line"); }
 bool runExpectLogCount(Play& p, const Command& c) {
     const auto n = static_cast<long long>(DebugLog::Count(c.b));
     return n == c.count || p.Fail("written " + std::to_string(n) + " time" + (n == 1 ? "" : "s"));
@@ -455,7 +454,8 @@ bool runExpectScale(Play& p, const Command& c) {
 
 bool runExpectPlayed(Play& p, const Command& c) {
     const auto& played = Recorded(p.GetEngine()).played;
-    return std::find(played.begin(), played.end(), c.a) != played.end() || p.Fail("no clip of that name has been played");
+    return std::find(played.begin(), played.end(), c.a) != played.end() ||
+           p.Fail("no clip of that name has been played");
 }
 
 void parseClipCount(std::string_view rest, Command& c) {
@@ -471,13 +471,15 @@ bool runExpectPlayedCount(Play& p, const Command& c) {
 bool runExpectPlaying(Play& p, const Command& c) {
     std::vector<std::string> now;
     bool found = false;
-    p.GetEngine().ForEachObject([&](SceneObject& o) {
-        const auto* a = o.GetComponent<AudioSource>();
-        if (!a || !a->IsPlaying() || !o.ActiveInHierarchy()) return;
-        const std::string name = a->clip ? a->clip->name : std::string("?");
-        if (name == c.a) found = true;
-        now.push_back(name);
-    }, false);
+    p.GetEngine().ForEachObject(
+        [&](SceneObject& o) {
+            const auto* a = o.GetComponent<AudioSource>();
+            if (!a || !a->IsPlaying() || !o.ActiveInHierarchy()) return;
+            const std::string name = a->clip ? a->clip->name : std::string("?");
+            if (name == c.a) found = true;
+            now.push_back(name);
+        },
+        false);
     if (found) return true;
     if (now.empty()) return p.Fail("nothing is playing");
     std::string list;
@@ -488,7 +490,8 @@ bool runExpectPlaying(Play& p, const Command& c) {
 bool runExpectUrl(Play& p, const Command& c) {
     const auto& urls = Recorded(p.GetEngine()).openedUrls;
     return std::find(urls.begin(), urls.end(), c.a) != urls.end() ||
-           p.Fail(urls.empty() ? "no address has been opened" : "opened: " + ShortenForMessage(urls.back()) + " (the last)");
+           p.Fail(urls.empty() ? "no address has been opened"
+                               : "opened: " + ShortenForMessage(urls.back()) + " (the last)");
 }
 
 void parseTruth(std::string_view rest, Command& c) { c.flag = Truth(rest); }
@@ -547,7 +550,8 @@ void parseAds(std::string_view rest, Command& c) {
         if (!s || *s < 0 || *s > kMaxWait) throw ScriptParseError{"expected seconds from 0 to 3600"};
         c.value = *s;
     } else if (verb == "order") {
-        if (args != "reward-first" && args != "close-first") throw ScriptParseError{"expected reward-first or close-first"};
+        if (args != "reward-first" && args != "close-first")
+            throw ScriptParseError{"expected reward-first or close-first"};
         c.flag = args == "reward-first";
     } else {
         std::string_view tail = args;
@@ -627,15 +631,14 @@ constexpr ScriptCommandType kCommands[] = {
     {"press", "press PATH", "pointer down on the object, one frame", pathArg, runPress},
     {"release", "release PATH", "pointer up on the object, one frame", pathArg, runRelease},
     {"click", "click PATH", "press and release on the object, a frame after each", pathArg, runClick},
-    {"drag to", "drag PATH to PATH",
-     "press on the first object, move to the second over several frames, release there", parseDrag, runDrag},
-    {"drag by", "drag PATH by DX DY", "the same, to the first object's position moved by DX, DY world units",
+    {"drag to", "drag PATH to PATH", "press on the first object, move to the second over several frames, release there",
      parseDrag, runDrag},
+    {"drag by", "drag PATH by DX DY", "the same, to the first object's position moved by DX, DY world units", parseDrag,
+     runDrag},
     {"hold", "hold PATH", "press on the object and keep the pointer down, one frame", pathArg, runPress},
     {"move-to", "move-to PATH", "move the held pointer to the object over several frames", pathArg, runMoveTo},
     {"key back", "key back", "the back key, one frame", parseKey, runKeyBack},
-    {"gui-click", "gui-click LABEL", "press and release the GUI button drawn with that label", labelArg,
-     runGuiClick},
+    {"gui-click", "gui-click LABEL", "press and release the GUI button drawn with that label", labelArg, runGuiClick},
     {"seed", "seed N", "seed the game's random numbers from here on", parseSeed, runSeed},
     {"set-slider", "set-slider PATH VALUE", "set the slider's value (raising its change), one frame", parseSetSlider,
      runSetSlider},
@@ -648,12 +651,11 @@ constexpr ScriptCommandType kCommands[] = {
     {"expect-pref", "expect-pref KEY VALUE",
      "the preference is stored and equals VALUE in its kind (int, float within 1e-5, string)", parseExpectPref,
      runExpectPref},
-    {"expect-active", "expect-active PATH true|false", "the object is (not) active in the hierarchy",
-     parseExpectActive, runExpectActive},
+    {"expect-active", "expect-active PATH true|false", "the object is (not) active in the hierarchy", parseExpectActive,
+     runExpectActive},
     {"expect-absent", "expect-absent PATH", "no object is at PATH (active or not)", pathArg, runExpectAbsent},
     {"expect-scene", "expect-scene SCENE", "the active scene is SCENE", sceneArg, runExpectScene},
-    {"expect-text", "expect-text PATH TEXT", "the object's label reads exactly TEXT", parseExpectText,
-     runExpectText},
+    {"expect-text", "expect-text PATH TEXT", "the object's label reads exactly TEXT", parseExpectText, runExpectText},
     {"expect-sprite", "expect-sprite PATH PICTURE", "the object's image shows the picture of that name",
      parseExpectSprite, runExpectSprite},
     {"expect-size", "expect-size PATH W H", "the object's size (canvas units) is W by H", parseExpectSize,
@@ -662,8 +664,8 @@ constexpr ScriptCommandType kCommands[] = {
      parseExpectAlpha, runExpectAlpha},
     {"expect-scale", "expect-scale PATH S", "the object's own scale is S", parseExpectScale, runExpectScale},
     {"expect-played", "expect-played CLIP", "a clip of that name has been played", clipArg, runExpectPlayed},
-    {"expect-played-count", "expect-played-count N CLIP", "the clip has been started exactly N times",
-     parseClipCount, runExpectPlayedCount},
+    {"expect-played-count", "expect-played-count N CLIP", "the clip has been started exactly N times", parseClipCount,
+     runExpectPlayedCount},
     {"expect-playing", "expect-playing CLIP", "an audio source plays that clip now", clipArg, runExpectPlaying},
     {"expect-url", "expect-url URL", "that web address has been opened",
      [](std::string_view rest, Command& c) { c.a = Whole(rest, "web address"); }, runExpectUrl},
@@ -675,8 +677,8 @@ constexpr ScriptCommandType kCommands[] = {
      "the ads SDK fills the unit's loads, or fails them with MESSAGE (\"No fill\", \"Network error\", …)", parseAds,
      runAds},
     {"ads latency", "ads latency SECONDS", "how long every later ad load takes", parseAds, runAds},
-    {"ads order", "ads order reward-first|close-first", "a watched video's reward before or after its close",
-     parseAds, runAds},
+    {"ads order", "ads order reward-first|close-first", "a watched video's reward before or after its close", parseAds,
+     runAds},
     {"ads watch", "ads watch", "run frames until the rewarded video on the screen has played to its end", parseAds,
      runAds},
     {"ads close", "ads close", "the close button of the full-screen ad, then two frames", parseAds, runAds},

@@ -19,7 +19,9 @@ void SceneRenderer::DrawAds(Engine& engine, PixelRect viewport) {
         }
         const auto& picture = std::get<adsdk::AdPicture>(item);
         SpriteRef& sprite = adSprites_[picture.emoji];
-        if (!sprite) sprite = std::make_shared<const Sprite>(Sprite{.kind = Sprite::Kind::Emoji, .source = picture.emoji, .name = "emoji:" + picture.emoji});
+        if (!sprite)
+            sprite = std::make_shared<const Sprite>(
+                Sprite{.kind = Sprite::Kind::Emoji, .source = picture.emoji, .name = "emoji:" + picture.emoji});
         Texture* tex = SpriteTexture(sprite, 1);
         if (!tex) continue;
         SDL_SetTextureColorMod(tex->texture, 255, 255, 255);

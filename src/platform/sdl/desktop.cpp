@@ -70,7 +70,8 @@ int Run(const ProgramOptions& options) {
         std::string why = "no display";
         sdl.used = true;
         if (DisplayAvailable())
-            windowed = window.Open({.width = desktop.width, .height = desktop.height, .software = desktop.software}, &why);
+            windowed =
+                window.Open({.width = desktop.width, .height = desktop.height, .software = desktop.software}, &why);
         if (!windowed) SayLine(why + "; running headless");
     }
     if (!windowed && desktop.screenshot.empty() && !scriptShots) return RunProgram(options, script);

@@ -26,12 +26,8 @@ void DesktopServices::OnPlay(const AudioSource& source, const AudioClip& clip, b
     mixer_.Play(source, clip, oneShot);
 }
 
-void DesktopServices::OnStop(const AudioSource& source) {
-    mixer_.Stop(source);
-}
+void DesktopServices::OnStop(const AudioSource& source) { mixer_.Stop(source); }
 
-void DesktopServices::OnPause(const AudioSource& source, bool paused) {
-    mixer_.Pause(source, paused);
-}
+void DesktopServices::OnPause(const AudioSource& source, bool paused) { mixer_.Pause(source, paused); }
 
 }  // namespace fs::sdl

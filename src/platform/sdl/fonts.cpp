@@ -29,9 +29,9 @@ Fonts::~Fonts() {
 std::string Fonts::FindFont(const char* file) {
     std::vector<std::filesystem::path> dirs;
     if (const char* env = std::getenv("FS_FONT_DIR")) dirs.emplace_back(env);
-    for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto",
-                          "/usr/share/fonts/dejavu", "/usr/share/fonts/noto", "/usr/share/fonts/TTF",
-                          "/usr/local/share/fonts"})
+    for (const char* d :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts/dejavu",
+          "/usr/share/fonts/noto", "/usr/share/fonts/TTF", "/usr/local/share/fonts"})
         dirs.emplace_back(d);
     std::error_code ec;
     for (const auto& d : dirs)
@@ -59,7 +59,10 @@ TTF_Font* Fonts::Emoji() {
     emojiTried_ = true;
     const std::string path = FindFont("NotoColorEmoji.ttf");
     if (ttf_ && !path.empty()) emoji_ = TTF_OpenFont(path.c_str(), kEmojiSize);
-    if (!emoji_) DebugLog::Log("Emoji font NotoColorEmoji.ttf not found; emoji are drawn as placeholders (install fonts-noto-color-emoji)");
+    if (!emoji_)
+        DebugLog::Log(
+            "Emoji font NotoColorEmoji.ttf not found; emoji are drawn as placeholders (install "
+            "fonts-noto-color-emoji)");
     return emoji_;
 }
 

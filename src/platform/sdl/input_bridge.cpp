@@ -36,7 +36,8 @@ bool InputBridge::Handle(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-            if (!fingerHeld_) Push(PointerEvent::Kind::Move, ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            if (!fingerHeld_)
+                Push(PointerEvent::Kind::Move, ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -59,8 +60,7 @@ bool InputBridge::Handle(const SDL_Event& e) {
             if (e.key.repeat) return true;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) back_ = true;
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -84,7 +84,8 @@ Mix_Chunk* Mixer::Chunk(const AudioClip& clip) {
     if (!samples.empty() &&
         SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate_, format_, static_cast<Uint8>(channelsOut_), rate_) >= 0) {
         cvt.len = static_cast<int>(samples.size() * sizeof(short));
-        cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
+        cvt.buf = static_cast<Uint8*>(
+            SDL_malloc(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
         if (cvt.buf) {
             std::memcpy(cvt.buf, samples.data(), static_cast<std::size_t>(cvt.len));
             if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
@@ -118,8 +119,10 @@ void Mixer::Play(const AudioSource& source, const AudioClip& clip, bool oneShot)
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return;
     int channel = oneShot ? -1 : OwnChannel(source);
-    if (channel >= 0) Mix_HaltChannel(channel);  // played again: starts over on its channel
-    else channel = FreeChannel();
+    if (channel >= 0)
+        Mix_HaltChannel(channel);  // played again: starts over on its channel
+    else
+        channel = FreeChannel();
     if (channel < 0) return;  // every channel busy: this sound is dropped
     Mix_Volume(channel, VolumeOf(source));
     if (Mix_PlayChannel(channel, chunk, !oneShot && source.loop ? -1 : 0) < 0) return;

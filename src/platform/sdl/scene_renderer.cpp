@@ -133,8 +133,10 @@ SceneRenderer::Texture* SceneRenderer::SpriteTexture(const SpriteRef& sprite, fl
         case Sprite::Kind::Shape: {
             const int w = bucket >= 1 ? kShapePixels : std::max(8, static_cast<int>(kShapePixels * bucket));
             const int h = bucket >= 1 ? std::max(8, static_cast<int>(kShapePixels / bucket)) : kShapePixels;
-            if (auto p = DrawShape(sprite->source, w, h)) t = {FromSurface(surfaceOf(*p)), p->width, p->height};
-            else Missing(*sprite, "no shape of that name");
+            if (auto p = DrawShape(sprite->source, w, h))
+                t = {FromSurface(surfaceOf(*p)), p->width, p->height};
+            else
+                Missing(*sprite, "no shape of that name");
             break;
         }
         case Sprite::Kind::Emoji: {
@@ -211,9 +213,12 @@ void SceneRenderer::Draw(const DrawList& list, PixelRect viewport) {
     SDL_RenderFillRect(renderer_, nullptr);
 
     for (const DrawItem& item : list.items) {
-        if (auto* image = std::get_if<fs::DrawImage>(&item)) DrawImage(list.view, *image);
-        else if (auto* text = std::get_if<fs::DrawText>(&item)) DrawText(list.view, *text);
-        else DrawParticle(list.view, std::get<fs::DrawParticle>(item));
+        if (auto* image = std::get_if<fs::DrawImage>(&item))
+            DrawImage(list.view, *image);
+        else if (auto* text = std::get_if<fs::DrawText>(&item))
+            DrawText(list.view, *text);
+        else
+            DrawParticle(list.view, std::get<fs::DrawParticle>(item));
     }
     for (const gui::Command& c : list.gui) DrawGui(c);
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -289,8 +294,9 @@ void SceneRenderer::DrawText(const DrawView& view, const fs::DrawText& text) {
     const SDL_Color c = ToSdl(text.color);
     SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex->texture, c.a);
-    const SDL_FRect dst{std::round(mid.x - static_cast<float>(tex->width) / 2), std::round(mid.y - static_cast<float>(tex->height) / 2),
-                        static_cast<float>(tex->width), static_cast<float>(tex->height)};
+    const SDL_FRect dst{std::round(mid.x - static_cast<float>(tex->width) / 2),
+                        std::round(mid.y - static_cast<float>(tex->height) / 2), static_cast<float>(tex->width),
+                        static_cast<float>(tex->height)};
     SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
     ++counts_.texts;
 }
@@ -322,7 +328,9 @@ void SceneRenderer::DrawGui(const gui::Command& command) {
     }
     const int column = static_cast<int>(command.alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(command.alignment) / 3;     // 0 upper, 1 middle, 2 lower
-    const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    const int align = column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                      : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                    : TTF_WRAPPED_ALIGN_RIGHT;
     Texture* tex = TextTexture(command.text, command.fontSize, 0, align);
     if (!tex) return;
     const float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);

@@ -79,11 +79,15 @@ std::optional<Pixels> DrawShape(std::string_view name, int width, int height) {
             int hits = 0;
             for (int sy = 0; sy < n; ++sy)
                 for (int sx = 0; sx < n; ++sx) {
-                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / n) / static_cast<float>(width) * 2 - 1;
-                    const float y = 1 - (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / n) / static_cast<float>(height) * 2;
+                    const float x =
+                        (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / n) / static_cast<float>(width) * 2 -
+                        1;
+                    const float y = 1 - (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / n) /
+                                            static_cast<float>(height) * 2;
                     hits += inside(x, y) ? 1 : 0;
                 }
-            out.rgba[(static_cast<std::size_t>(py) * width + px) * 4 + 3] = static_cast<std::uint8_t>(hits * 255 / (n * n));
+            out.rgba[(static_cast<std::size_t>(py) * width + px) * 4 + 3] =
+                static_cast<std::uint8_t>(hits * 255 / (n * n));
         }
     }
     return out;

@@ -57,7 +57,8 @@ void Window::Layout(Engine& engine) {
     SDL_GetWindowSize(window_, &ww, &wh);
     const Vec2 output{static_cast<float>(ow), static_cast<float>(oh)};
     viewport_ = FitViewport(output);
-    input_.SetLayout(viewport_, {ww > 0 ? output.x / static_cast<float>(ww) : 1, wh > 0 ? output.y / static_cast<float>(wh) : 1});
+    input_.SetLayout(viewport_,
+                     {ww > 0 ? output.x / static_cast<float>(ww) : 1, wh > 0 ? output.y / static_cast<float>(wh) : 1});
     input_.SetOutputSize(output);
     // A minimised window has no size; the game keeps the last one meanwhile.
     if (viewport_.w >= 1 && viewport_.h >= 1) engine.SetScreenSize({viewport_.w, viewport_.h});
@@ -70,9 +71,12 @@ bool Window::Pump(Engine& engine, bool takeInput) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) open = false;
-        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Layout(engine);
-        else if (takeInput) input_.Handle(e);
+        if (e.type == SDL_QUIT)
+            open = false;
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            Layout(engine);
+        else if (takeInput)
+            input_.Handle(e);
     }
     if (!takeInput) input_.Clear();
     return open;

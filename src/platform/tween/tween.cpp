@@ -33,9 +33,7 @@ namespace {
 // add up to 0.99999998 s). A pass counts as done within this much of its end, far below a frame.
 double Slack(double duration) { return 1e-5 * std::max(1.0, duration); }
 
-std::uint64_t KeyOf(const SceneObject& o) {
-    return (static_cast<std::uint64_t>(o.Slot()) << 32) | o.Generation();
-}
+std::uint64_t KeyOf(const SceneObject& o) { return (static_cast<std::uint64_t>(o.Slot()) << 32) | o.Generation(); }
 
 // Exact at both ends: a + (b − a) · 1 need not round to b.
 inline float Mix(float a, float b, float f) {
@@ -142,8 +140,10 @@ private:
             t.elapsed += gameDt;
             bool ended = false;
             float f = Progress(t, ended);
-            if (t.ease != Ease::Linear) f = Evaluate(t.ease, f);
-            else f = f > 0 ? (f > 1 ? 1 : f) : 0;  // Evaluate's linear curve, inline
+            if (t.ease != Ease::Linear)
+                f = Evaluate(t.ease, f);
+            else
+                f = f > 0 ? (f > 1 ? 1 : f) : 0;  // Evaluate's linear curve, inline
             switch (t.kind) {
                 case TweenKind::Move: o->SetPosition(Mix(t.from, t.to, f)); break;
                 case TweenKind::Scale: o->SetLocalScale(Mix(t.from, t.to, f)); break;
@@ -185,9 +185,7 @@ private:
                     return 1;
                 }
                 return static_cast<float>(t.elapsed / d);
-            case LoopMode::Loop:
-                Wrap(t.elapsed, d, slack);
-                return static_cast<float>(t.elapsed / d);
+            case LoopMode::Loop: Wrap(t.elapsed, d, slack); return static_cast<float>(t.elapsed / d);
             case LoopMode::PingPong: {
                 Wrap(t.elapsed, 2 * d, slack);
                 const double p = t.elapsed;

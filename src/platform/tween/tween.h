@@ -54,9 +54,9 @@ struct TweenMessage {
 struct TweenRequest {
     Ref<SceneObject> owner;  // the object the tween belongs to (and moves or scales)
     TweenKind kind = TweenKind::Move;
-    Vec3 from{};             // Value: from.x is the start value; Move/Scale start where obj is
-    Vec3 to{};               // end world position, end local scale, or to.x for Value
-    float duration = 1;      // seconds of game time, each way for PingPong; <= 0: at once
+    Vec3 from{};         // Value: from.x is the start value; Move/Scale start where obj is
+    Vec3 to{};           // end world position, end local scale, or to.x for Value
+    float duration = 1;  // seconds of game time, each way for PingPong; <= 0: at once
     Ease ease = Ease::Linear;
     LoopMode loop = LoopMode::None;
     /// Sent once, after the end value is set (never for Loop and PingPong), with intArg when

@@ -7,7 +7,8 @@ namespace fs {
 void Tweener::Start() {
     SceneObject& o = Owner();
     Vec3 end = to;
-    if (relative) end = end + (kind == TweenKind::Scale ? o.LocalScale() : kind == TweenKind::Move ? o.Position() : Vec3{});
+    if (relative)
+        end = end + (kind == TweenKind::Scale ? o.LocalScale() : kind == TweenKind::Move ? o.Position() : Vec3{});
     Tweens::Start({.owner = &o, .kind = kind, .to = end, .duration = duration, .ease = ease, .loop = loop});
 }
 

@@ -26,7 +26,9 @@ protected:
         for (int i = 0; i < n; ++i) engine.Step(kDt);
     }
     void Seconds(double s) { Frames(static_cast<int>(s / kDt + 0.5)); }
-    void Init() { sdk.Initialize(RequestConfiguration::ChildDirected(), [] {}); }
+    void Init() {
+        sdk.Initialize(RequestConfiguration::ChildDirected(), [] {});
+    }
 
     /// Subscribes to every event of `ad` and writes them into `journal` as "name:event".
     void Watch(Ad& ad, const std::string& name) {
@@ -110,9 +112,10 @@ TEST_F(AdsTest, ALoadEndsAfterItsLatencyAtTheFrameAfter) {
 
 TEST_F(AdsTest, FailuresCarryTheSdksMessages) {
     Init();
-    const std::vector<std::pair<ErrorCode, std::string>> cases = {
-        {ErrorCode::NoFill, "No fill"}, {ErrorCode::NetworkError, "Network error"},
-        {ErrorCode::InternalError, "Internal error"}, {ErrorCode::InvalidRequest, "Invalid request"}};
+    const std::vector<std::pair<ErrorCode, std::string>> cases = {{ErrorCode::NoFill, "No fill"},
+                                                                  {ErrorCode::NetworkError, "Network error"},
+                                                                  {ErrorCode::InternalError, "Internal error"},
+                                                                  {ErrorCode::InvalidRequest, "Invalid request"}};
     for (const auto& [code, message] : cases) {
         journal.clear();
         sdk.Unit("u").fill = false;
@@ -216,12 +219,12 @@ TEST_P(RewardOrderTest, TheRewardFollowsTheVideoToItsEndOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, RewardOrderTest,
-    ::testing::Values(RewardCase{"watched, reward first", RewardOrder::BeforeClose, 2.5,
-                                 {"r:opening", "r:reward stars 3", "r:closed"}},
-                      RewardCase{"watched, close first", RewardOrder::AfterClose, 2.5,
-                                 {"r:opening", "r:closed", "r:reward stars 3"}},
-                      RewardCase{"closed early", RewardOrder::BeforeClose, 1, {"r:opening", "r:closed"}},
-                      RewardCase{"closed early, close first", RewardOrder::AfterClose, 1, {"r:opening", "r:closed"}}));
+    ::testing::Values(
+        RewardCase{
+            "watched, reward first", RewardOrder::BeforeClose, 2.5, {"r:opening", "r:reward stars 3", "r:closed"}},
+        RewardCase{"watched, close first", RewardOrder::AfterClose, 2.5, {"r:opening", "r:closed", "r:reward stars 3"}},
+        RewardCase{"closed early", RewardOrder::BeforeClose, 1, {"r:opening", "r:closed"}},
+        RewardCase{"closed early, close first", RewardOrder::AfterClose, 1, {"r:opening", "r:closed"}}));
 
 TEST_F(AdsTest, OneFullScreenAdAtATime) {
     Init();
@@ -304,7 +307,8 @@ TEST_F(ThreadsAdsTest, EventsFromTheSdkThreadWhileFramesRun) {
 // ---- What is shown ------------------------------------------------------------------------
 
 TEST(AdLayoutTest, TheSmartBannerHeightFollowsTheScreen) {
-    const std::vector<std::pair<float, float>> cases = {{320, 32}, {400, 32}, {401, 50}, {720, 50}, {721, 90}, {1080, 90}};
+    const std::vector<std::pair<float, float>> cases = {{320, 32}, {400, 32}, {401, 50},
+                                                        {720, 50}, {721, 90}, {1080, 90}};
     for (const auto& [screen, height] : cases) EXPECT_EQ(AdSize::SmartBannerHeight(screen), height) << screen;
     EXPECT_EQ(AdLayout::Banner({1280, 720}, false), (gui::Rect{0, 670, 1280, 50}));
     EXPECT_EQ(AdLayout::Banner({1920, 1080}, true), (gui::Rect{0, 0, 1920, 90}));
@@ -323,7 +327,8 @@ TEST_F(AdsTest, TheScreenShowsTestAdsAndTheirCloseButton) {
     const auto texts = [&] {
         std::vector<std::string> out;
         for (const AdItem& item : items)
-            if (auto* c = std::get_if<gui::Command>(&item); c && c->kind == gui::Command::Kind::Text) out.push_back(c->text);
+            if (auto* c = std::get_if<gui::Command>(&item); c && c->kind == gui::Command::Kind::Text)
+                out.push_back(c->text);
         return out;
     };
     BuildAdScreen(sdk, screen, items);

@@ -59,7 +59,8 @@ constexpr const char* kWobbleState = R"("states": {"Wobble": {"length": 1, "loop
 
 TEST_F(AttachOrderTest, AnAnimatorWithADefaultStatePlaysFromASceneFile) {
     Load(std::string(R"({"objects": [{"name": "Sticker", "components": [
-        {"type": "Animator", "defaultState": "Wobble", )") + kWobbleState + "}]}]}");
+        {"type": "Animator", "defaultState": "Wobble", )") +
+         kWobbleState + "}]}]}");
     Frames(50, 0.01f);
     auto* an = engine.Find("Sticker")->GetComponent<Animator>();
     EXPECT_EQ(an->CurrentState(), "Wobble");

@@ -137,9 +137,10 @@ TEST_F(EngineTest, AStepThatThrowsAnythingIsOneLineWithTheBehavioursNameAndTheFr
     AddRecorder(o, "r");
     Take();
     Frames(3);
-    EXPECT_EQ(DebugLog::Lines(),
-              (std::vector<std::string>{"Thrower on Bridge: Start skipped: an exception that is not a std::exception",
-                                        "Thrower on Bridge: sequence skipped: an exception that is not a std::exception"}));
+    EXPECT_EQ(
+        DebugLog::Lines(),
+        (std::vector<std::string>{"Thrower on Bridge: Start skipped: an exception that is not a std::exception",
+                                  "Thrower on Bridge: sequence skipped: an exception that is not a std::exception"}));
     EXPECT_THAT(Take(), ElementsAre("r:Start", "r:Update", "r:Update", "r:Update"));
 }
 

@@ -104,8 +104,10 @@ TEST_F(EngineTest, SlidersAndTogglesReportChangedValues) {
     auto& slider = o.AddComponent<Slider>();
     auto& toggle = o.AddComponent<Toggle>();
     std::vector<std::string> seen;
-    slider.onValueChanged.AddListener([&](const MessageArg& v) { seen.push_back("slider " + std::to_string(std::get<float>(v))); });
-    const auto id = toggle.onValueChanged.AddListener([&](const MessageArg& v) { seen.push_back(std::get<bool>(v) ? "on" : "off"); });
+    slider.onValueChanged.AddListener(
+        [&](const MessageArg& v) { seen.push_back("slider " + std::to_string(std::get<float>(v))); });
+    const auto id = toggle.onValueChanged.AddListener(
+        [&](const MessageArg& v) { seen.push_back(std::get<bool>(v) ? "on" : "off"); });
     slider.SetValue(2);  // clamped to 1
     slider.SetValue(1);  // unchanged: no event
     slider.SetValueWithoutNotify(0.5f);

@@ -51,9 +51,12 @@ protected:
     static std::vector<std::string> Kinds(const DrawList& list) {
         std::vector<std::string> out;
         for (const auto& item : list.items) {
-            if (std::holds_alternative<DrawImage>(item)) out.push_back("image");
-            else if (std::holds_alternative<DrawText>(item)) out.push_back("text");
-            else out.push_back("particle");
+            if (std::holds_alternative<DrawImage>(item))
+                out.push_back("image");
+            else if (std::holds_alternative<DrawText>(item))
+                out.push_back("text");
+            else
+                out.push_back("particle");
         }
         return out;
     }
@@ -91,8 +94,8 @@ TEST_F(DrawListTest, AlphaMultipliesColourGroupsAndRenderedAlpha) {
         float colour, inner, rendered, expected;
     };
     // The outer group's 0.5 applies to every case.
-    for (const Case c : {Case{1, 0.5f, 1, 0.25f}, Case{0.5f, 1, 0.5f, 0.125f}, Case{1, 1, 1, 0.5f},
-                         Case{0.8f, 0.25f, 0.5f, 0.05f}}) {
+    for (const Case c :
+         {Case{1, 0.5f, 1, 0.25f}, Case{0.5f, 1, 0.5f, 0.125f}, Case{1, 1, 1, 0.5f}, Case{0.8f, 0.25f, 0.5f, 0.05f}}) {
         img.color.a = c.colour;
         inner.alpha = c.inner;
         img.renderedAlpha = c.rendered;
@@ -104,8 +107,9 @@ TEST_F(DrawListTest, AlphaMultipliesColourGroupsAndRenderedAlpha) {
         EXPECT_NEAR(std::get<DrawText>(list.items[2]).color.a, 0.4f, 1e-6f);
     }
     // Any factor at zero leaves the card out; so does an empty fill.
-    for (auto zero : {+[](Image& i, CanvasGroup&) { i.color.a = 0; }, +[](Image& i, CanvasGroup&) { i.renderedAlpha = 0; },
-                      +[](Image&, CanvasGroup& g) { g.alpha = 0; }, +[](Image& i, CanvasGroup&) { i.fillAmount = 0; }}) {
+    for (auto zero :
+         {+[](Image&i, CanvasGroup&) { i.color.a = 0; }, +[](Image&i, CanvasGroup&) { i.renderedAlpha = 0; },
+          +[](Image&, CanvasGroup&g) { g.alpha = 0; }, +[](Image&i, CanvasGroup&) { i.fillAmount = 0; }}) {
         img.color.a = img.renderedAlpha = inner.alpha = img.fillAmount = 1;
         zero(img, inner);
         EXPECT_EQ(Build().items.size(), 3u);
@@ -190,12 +194,12 @@ TEST(DrawListMath, ViewportKeepsAspectWithinTheRangeAndBarsBeyond) {
         PixelRect expected;
     };
     for (const Case c : {
-             Case{{1920, 1080}, {0, 0, 1920, 1080}},   // reference
+             Case{{1920, 1080}, {0, 0, 1920, 1080}},  // reference
              Case{{1280, 720}, {0, 0, 1280, 720}},
-             Case{{2340, 1080}, {0, 0, 2340, 1080}},   // 19.5:9 phone: more at the sides
-             Case{{1024, 768}, {0, 0, 1024, 768}},     // 4:3 tablet: less at the sides
-             Case{{768, 1024}, {0, 224, 768, 576}},    // portrait: bars top and bottom
-             Case{{3840, 1080}, {660, 0, 2520, 1080}}, // 32:9: bars at the sides
+             Case{{2340, 1080}, {0, 0, 2340, 1080}},    // 19.5:9 phone: more at the sides
+             Case{{1024, 768}, {0, 0, 1024, 768}},      // 4:3 tablet: less at the sides
+             Case{{768, 1024}, {0, 224, 768, 576}},     // portrait: bars top and bottom
+             Case{{3840, 1080}, {660, 0, 2520, 1080}},  // 32:9: bars at the sides
              Case{{0, 600}, {0, 0, 0, 0}},
          }) {
         EXPECT_EQ(FitViewport(c.window), c.expected) << c.window.x << "x" << c.window.y;
@@ -217,13 +221,13 @@ TEST(DrawListMath, FillPolygonsCoverTheFilledShare) {
         float amount;
         double area;
     };
-    for (const Case c : {Case{FillMethod::Horizontal, 0.25f, 0.25}, Case{FillMethod::Vertical, 0.7f, 0.7},
-                         // A radial fill goes by angle: at the square's corners its area is the share.
-                         Case{FillMethod::Radial360, 0.125f, 0.125}, Case{FillMethod::Radial360, 0.375f, 0.375},
-                         Case{FillMethod::Radial360, 0.5f, 0.5}, Case{FillMethod::Radial360, 0.875f, 0.875},
-                         Case{FillMethod::Radial360, 1, 1}, Case{FillMethod::Horizontal, 3, 1},
-                         Case{FillMethod::Radial360, 0, 0}, Case{FillMethod::Vertical, -1, 0},
-                         Case{FillMethod::Horizontal, std::nanf(""), 0}}) {
+    for (const Case c :
+         {Case{FillMethod::Horizontal, 0.25f, 0.25}, Case{FillMethod::Vertical, 0.7f, 0.7},
+          // A radial fill goes by angle: at the square's corners its area is the share.
+          Case{FillMethod::Radial360, 0.125f, 0.125}, Case{FillMethod::Radial360, 0.375f, 0.375},
+          Case{FillMethod::Radial360, 0.5f, 0.5}, Case{FillMethod::Radial360, 0.875f, 0.875},
+          Case{FillMethod::Radial360, 1, 1}, Case{FillMethod::Horizontal, 3, 1}, Case{FillMethod::Radial360, 0, 0},
+          Case{FillMethod::Vertical, -1, 0}, Case{FillMethod::Horizontal, std::nanf(""), 0}}) {
         const auto fan = FillPolygon(c.method, c.amount);
         EXPECT_NEAR(Area(fan), c.area, 1e-5) << static_cast<int>(c.method) << " " << c.amount;
         for (Vec2 p : fan) {
@@ -236,8 +240,10 @@ TEST(DrawListMath, FillPolygonsCoverTheFilledShare) {
     // Horizontal fills grow from the left edge, vertical ones from the bottom; a radial fill
     // starts straight down from the centre and turns clockwise, so a quarter covers the left
     // of the bottom half.
-    EXPECT_THAT(FillPolygon(FillMethod::Horizontal, 0.5f), ElementsAre(Vec2{0, 0}, Vec2{0.5f, 0}, Vec2{0.5f, 1}, Vec2{0, 1}));
-    EXPECT_THAT(FillPolygon(FillMethod::Vertical, 0.5f), ElementsAre(Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 0.5f}, Vec2{0, 0.5f}));
+    EXPECT_THAT(FillPolygon(FillMethod::Horizontal, 0.5f),
+                ElementsAre(Vec2{0, 0}, Vec2{0.5f, 0}, Vec2{0.5f, 1}, Vec2{0, 1}));
+    EXPECT_THAT(FillPolygon(FillMethod::Vertical, 0.5f),
+                ElementsAre(Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 0.5f}, Vec2{0, 0.5f}));
     const auto quarter = FillPolygon(FillMethod::Radial360, 0.25f);
     ASSERT_EQ(quarter.size(), 4u);
     EXPECT_EQ(quarter[0], (Vec2{0.5f, 0.5f}));
@@ -319,7 +325,7 @@ TEST_F(GuiTest, ButtonCountsAPressAndReleaseOverIt) {
                          Case{At(150, 150), At(700, 150), 0},    // released outside
                          Case{At(700, 150), At(150, 150), 0},    // pressed outside
                          Case{At(150, 50), At(150, 150), 0}}) {  // pressed above it
-        Frames(1);  // the button is on screen before it is pressed
+        Frames(1);                                               // the button is on screen before it is pressed
         panel->clicks = 0;
         engine.Input().PointerDown(c.down);
         Frames(1);

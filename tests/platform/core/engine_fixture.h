@@ -32,7 +32,9 @@ public:
     void Fail() { throw SceneDataError("index 9 is outside PriceVal (8 entries)"); }
     void DestroySelf() { Engine::Current().Destroy(Owner()); }
 
-    BOOST_DESCRIBE_CLASS(Recorder, (Behaviour), (label, lastInt, link, Ping, TakeInt, TakeFloat, TakeString, TakeObject, Fail, DestroySelf), (), ())
+    BOOST_DESCRIBE_CLASS(Recorder, (Behaviour),
+                         (label, lastInt, link, Ping, TakeInt, TakeFloat, TakeString, TakeObject, Fail, DestroySelf),
+                         (), ())
 
 protected:
     void Awake() override { Note("Awake"); }

@@ -98,7 +98,7 @@ TEST(ThreadsPost, OwnedWorkFromManyThreadsWhileFramesRunAndOwnersGo) {
         objects.emplace_back(&o);
         owners.emplace_back(o);  // made on the main thread, copied to the posting threads
     }
-    std::vector<int> runs(kOwners, 0);         // main thread only
+    std::vector<int> runs(kOwners, 0);  // main thread only
     std::vector<int> runsAtDeath(kOwners, -1);
     const PostTarget target = engine->Target();
     std::atomic<bool> stop{false};

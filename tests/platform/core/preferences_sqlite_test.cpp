@@ -11,8 +11,8 @@
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/statvfs.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -282,7 +282,8 @@ TEST_F(SqlitePreferencesTest, AnyKeyWorks) {
     {
         auto prefs = OpenPreferencesFile(Path());
         for (std::size_t i = 0; i < keys.size(); ++i) prefs->Set(keys[i], valueFor(i));
-        for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_TRUE(Same(prefs->Find(keys[i]), valueFor(i))) << "key " << i;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            EXPECT_TRUE(Same(prefs->Find(keys[i]), valueFor(i))) << "key " << i;
     }
     auto prefs = OpenPreferencesFile(Path());
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -300,12 +301,16 @@ public:
         if (const char* v = std::getenv(name)) old_ = v;
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
     void Set(const char* value) const {
-        if (value) setenv(name_, value, 1);
-        else unsetenv(name_);
+        if (value)
+            setenv(name_, value, 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -348,8 +353,8 @@ TEST_F(SqlitePreferencesTest, OpeningMakesTheFolder) {
 
 TEST_F(SqlitePreferencesTest, AnyFileNameIsTakenAsItIs) {
     const std::string names[] = {
-        "with spaces.db", "file:looks-like-a-uri.db", "query?mode=memory#x.db", "100%25.db", "Prinzessin 👗.db",
-        "no-extension",
+        "with spaces.db", "file:looks-like-a-uri.db", "query?mode=memory#x.db",
+        "100%25.db",      "Prinzessin 👗.db",          "no-extension",
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name);
@@ -533,7 +538,8 @@ TEST_F(SqlitePreferencesTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         const std::string asidePath = Path(sub + "/" + aside[0]);
         EXPECT_TRUE(ReadBytes(asidePath) == dbBytes) << "the file was changed before it was moved aside";
         if (hadJournal) {
-            EXPECT_TRUE(ReadBytes(asidePath + "-wal") == journalBytes) << "the journal was changed before it was moved aside";
+            EXPECT_TRUE(ReadBytes(asidePath + "-wal") == journalBytes)
+                << "the journal was changed before it was moved aside";
         }
 
         auto lines = DebugLog::Lines();
@@ -781,7 +787,8 @@ TEST_F(SqlitePreferencesTest, AReadOnlyFolderKeepsSavedValuesAndWritesStayInMemo
         if (prefs->GetInt("TotalPrice") != 35) problems += "saved value not read; ";
         prefs->SetInt("TotalPrice", 40);
         prefs->SetString("rewards", "01");
-        if (prefs->GetInt("TotalPrice") != 40 || prefs->GetString("rewards") != "01") problems += "written value lost; ";
+        if (prefs->GetInt("TotalPrice") != 40 || prefs->GetString("rewards") != "01")
+            problems += "written value lost; ";
         if (prefs->SetInt("TotalPrice", 41)) problems += "a write said it was saved; ";
         auto lines = DebugLog::Lines();
         if (lines.size() != 1 || !StartsWith(lines[0], "Preferences file " + path + " cannot be written (") ||
@@ -824,7 +831,8 @@ TEST_F(SqlitePreferencesTest, NothingIsMadeBesideWhatIsNotARegularFile) {
         prefs.reset();
         EXPECT_EQ(DebugLog::Lines(),
                   (std::vector<std::string>{
-                      "Preferences file " + path + " could not be opened (it is not a regular file); keeping preferences in memory only",
+                      "Preferences file " + path +
+                          " could not be opened (it is not a regular file); keeping preferences in memory only",
                       "Preferences: 1 value written this run was not saved to " + path + " (it could not be opened)"}));
         for (const char* suffix : {"-journal", "-wal", "-shm", ".new"})
             EXPECT_FALSE(stdfs::exists(path + suffix)) << path + suffix;
@@ -838,8 +846,10 @@ public:
     SmallDisk(const std::string& folder, std::size_t bytes) : folder_(folder) {
         stdfs::create_directory(folder);
         const std::string options = "size=" + std::to_string(bytes);
-        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0) mounted_ = true;
-        else why_ = std::strerror(errno);
+        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0)
+            mounted_ = true;
+        else
+            why_ = std::strerror(errno);
     }
     ~SmallDisk() {
         if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
@@ -853,7 +863,7 @@ public:
                "); it runs as root where mounts are allowed";
     }
     std::uintmax_t Free() const {
-        struct statvfs v{};
+        struct statvfs v {};
         statvfs(folder_.c_str(), &v);
         return static_cast<std::uintmax_t>(v.f_bavail) * v.f_frsize;
     }
@@ -901,7 +911,9 @@ TEST_F(SqlitePreferencesTest, AFullDiskKeepsTheSavedProgressAndSaysSoOnce) {
         const std::string path = folder + "/preferences.db";
         MakeFile(path, 3);
         if (c.killedRun) {
-            ASSERT_EQ(RunAndVanish([&] { return OpenPreferencesFile(path).release()->SetDurable("BeachLevel", 1) ? 0 : 1; }), 0);
+            ASSERT_EQ(
+                RunAndVanish([&] { return OpenPreferencesFile(path).release()->SetDurable("BeachLevel", 1) ? 0 : 1; }),
+                0);
             ASSERT_GT(SizeOf(path + "-wal"), 0u);
         }
         disk.Fill(0);
@@ -1045,8 +1057,9 @@ TEST_F(SqlitePreferencesTest, AJournalThatIsNotTheFilesOwnIsSetAsideAndTheFileKe
         }
         auto lines = DebugLog::Lines();
         ASSERT_EQ(lines.size(), 1u);
-        const std::regex line("Preferences journal " + path + "-wal did not belong to its file \\(.+\\); moved aside to (" +
-                              path + R"(\.damaged-\d{8}-\d{6}(-\d+)?)-wal; keeping the saved preferences)");
+        const std::regex line("Preferences journal " + path +
+                              "-wal did not belong to its file \\(.+\\); moved aside to (" + path +
+                              R"(\.damaged-\d{8}-\d{6}(-\d+)?)-wal; keeping the saved preferences)");
         std::smatch m;
         ASSERT_TRUE(std::regex_match(lines[0], m, line)) << lines[0];
         EXPECT_TRUE(ReadBytes(m[1].str() + "-wal") == journal) << "the journal was changed before it was moved aside";
@@ -1069,9 +1082,15 @@ public:
         vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
         vfs_.pAppData = this;
         vfs_.xOpen = &Open;
-        vfs_.xDelete = [](sqlite3_vfs* v, const char* name, int dirSync) { return Real(v)->xDelete(Real(v), name, dirSync); };
-        vfs_.xAccess = [](sqlite3_vfs* v, const char* name, int flags, int* out) { return Real(v)->xAccess(Real(v), name, flags, out); };
-        vfs_.xFullPathname = [](sqlite3_vfs* v, const char* name, int n, char* out) { return Real(v)->xFullPathname(Real(v), name, n, out); };
+        vfs_.xDelete = [](sqlite3_vfs* v, const char* name, int dirSync) {
+            return Real(v)->xDelete(Real(v), name, dirSync);
+        };
+        vfs_.xAccess = [](sqlite3_vfs* v, const char* name, int flags, int* out) {
+            return Real(v)->xAccess(Real(v), name, flags, out);
+        };
+        vfs_.xFullPathname = [](sqlite3_vfs* v, const char* name, int n, char* out) {
+            return Real(v)->xFullPathname(Real(v), name, n, out);
+        };
         sqlite3_vfs_register(&vfs_, 1);
     }
     ~SyncCounter() { sqlite3_vfs_unregister(&vfs_); }
@@ -1165,7 +1184,9 @@ TEST_F(SqlitePreferencesTest, EarnedValuesAndSceneChangesReachTheDisk) {
     }
     InstallPreferences(std::move(previous));
     // The file alone, without its journal, holds every value.
-    EXPECT_EQ(Sql("file:" + Path() + "?immutable=1", "SELECT count(*) FROM prefs WHERE key = CAST('TotalPrice' AS BLOB) AND value = 8"), "1");
+    EXPECT_EQ(Sql("file:" + Path() + "?immutable=1",
+                  "SELECT count(*) FROM prefs WHERE key = CAST('TotalPrice' AS BLOB) AND value = 8"),
+              "1");
     EXPECT_TRUE(DebugLog::Lines().empty());
 }
 
@@ -1231,7 +1252,8 @@ TEST_F(SqlitePreferencesTest, AProcessKilledWhileWritingLosesNoAcknowledgedWrite
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(childAlive) << "the writer stopped by itself, status " << status;
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer stopped by itself, status " << status;
         // Acknowledgements already in the pipe when the writer died count too.
         std::int32_t v;
         while (read(fds[0], &v, sizeof v) == sizeof v) acked = v;

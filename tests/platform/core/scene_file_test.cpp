@@ -18,8 +18,9 @@ using ::testing::HasSubstr;
 class SceneFileTest : public EngineTest {
 protected:
     SceneFileTest() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("fs-scenes-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("fs-scenes-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "scenes");
         std::filesystem::create_directories(root_ / "resources" / "shop");
@@ -109,11 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects: key 'objects' is given twice"},
         BadFile{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
                 "/objects/0/components/0/type: unknown type 'Rocket'"},
-        BadFile{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Image", "colour": [1,1,1]}]}]})",
+        BadFile{"unknown field",
+                R"({"objects": [{"name": "A", "components": [{"type": "Image", "colour": [1,1,1]}]}]})",
                 "/objects/0/components/0/colour: unknown field 'colour' of Image"},
         BadFile{"wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lastInt": "7"}]}]})",
                 "/objects/0/components/0/lastInt: expected an integer, found a string"},
-        BadFile{"int out of range", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lastInt": 9999999999}]}]})",
+        BadFile{"int out of range",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lastInt": 9999999999}]}]})",
                 "lastInt: integer out of range"},
         BadFile{"reference", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "link": "B/C"}]}]})",
                 "/objects/0/components/0/link: reference 'B/C' does not resolve"},
@@ -121,25 +124,33 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "A", "components": [{"type": "Slider"}]},
                     {"name": "B", "components": [{"type": "Button", "onClick": [{"target": "A", "operation": "Ping"}]}]}]})",
                 "no behaviour on 'A' has an operation 'Ping'"},
-        BadFile{"asset path outside assets", R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "png:../../etc/passwd"}]}]})",
+        BadFile{"asset path outside assets",
+                R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "png:../../etc/passwd"}]}]})",
                 "asset path '../../etc/passwd' is outside assets/"},
-        BadFile{"absolute asset path", R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "png:/etc/hosts"}]}]})",
+        BadFile{"absolute asset path",
+                R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "png:/etc/hosts"}]}]})",
                 "outside assets/"},
         BadFile{"template outside", R"({"objects": [{"template": "../../x", "name": "T"}]})", "outside assets/"},
         BadFile{"missing name", R"({"objects": [{"components": []}]})", "/objects/0: object has no name"},
         BadFile{"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Image", "color": "red"}]}]})",
                 "expected a colour"},
-        BadFile{"deep nesting", std::string(R"({"objects": [)") + [] {
-            std::string s;
-            for (int i = 0; i < 66; ++i) s += R"({"name": "n", "children": [)";
-            s += R"({"name": "leaf"})";
-            for (int i = 0; i < 66; ++i) s += "]}";
-            return s;
-        }() + "]}", "nested deeper than"},
+        BadFile{"deep nesting",
+                std::string(R"({"objects": [)") +
+                    [] {
+                        std::string s;
+                        for (int i = 0; i < 66; ++i) s += R"({"name": "n", "children": [)";
+                        s += R"({"name": "leaf"})";
+                        for (int i = 0; i < 66; ++i) s += "]}";
+                        return s;
+                    }() +
+                    "]}",
+                "nested deeper than"},
         BadFile{"far too deep", std::string(5000, '['), "/0/0/0/0/0/0/0/0"},
-        BadFile{"too deep inside an object", std::string(R"({"objects": [{"name": "A", "x": )") + std::string(5000, '['),
+        BadFile{"too deep inside an object",
+                std::string(R"({"objects": [{"name": "A", "x": )") + std::string(5000, '['),
                 "Bad.json: /objects/0/x/0/0/0/0"},
-        BadFile{"unknown enum", R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillMethod": "Spiral"}]}]})",
+        BadFile{"unknown enum",
+                R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillMethod": "Spiral"}]}]})",
                 "unknown value 'Spiral' (expected one of Horizontal, Vertical, Radial360)"}),
     [](const auto& param) {
         std::string n = param.param.what;
@@ -188,7 +199,8 @@ TEST_F(SceneFileTest, ABadFileLeavesTheCurrentSceneAndRunsNothingOfItsOwn) {
     ASSERT_TRUE(engine.Loader().LoadSceneNow("Shop"));
     Take();
     DebugLog::Clear();
-    Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "link": "Missing"}]}]})");
+    Write("scenes/Broken.json",
+          R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "link": "Missing"}]}]})");
     EXPECT_FALSE(engine.Loader().LoadScene("Broken"));
     Frames(1);
     EXPECT_EQ(engine.ActiveScene().Name(), "Shop");
@@ -258,11 +270,14 @@ TEST_F(SceneFileTest, TemplatesWithOverridesAndAdditions) {
     Write("resources/shop/Broken.json", R"({"name": "B", "components": [{"type": "Nope"}]})");
     const auto inner = ErrorsOf(R"({"objects": [{"template": "shop/Broken"}]})");
     ASSERT_EQ(inner.size(), 1u);
-    EXPECT_EQ(inner[0], "resources/shop/Broken.json: /components/0/type: unknown type 'Nope' (template used at scenes/Bad.json: /objects/0)");
+    EXPECT_EQ(inner[0],
+              "resources/shop/Broken.json: /components/0/type: unknown type 'Nope' (template used at scenes/Bad.json: "
+              "/objects/0)");
     Write("resources/shop/Loop.json", R"({"template": "shop/Loop"})");
     EXPECT_THAT(ErrorsOf(R"({"objects": [{"template": "shop/Loop"}]})"),
-                ::testing::ElementsAre("resources/shop/Loop.json: /template: template 'resources/shop/Loop.json' includes itself "
-                                       "(template used at scenes/Bad.json: /objects/0)"));
+                ::testing::ElementsAre(
+                    "resources/shop/Loop.json: /template: template 'resources/shop/Loop.json' includes itself "
+                    "(template used at scenes/Bad.json: /objects/0)"));
 }
 
 /// A behaviour with a reference its scene data must set and a component reference.
@@ -292,7 +307,9 @@ TEST_P(OneCauseOneLine, ReportsTheCauseAtItsPlaceAndNothingThatFollowsFromIt) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OneCauseOneLine,
     ::testing::Values(
-        OneCause{"a check of its own", {}, R"({"objects": [{"name": "B", "components": [{"type": "Hanger"}]}]})",
+        OneCause{"a check of its own",
+                 {},
+                 R"({"objects": [{"name": "B", "components": [{"type": "Hanger"}]}]})",
                  "scenes/Bad.json: /objects/0/components/0: hook is not set"},
         OneCause{"an unknown type and what uses it",
                  {},
@@ -300,19 +317,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {"name": "B", "components": [{"type": "Button", "onClick": [{"target": "A", "operation": "Launch"}]},
                                                  {"type": "Hanger", "hook": "A", "picture": "A"}]}]})",
                  "scenes/Bad.json: /objects/0/components/0/type: unknown type 'Imag'"},
-        OneCause{"an unknown type in a template used twice, overridden",
-                 {{"shop/Typo", R"({"name": "T", "components": [{"type": "Imag"}],
+        OneCause{
+            "an unknown type in a template used twice, overridden",
+            {{"shop/Typo", R"({"name": "T", "components": [{"type": "Imag"}],
                                     "children": [{"name": "K", "components": [{"type": "Hanger", "hook": "..", "picture": ".."}]}]})"}},
-                 R"({"objects": [{"template": "shop/Typo", "overrides": {".": {"components": {"Image": {"color": "#ffffff"}}}}},
+            R"({"objects": [{"template": "shop/Typo", "overrides": {".": {"components": {"Image": {"color": "#ffffff"}}}}},
                                  {"template": "shop/Typo", "name": "U"}]})",
-                 "resources/shop/Typo.json: /components/0/type: unknown type 'Imag' (template used at scenes/Bad.json: /objects/0)"},
-        OneCause{"a reference that does not resolve", {},
+            "resources/shop/Typo.json: /components/0/type: unknown type 'Imag' (template used at scenes/Bad.json: "
+            "/objects/0)"},
+        OneCause{"a reference that does not resolve",
+                 {},
                  R"({"objects": [{"name": "B", "components": [{"type": "Hanger", "hook": "Nowhere"}]}]})",
                  "scenes/Bad.json: /objects/0/components/0/hook: reference 'Nowhere' does not resolve"},
-        OneCause{"a component reference to an object without it", {},
+        OneCause{"a component reference to an object without it",
+                 {},
                  R"({"objects": [{"name": "B", "components": [{"type": "Hanger", "hook": ".", "picture": "."}]}]})",
                  "scenes/Bad.json: /objects/0/components/0/picture: object 'B' has no Image"},
-        OneCause{"a bad reference inside a template", {{"shop/Lost", R"({"name": "L", "components": [{"type": "Hanger", "hook": "Gone"}]})"}},
+        OneCause{"a bad reference inside a template",
+                 {{"shop/Lost", R"({"name": "L", "components": [{"type": "Hanger", "hook": "Gone"}]})"}},
                  R"({"objects": [{"name": "X", "children": [{"template": "shop/Lost"}]}]})",
                  "resources/shop/Lost.json: /components/0/hook: reference 'Gone' does not resolve "
                  "(template used at scenes/Bad.json: /objects/0/children/0)"},
@@ -325,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
         OneCause{"a key given twice in a template",
                  {{"shop/Twice", R"({"name": "T", "name": "U"})"}},
                  R"({"objects": [{"template": "shop/Twice"}]})",
-                 "resources/shop/Twice.json: /name: key 'name' is given twice (template used at scenes/Bad.json: /objects/0)"}),
+                 "resources/shop/Twice.json: /name: key 'name' is given twice (template used at scenes/Bad.json: "
+                 "/objects/0)"}),
     [](const auto& param) {
         std::string n = param.param.what;
         for (auto& c : n)
@@ -356,7 +379,9 @@ class Volume : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
     std::vector<std::string> heard;
-    void AdjustMusicVolume(Slider* s) { heard.push_back(s->Owner().Name() + " " + std::to_string(s->Value()).substr(0, 3)); }
+    void AdjustMusicVolume(Slider* s) {
+        heard.push_back(s->Owner().Name() + " " + std::to_string(s->Value()).substr(0, 3));
+    }
     void Flip(Ref<Toggle> t) { heard.push_back(t->Owner().Name() + (t->IsOn() ? " on" : " off")); }
     BOOST_DESCRIBE_CLASS(Volume, (Behaviour), (AdjustMusicVolume, Flip), (), ())
 };

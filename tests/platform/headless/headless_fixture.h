@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/assets.h"
 #include "platform/core/components.h"
@@ -18,11 +18,11 @@
 #include "platform/core/event_system.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
+#include "platform/core/recording_services.h"
 #include "platform/core/reflect_impl.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/core/recording_services.h"
 #include "platform/run/script.h"
 
 namespace fs::testing {
@@ -62,7 +62,8 @@ public:
     void Open() { Engine::Current().Services().OpenURL("https://example.org/?id=1"); }
 
     BOOST_DESCRIBE_CLASS(Probe, (Behaviour),
-                         (clip, quitAtFrame, Clicked, Down, Up, BeginDrag, Dragging, EndDrag, PlayClip, AskQuit, Open), (), ())
+                         (clip, quitAtFrame, Clicked, Down, Up, BeginDrag, Dragging, EndDrag, PlayClip, AskQuit, Open),
+                         (), ())
 
 protected:
     void Awake() override { DebugLog::Log("probe awake"); }

@@ -92,7 +92,11 @@ TEST(ProgramOptions, DesktopOptionsAreReadWithTheOthers) {
         {{"--screenshot="}, "option --screenshot needs a value", "", 0, 0},
         {{"--window", "big"}, "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not 'big'", "", 0, 0},
         {{"--window", "0x10"}, "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not '0x10'", "", 0, 0},
-        {{"--window", "16385x10"}, "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not '16385x10'", "", 0, 0},
+        {{"--window", "16385x10"},
+         "option --window needs a size WIDTHxHEIGHT, such as 1280x720, not '16385x10'",
+         "",
+         0,
+         0},
         {{"--software=1"}, "option --software takes no value", "", 0, 0},
     };
     for (const auto& c : cases) {

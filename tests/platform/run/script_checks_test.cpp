@@ -66,18 +66,18 @@ protected:
 
 TEST_F(ScriptChecks, WhatAPlayerSeesPassesWhenItIsSo) {
     Start("Checks");
-    const auto r = Run(
-        "frames 1\n"
-        "expect-text Canvas/Title Hello there\n"
-        "expect-sprite Canvas/Ball emoji:⚽\n"
-        "expect-size Canvas/Ball 120 100\n"
-        "expect-scale Canvas/Ball 1.5\n"
-        "expect-alpha Canvas/Faded/Dot 0.25\n"
-        "expect-alpha Canvas/Ball 1\n"
-        "expect-absent Canvas/Nothing\n"
-        "expect-log-count 0 slider 50\n"
-        "expect-refused click Canvas/Sing\n"
-        "expect-refused press Canvas/Nothing\n");
+    const auto r =
+        Run("frames 1\n"
+            "expect-text Canvas/Title Hello there\n"
+            "expect-sprite Canvas/Ball emoji:⚽\n"
+            "expect-size Canvas/Ball 120 100\n"
+            "expect-scale Canvas/Ball 1.5\n"
+            "expect-alpha Canvas/Faded/Dot 0.25\n"
+            "expect-alpha Canvas/Ball 1\n"
+            "expect-absent Canvas/Nothing\n"
+            "expect-log-count 0 slider 50\n"
+            "expect-refused click Canvas/Sing\n"
+            "expect-refused press Canvas/Nothing\n");
     EXPECT_TRUE(r.passed) << r.message;
 }
 
@@ -141,13 +141,13 @@ TEST_F(ScriptChecks, HoldAndMoveDragWithoutReleasing) {
 
 TEST_F(ScriptChecks, SlidersAndTogglesAreSetByPath) {
     Start("Checks");
-    const auto r = Run(
-        "set-slider Canvas/Volume 1.5\n"
-        "expect-log slider 150\n"
-        "set-toggle Canvas/Mute false\n"
-        "expect-log off\n"
-        "set-toggle Canvas/Mute false\n"
-        "expect-log-count 1 off\n");
+    const auto r =
+        Run("set-slider Canvas/Volume 1.5\n"
+            "expect-log slider 150\n"
+            "set-toggle Canvas/Mute false\n"
+            "expect-log off\n"
+            "set-toggle Canvas/Mute false\n"
+            "expect-log-count 1 off\n");
     EXPECT_TRUE(r.passed) << r.message;
     EXPECT_FLOAT_EQ(Object("Canvas/Volume").GetComponent<Slider>()->Value(), 1.5f);
     EXPECT_FALSE(Object("Canvas/Mute").GetComponent<Toggle>()->IsOn());
@@ -192,7 +192,8 @@ TEST(ScriptBounds, NumbersOutOfTheirRangeAreMalformed) {
         {"expect-log-count 3", "expected the text of a log line after the count"},
         {"set-slider Canvas/Volume nan", "expected a number for the slider's value"},
         {"set-toggle Canvas/Mute yes", "expected true or false, found 'yes'"},
-        {"expect-refused expect-log x", "expect-refused checks a press, click, hold, drag or gui-click, not 'expect-log'"},
+        {"expect-refused expect-log x",
+         "expect-refused checks a press, click, hold, drag or gui-click, not 'expect-log'"},
         {"expect-text Canvas/Title", "expected the text after the path"},
     };
     for (const auto& c : cases) {

@@ -22,11 +22,11 @@ TEST_F(HeadlessTest, ScriptWithEveryExpectationMetExitsZero) {
 
 TEST_F(HeadlessTest, FirstFailedExpectationEndsTheScriptNamingItsLine) {
     Start();
-    const auto r = Run(
-        "frames 1\n"
-        "expect-log clicked\n"  // fails: nothing was clicked
-        "click Canvas/Press\n"
-        "expect-log never\n");
+    const auto r =
+        Run("frames 1\n"
+            "expect-log clicked\n"  // fails: nothing was clicked
+            "click Canvas/Press\n"
+            "expect-log never\n");
     EXPECT_FALSE(r.passed);
     EXPECT_EQ(r.ExitCode(), 1);
     EXPECT_EQ(r.line, 2);
@@ -210,7 +210,9 @@ TEST_F(HeadlessTest, DragByMovesTheObjectByWorldUnits) {
     const struct {
         const char* line;
         float dx, dy;
-    } cases[] = {{"drag Canvas/Box by 2 1", 2, 1}, {"drag Canvas/Box by -6.5 0", -6.5f, 0}, {"drag Canvas/Box by 0 -0.5", 0, -0.5f}};
+    } cases[] = {{"drag Canvas/Box by 2 1", 2, 1},
+                 {"drag Canvas/Box by -6.5 0", -6.5f, 0},
+                 {"drag Canvas/Box by 0 -0.5", 0, -0.5f}};
     for (const auto& c : cases) {
         Start();
         DebugLog::Clear();

@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 
 #include "platform/core/log.h"
@@ -19,7 +19,8 @@ namespace fsys = std::filesystem;
 using ::testing::HasSubstr;
 
 TEST(DesktopOptions, ScriptScreenshotLinesNameTheirFile) {
-    const Script script = ParseScript("load Home\n  screenshot home.png\nframes 2\r\nscreenshot \"a b.png\"\n# screenshot no\n", "t.txt");
+    const Script script =
+        ParseScript("load Home\n  screenshot home.png\nframes 2\r\nscreenshot \"a b.png\"\n# screenshot no\n", "t.txt");
     ASSERT_TRUE(script) << script.error;
     ASSERT_EQ(script.commands.size(), 4u);
     EXPECT_TRUE(script.TakesScreenshots());
@@ -28,7 +29,8 @@ TEST(DesktopOptions, ScriptScreenshotLinesNameTheirFile) {
     EXPECT_EQ(script.commands[3].a, "a b.png");
     EXPECT_EQ(script.commands[3].line, 4);
     EXPECT_FALSE(ParseScript("frames 1\n", "t.txt").TakesScreenshots());
-    EXPECT_THAT(ParseScript("frames 1\nscreenshot\n", "t.txt").error, ::testing::StartsWith("t.txt:2: malformed: screenshot"));
+    EXPECT_THAT(ParseScript("frames 1\nscreenshot\n", "t.txt").error,
+                ::testing::StartsWith("t.txt:2: malformed: screenshot"));
 }
 
 // A run of the program in-process, headless, in an assets folder of its own with two
@@ -50,7 +52,7 @@ protected:
     void Scene(const std::string& name, const std::string& colour) {
         std::ofstream(dir / "assets/scenes" / (name + ".json")) << R"({"objects": [
           {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": ")" +
-                                                                  colour + R"("}]},
+                                                                       colour + R"("}]},
           {"name": "Canvas", "scale": 0.01, "children": [
             {"name": "Card", "components": [{"type": "RectTransform", "sizeDelta": [300, 300]},
                                             {"type": "Image", "color": "#ffffff"}]}]}]})";
@@ -95,7 +97,8 @@ TEST_F(DesktopRun, ScriptScreenshotsFallBetweenTheirCommands) {
     EXPECT_EQ(Look(dir / "two.png").first, 0x0000ffu);
 
     // A failing line is reported with its own line number, the screenshot lines counted.
-    std::ofstream(dir / "bad.txt") << "load Red\nscreenshot " << (dir / "three.png").string() << "\nexpect-scene Blue\n";
+    std::ofstream(dir / "bad.txt") << "load Red\nscreenshot " << (dir / "three.png").string()
+                                   << "\nexpect-scene Blue\n";
     options.script = (dir / "bad.txt").string();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(sdl::Run(options), 1);

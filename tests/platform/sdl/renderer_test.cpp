@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 #include <set>
 
 #include "platform/core/components.h"
@@ -44,7 +44,8 @@ protected:
         const std::string text = R"({"objects": [
           {"name": "Main Camera", "position": [0, 0, -10],
            "components": [{"type": "Camera", "backgroundColor": "#102030"}]},
-          {"name": "Canvas", "scale": 0.01, "children": [)" + objects + "]}]}";
+          {"name": "Canvas", "scale": 0.01, "children": [)" +
+                                 objects + "]}]}";
         auto built = engine.Loader().Build(text, "scenes/Test.json", "Test");
         ASSERT_TRUE(built) << ::testing::PrintToString(built.errors);
         engine.AddScene(std::move(built.scene), false);
@@ -108,9 +109,9 @@ TEST_F(RendererTest, FillsShowOnlyTheFilledPart) {
         float x, y;
         bool filled;
     };
-    for (const Case c : {Case{-4.5f, 0, true}, Case{-3.5f, 0, false},       // left half of the bar
-                         Case{0, -0.8f, true}, Case{0, 0.2f, false},        // bottom quarter of the tall one
-                         Case{3.5f, -0.3f, true}, Case{4.5f, -0.3f, false}, // radial: bottom left quarter
+    for (const Case c : {Case{-4.5f, 0, true}, Case{-3.5f, 0, false},        // left half of the bar
+                         Case{0, -0.8f, true}, Case{0, 0.2f, false},         // bottom quarter of the tall one
+                         Case{3.5f, -0.3f, true}, Case{4.5f, -0.3f, false},  // radial: bottom left quarter
                          Case{3.5f, 0.5f, false}}) {
         EXPECT_EQ(At(c.x, c.y) == 0xffffffu, c.filled) << c.x << "," << c.y;
     }
@@ -156,7 +157,9 @@ TEST_F(RendererTest, StarBurstIsVisibleAndFadesAway) {
         int n = 0;
         for (int y = 0; y < kH; y += 3)
             for (int x = 0; x < kW; x += 3)
-                if (const auto c = target.Pixel(x, y); (c >> 16) > 0x80 && ((c >> 8) & 0xff) > 0x80 && (c & 0xff) < 0x60) ++n;
+                if (const auto c = target.Pixel(x, y);
+                    (c >> 16) > 0x80 && ((c >> 8) & 0xff) > 0x80 && (c & 0xff) < 0x60)
+                    ++n;
         return n;
     };
     Frames(10);  // out of the single point they start from
@@ -183,8 +186,10 @@ TEST_F(RendererTest, ShapesAndGuiAreDrawn) {
             for (int x = 0; x < 64; ++x) covered += p->Alpha(x, y) > 128;
         // Each shape covers part of its square, and rect all of it.
         EXPECT_GT(covered, 64 * 64 / 5) << name;
-        if (std::string(name) == "rect") EXPECT_EQ(covered, 64 * 64);
-        else EXPECT_LT(covered, 64 * 64 * 95 / 100) << name;
+        if (std::string(name) == "rect")
+            EXPECT_EQ(covered, 64 * 64);
+        else
+            EXPECT_LT(covered, 64 * 64 * 95 / 100) << name;
     }
     EXPECT_FALSE(sdl::DrawShape("hexagon", 64, 64));
     // The ring is open in the middle, the circle is not.
@@ -207,7 +212,8 @@ TEST_F(RendererTest, ShapesAndGuiAreDrawn) {
 TEST_F(RendererTest, ScreenshotsAreWrittenAtScreenSizeAndViewportsLetterbox) {
     Load(R"({"name": "Red", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
                                            {"type": "Image", "color": "#ff0000"}]})");
-    const auto file = std::filesystem::temp_directory_path() / ("fs_renderer_test_shot_" + std::to_string(::getpid()) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("fs_renderer_test_shot_" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(sdl::SaveScreenshot(engine, file.string(), &error)) << error;
     SDL_Surface* back = IMG_Load(file.string().c_str());
@@ -223,9 +229,9 @@ TEST_F(RendererTest, ScreenshotsAreWrittenAtScreenSizeAndViewportsLetterbox) {
     sdl::Offscreen square(800, 800);
     const PixelRect vp = FitViewport({800, 800});
     square.Renderer().Draw(BuildDrawList(engine, {vp.w, vp.h}), vp);
-    EXPECT_EQ(square.Pixel(400, 10), 0u);                // bar
-    EXPECT_EQ(square.Pixel(10, 400), kBackground);       // view
-    EXPECT_EQ(square.Pixel(400, 400), 0xff0000u);        // the square in the middle
+    EXPECT_EQ(square.Pixel(400, 10), 0u);           // bar
+    EXPECT_EQ(square.Pixel(10, 400), kBackground);  // view
+    EXPECT_EQ(square.Pixel(400, 400), 0xff0000u);   // the square in the middle
     // 600 pixels tall for 10 units: the 2-unit square is 120 pixels across.
     EXPECT_EQ(square.Pixel(400 - 55, 400), 0xff0000u);
     EXPECT_EQ(square.Pixel(400 - 65, 400), kBackground);

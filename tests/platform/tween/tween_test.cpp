@@ -29,7 +29,7 @@ public:
         Vec3 scale;
     };
     std::vector<Note> notes;
-    Ref<SceneObject> watched;  // whose position and scale go into each note
+    Ref<SceneObject> watched;                       // whose position and scale go into each note
     std::function<void(const std::string&)> react;  // what a handler does besides noting
 
     void OnDone() { Add({"OnDone"}); }
@@ -91,12 +91,18 @@ TEST(TweenEase, CurvesHitTheirMarks) {
         float want;
         float tolerance;
     } const cases[] = {
-        {Ease::Linear, 0, 0, 0},          {Ease::Linear, 0.25f, 0.25f, 0},
-        {Ease::Linear, 1, 1, 0},          {Ease::Linear, 1.5f, 1, 0},  // clamped
-        {Ease::Linear, -1, 0, 0},         {Ease::Spring, 0, 0, 0},
-        {Ease::Spring, 0.5f, 1.0510f, 1e-4f}, {Ease::Spring, 0.58f, 1.0842f, 1e-4f},
-        {Ease::Spring, 0.8f, 0.9724f, 1e-4f}, {Ease::Spring, 0.9f, 1.0042f, 1e-4f},
-        {Ease::Spring, 1, 1, 0},          {Ease::Spring, 2, 1, 0},
+        {Ease::Linear, 0, 0, 0},
+        {Ease::Linear, 0.25f, 0.25f, 0},
+        {Ease::Linear, 1, 1, 0},
+        {Ease::Linear, 1.5f, 1, 0},  // clamped
+        {Ease::Linear, -1, 0, 0},
+        {Ease::Spring, 0, 0, 0},
+        {Ease::Spring, 0.5f, 1.0510f, 1e-4f},
+        {Ease::Spring, 0.58f, 1.0842f, 1e-4f},
+        {Ease::Spring, 0.8f, 0.9724f, 1e-4f},
+        {Ease::Spring, 0.9f, 1.0042f, 1e-4f},
+        {Ease::Spring, 1, 1, 0},
+        {Ease::Spring, 2, 1, 0},
         {Ease::Spring, -0.5f, 0, 0},
     };
     for (const auto& c : cases) {
@@ -182,8 +188,7 @@ TEST_F(TweenTest, PopUpSpringsPastItsEndAndSettlesOnItExactly) {
 }
 
 TEST_F(TweenTest, ATweenWithNoDurationEndsOnTheNextFrame) {
-    Tweens::Start({.owner = obj, .kind = TweenKind::Scale, .to = {3, 3, 3}, .duration = 0,
-                   .onComplete = To("OnDone")});
+    Tweens::Start({.owner = obj, .kind = TweenKind::Scale, .to = {3, 3, 3}, .duration = 0, .onComplete = To("OnDone")});
     EXPECT_EQ(obj->LocalScale(), (Vec3{1, 1, 1}));
     Frames(1, 0.01f);
     EXPECT_EQ(obj->LocalScale(), (Vec3{3, 3, 3}));
@@ -195,8 +200,12 @@ TEST_F(TweenTest, ATweenWithNoDurationEndsOnTheNextFrame) {
 
 TEST_F(TweenTest, LoopStartsEveryPassAgainAtTheStart) {
     obj->SetPosition({0, 0, 0});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1,
-                   .loop = LoopMode::Loop, .onComplete = To("OnDone")});
+    Tweens::Start({.owner = obj,
+                   .kind = TweenKind::Move,
+                   .to = {4, 0, 0},
+                   .duration = 1,
+                   .loop = LoopMode::Loop,
+                   .onComplete = To("OnDone")});
     const float want[] = {1, 2, 3, 0, 1, 2, 3, 0, 1};  // x after each quarter second
     for (float x : want) {
         engine.Step(0.25f);
@@ -214,8 +223,12 @@ TEST_F(TweenTest, LoopStartsEveryPassAgainAtTheStart) {
 
 TEST_F(TweenTest, PingPongRunsToTheEndAndBackForever) {
     obj->SetLocalScale({1, 1, 1});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Scale, .to = {3, 5, 1}, .duration = 1,
-                   .loop = LoopMode::PingPong, .onComplete = To("OnDone")});
+    Tweens::Start({.owner = obj,
+                   .kind = TweenKind::Scale,
+                   .to = {3, 5, 1},
+                   .duration = 1,
+                   .loop = LoopMode::PingPong,
+                   .onComplete = To("OnDone")});
     const float want[] = {1.5f, 2, 2.5f, 3, 2.5f, 2, 1.5f, 1, 1.5f, 2, 2.5f, 3, 2.5f};  // x per 0.25 s
     for (float x : want) {
         engine.Step(0.25f);
@@ -239,7 +252,10 @@ TEST_F(TweenTest, CompletionComesOnceAfterArrival) {
         SCOPED_TRACE(c.receiver);
         probe->notes.clear();
         obj->SetPosition({0, 0, 0});
-        Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {2, 1, 0}, .duration = 0.5f,
+        Tweens::Start({.owner = obj,
+                       .kind = TweenKind::Move,
+                       .to = {2, 1, 0},
+                       .duration = 0.5f,
                        .onComplete = To(c.receiver, c.arg)});
         Frames(3, 0.125f);
         EXPECT_TRUE(probe->notes.empty()) << "nothing before the end";
@@ -257,10 +273,18 @@ TEST_F(TweenTest, CompletionComesOnceAfterArrival) {
 TEST_F(TweenTest, MessagesWithoutReceiverOrTargetAreDropped) {
     auto& gone = engine.CreateObject("Gone");
     gone.AddComponent<TweenProbe>();
-    Tweens::Start({.owner = obj, .kind = TweenKind::Value, .to = {1}, .duration = 0.5f,
-                   .onComplete = {&gone, "OnDone"}, .onUpdate = {&gone, "OnValue"}});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Value, .to = {1}, .duration = 0.5f,
-                   .onComplete = To("NoSuchOperation"), .onUpdate = To("NoSuchEither")});
+    Tweens::Start({.owner = obj,
+                   .kind = TweenKind::Value,
+                   .to = {1},
+                   .duration = 0.5f,
+                   .onComplete = {&gone, "OnDone"},
+                   .onUpdate = {&gone, "OnValue"}});
+    Tweens::Start({.owner = obj,
+                   .kind = TweenKind::Value,
+                   .to = {1},
+                   .duration = 0.5f,
+                   .onComplete = To("NoSuchOperation"),
+                   .onUpdate = To("NoSuchEither")});
     engine.DestroyImmediate(gone);  // its refs now read as none; a send would touch freed memory
     Frames(4, 0.25f);
     EXPECT_TRUE(probe->notes.empty());
@@ -269,8 +293,13 @@ TEST_F(TweenTest, MessagesWithoutReceiverOrTargetAreDropped) {
 }
 
 TEST_F(TweenTest, ValueTweenSendsItsValueEveryFrameThenCompletes) {
-    Tweens::Start({.owner = obj, .kind = TweenKind::Value, .from = {10}, .to = {20}, .duration = 1,
-                   .onComplete = To("OnDone"), .onUpdate = To("OnValue")});
+    Tweens::Start({.owner = obj,
+                   .kind = TweenKind::Value,
+                   .from = {10},
+                   .to = {20},
+                   .duration = 1,
+                   .onComplete = To("OnDone"),
+                   .onUpdate = To("OnValue")});
     Frames(4, 0.25f);
     std::vector<std::string> order;
     std::vector<float> values;
@@ -286,8 +315,7 @@ TEST_F(TweenTest, ValueTweenSendsItsValueEveryFrameThenCompletes) {
 
 TEST_F(TweenTest, MoveAndScaleUpdatesComeAfterTheNewValueIsSet) {
     obj->SetPosition({0, 0, 0});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {2, 0, 0}, .duration = 1,
-                   .onUpdate = To("OnStep")});
+    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {2, 0, 0}, .duration = 1, .onUpdate = To("OnStep")});
     Frames(2, 0.5f);
     ASSERT_EQ(probe->notes.size(), 2u);
     EXPECT_FLOAT_EQ(probe->notes[0].position.x, 1);
@@ -299,14 +327,16 @@ TEST_F(TweenTest, MoveAndScaleUpdatesComeAfterTheNewValueIsSet) {
 TEST_F(TweenTest, StopAllStopsEveryTweenOfThatObjectAndNoOther) {
     auto& other = engine.CreateObject("Other");
     obj->SetPosition({0, 0, 0});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {1, 0, 0}, .duration = 1,
-                   .onComplete = To("OnDone")});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Scale, .to = {2, 2, 2}, .duration = 1,
-                   .loop = LoopMode::PingPong});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Value, .to = {1}, .duration = 1,
-                   .onComplete = To("OnDone"), .onUpdate = To("OnValue")});
-    Tweens::Start({.owner = &other, .kind = TweenKind::Move, .to = {5, 0, 0}, .duration = 1,
-                   .onComplete = To("OnDoneWith", 1)});
+    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {1, 0, 0}, .duration = 1, .onComplete = To("OnDone")});
+    Tweens::Start({.owner = obj, .kind = TweenKind::Scale, .to = {2, 2, 2}, .duration = 1, .loop = LoopMode::PingPong});
+    Tweens::Start({.owner = obj,
+                   .kind = TweenKind::Value,
+                   .to = {1},
+                   .duration = 1,
+                   .onComplete = To("OnDone"),
+                   .onUpdate = To("OnValue")});
+    Tweens::Start(
+        {.owner = &other, .kind = TweenKind::Move, .to = {5, 0, 0}, .duration = 1, .onComplete = To("OnDoneWith", 1)});
     EXPECT_EQ(Tweens::Count(obj), 3);
     EXPECT_EQ(Tweens::Count(), 4);
     Frames(2, 0.25f);
@@ -326,10 +356,10 @@ TEST_F(TweenTest, StopAllStopsEveryTweenOfThatObjectAndNoOther) {
 }
 
 TEST_F(TweenTest, StopOneTweenByItsId) {
-    const TweenId move = Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {1, 0, 0}, .duration = 1,
-                                        .onComplete = To("OnDone")});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Scale, .to = {2, 2, 2}, .duration = 1,
-                   .onComplete = To("OnDoneWith", 2)});
+    const TweenId move = Tweens::Start(
+        {.owner = obj, .kind = TweenKind::Move, .to = {1, 0, 0}, .duration = 1, .onComplete = To("OnDone")});
+    Tweens::Start(
+        {.owner = obj, .kind = TweenKind::Scale, .to = {2, 2, 2}, .duration = 1, .onComplete = To("OnDoneWith", 2)});
     Frames(1, 0.5f);
     Tweens::Stop(move);
     Tweens::Stop(move);  // twice: nothing more
@@ -346,10 +376,18 @@ TEST_F(TweenTest, StopOneTweenByItsId) {
 TEST_F(TweenTest, TweensOfADestroyedObjectVanish) {
     auto& child = engine.CreateObject("Child");
     child.SetParent(obj);
-    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {1, 0, 0}, .duration = 1,
-                   .loop = LoopMode::Loop, .onUpdate = To("OnStep")});
-    Tweens::Start({.owner = &child, .kind = TweenKind::Value, .to = {1}, .duration = 1,
-                   .onComplete = To("OnDone"), .onUpdate = To("OnValue")});
+    Tweens::Start({.owner = obj,
+                   .kind = TweenKind::Move,
+                   .to = {1, 0, 0},
+                   .duration = 1,
+                   .loop = LoopMode::Loop,
+                   .onUpdate = To("OnStep")});
+    Tweens::Start({.owner = &child,
+                   .kind = TweenKind::Value,
+                   .to = {1},
+                   .duration = 1,
+                   .onComplete = To("OnDone"),
+                   .onUpdate = To("OnValue")});
     Frames(1, 0.25f);
     const auto notes = probe->notes.size();
     engine.Destroy(*obj);  // with its child, at the end of the frame
@@ -371,8 +409,7 @@ TEST_F(TweenTest, ANewObjectInTheSlotOfADestroyedOneHasNoTweens) {
 
 TEST_F(TweenTest, TimeScaleZeroFreezesTweens) {
     obj->SetPosition({0, 0, 0});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1,
-                   .onComplete = To("OnDone")});
+    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .onComplete = To("OnDone")});
     Frames(1, 0.25f);
     engine.SetTimeScale(0);
     Frames(100, 0.25f);
@@ -423,11 +460,14 @@ TEST_F(TweenTest, ACompletionHandlerCanStartTheNextTweenOnTheSameObject) {
     probe->react = [&](const std::string&) {
         EXPECT_EQ(Tweens::Count(obj), 0) << "the finished tween is gone when its message comes";
         if (++legs < 3)
-            Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {obj->Position().x + 1, 0, 0},
-                           .duration = 0.5f, .onComplete = To("OnDone")});
+            Tweens::Start({.owner = obj,
+                           .kind = TweenKind::Move,
+                           .to = {obj->Position().x + 1, 0, 0},
+                           .duration = 0.5f,
+                           .onComplete = To("OnDone")});
     };
-    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {1, 0, 0}, .duration = 0.5f,
-                   .onComplete = To("OnDone")});
+    Tweens::Start(
+        {.owner = obj, .kind = TweenKind::Move, .to = {1, 0, 0}, .duration = 0.5f, .onComplete = To("OnDone")});
     Frames(2, 0.25f);
     EXPECT_EQ(legs, 1);
     EXPECT_FLOAT_EQ(obj->Position().x, 1);
@@ -447,12 +487,9 @@ TEST_F(TweenTest, AHandlerCanStopEveryTweenOfTheObjectMidStep) {
     // The first to finish stops the others: a ping-pong that has had its turn this frame and
     // a move that has not.
     probe->react = [&](const std::string&) { Tweens::StopAll(*obj); };
-    Tweens::Start({.owner = obj, .kind = TweenKind::Scale, .to = {2, 2, 2}, .duration = 1,
-                   .loop = LoopMode::PingPong});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Value, .to = {1}, .duration = 0.25f,
-                   .onComplete = To("OnDone")});
-    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {9, 0, 0}, .duration = 1,
-                   .onComplete = To("OnDone")});
+    Tweens::Start({.owner = obj, .kind = TweenKind::Scale, .to = {2, 2, 2}, .duration = 1, .loop = LoopMode::PingPong});
+    Tweens::Start({.owner = obj, .kind = TweenKind::Value, .to = {1}, .duration = 0.25f, .onComplete = To("OnDone")});
+    Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {9, 0, 0}, .duration = 1, .onComplete = To("OnDone")});
     Tweens::Start({.owner = &other, .kind = TweenKind::Move, .to = {1, 0, 0}, .duration = 0.5f});
     engine.Step(0.25f);
     EXPECT_EQ(probe->CountOf("OnDone"), 1);
@@ -470,8 +507,12 @@ TEST_F(TweenTest, AnUpdateHandlerThatStopsItsTweenGetsNoCompletion) {
     probe->react = [&](const std::string& what) {
         if (what == "OnValue" && probe->CountOf("OnValue") == 2) Tweens::StopAll(*obj);
     };
-    Tweens::Start({.owner = obj, .kind = TweenKind::Value, .to = {1}, .duration = 1,
-                   .onComplete = To("OnDone"), .onUpdate = To("OnValue")});
+    Tweens::Start({.owner = obj,
+                   .kind = TweenKind::Value,
+                   .to = {1},
+                   .duration = 1,
+                   .onComplete = To("OnDone"),
+                   .onUpdate = To("OnValue")});
     Frames(6, 0.25f);
     EXPECT_EQ(probe->CountOf("OnValue"), 2);
     EXPECT_EQ(probe->CountOf("OnDone"), 0);

@@ -30,7 +30,8 @@ protected:
 };
 
 TEST_F(TweenerTest, ARelativeLoopStartsAgainFromWhereItBegan) {
-    ASSERT_TRUE(Load(R"({"type": "Tweener", "to": [4, 0, 0], "relative": true, "duration": 1, "loop": "Loop"})").empty());
+    ASSERT_TRUE(
+        Load(R"({"type": "Tweener", "to": [4, 0, 0], "relative": true, "duration": 1, "loop": "Loop"})").empty());
     Frames(1);  // Start: the tween begins
     EXPECT_EQ(Tweens::Count(&Hand()), 1);
     Frames(2);
@@ -42,7 +43,8 @@ TEST_F(TweenerTest, ARelativeLoopStartsAgainFromWhereItBegan) {
 
 TEST_F(TweenerTest, ScaleToAnAbsoluteValuePingPongWithASpring) {
     ASSERT_TRUE(Load(R"({"type": "Tweener", "kind": "Scale", "to": [3, 3, 3], "duration": 1, "ease": "Spring",
-                         "loop": "PingPong"})").empty());
+                         "loop": "PingPong"})")
+                    .empty());
     Frames(5);
     EXPECT_FLOAT_EQ(Hand().LocalScale().x, 3) << "at the far end after one pass";
     Frames(4);
