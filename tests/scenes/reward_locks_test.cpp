@@ -54,10 +54,8 @@ protected:
         Wait(0.1);
     }
     SceneObject& Icon(int slot) { return *Locks().RewardButtons.at(static_cast<std::size_t>(slot)); }
-    bool Draggable(const std::string& path) {
-        const auto* group = Object(path).GetComponent<CanvasGroup>();
-        return !group || (group->interactable && group->blocksRaycasts);
-    }
+    using RewardPlay::Draggable;
+    bool Draggable(const std::string& path) { return Draggable(Object(path)); }
     static std::vector<std::string> Split(const std::string& paths) {
         std::vector<std::string> out;
         std::stringstream in(paths);

@@ -40,10 +40,6 @@ protected:
     }
     SceneObject& Button(int i) { return *Menu().rewardBtns.at(static_cast<std::size_t>(i)); }
     SceneObject& Item(int i) { return *Menu().rewardObjs.at(static_cast<std::size_t>(i)); }
-    static bool Draggable(const SceneObject& o) {
-        const auto* group = o.GetComponent<CanvasGroup>();
-        return !group || (group->interactable && group->blocksRaycasts);
-    }
     int LockedCandidates() {
         int locked = 0;
         for (const auto& c : Menu().TotalDressArr) locked += !Draggable(*c);

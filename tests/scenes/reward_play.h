@@ -31,6 +31,12 @@ protected:
     }
     static Json& GameData(Json& scene) { return Behaviour(scene, "Game"); }
 
+    /// Whether the child can pick `o` up: a locked item's group takes no pointer.
+    static bool Draggable(const SceneObject& o) {
+        const auto* group = o.GetComponent<CanvasGroup>();
+        return !group || (group->interactable && group->blocksRaycasts);
+    }
+
     static constexpr const char* kVideoUnit = "video-unit";
     static constexpr double kVideoSeconds = 2;
 
