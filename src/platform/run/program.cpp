@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
@@ -11,6 +12,7 @@
 #include "platform/core/sqlite_preferences.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/run/script.h"
+#include "platform/run/script_play.h"
 
 namespace fs {
 namespace {
@@ -53,36 +55,65 @@ int RunHeadless(const ProgramOptions& options) {
     return RunProgram(options, &file.script);
 }
 
-int RunProgram(const ProgramOptions& options, const Script* script, const RunHooks& hooks) {
-    RunScope scope;
+struct ProgramRun::State {
+    RunScope scope;  // first in, last out: the engine goes before the process-wide state returns
+    ProgramOptions options;
+    RunHooks hooks;
+    std::optional<Script> script;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<HeadlessRunner> runner;
+    std::unique_ptr<ScriptPlay> play;
+    long long freeFrames = 0;
+};
+
+ProgramRun::ProgramRun(std::unique_ptr<State> state) : s_(std::move(state)) {}
+ProgramRun::~ProgramRun() = default;
+
+Engine& ProgramRun::GetEngine() { return *s_->engine; }
+const ProgramOptions& ProgramRun::Options() const { return s_->options; }
+bool ProgramRun::Scripted() const { return s_->play != nullptr; }
+
+std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, const Script* script, RunHooks hooks,
+                                              int& exitCode) {
+    auto s = std::make_unique<State>();
+    s->options = options;
+    s->hooks = std::move(hooks);
+    exitCode = 0;
+    const auto fail = [&](int code) {
+        exitCode = code;
+        return std::unique_ptr<ProgramRun>();
+    };
     if (!options.assets.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(options.assets, ec)) {
             SayLine("assets folder '" + options.assets + "' does not exist");
-            return kExitUsage;
+            return fail(kExitUsage);
         }
         Assets::SetRoot(std::filesystem::absolute(options.assets, ec));
     }
     if (script && !*script) {
         SayLine(script->error);
-        return 1;
+        return fail(1);
     }
+    if (script) s->script = *script;
 
     const std::string prefsPath = options.prefs.empty() ? DefaultPreferencesPath() : options.prefs;
-    scope.previousPrefs = InstallPreferences(OpenPreferencesFile(prefsPath));
+    s->scope.previousPrefs = InstallPreferences(OpenPreferencesFile(prefsPath));
 
-    std::unique_ptr<PlatformServices> services = hooks.makeServices ? hooks.makeServices() : nullptr;
+    const RunHooks& h = s->hooks;
+    std::unique_ptr<PlatformServices> services = h.makeServices ? h.makeServices() : nullptr;
     if (script || !services) services = std::make_unique<RecordingServices>(std::move(services));
-    Engine engine(std::move(services));
+    s->engine = std::make_unique<Engine>(std::move(services));
+    Engine& engine = *s->engine;
     if (options.seed) engine.Seed(*options.seed);
-    if (hooks.started) hooks.started(engine);
+    if (h.started) h.started(engine);
 
     std::string first = options.scene;
     if (first.empty() && (!script || script->FirstLoad().empty())) {
         const auto& build = engine.Loader().BuildList();
         if (build.empty()) {
             SayLine("no scenes in " + (Assets::Root() / "scenes").string());
-            return 1;
+            return fail(1);
         }
         first = build.front();
     }
@@ -92,43 +123,73 @@ int RunProgram(const ProgramOptions& options, const Script* script, const RunHoo
         engine.Loader().LoadSceneNow(build.front());
     if (!first.empty() && !engine.Loader().LoadSceneNow(first)) {
         SayLine("the first scene '" + first + "' could not be loaded");
-        return 1;
+        return fail(1);
     }
 
-    const auto finish = [&](int code) {
-        if (options.stateHash) SayLine("state hash " + StateHash(engine));
-        if (code != 0 || hooks.finalScreenshot.empty()) return code;
-        std::string error;
-        if (hooks.screenshot && hooks.screenshot(engine, hooks.finalScreenshot, error)) return 0;
-        SayLine("screenshot: " +
-                (hooks.screenshot ? error : std::string("this build has no renderer to take pictures")));
-        return 1;
-    };
-    if (!script && hooks.play) return finish(hooks.play(engine));
-
-    HeadlessRunner runner(engine, options.dt.value_or(HeadlessRunner::kDefaultDt));
-    if (options.frames)
-        runner.SetFrameLimit(*options.frames);
-    else if (!script)
-        runner.SetFrameLimit(kDefaultHeadlessFrames);
-    if (hooks.afterFrame) runner.SetAfterFrame([&] { hooks.afterFrame(engine); });
-    if (hooks.screenshot)
-        runner.SetScreenshotHook(
-            [&](const std::string& file, std::string& error) { return hooks.screenshot(engine, file, error); });
-
-    if (!script) {
-        runner.RunFrames(runner.FrameLimit());
-        return finish(0);
+    // A back end's own play paces its frames itself (ProgramRun::Frame); the rest runs on the
+    // fixed-step driver.
+    if (script || !h.play) {
+        s->runner = std::make_unique<HeadlessRunner>(engine, options.dt.value_or(HeadlessRunner::kDefaultDt));
+        HeadlessRunner& runner = *s->runner;
+        if (options.frames)
+            runner.SetFrameLimit(*options.frames);
+        else if (!script)
+            runner.SetFrameLimit(kDefaultHeadlessFrames);
+        if (h.afterFrame) runner.SetAfterFrame([&engine, &h] { h.afterFrame(engine); });
+        if (h.screenshot)
+            runner.SetScreenshotHook([&engine, &h](const std::string& file, std::string& error) {
+                return h.screenshot(engine, file, error);
+            });
+        if (script) s->play = std::make_unique<ScriptPlay>(runner, *s->script);
     }
-    const ScriptResult result = RunScript(runner, *script);
-    if (!result.passed) {
-        SayLine(result.message);
-        if (options.stateHash) SayLine("state hash " + StateHash(engine));
-        return result.ExitCode();
+    return std::unique_ptr<ProgramRun>(new ProgramRun(std::move(s)));
+}
+
+bool ProgramRun::Step() {
+    if (s_->play) return s_->play->Next();
+    return s_->runner && s_->runner->Step();
+}
+
+bool ProgramRun::Frame(float realSeconds) {
+    const ProgramOptions& o = s_->options;
+    Engine& engine = *s_->engine;
+    if (engine.Services().QuitRequested() || (o.frames && s_->freeFrames >= *o.frames)) return false;
+    engine.Step(o.dt.value_or(realSeconds));
+    ++s_->freeFrames;
+    return true;
+}
+
+int ProgramRun::Finish(int playCode) {
+    const ProgramOptions& options = s_->options;
+    const RunHooks& hooks = s_->hooks;
+    Engine& engine = *s_->engine;
+    if (s_->play) {
+        const ScriptResult result = s_->play->Result();
+        if (!result.passed) {
+            SayLine(result.message);
+            if (options.stateHash) SayLine("state hash " + StateHash(engine));
+            return result.ExitCode();
+        }
+        SayLine(s_->script->file + ": passed (" + plural(s_->script->commands.size(), "command") + ", " +
+                plural(static_cast<std::size_t>(result.frames), "frame") + ")");
+        playCode = 0;
     }
-    SayLine(script->file + ": passed (" + plural(script->commands.size(), "command") + ", " +
-            plural(static_cast<std::size_t>(result.frames), "frame") + ")");
-    return finish(0);
+    if (options.stateHash) SayLine("state hash " + StateHash(engine));
+    if (playCode != 0 || hooks.finalScreenshot.empty()) return playCode;
+    std::string error;
+    if (hooks.screenshot && hooks.screenshot(engine, hooks.finalScreenshot, error)) return 0;
+    SayLine("screenshot: " + (hooks.screenshot ? error : std::string("this build has no renderer to take pictures")));
+    return 1;
+}
+
+int RunProgram(const ProgramOptions& options, const Script* script, const RunHooks& hooks) {
+    int code = 0;
+    const auto run = ProgramRun::Start(options, script, hooks, code);
+    if (!run) return code;
+    if (!script && hooks.play) return run->Finish(hooks.play(*run));
+    while (run->Step()) {
+    }
+    return run->Finish();
 }
 
 }  // namespace fs

@@ -1,7 +1,9 @@
 #pragma once
 // How the program `fashion-street` runs the game once its options are read: the first
 // scene, the preferences, a script or free play, on whichever back end the caller gives
-// through hooks (none: headless). The game's types must be registered first.
+// through hooks (none: headless). The game's types must be registered first. A run is a
+// start step and then a step per frame with the engine on the heap, so that a back end whose
+// host owns the frame loop (the browser's animation frames) drives it as the desktop's loop does.
 
 #include <filesystem>
 #include <functional>
@@ -14,6 +16,7 @@ namespace fs {
 
 class Engine;
 class PlatformServices;
+class ProgramRun;
 struct Script;
 
 /// What a back end with a screen adds to a run; every part may be left empty.
@@ -28,10 +31,44 @@ struct RunHooks {
     std::function<void(Engine&)> afterFrame;
     /// Writes a picture of the current frame; false with `error` set when it cannot.
     std::function<bool(Engine&, const std::string& file, std::string& error)> screenshot;
-    /// Plays a run without a script (a window until it closes); default: headless frames.
-    std::function<int(Engine&)> play;
+    /// Plays a run without a script (a window until it closes, through ProgramRun::Frame);
+    /// default: headless frames.
+    std::function<int(ProgramRun&)> play;
     /// A picture written at the end of a run that went well; empty: none.
     std::string finalScreenshot;
+};
+
+/// A run of the game as the options say: everything up to the first scene at its start, then
+/// one step at a time by whoever owns the frame loop, then its end.
+class ProgramRun {
+public:
+    /// The preferences, the engine and the first scene, with `script` (null: none; copied).
+    /// Null, with `exitCode` set, when the run cannot start (see RunProgram).
+    static std::unique_ptr<ProgramRun> Start(const ProgramOptions& options, const Script* script, RunHooks hooks,
+                                             int& exitCode);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    Engine& GetEngine();
+    const ProgramOptions& Options() const;
+    bool Scripted() const;
+
+    /// The next step of a run that paces itself: the next command of a script, or the next
+    /// fixed frame of headless play. False, with nothing run, once the run is over.
+    bool Step();
+    /// One frame of free play that took `realSeconds` (a fixed --dt wins), for a back end that
+    /// owns the frame loop. False, with nothing run, once the game asked to quit or --frames
+    /// ran out.
+    bool Frame(float realSeconds);
+    /// Ends the run: the script's verdict, the state hash, the final picture; the exit code.
+    /// `playCode` is what a back end's own play returned (ignored for a script).
+    int Finish(int playCode = 0);
+
+private:
+    struct State;
+    explicit ProgramRun(std::unique_ptr<State> state);
+    std::unique_ptr<State> s_;
 };
 
 /// Runs the game as the options say, with `script` already read (null: no script); returns

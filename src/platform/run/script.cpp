@@ -228,25 +228,31 @@ ScriptFile LoadScriptFile(const std::string& path) {
 // ---- Playing -----------------------------------------------------------------------------
 
 ScriptPlay::ScriptPlay(HeadlessRunner& runner, const Script& script, long long maxFrames)
-    : r_(runner), e_(runner.GetEngine()), script_(script), maxFrames_(maxFrames) {}
+    : r_(runner), e_(runner.GetEngine()), script_(script), maxFrames_(maxFrames), start_(runner.FramesRun()) {
+    result_.passed = true;
+}
 
 ScriptResult ScriptPlay::Run() {
-    ScriptResult result;
-    start_ = r_.FramesRun();
-    result.passed = true;
-    for (const auto& c : script_.commands) {
-        reason_.clear();
-        if (!Exec(c)) {
-            result.passed = false;
-            result.line = c.line;
-            result.message = script_.file + ":" + std::to_string(c.line) + ": failed: " + ShortenForMessage(c.text) +
-                             " (" + reason_ + ")";
-            break;
-        }
+    while (Next()) {
     }
-    result.frames = r_.FramesRun() - start_;
-    return result;
+    return Result();
 }
+
+bool ScriptPlay::Next() {
+    if (!result_.passed || next_ >= script_.commands.size()) return false;
+    const ScriptCommand& c = script_.commands[next_++];
+    reason_.clear();
+    if (!Exec(c)) {
+        result_.passed = false;
+        result_.line = c.line;
+        result_.message = script_.file + ":" + std::to_string(c.line) + ": failed: " + ShortenForMessage(c.text) +
+                          " (" + reason_ + ")";
+    }
+    result_.frames = r_.FramesRun() - start_;
+    return true;
+}
+
+ScriptResult ScriptPlay::Result() const { return result_; }
 
 bool ScriptPlay::Exec(const ScriptCommand& c) {
     if (!c.type || !c.type->run) return Fail("unknown command");

@@ -2,7 +2,6 @@
 // What the script commands are made of: the argument readers of their parse steps and the
 // play state their run steps share (the runner, the held pointer, the failure reason).
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/compat.h"
 #include "platform/core/math.h"
 #include "platform/run/script.h"
 
@@ -27,7 +27,7 @@ std::optional<T> Number(std::string_view s) {
     s = Trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     T v{};
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = FromChars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     if constexpr (std::is_floating_point_v<T>)
         if (!std::isfinite(v)) return std::nullopt;
@@ -54,7 +54,13 @@ class ScriptPlay {
 public:
     ScriptPlay(HeadlessRunner& runner, const Script& script, long long maxFrames = kMaxScriptFrames);
 
+    /// Plays the whole script: Next() until it ends.
     ScriptResult Run();
+    /// Carries out the next command; false, with nothing run, once the script has ended or a
+    /// command failed.
+    bool Next();
+    /// The verdict so far: passed while no command has failed.
+    ScriptResult Result() const;
     /// Carries out one command, as the script would.
     bool Exec(const ScriptCommand& c);
 
@@ -92,6 +98,8 @@ private:
     std::string reason_;
     long long maxFrames_;
     long long start_ = 0;
+    std::size_t next_ = 0;
+    ScriptResult result_;
     bool held_ = false;
     Vec2 pointer_{};
 };

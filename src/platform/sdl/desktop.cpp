@@ -21,19 +21,17 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
 
 /// Plays the window until it is closed, the game quits or --frames runs out.
-int playWindow(Window& window, Engine& engine, DesktopServices& services, const ProgramOptions& o) {
-    long long frames = 0;
+int playWindow(Window& window, ProgramRun& run, DesktopServices& services) {
+    Engine& engine = run.GetEngine();
     Uint64 last = SDL_GetPerformanceCounter();
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    while (window.Pump(engine) && !engine.Services().QuitRequested()) {
-        if (o.frames && frames >= *o.frames) break;
+    while (window.Pump(engine)) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double real = static_cast<double>(now - last) * tick;
         last = now;
         window.FeedInput(engine);
         // A stall (a dragged window, a breakpoint) must not leap the game ahead.
-        engine.Step(o.dt.value_or(static_cast<float>(std::clamp(real, 0.0, 0.1))));
-        ++frames;
+        if (!run.Frame(static_cast<float>(std::clamp(real, 0.0, 0.1)))) break;
         services.GetMixer().Update();
         window.Present(engine);
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
@@ -95,7 +93,7 @@ int Run(const ProgramOptions& options) {
             if (!window.Pump(engine, false)) engine.Services().Quit();
             window.Present(engine);
         };
-        hooks.play = [&](Engine& engine) { return playWindow(window, engine, *services, options); };
+        hooks.play = [&](ProgramRun& run) { return playWindow(window, run, *services); };
     }
     return RunProgram(options, script, hooks);
 }
