@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/adsdk/ad_screen.h"
+#include "platform/core/compat.h"
 #include "platform/core/log.h"
 
 namespace fs::adsdk {
@@ -213,7 +214,7 @@ bool MobileAds::Later(const Job& a, const Job& b) { return a.due != b.due ? a.du
 void MobileAds::Schedule(double due, Raised event, bool hold) {
     {
         std::lock_guard lock(mutex_);
-        if (!thread_.joinable() && !stop_) thread_ = std::thread([this] { Run(); });
+        if (kThreads && !thread_.joinable() && !stop_) thread_ = std::thread([this] { Run(); });
         jobs_.push_back({due, nextOrder_++, event, hold});
         std::push_heap(jobs_.begin(), jobs_.end(), Later);
     }
@@ -223,7 +224,7 @@ void MobileAds::Schedule(double due, Raised event, bool hold) {
 void MobileAds::FloodFromSdkThread(const Ad& ad, std::uint32_t count) {
     {
         std::lock_guard lock(mutex_);
-        if (!thread_.joinable() && !stop_) thread_ = std::thread([this] { Run(); });
+        if (kThreads && !thread_.joinable() && !stop_) thread_ = std::thread([this] { Run(); });
         floodAd_ = ad.id_;
         flood_ += count;
     }
@@ -234,24 +235,7 @@ void MobileAds::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (stop_) return;
-        if (flood_ > 0) {
-            --flood_;
-            Emit({.ad = floodAd_, .kind = EventKind::Loaded});
-            continue;
-        }
-        const double now = timing_ == Timing::Frames ? clock_ : Now();
-        if (!jobs_.empty() && jobs_.front().due <= now) {
-            std::pop_heap(jobs_.begin(), jobs_.end(), Later);
-            Job job = jobs_.back();
-            jobs_.pop_back();
-            // Emitted under the lock, so a main thread waiting for what fell due sees it
-            // handed over once the queue no longer holds it.
-            if (job.holdUntilClose)
-                held_.push_back(job);
-            else
-                Emit(job.event);
-            continue;
-        }
+        if (RunDue()) continue;
         settled_.notify_all();
         if (timing_ == Timing::Wall && !jobs_.empty())
             wake_.wait_until(lock, wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -259,6 +243,26 @@ void MobileAds::Run() {
         else
             wake_.wait(lock);
     }
+}
+
+bool MobileAds::RunDue() {
+    if (flood_ > 0) {
+        --flood_;
+        Emit({.ad = floodAd_, .kind = EventKind::Loaded});
+        return true;
+    }
+    const double now = timing_ == Timing::Frames ? clock_ : Now();
+    if (jobs_.empty() || jobs_.front().due > now) return false;
+    std::pop_heap(jobs_.begin(), jobs_.end(), Later);
+    Job job = jobs_.back();
+    jobs_.pop_back();
+    // Emitted under the lock, so a main thread waiting for what fell due sees it handed over
+    // once the queue no longer holds it.
+    if (job.holdUntilClose)
+        held_.push_back(job);
+    else
+        Emit(job.event);
+    return true;
 }
 
 void MobileAds::Emit(const Raised& event) {
@@ -273,6 +277,14 @@ void MobileAds::Emit(const Raised& event) {
 }
 
 void MobileAds::Step(float, float) {
+    if constexpr (!kThreads) {
+        // No thread of its own: what fell due is handed over here, as the thread would.
+        std::lock_guard lock(mutex_);
+        if (timing_ == Timing::Frames) clock_ = engine_->RealClock();
+        while (!stop_ && RunDue()) {
+        }
+        return;
+    }
     if (timing_ != Timing::Frames) return;
     std::unique_lock lock(mutex_);
     clock_ = engine_->RealClock();

@@ -155,6 +155,8 @@ private:
     bool Show(Ad& ad);
     void Schedule(double due, Raised event, bool hold = false);
     void Run();
+    /// Carries out one piece of work that is due (under mutex_); false when none is.
+    bool RunDue();
     void Emit(const Raised& event);
     void Deliver();
     void Dispatch(const Raised& event);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/core/assets.h"
+#include "platform/core/compat.h"
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_io.h"
@@ -650,8 +651,9 @@ std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(std::string_view name, 
     const LoadLimits lim = limits;
     const std::string sceneName(name);
     const int buildIndex = BuildIndexOf(name);
-    // Read, parsed and built here; only adding the scene is left to the main thread.
-    p->building = std::async(std::launch::async, [path, file, lim, handle, sceneName, buildIndex] {
+    // Read, parsed and built here; only adding the scene is left to the main thread. Without
+    // threads the build waits for the frame that applies it.
+    p->building = std::async(kThreads ? std::launch::async : std::launch::deferred, [path, file, lim, handle, sceneName, buildIndex] {
         OffThreadBuild offThread;
         handle->progress_ = 0.1f;
         std::string err;
@@ -689,7 +691,7 @@ void SceneManager::ApplyPending() {
     while (!pending_.empty()) {
         Pending& p = *pending_.front();
         if (p.building.valid()) {
-            if (!waitForParsing && p.building.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            if (!waitForParsing && p.building.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
             p.built = p.building.get();
         }
         auto owned = std::move(pending_.front());

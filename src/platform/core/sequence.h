@@ -15,10 +15,11 @@
 // An awaiter with members that own something needs a constructor: g++ 12 destroys an
 // aggregate-initialised temporary in a co_await twice.
 
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <utility>
+
+#include "platform/core/compat.h"
 
 namespace fs {
 
@@ -36,21 +37,21 @@ class Sequence {
 public:
     struct promise_type {
         SequenceWait wait;
-        std::coroutine_handle<promise_type> child;   // innermost running sub-sequence
-        std::coroutine_handle<promise_type> parent;  // resumed when this one ends
+        co::coroutine_handle<promise_type> child;   // innermost running sub-sequence
+        co::coroutine_handle<promise_type> parent;  // resumed when this one ends
         std::exception_ptr error;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
                 auto parent = h.promise().parent;
                 if (parent) {
                     parent.promise().child = {};
                     return parent;
                 }
-                return std::noop_coroutine();
+                return co::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -58,7 +59,7 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle_(h) {}
@@ -81,7 +82,7 @@ public:
     struct ChildAwaiter {
         Sequence* child;
         bool await_ready() const { return child->Done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) {
+        co::coroutine_handle<> await_suspend(Handle parent) {
             auto c = child->handle_;
             c.promise().parent = parent;
             parent.promise().wait.kind = SequenceWait::Kind::Child;

@@ -1,5 +1,6 @@
 #include "platform/core/sqlite_preferences.h"
 
+#include "platform/core/compat.h"
 #include "platform/core/log.h"
 
 #include <pwd.h>
@@ -132,7 +133,7 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
     // Bitwise, so that -0.0 replaces 0.0 and a NaN is written again.
     if (auto* f = std::get_if<float>(&a))
-        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return BitCast<std::uint32_t>(*f) == BitCast<std::uint32_t>(std::get<float>(b));
     return a == b;
 }
 

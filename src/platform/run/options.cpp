@@ -2,12 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
+#include "platform/core/compat.h"
 #include "platform/run/script.h"
 
 namespace fs {
@@ -16,7 +16,7 @@ namespace {
 template <class T>
 std::optional<T> parseNumber(std::string_view s) {
     T v{};
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = FromChars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
 }

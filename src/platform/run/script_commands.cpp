@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "platform/adsdk/mobile_ads.h"
+#include "platform/core/compat.h"
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/event_system.h"
@@ -31,7 +31,7 @@ std::string quotedPath(const std::string& path) { return "'" + ShortenForMessage
 
 std::string show(double v) {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+    const auto [end, ec] = ToChars(buf, buf + sizeof buf, static_cast<float>(v));
     return std::string(buf, ec == std::errc() ? end : buf);
 }
 
