@@ -20,45 +20,62 @@ ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Pat
 
 # ---- The stores ------------------------------------------------------------------------
 # class and scene name, script stem, sign, colours (backdrop, floor), customer, the shelf
-# (emoji, price) and one more option picture besides the shelf's.
+# (emoji, price), and the store's picture on its sign and its tile at Home.
 STORES = [
-    dict(cls="Beach", stem="beach", sign="Beach Wear", colors=("#bfe9ff", "#f3d9a4"), customer="👧",
-         items=[("👙", 12), ("🩱", 25), ("🩳", 9), ("👒", 14), ("🕶️", 7), ("🩴", 5), ("👕", 10), ("🎽", 8)],
-         extra="🌂"),
-    dict(cls="Candy", stem="candy", sign="Candy Store", colors=("#ffd6ec", "#f7b2d0"), customer="🧒",
-         items=[("🍭", 3), ("🍬", 2), ("🍫", 4), ("🧁", 6), ("🍩", 5), ("🍪", 3), ("🍰", 8), ("🍡", 4)],
-         extra="🍦"),
-    dict(cls="DivaFashion", stem="diva_fashion", sign="Diva Fashion", colors=("#f3d1ff", "#c89be0"), customer="💃",
-         items=[("👗", 30), ("👠", 24), ("💄", 11), ("👛", 16), ("💍", 28), ("👜", 21), ("🎀", 6), ("🧣", 13)],
-         extra="👑"),
-    dict(cls="DiyFashion", stem="diy_fashion", sign="Do It Yourself", colors=("#fff2c4", "#e8cf8e"), customer="🧑",
-         items=[("🧵", 4), ("🧶", 7), ("✂️", 9), ("🪡", 3), ("🪢", 5), ("📏", 6), ("🖌️", 8), ("🎨", 12)],
-         extra="🧷"),
-    dict(cls="FabFashion", stem="fab_fashion", sign="Fab Fashion", colors=("#d7f5e9", "#9fd8c0"), customer="👩",
-         items=[("👚", 15), ("👘", 27), ("🥻", 26), ("🧥", 22), ("👖", 18), ("🧤", 7), ("👢", 19), ("🎩", 11)],
-         extra="👒"),
-    dict(cls="Jwellery", stem="jwellery", sign="Jewellery", colors=("#e3e6ff", "#b3b8e8"), customer="👸",
-         items=[("💍", 29), ("💎", 30), ("📿", 17), ("👑", 26), ("⌚", 20), ("🏅", 12), ("🔮", 15), ("🎗️", 6)],
-         extra="💠"),
-    dict(cls="Sass", stem="sass", sign="Sassy Wear", colors=("#ffe0cc", "#f2a97e"), customer="🙋",
-         items=[("🕶️", 9), ("🧢", 8), ("👟", 23), ("🩳", 11), ("👖", 19), ("🧥", 25), ("🎒", 14), ("💅", 4)],
-         extra="👛"),
-    dict(cls="ShoeShop", stem="shoe_shop", sign="Shoe Shop", colors=("#e9e0d4", "#c9b49b"), customer="👱",
-         items=[("👠", 22), ("👡", 16), ("👢", 27), ("👞", 21), ("👟", 18), ("🥿", 13), ("🩰", 17), ("🥾", 24)],
-         extra="🩴"),
-    dict(cls="XmasDress", stem="xmas_dress", sign="Christmas Dresses", colors=("#d8f0dc", "#f1f1f1"), customer="🤶",
-         items=[("🎅", 26), ("🤶", 28), ("🧣", 9), ("🧤", 8), ("🎄", 15), ("🎁", 12), ("🔔", 5), ("❄️", 3)],
-         extra="⛄"),
+    dict(cls="Beach", picture="🏖️", stem="beach", sign="Beach Wear", colors=("#bfe9ff", "#f3d9a4"), customer="👧",
+         items=[("👙", 12), ("🩱", 25), ("🩳", 9), ("👒", 14), ("🕶️", 7), ("🩴", 5), ("👕", 10), ("🎽", 8)]),
+    dict(cls="Candy", picture="🍭", stem="candy", sign="Candy Store", colors=("#ffd6ec", "#f7b2d0"), customer="🧒",
+         items=[("🍭", 3), ("🍬", 2), ("🍫", 4), ("🧁", 6), ("🍩", 5), ("🍪", 3), ("🍰", 8), ("🍡", 4)]),
+    dict(cls="DivaFashion", picture="👗", stem="diva_fashion", sign="Diva Fashion", colors=("#f3d1ff", "#c89be0"), customer="💃",
+         items=[("👗", 30), ("👠", 24), ("💄", 11), ("👛", 16), ("💍", 28), ("👜", 21), ("🎀", 6), ("🧣", 13)]),
+    dict(cls="DiyFashion", picture="🧵", stem="diy_fashion", sign="Do It Yourself", colors=("#fff2c4", "#e8cf8e"), customer="🧑",
+         items=[("🧵", 4), ("🧶", 7), ("✂️", 9), ("🪡", 3), ("🪢", 5), ("📏", 6), ("🖌️", 8), ("🎨", 12)]),
+    dict(cls="FabFashion", picture="👚", stem="fab_fashion", sign="Fab Fashion", colors=("#d7f5e9", "#9fd8c0"), customer="👩",
+         items=[("👚", 15), ("👘", 27), ("🥻", 26), ("🧥", 22), ("👖", 18), ("🧤", 7), ("👢", 19), ("🎩", 11)]),
+    dict(cls="Jwellery", picture="💍", stem="jwellery", sign="Jewellery", colors=("#e3e6ff", "#b3b8e8"), customer="👸",
+         items=[("💍", 29), ("💎", 30), ("📿", 17), ("👑", 26), ("⌚", 20), ("🏅", 12), ("🔮", 15), ("🎗️", 6)]),
+    dict(cls="Sass", picture="🕶️", stem="sass", sign="Sassy Wear", colors=("#ffe0cc", "#f2a97e"), customer="🙋",
+         items=[("🕶️", 9), ("🧢", 8), ("👟", 23), ("🩳", 11), ("👖", 19), ("🧥", 25), ("🎒", 14), ("💅", 4)]),
+    dict(cls="ShoeShop", picture="👠", stem="shoe_shop", sign="Shoe Shop", colors=("#e9e0d4", "#c9b49b"), customer="👱",
+         items=[("👠", 22), ("👡", 16), ("👢", 27), ("👞", 21), ("👟", 18), ("🥿", 13), ("🩰", 17), ("🥾", 24)]),
+    dict(cls="XmasDress", picture="🎄", stem="xmas_dress", sign="Christmas Dresses", colors=("#d8f0dc", "#f1f1f1"), customer="🤶",
+         items=[("🎅", 26), ("🤶", 28), ("🧣", 9), ("🧤", 8), ("🎄", 15), ("🎁", 12), ("🔔", 5), ("❄️", 3)]),
 ]
 
 NOTES = [1, 5, 10, 20]
-NOTE_PICTURES = ["💴", "💶", "💷", "💵"]
+# One currency: every note is a dollar note, the larger values drawn larger.
+NOTE_SIZES = [(130, 84), (150, 96), (170, 110), (190, 122)]
 BOUGHT = [1, 0]      # the visit buys item 1, then item 0
 MISSED = 2           # and lets item 2 go far from the bag
 
-# Shelf: items 250 canvas units apart from x = −470; the shelf scrolls until the last item
-# stands at x = 470, between the arrows.
-ITEM_GAP, FIRST_X, SHELF_Y = 250, -470, 150
+# The view: 100 canvas units to a world unit, 1000 units tall; a 4:3 tablet shows x within
+# ±667, 21:9 within ±1167. Every control a child needs stands within ±SAFE_X and above
+# SAFE_BOTTOM, clear of a bottom banner (90 of 768 pixels at 4:3, about 117 units), and out
+# of the settings button's corner (top right). Backdrops are FULL_W wide, past 21:9.
+SAFE_X, SAFE_BOTTOM, FULL_W = 660, -375, 2700
+
+# Shelf: items 250 canvas units apart; four stand in the shop window between its two walls,
+# which carry the arrows and hide the items beyond them. The shelf scrolls until the last item
+# stands where the fourth stands at the start.
+ITEM_GAP, FIRST_X, SHELF_Y = 250, -375, 150
+WINDOW = 530                            # the walls start at x = ±WINDOW
+ARROW_X = 605
+
+# Drop radius of the bag and the customer, in canvas units (the behaviours' 2.0 world units;
+# the cash machine's is 3.0): each target's picture lies within its radius, and a ring of that
+# radius marks where to let go on the bag and the customer.
+BAG_RADIUS = 200
+
+# The sound manager's clips (PlayAtOnce1 plays clips[n]); a missed drop plays "Miss".
+CLIPS = ["Click", "Drop", "Reveal", "LevelFinished", "Miss"]
+MISS_SND = CLIPS.index("Miss")
+SETTINGS = "/Settings"                  # the scene's sound manager (from the settings popup)
+
+
+def right_end(n):
+    """The shelf's x at the right end of its scroll, with n items: the last stands where the
+    fourth stood (half a step short, so that no step lands on the end itself)."""
+    return min(0, -FIRST_X - (FIRST_X + ITEM_GAP * (n - 1)) + 5)
 
 
 def level_key(store):
@@ -112,15 +129,29 @@ def drag_events(target, begin, drag, end, dynamic=False):
             "endDrag": [{"target": target, "operation": end}]}
 
 
-def button(name, pos, size, color, caption, operation=None, active=True, target="..", arg=None, extra=()):
+def cue(operation="BtnClickSnd"):
+    """A binding that plays one of the sound manager's cues."""
+    return {"target": SETTINGS, "operation": operation}
+
+
+def button(name, pos, size, color, icon, caption, operation=None, active=True, target="..", arg=None, extra=()):
+    """A button a child reads by its picture; the word beside it is for the parent."""
     comps = [rect(*size), image("shape:roundrect", color), *extra]
-    b = {"type": "Button"}
+    b = {"type": "Button", "onClick": [cue()]}
     if operation:
-        b["onClick"] = [{"target": target, "operation": operation}]
+        b["onClick"].append({"target": target, "operation": operation})
         if arg is not None:
-            b["onClick"][0]["arg"] = arg
+            b["onClick"][-1]["arg"] = arg
     comps.append(b)
-    return node(name, pos, comps, [label("Label", [0, 0], size, caption, 44, "#ffffff")], active)
+    w, h = size
+    return node(name, pos, comps, [
+        picture("Icon", [-w / 2 + h / 2, 0], (h - 20, h - 20), icon),
+        label("Label", [h / 2 - 5, 0], (w - h, h), caption, 40, "#ffffff")], active)
+
+
+def ring(name, pos, radius, color="#ffffff90"):
+    """Where to let go: a ring as wide as the target's drop radius."""
+    return picture(name, pos, (2 * radius, 2 * radius), "shape:ring", color=color)
 
 
 def stars(name):
@@ -128,26 +159,39 @@ def stars(name):
                                 "lifetime": 0.8, "speed": 3, "size": 0.35, "burst": 30}])
 
 
+def customer(pos, target=False):
+    """The customer, with a face beside her that smiles when she gets what she wished for; as
+    a drop target, with its ring."""
+    zone = [ring("Zone", [0, 0], BAG_RADIUS, "#ffffff60")] if target else []
+    return picture("Customer", pos, (240, 280), "emoji:👧", children=[
+        *zone, picture("Mood", [130, 40], (100, 100), "emoji:🙂")],
+        extra=[{"type": "CustomerMood", "face": "./Mood", "happy": "emoji:😍"}])
+
+
 # ---- The shared layout -------------------------------------------------------------------
-# Everything a child must reach stands within x = ±667 canvas units, the view of a 4:3 tablet
-# (the arrows reach a little past it, between the items when the shelf is at either end).
 
 def billing_panel():
-    note_size = [170, 110]
     return node("Billing", [0, 0], None, [
-        picture("Backdrop", [0, 0], (2000, 1100), "shape:rect", hit=True),
-        label("Title", [0, 440], (1200, 100), "Billing Counter", 64),
-        label("ItemsLabel", [-500, 330], (300, 60), "Items", 40),
-        label("Items", [-500, 260], (300, 80), "0", 64),
-        label("TotalLabel", [-180, 330], (300, 60), "Total", 40),
-        label("Total", [-180, 260], (300, 80), "$0", 64),
-        picture("Counter", [0, -330], (1600, 200), "shape:roundrect", color="#d9a577"),
-        picture("Machine", [350, -120], (260, 260), "emoji:🏧"),
-        picture("Tray", [-350, -330], (320, 150), "shape:roundrect", color="#8ccf8c"),
-        picture("Note", [0, 0], note_size, "emoji:💵", hit=True, active=False,
+        picture("Backdrop", [0, 0], (FULL_W, 1200), "shape:rect", hit=True),
+        picture("Counter", [0, -330], (FULL_W, 220), "shape:rect", color="#d9a577"),
+        label("Title", [0, 440], (900, 100), "Billing Counter", 64),
+        picture("ItemsIcon", [-600, 330], (90, 90), "emoji:🛍️"),
+        label("ItemsLabel", [-470, 390], (200, 50), "Items", 34),
+        label("Items", [-470, 320], (200, 80), "0", 64),
+        picture("TotalIcon", [-300, 330], (90, 90), "emoji:💵"),
+        label("TotalLabel", [-160, 390], (220, 50), "Total", 34),
+        label("Total", [-160, 320], (220, 80), "$0", 64),
+        # The cash machine: a till with its screen and its note drawer.
+        picture("Machine", [360, -40], (300, 260), "shape:roundrect", color="#7986cb", children=[
+            picture("Screen", [0, 70], (220, 80), "shape:roundrect", color="#e8f5e9", children=[
+                label("Dollar", [0, 0], (200, 80), "$", 60, "#2e7d32")]),
+            picture("Slot", [0, -15], (200, 24), "shape:roundrect", color="#3949ab"),
+            picture("Drawer", [0, -80], (120, 80), "emoji:💵")]),
+        picture("Tray", [-120, -300], (340, 150), "shape:roundrect", color="#8ccf8c"),
+        picture("Note", [0, 0], NOTE_SIZES[-1], "emoji:💵", hit=True, active=False,
                 extra=[drag_events("..", "cashBeginDrag", "CashOnDrag", "DropCash", dynamic=True)]),
-        picture("Printer", [520, 180], (240, 240), "emoji:🖨️", active=False, children=[
-            node("Slot", [0, -150], None, [
+        picture("Printer", [520, 250], (220, 220), "emoji:🖨️", active=False, children=[
+            node("Slot", [0, -140], None, [
                 picture("Sticker", [0, 0], (160, 110), "emoji:🏷️", hit=True, children=[
                     label("Price", [0, -5], (160, 60), "$0", 30)],
                     extra=[{"type": "Animator", "defaultState": "Wobble", "states": {"Wobble": {
@@ -155,25 +199,26 @@ def billing_panel():
                                                             {"time": 0.5, "rotationZ": 6},
                                                             {"time": 1, "rotationZ": -6}]}}},
                            drag_events("../../..", "beginDragSticker", "onDragSticker", "endDragSticker")])])]),
-        node("HandMove", [520, 30]),
-        picture("BagCopy", [0, -200], (200, 200), "emoji:👗", active=False),
-        picture("Bag", [0, -180], (240, 240), "emoji:🛍️", hit=True, children=[
+        node("HandMove", [520, 110]),
+        node("CharStartPos", [-1400, -100]),
+        node("CharStopPos", [-440, -100]),
+        node("CharEndPos", [-1450, -100]),
+        customer([-1400, -100], target=True),
+        picture("BagCopy", [20, -70], (200, 200), "emoji:👗", active=False),
+        picture("Bag", [20, -60], (220, 220), "emoji:🛍️", hit=True, children=[
             node("Contents", [0, -20], None, [node("Left", [-60, 0]), node("Right", [60, 0])]),
             picture("Label", [0, 50], (120, 80), "emoji:🏷️", active=False, children=[
                 label("Price", [0, -5], (120, 50), "$0", 24)]),
         ], extra=[{"type": "CanvasGroup", "interactable": False, "blocksRaycasts": False},
                   drag_events("..", "beginDragBag", "onDragBag", "endDragBag")]),
-        node("CharStartPos", [-1100, -120]),
-        node("CharStopPos", [-500, -120]),
-        node("CharEndPos", [-1150, -120]),
-        picture("Customer", [-1100, -120], (240, 280), "emoji:👧"),
-        picture("Final", [0, 120], (320, 320), "emoji:🎉", active=False, children=[
-            label("Text", [0, -200], (800, 100), "Well done!", 72)]),
+        picture("Final", [0, 150], (300, 300), "emoji:🎉", active=False, children=[
+            picture("Tick", [-160, -200], (90, 90), "emoji:✅"),
+            label("Text", [60, -200], (420, 100), "Well done!", 64)]),
         picture("Hand", [0, 0], (130, 130), "emoji:👆", active=False),
         stars("Stars"),
         # The visit is over: back to the start scene, straight through the engine.
-        button("NextBtn", [520, -340], (240, 110), "#7cc36e", "Next", active=False, operation="LoadLevel",
-               target=".", arg="Home", extra=[{"type": "SwitchSceneOld"}]),
+        button("NextBtn", [500, -280], (250, 110), "#7cc36e", "emoji:➡️", "Next", active=False,
+               operation="LoadLevel", target=".", arg="Home", extra=[{"type": "SwitchSceneOld"}]),
     ], active=False)
 
 
@@ -185,8 +230,8 @@ BILLING_FIELDS = {
     "CharEndPos": "Billing/CharEndPos", "StarPart": "Billing/Stars", "NextBtn": "Billing/NextBtn",
     "FinalPart": "Billing/Final", "TotalItemTxt": "Billing/Items", "TotalPriceTxt": "Billing/Total",
     "StickerTxt1": "Billing/Bag/Label/Price", "StickerTxt2": "Billing/Printer/Slot/Sticker/Price",
-    "moneyVal": NOTES, "MoneySpr": [{"emoji": e, "size": [170, 110]} for e in NOTE_PICTURES],
-    "LevelName": "StoreLevel",
+    "moneyVal": NOTES, "MoneySpr": [{"emoji": "💵", "size": list(size)} for size in NOTE_SIZES],
+    "LevelName": "StoreLevel", "MissSnd": MISS_SND,
 }
 
 
@@ -194,31 +239,40 @@ def layout():
     arrow = lambda name, x, sprite, n, active: picture(  # noqa: E731
         name, [x, SHELF_Y], (100, 100), sprite, hit=True, active=active,
         extra=[{"type": "EventTrigger",
-                "pointerDown": [{"target": "..", "operation": "MoveArrowClickFun", "arg": n}],
+                "pointerDown": [cue(), {"target": "..", "operation": "MoveArrowClickFun", "arg": n}],
                 "pointerUp": [{"target": "..", "operation": "MoveArrowClickUpFun"}]}])
+    wall_w = FULL_W / 2 - WINDOW
+    wall = lambda name, side: picture(  # noqa: E731
+        name, [side * (WINDOW + wall_w / 2), SHELF_Y], (wall_w, 320), "shape:rect", hit=True)
     shop = node("Shop", [0, 0], None, [
-        picture("Backdrop", [0, 0], (2000, 1100), "shape:rect"),
-        picture("Floor", [0, -380], (2000, 340), "shape:rect"),
-        label("Sign", [0, 440], (1400, 100), "Store", 70),
-        picture("Board", [0, 55], (1800, 26), "shape:rect", color="#b9835a"),
+        picture("Backdrop", [0, 0], (FULL_W, 1200), "shape:rect"),
+        picture("Floor", [0, -380], (FULL_W, 340), "shape:rect"),
+        picture("SignPicture", [-380, 440], (100, 100), "emoji:🛍️"),
+        label("Sign", [0, 440], (760, 100), "Store", 64),
+        picture("Board", [0, 55], (2 * WINDOW, 26), "shape:rect", color="#b9835a"),
         node("Shelf", [0, SHELF_Y]),
         node("LeftEndPos", [0, SHELF_Y]),
         node("RightEndPos", [-400, SHELF_Y]),
-        arrow("LeftArrow", -640, "emoji:◀️", 1, False),
-        arrow("RightArrow", 640, "emoji:▶️", 0, True),
-        node("CharStartPos", [-1100, -250]),
-        node("CharStopPos", [-520, -250]),
-        node("CharEndPos", [-1150, -250]),
-        picture("Customer", [-1100, -250], (240, 280), "emoji:👧"),
-        picture("Counter", [-520, -410], (600, 140), "shape:roundrect", color="#c98e5e"),
-        picture("Wish", [-230, -110], (240, 200), "emoji:💭", hit=True, children=[
+        # The shop window's walls: in front of the shelf, behind what is dragged.
+        wall("LeftWall", -1),
+        wall("RightWall", 1),
+        arrow("LeftArrow", -ARROW_X, "emoji:◀️", 1, False),
+        arrow("RightArrow", ARROW_X, "emoji:▶️", 0, True),
+        node("CharStartPos", [-1400, -120]),
+        node("CharStopPos", [-480, -120]),
+        node("CharEndPos", [-1450, -120]),
+        customer([-1400, -120]),
+        picture("Counter", [-470, -300], (380, 140), "shape:roundrect", color="#c98e5e"),
+        picture("Wish", [-170, -70], (240, 200), "emoji:💭", hit=True, children=[
             picture("Option", [0, 10], (110, 110), "emoji:👗")],
-            extra=[{"type": "Button", "onClick": [{"target": "..", "operation": "ShowPopup"}]}]),
-        picture("Bag", [480, -250], (240, 240), "emoji:🛍️", children=[
-            node("Inside", [0, -40], None, [node("Left", [-70, 0]), node("Right", [70, 0])])]),
-        picture("BagCopy", [480, -260], (200, 200), "emoji:👗", active=False),
+            extra=[{"type": "Button", "onClick": [cue("RevealSnd"), {"target": "..", "operation": "ShowPopup"}]}]),
+        ring("BagZone", [420, -175], BAG_RADIUS),
+        picture("Bag", [420, -175], (220, 220), "emoji:🛍️", children=[
+            node("Inside", [0, -40], None, [node("Left", [-60, 0]), node("Right", [60, 0])])]),
+        picture("BagCopy", [420, -185], (200, 200), "emoji:👗", active=False),
         stars("Stars"),
-        button("BillingBtn", [520, -330], (240, 110), "#f48fb1", "Pay", operation="BillingBtnFun", active=False),
+        button("BillingBtn", [90, -300], (250, 110), "#f48fb1", "emoji:💵", "Pay", operation="BillingBtnFun",
+               active=False),
         billing_panel(),
         node("DragLayer", [0, 0]),
     ])
@@ -244,7 +298,7 @@ def audio_manager():
         if field == "bgmSrc":
             src.update(loop=True, playOnAwake=True, volume=0.5)
         children.append(node(child, None, [src]))
-    manager.update(BGMClips=["MusicLoop"], clips=["Click", "Drop", "Reveal", "LevelFinished"],
+    manager.update(BGMClips=["MusicLoop"], clips=CLIPS,
                    particleClips=["Reveal", "Drop"], BGMvolume=1, soundVolume=1)
     o = node("AudioManager", None, [manager], children)
     o["tag"] = "Audio"
@@ -256,6 +310,8 @@ SOUNDS = {
     "SettingsClick": {"length": 0.12, "wave": "triangle", "notes": [990, 1320], "volume": 0.5},
     "Drop": {"length": 0.25, "wave": "sine", "frequency": 660, "slide": -900, "volume": 0.8},
     "Reveal": {"length": 0.5, "wave": "triangle", "frequency": 440, "slide": 1200, "volume": 0.6},
+    # Soft and short: the item only goes back, nothing is wrong.
+    "Miss": {"length": 0.18, "wave": "sine", "notes": [392, 294], "volume": 0.5},
     "LevelFinished": {"length": 1.2, "wave": "triangle", "notes": [523, 659, 784, 1047, 784, 1047], "volume": 0.8},
     "MusicLoop": {"length": 8, "wave": "triangle", "volume": 0.35,
                   "notes": [523, 659, 784, 659, 587, 698, 880, 698, 523, 659, 784, 1047, 988, 784, 659, 587]},
@@ -300,7 +356,7 @@ def store_scene(s):
             rect(170, 170), image("emoji:" + emoji), drag_events("../..", "OnBeginDrag", "OnDrag", "OnEndDrag",
                                                               dynamic=True)],
             [label("Tag", [0, -115], (170, 50), "", 40)]))
-    pictures = ["emoji:" + e for e, _ in s["items"]] + ["emoji:" + s["extra"]]
+    pictures = ["emoji:" + e for e, _ in s["items"]]
     store = {
         "type": s["cls"],
         "RightEndPos": "RightEndPos", "LeftEndPos": "LeftEndPos", "ScrollBg": "Shelf",
@@ -310,11 +366,13 @@ def store_scene(s):
         "BillingBag": "Billing/Bag/Contents", "DuplicateObj": "BagCopy", "BillingDuplicate": "Billing/BagCopy",
         "BillingBtn": "BillingBtn",
         "PriceVal": [p for _, p in s["items"]],
-        # More option pictures than can be bought, so that every purchase has a next wish.
-        "DressArr": list(range(len(pictures))),
+        # A customer wishes only for what the shelf sells; one wish more than can be bought (the
+        # first item again), so that every purchase has a next wish.
+        "DressArr": list(range(n)) + [0],
         "DressSpr": pictures,
         "PriceTxt": ["Shelf/%d/Tag" % i for i in range(n)],
         "TotalPrice": 0,
+        "MissSnd": MISS_SND,
     }
     back, floor = s["colors"]
     customer = {"components": {"Image": {"sprite": "emoji:" + s["customer"]}}}
@@ -322,17 +380,100 @@ def store_scene(s):
         "Backdrop": {"components": {"Image": {"color": back}}},
         "Floor": {"components": {"Image": {"color": floor}}},
         "Sign": {"components": {"Text": {"text": s["sign"]}}},
+        # The store's picture just left of its name (about 18 units a letter at this size).
+        "SignPicture": {"position": [-18 * len(s["sign"]) - 70, 440],
+                        "components": {"Image": {"sprite": "emoji:" + s["picture"]}}},
+        "LeftWall": {"components": {"Image": {"color": floor}}},
+        "RightWall": {"components": {"Image": {"color": floor}}},
         "Customer": customer,
         "Billing/Customer": customer,
         "Billing/Backdrop": {"components": {"Image": {"color": back}}},
         "Wish/Option": {"components": {"Image": {"sprite": pictures[0]}}},
-        "RightEndPos": {"position": [min(0, -FIRST_X - last_x), SHELF_Y]},
+        "RightEndPos": {"position": [right_end(n), SHELF_Y]},
         "Billing": {"components": {"Billing": {"LevelName": level_key(s)}}},
     }
     return {"name": s["cls"], "objects": [
         camera(back),
         {"template": "store/Layout", "overrides": overrides,
          "add": {".": {"components": [store]}, "Shelf": {"children": items}}},
+        SETTINGS_POPUP,
+        {"template": "store/AudioManager"},
+        banner(),
+    ]}
+
+
+# ---- Home --------------------------------------------------------------------------------
+# The other activities of Home's right-hand column: scene, picture, name, tile colour.
+ACTIVITIES = [
+    ("DressUp", "👗", "Dress Up", "#ffd0e6"),
+    ("XmasDressup", "🎄", "Christmas Look", "#dff5e3"),
+    ("MakeOver", "💄", "Make-over", "#fde2ff"),
+    ("MakeOverTobra", "🎨", "Colour Studio", "#e3ecff"),
+    ("Spa", "🧖", "Spa Day", "#dff3ff"),
+    ("RewardMenu", "🎁", "Surprises", "#fff3d6"),
+]
+
+# Home's grid: three rows of three store tiles at the left, the activities in a column at the
+# right, all between the title and the banner strip, within the 4:3 view.
+HOME_TOP, HOME_BOTTOM = 350, -345
+TILE_W, TILE_H, TILE_GAP = 300, 220, 17
+COLUMN_W = 2 * SAFE_X - 3 * TILE_W - 3 * TILE_GAP
+
+
+def home_scene():
+    def through_loading_screen(scene):
+        return [cue(), {"target": "/Switch", "operation": "LoadLevelWithLoadingScreenAndAd", "arg": scene}]
+
+    def tile(name, pos, size, color, emoji, caption, font, picture_size, children=()):
+        w, h = size
+        return node(name, pos, [rect(w, h), image("shape:roundrect", color),
+                                {"type": "Button", "onClick": through_loading_screen(name)}], [
+            picture("Picture", [0, h / 2 - 15 - picture_size / 2], (picture_size, picture_size), "emoji:" + emoji),
+            label("Name", [0, -h / 2 + 32], (w - 10, 50), caption, font), *children])
+
+    stores = []
+    for i, st in enumerate(STORES):
+        row, col = divmod(i, 3)
+        x = -SAFE_X + TILE_W / 2 + col * (TILE_W + TILE_GAP)
+        y = HOME_TOP - TILE_H / 2 - row * (TILE_H + TILE_GAP)
+        # A finished store (its level key is 1) shows a star in the tile's corner.
+        star = picture("Star", [TILE_W / 2 - 42, TILE_H / 2 - 42], (76, 76), "emoji:⭐", active=False)
+        t = tile(st["cls"], [x, y], (TILE_W, TILE_H), st["colors"][0], st["picture"], st["sign"], 30, 130, [star])
+        t["components"].append({"type": "LevelDoneMark", "LevelName": level_key(st), "mark": "./Star"})
+        stores.append(t)
+
+    column_x = SAFE_X - COLUMN_W / 2
+    gap = 12
+    act_h = (HOME_TOP - HOME_BOTTOM - gap * (len(ACTIVITIES) - 1)) / len(ACTIVITIES)
+    activities = []
+    for i, (scene, emoji, caption, color) in enumerate(ACTIVITIES):
+        y = HOME_TOP - act_h / 2 - i * (act_h + gap)
+        activities.append(node(scene, [column_x, y], [rect(COLUMN_W, act_h), image("shape:roundrect", color),
+                                                      {"type": "Button", "onClick": through_loading_screen(scene)}], [
+            picture("Picture", [-COLUMN_W / 2 + act_h / 2 + 5, 0], (act_h - 16, act_h - 16), "emoji:" + emoji),
+            label("Name", [act_h / 2 + 5, 0], (COLUMN_W - act_h - 20, 50), caption, 28)]))
+
+    def round_button(name, x, emoji, caption, components):
+        return node(name, [x, 430], [rect(110, 110), image("shape:circle", "#ffffff"), *components], [
+            picture("Icon", None, (82, 82), "emoji:" + emoji),
+            label("Label", [0, -72], (150, 34), caption, 24)])
+
+    menu = round_button("Menu", -600, "🏠", "Menu", [{"type": "Button", "onClick": through_loading_screen("Menu")}])
+    # More games leads out of the game: a parent's gate first.
+    more = round_button("MoreGames", -470, "🎮", "More", [
+        {"type": "Button", "onClick": [cue(), {"target": ".", "operation": "Ask"}]}, {"type": "MoreGamesManager"},
+        {"type": "GatedButton", "gate": "/Settings/Gate", "onPassed": [{"target": ".", "operation": "MoreBtnClickFun"}]}])
+    return {"name": "Home", "objects": [
+        camera("#fde2ef"),
+        node("Canvas", None, None, [
+            picture("Backdrop", None, (FULL_W, 1200), "shape:rect", color="#fde2ef"),
+            label("Title", [40, 430], (900, 130), "Fashion Street", 90, "#c2185b"),
+            node("Stores", None, None, stores),
+            node("Play", None, None, activities),
+            menu,
+            more,
+        ]) | {"scale": 0.01},
+        node("Switch", None, [{"type": "SwitchScene"}]),
         SETTINGS_POPUP,
         {"template": "store/AudioManager"},
         banner(),
@@ -416,7 +557,7 @@ def visit_script(s):
     first, second = BOUGHT
     total1, total2 = prices[first], prices[first] + prices[second]
     notes = notes_for(total2)
-    scroll_frames = int(abs(min(0, -FIRST_X - (FIRST_X + ITEM_GAP * (len(prices) - 1)))) / 10) + 5
+    scroll_frames = int(abs(right_end(len(prices))) / 10) + 5
     lines = [
         "# One whole visit of the %s store, played headless." % s["sign"],
         "# Written by tools/store_scenes.py; edit the table there.",
@@ -442,11 +583,14 @@ def visit_script(s):
         "expect-active Shop/LeftArrow false",
         "expect-active Shop/RightArrow true",
         "release Shop/LeftArrow",
+        "expect-played-count 2 Click",
         "",
         "# Let go far from the bag: the item goes back to the shelf, nothing is bought.",
         "drag Shop/Shelf/%d by 0 -2.5" % MISSED,
         "expect-active Shop/Shelf/%d true" % MISSED,
         "expect-active Shop/BillingBtn false",
+        "expect-played-count 1 Miss",
+        "expect-played-count 0 Drop",
         "",
         "# Two items into the bag.",
         "drag Shop/Shelf/%d to Shop/Bag" % first,
@@ -461,6 +605,7 @@ def visit_script(s):
         "",
         "# The customer walks out (2 s) and the billing panel takes over.",
         "click Shop/BillingBtn",
+        "expect-played-count 3 Click",
         "wait 2.1",
         "expect-log -----------------------Finish--------------------",
         "expect-active Shop/Billing true",
@@ -481,18 +626,22 @@ def visit_script(s):
         "# The sticker onto the bag, then the bag to the customer.",
         "drag Shop/Billing/Printer/Slot/Sticker to Shop/Billing/Bag",
         "expect-active Shop/Billing/Bag/Label true",
-        "expect-played Click",
+        "expect-played-count 4 Click",
+        "expect-sprite Shop/Billing/Customer/Mood emoji:🙂",
         "drag Shop/Billing/Bag to Shop/Billing/Customer",
         "expect-played LevelFinished",
+        "expect-sprite Shop/Billing/Customer/Mood emoji:😍",
         "expect-active Shop/Billing/Final true",
         "expect-pref %s 1" % level_key(s),
         "expect-active Shop/Billing/NextBtn true",
         "wait 2.1",
         "",
-        "# The next button leads back to the start scene.",
+        "# The next button leads back to the start scene, where the store's tile has its star.",
         "click Shop/Billing/NextBtn",
         "frames 1",
         "expect-scene Home",
+        "expect-active Canvas/Stores/%s/Star true" % s["cls"],
+        "expect-active Canvas/Stores/%s/Star false" % next(o["cls"] for o in STORES if o is not s),
         "",
     ]
     return "\n".join(lines)
@@ -552,6 +701,7 @@ def main():
         write("assets/sounds/%s.json" % name, clip)
     write("assets/resources/loading/LoadingScreen.json", loading_screen())
     write("assets/scenes/Splash.json", splash_scene())
+    write("assets/scenes/Home.json", home_scene())
     for s in STORES:
         write("assets/scenes/%s.json" % s["cls"], store_scene(s))
         write("tests/scripts/%s_visit.txt" % s["stem"], visit_script(s))

@@ -4,6 +4,7 @@
 
 #include "platform/core/checked.h"
 #include "platform/core/engine.h"
+#include "platform/core/message.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
 #include "support/settings_manager.h"
@@ -93,6 +94,7 @@ void Billing::DropCash() {
     curObj = nullptr;
     if (EM::getDistance(*note, Need(machine, "machine")) >= kMachineRadius) {
         note->SetPosition(Pos);
+        Missed();
         return;
     }
     if (SettingsManager* cues = Cues()) cues->DropSnd();
@@ -123,6 +125,7 @@ void Billing::endDragSticker() {
         if (box.ChildCount() == 0) throw SceneDataError("printer '" + box.Path() + "' has no first child");
         sticker.SetParent(&box.Child(0), true);
         sticker.SetPosition(Pos);
+        Missed();
         return;
     }
     if (SettingsManager* cues = Cues()) cues->BtnClickSnd();
@@ -147,15 +150,21 @@ void Billing::endDragBag() {
     SceneObject& customer = Need(CharObj, "CharObj");
     if (EM::getDistance(customer, bag) >= kBagRadius) {
         bag.SetPosition(Pos);
+        Missed();
         return;
     }
     if (SettingsManager* cues = Cues()) cues->LevelFinishSnd();
+    SendMessage(customer, "Smile");
     Need(FinalPart, "FinalPart").SetActive(true);
     Burst(Need(StarPart, "StarPart"), bag.Position());
     bag.SetActive(false);
     EM::moveTo(customer, Need(CharStopPos, "CharStopPos"), Need(CharEndPos, "CharEndPos"), 2);
     PrefKeys::LevelDone(LevelName).SetDurable(1);  // earned: a power cut must not take it back
     Need(NextBtn, "NextBtn").SetActive(true);
+}
+
+void Billing::Missed() const {
+    if (SettingsManager* cues = Cues(); cues && MissSnd >= 0) cues->PlayAtOnce1(MissSnd);
 }
 
 void Billing::CheckSceneData(std::vector<std::string>& problems) const {

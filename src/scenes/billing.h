@@ -43,6 +43,9 @@ public:
     std::vector<int> moneyVal;  // value of each kind of note, ascending
     std::vector<SpriteRef> MoneySpr;
     std::string LevelName;  // preference key stored as 1 when the bag is handed over
+    /// The sound manager's clip played when a note, the sticker or the bag is let go away
+    /// from its target; -1: none.
+    int MissSnd = -1;
 
     void cashBeginDrag(Ref<SceneObject> obj);
     void CashOnDrag();
@@ -62,7 +65,7 @@ public:
                          (parentObj, DuplicateItem, CharObj, CharStartPos, CharStopPos, machine, hand, printer, Bag1,
                           sticker2, sticker1, HandMove, CharEndPos, StarPart, NextBtn, FinalPart, TotalItemTxt,
                           TotalPriceTxt, StickerTxt1, StickerTxt2, totalValue, coinCount, moneyVal, MoneySpr, LevelName,
-                          cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker, endDragSticker,
+                          MissSnd, cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker, endDragSticker,
                           beginDragBag, onDragBag, endDragBag, OnComplete),
                          (), ())
 
@@ -71,6 +74,7 @@ protected:
 
 private:
     void MakeNote(std::size_t kind);
+    void Missed() const;
 
     Ref<SceneObject> curObj;
     Vec3 Pos{};

@@ -33,6 +33,8 @@ void RegisterSceneTypes() {
     RegisterType<ShoeShop>("ShoeShop");
     RegisterType<XmasDress>("XmasDress");
     RegisterType<Billing>("Billing");
+    RegisterType<CustomerMood>("CustomerMood");
+    RegisterType<LevelDoneMark>("LevelDoneMark");
     RegisterDressUpTypes();
     RegisterMakeOverTypes();
     RegisterSpaTypes();

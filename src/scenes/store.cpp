@@ -5,6 +5,7 @@
 #include "platform/core/checked.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/message.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
 #include "support/settings_manager.h"
@@ -118,7 +119,10 @@ void Store::OnEndDrag() {
     CurrObj = nullptr;
     try {
         const Vec3 at = item->Position(), bag = Need(BagHit, "BagHit").Position();
-        if (std::hypot(at.x - bag.x, at.y - bag.y) < kBagRadius) Buy(*item);
+        if (std::hypot(at.x - bag.x, at.y - bag.y) < kBagRadius)
+            Buy(*item);
+        else if (SettingsManager* cues = SettingsManager::Instance.Get(); cues && MissSnd >= 0)
+            cues->PlayAtOnce1(MissSnd);
     } catch (...) {
         PutBack(*item);  // bought or not, the item goes back to its place in the shelf
         throw;
@@ -138,6 +142,7 @@ void Store::Buy(SceneObject& item) {
     TotalPrice += At(PriceVal, CurrId, "PriceVal");
     PrefKeys::TotalPrice.Set(TotalPrice);
     const SpriteRef sprite = Need(item.GetComponent<Image>(), "image of the dragged item").sprite;
+    if (SamePicture(sprite, Need(OptionImg, "OptionImg").sprite)) SendMessage(Need(CharObj, "CharObj"), "Smile");
     PlaceCopy(Need(DuplicateObj, "DuplicateObj"), ChildOf(bag, 0, "BagHit"), sprite);
     DressCount += 1;
     PrefKeys::TotalBuyDress.Set(DressCount);
@@ -176,6 +181,18 @@ void Store::GoToBilling() {
     Need(BillingObj, "BillingObj").SetActive(true);
     DebugLog::Log("-----------------------Finish--------------------");
 }
+
+bool SamePicture(const SpriteRef& a, const SpriteRef& b) {
+    return a && b && a->kind == b->kind && a->source == b->source;
+}
+
+void CustomerMood::Smile() {
+    Image& img = Need(face, "face");
+    img.sprite = happy;
+    EM::popUp(img.Owner(), 0.5f, 1, 0.5f);
+}
+
+void LevelDoneMark::Start() { Need(mark, "mark").SetActive(PrefKeys::LevelDone(LevelName).Get() == 1); }
 
 void Store::CheckSceneData(std::vector<std::string>& problems) const {
     if (PriceTxt.size() < PriceVal.size())

@@ -50,6 +50,8 @@ public:
     std::vector<SpriteRef> DressSpr;
     std::vector<Ref<Text>> PriceTxt;  // price tags, by item number
     int TotalPrice = 0;
+    /// The sound manager's clip played when an item is let go away from the bag; -1: none.
+    int MissSnd = -1;
 
     /// n = 0 scrolls toward the right end, n = 1 toward the left end; other n change nothing.
     void MoveArrowClickFun(int n);
@@ -71,8 +73,8 @@ public:
                          (RightEndPos, LeftEndPos, ScrollBg, RightArrow, LeftArrow, ParentObj, popup, OptionImg, BagHit,
                           CharStartPos, CharStopPos, CharEndPos, CharObj, BillingObj, StarPart, BillingBag,
                           DuplicateObj, BillingDuplicate, BillingBtn, MoveRight, MoveLeft, PriceVal, DressArr, DressSpr,
-                          PriceTxt, TotalPrice, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag, OnDrag, OnEndDrag,
-                          BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
+                          PriceTxt, TotalPrice, MissSnd, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag, OnDrag,
+                          OnEndDrag, BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
                          (), ())
 
 protected:
@@ -127,5 +129,33 @@ FS_STORE_CLASS(ShoeShop)
 FS_STORE_CLASS(XmasDress)
 
 #undef FS_STORE_CLASS
+
+/// The customer's face: it smiles (and springs) when she gets what she wished for.
+class CustomerMood final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    Required<Image> face;
+    SpriteRef happy;
+
+    void Smile();
+
+    BOOST_DESCRIBE_CLASS(CustomerMood, (Behaviour), (face, happy, Smile), (), ())
+};
+
+/// A mark (a star on a store's tile) shown when the store's level key holds 1.
+class LevelDoneMark final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    std::string LevelName;
+    Required<SceneObject> mark;
+
+    BOOST_DESCRIBE_CLASS(LevelDoneMark, (Behaviour), (LevelName, mark), (), ())
+
+protected:
+    void Start() override;
+};
+
+/// True when both pictures are set and show the same thing.
+bool SamePicture(const SpriteRef& a, const SpriteRef& b);
 
 }  // namespace fs::game

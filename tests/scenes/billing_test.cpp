@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "durable_writes.h"
 #include "platform/core/preferences.h"
+#include "platform/core/recording_services.h"
 #include "platform/tween/tween.h"
 #include "scene_fixture.h"
 
@@ -203,6 +207,61 @@ TEST_F(BillingTest, TheBagHandedOverFinishesTheStore) {
     EXPECT_EQ(Preferences().GetInt("BeachLevel"), 1);
     Wait(2.05f);
     EXPECT_EQ(customer.Position(), Obj("Shop/Billing/CharEndPos").Position());
+}
+
+TEST_F(BillingTest, TheBagLetGoOnTheCustomersDrawnFaceCountsAndSheSmiles) {
+    OpenAndArrive(1);
+    PayEveryNote();
+    Drag(Sticker(), Bag().Position());
+    SceneObject& customer = Obj("Shop/Billing/Customer");
+    SceneObject& mood = Obj("Shop/Billing/Customer/Mood");
+    EXPECT_EQ(mood.GetComponent<Image>()->sprite->source, "🙂");
+    // Her face is the upper part of her picture, near its top edge.
+    const float top = customer.GetComponent<RectTransform>()->sizeDelta.y / 2 * customer.LossyScale().y;
+    SceneObject& bag = Bag();
+    Drag(bag, customer.Position() + Vec3{0, top * 0.8f, 0});
+    EXPECT_FALSE(bag.ActiveSelf()) << "handed over";
+    EXPECT_EQ(Preferences().GetInt("BeachLevel"), 1);
+    EXPECT_EQ(mood.GetComponent<Image>()->sprite->source, "😍");
+}
+
+TEST_F(BillingTest, EveryTargetsPictureLiesWithinItsDropRadius) {
+    Open(1, 1);
+    const std::pair<const char*, float> targets[] = {
+        {"Shop/Billing/Machine", 3.0f}, {"Shop/Billing/Bag", 2.0f}, {"Shop/Billing/Customer", 2.0f}};
+    for (const auto& [path, radius] : targets) {
+        const SceneObject& o = Obj(path);
+        const Vec2 half = o.GetComponent<RectTransform>()->sizeDelta * 0.5f * o.LossyScale().x;
+        EXPECT_LT(std::hypot(half.x, half.y), radius) << path << ": its corners must count";
+    }
+}
+
+TEST_F(BillingTest, EveryMissedDropPlaysTheMissCue) {
+    OpenAndArrive(6);  // notes of 5 and 1
+    const auto& played = Recorded(engine).played;
+    const auto misses = [&] { return std::count(played.begin(), played.end(), "Miss"); };
+    SceneObject& note = Tray().Child(Tray().ChildCount() - 1);
+    Drag(note, Machine().Position() + Vec3{3.5f, 0, 0});
+    EXPECT_EQ(misses(), 1) << "a note";
+    PayEveryNote();
+    EXPECT_EQ(misses(), 1) << "paid notes are no misses";
+    Drag(Sticker(), Bag().Position() + Vec3{0, 2.5f, 0});
+    EXPECT_EQ(misses(), 2) << "the sticker";
+    Drag(Sticker(), Bag().Position());
+    Drag(Bag(), Obj("Shop/Billing/Customer").Position() + Vec3{3, 0, 0});
+    EXPECT_EQ(misses(), 3) << "the bag";
+}
+
+TEST_F(BillingTest, TheNotesAreAllDollarNotesLargerByValue) {
+    OpenAndArrive(36);  // 20, 10, 5, 1
+    ASSERT_EQ(Notes(), (std::vector<int>{20, 10, 5, 1}));
+    float lastWidth = 1e9f;
+    for (std::size_t i = 0; i < Tray().ChildCount(); ++i) {
+        const Sprite& s = *Tray().Child(i).GetComponent<Image>()->sprite;
+        EXPECT_EQ(s.source, "💵") << "one currency";
+        EXPECT_LT(s.width, lastWidth) << "a smaller value, a smaller note";
+        lastWidth = s.width;
+    }
 }
 
 TEST_F(BillingTest, TheFinishedStoreIsWrittenDurably) {

@@ -203,7 +203,7 @@ TEST_F(SceneTest, TheShelfScrollsAFrameAtATimeAndSnapsToItsEnds) {
     EXPECT_TRUE(left.ActiveSelf()) << "shown on the first step";
     float x = start.x - 0.1f;
     int frames = 1;
-    while (right.ActiveSelf() && frames < 100) {
+    while (right.ActiveSelf() && frames < 1000) {
         ASSERT_NEAR(shelf.Position().x, x, 1e-4f) << "frame " << frames;
         ASSERT_GE(shelf.Position().x, end.x);
         EXPECT_EQ(shelf.Position().y, start.y);
@@ -211,8 +211,11 @@ TEST_F(SceneTest, TheShelfScrollsAFrameAtATimeAndSnapsToItsEnds) {
         x -= 0.1f;
         ++frames;
     }
-    const int steps = static_cast<int>(std::ceil((start.x - end.x) / 0.1f - 1e-3f));
-    EXPECT_EQ(frames, steps + 1) << "0.1 units a frame, snapped once past the end";
+    // The ends are not a whole number of steps apart: the step that passes the end snaps.
+    const float span = (start.x - end.x) / 0.1f;
+    ASSERT_GT(std::abs(span - std::round(span)), 0.1f);
+    const int steps = static_cast<int>(std::ceil(span));
+    EXPECT_EQ(frames, steps) << "0.1 units a frame, snapped once past the end";
     EXPECT_EQ(shelf.Position(), end);
     Frames(10);
     EXPECT_EQ(shelf.Position(), end) << "held at the end while the arrow is still down";
@@ -268,7 +271,7 @@ TEST_F(SceneTest, TheCustomerWalksInThenOutToTheBillingPanel) {
               Shop().DressSpr[static_cast<std::size_t>(order[0])])
         << "the first wish of the shuffled order";
     std::sort(order.begin(), order.end());
-    EXPECT_THAT(order, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8));
+    EXPECT_THAT(order, ElementsAre(0, 0, 1, 2, 3, 4, 5, 6, 7)) << "the first item wished twice";
 
     Drag(Obj("Shop/Shelf/0"), Obj("Shop/Bag").Position());
     Click(Obj("Shop/BillingBtn"));
@@ -283,7 +286,8 @@ TEST_F(SceneTest, TheCustomerWalksInThenOutToTheBillingPanel) {
 TEST_F(SceneTest, TheWishBubbleShowsTheNextWishWithASpring) {
     LoadStore();
     Wait(2.1f);
-    Drag(Obj("Shop/Shelf/5"), Obj("Shop/Bag").Position());
+    Drag(Obj("Shop/Shelf/2"), Obj("Shop/Bag").Position());
+    ASSERT_FALSE(Obj("Shop/Shelf/2").ActiveSelf());
     SceneObject& wish = Obj("Shop/Wish");
     Click(wish);
     EXPECT_EQ(Obj("Shop/Wish/Option").GetComponent<Image>()->sprite,
@@ -313,7 +317,7 @@ TEST_F(SceneTest, TheLoaderRefusesStoreDataThatBreaksItsGuarantees) {
         {"fewer price tags than prices", [](Json& s) { StoreData(s)["PriceTxt"].erase(7); },
          "PriceTxt has 7 entries, fewer than the 8 of PriceVal"},
         {"a wish past the pictures", [](Json& s) { StoreData(s)["DressArr"].push_back(9); },
-         "DressArr entry 9 is outside DressSpr (9 entries)"},
+         "DressArr entry 9 is outside DressSpr (8 entries)"},
         {"no wishes", [](Json& s) { StoreData(s)["DressArr"] = Json::array(); }, "DressArr is empty"},
         {"a reference left out", [](Json& s) { StoreData(s).erase("BagHit"); }, "BagHit is not set"},
     });
@@ -367,6 +371,196 @@ TEST_F(SceneTest, PriceTagsMissingAtRunTimeAreLoggedAndTheOthersWritten) {
     EXPECT_EQ(t0.text, "$4");
     EXPECT_EQ(t1.text, "$6");
     EXPECT_THAT(DebugLog::Lines(), ElementsAre(HasSubstr("Awake skipped: index 2 is outside PriceTxt (2 entries)")));
+}
+
+// ---- What a child meets ------------------------------------------------------------------
+
+/// The picture of every shelf item of the loaded store.
+std::vector<SpriteRef> ShelfPictures(SceneObject& shelf) {
+    std::vector<SpriteRef> out;
+    for (std::size_t i = 0; i < shelf.ChildCount(); ++i) out.push_back(shelf.Child(i).GetComponent<Image>()->sprite);
+    return out;
+}
+
+TEST_F(SceneTest, EveryWishOfEveryStoreIsSoldOnItsShelf) {
+    for (const auto& c : kStores) {
+        LoadStore(c.scene);
+        const auto shelf = ShelfPictures(Obj("Shop/Shelf"));
+        const Store& store = Shop();
+        EXPECT_GT(store.DressArr.size(), shelf.size()) << c.scene << ": a next wish after every purchase";
+        for (int entry : store.DressArr) {
+            const SpriteRef& wish = store.DressSpr.at(static_cast<std::size_t>(entry));
+            EXPECT_TRUE(
+                std::any_of(shelf.begin(), shelf.end(), [&](const SpriteRef& s) { return SamePicture(s, wish); }))
+                << c.scene << ": the wish " << wish->source << " is not on the shelf";
+        }
+    }
+}
+
+TEST_F(SceneTest, AMissedDropPlaysTheMissCueAndABoughtItemDoesNot) {
+    LoadStore();
+    Wait(2.1f);
+    const auto& played = Recorded(engine).played;
+    Drag(Obj("Shop/Shelf/2"), Obj("Shop/Shelf/2").Position() + Vec3{0, -2.5f, 0});
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Miss"), 1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Drop"), 0);
+    Drag(Obj("Shop/Shelf/1"), Obj("Shop/Bag").Position());
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Drop"), 1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Miss"), 1) << "a purchase is no miss";
+}
+
+TEST_F(SceneTest, TheCustomerSmilesOnlyWhenHerWishIsBought) {
+    LoadStore();
+    Wait(2.1f);
+    SceneObject& shop = Obj("Shop");
+    Image& mood = *Obj("Shop/Customer/Mood").GetComponent<Image>();
+    const SpriteRef calm = mood.sprite;
+    const SpriteRef wish = Obj("Shop/Wish/Option").GetComponent<Image>()->sprite;
+    SceneObject& shelf = Obj("Shop/Shelf");
+    SceneObject *wished = nullptr, *other = nullptr;
+    for (std::size_t i = 0; i < shelf.ChildCount(); ++i)
+        (SamePicture(shelf.Child(i).GetComponent<Image>()->sprite, wish) ? wished : other) = &shelf.Child(i);
+    ASSERT_TRUE(wished && other);
+    const auto buy = [&](SceneObject& item) {
+        SendMessage(shop, "OnBeginDrag", Ref<SceneObject>(&item));
+        item.SetPosition(Obj("Shop/Bag").Position());
+        SendMessage(shop, "OnEndDrag");
+        ASSERT_FALSE(item.ActiveSelf()) << "bought";
+    };
+    buy(*other);
+    EXPECT_EQ(mood.sprite, calm) << "not what she wished for";
+    buy(*wished);
+    EXPECT_EQ(mood.sprite->source, "😍");
+}
+
+TEST_F(SceneTest, TheBagsPictureLiesWithinItsDropRadius) {
+    for (const auto& c : kStores) {
+        LoadStore(c.scene);
+        SceneObject& bag = Obj("Shop/Bag");
+        const Vec2 half = bag.GetComponent<RectTransform>()->sizeDelta * 0.5f * bag.LossyScale().x;
+        SceneObject& shop = Obj("Shop");
+        // An item let go over any corner of the picture is bought.
+        for (const Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, half.y}, Vec2{half.x, -half.y}}) {
+            SceneObject& item = Obj("Shop/Shelf/0");
+            item.SetActive(true);
+            SendMessage(shop, "OnBeginDrag", Ref<SceneObject>(&item));
+            item.SetPosition(bag.Position() + Vec3{corner.x * 0.98f, corner.y * 0.98f, 0});
+            SendMessage(shop, "OnEndDrag");
+            EXPECT_FALSE(item.ActiveSelf()) << c.scene << " at " << corner.x << ", " << corner.y;
+        }
+    }
+}
+
+// ---- Where things stand -------------------------------------------------------------------
+
+/// A rectangle in world units.
+struct Box {
+    float left, bottom, right, top;
+};
+Box BoxOf(const SceneObject& o) {
+    const auto* r = o.GetComponent<RectTransform>();
+    const Vec2 size = (r ? r->sizeDelta : Vec2{}) * o.LossyScale().x;
+    const Vec3 c = o.Position();
+    return {c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2, c.y + size.y / 2};
+}
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// A 4:3 tablet sees x within ±6.67 world units; a bottom banner takes 90 of its 768 pixels.
+constexpr float kTabletHalfWidth = 10.0f * 4 / 3 / 2;
+constexpr float kBannerTop = -5 + 10.0f * 90 / 768;
+
+/// Every button and pointer control under `root` (shelf items scroll behind the window's
+/// walls by design, so they are not counted), checked against the tablet's view, the banner
+/// strip and the settings button.
+void ExpectControlsInView(SceneObject& root, SceneObject& settingsButton, const std::string& scene) {
+    const Box gear = BoxOf(settingsButton);
+    std::vector<SceneObject*> stack{&root};
+    int controls = 0;
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->Name() == "Shelf") continue;
+        for (std::size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(&o->Child(i));
+        const auto* trigger = o->GetComponent<EventTrigger>();
+        const bool control = o->GetComponent<Button>() || (trigger && !trigger->pointerDown.bindings.empty());
+        if (!control) continue;
+        ++controls;
+        const Box b = BoxOf(*o);
+        EXPECT_GE(b.left, -kTabletHalfWidth) << scene << ": " << o->Path();
+        EXPECT_LE(b.right, kTabletHalfWidth) << scene << ": " << o->Path();
+        EXPECT_GE(b.bottom, kBannerTop) << scene << ": " << o->Path() << " reaches into the banner strip";
+        EXPECT_LE(b.top, 5.0f) << scene << ": " << o->Path();
+        EXPECT_FALSE(Overlap(b, gear)) << scene << ": " << o->Path() << " under the settings button";
+    }
+    EXPECT_GE(controls, 3) << scene;
+}
+
+TEST_F(SceneTest, EveryControlOfTheStoresAndHomeStandsInTheTabletViewClearOfTheBanner) {
+    for (const auto& c : kStores) {
+        LoadStore(c.scene);
+        ExpectControlsInView(Obj("Shop"), Obj("Settings/SettingsBtn"), c.scene);
+    }
+    Load(SceneData("Home"));
+    ExpectControlsInView(Obj("Canvas"), Obj("Settings/SettingsBtn"), "Home");
+}
+
+TEST_F(SceneTest, TheShelfArrowsSitOnTheWallsNotOnAnItem) {
+    for (const auto& c : kStores) {
+        LoadStore(c.scene);
+        SceneObject& shelf = Obj("Shop/Shelf");
+        SceneObject& leftWall = Obj("Shop/LeftWall");
+        SceneObject& rightWall = Obj("Shop/RightWall");
+        // The walls are drawn over the shelf: an item scrolling past an arrow goes behind it.
+        EXPECT_GT(leftWall.SiblingIndex(), shelf.SiblingIndex()) << c.scene;
+        EXPECT_GT(rightWall.SiblingIndex(), shelf.SiblingIndex()) << c.scene;
+        const Box walls[] = {BoxOf(leftWall), BoxOf(rightWall)};
+        for (const char* arrow : {"Shop/LeftArrow", "Shop/RightArrow"}) {
+            const Box a = BoxOf(Obj(arrow));
+            EXPECT_TRUE(std::any_of(std::begin(walls), std::end(walls),
+                                    [&](const Box& w) {
+                                        return a.left >= w.left && a.right <= w.right && a.bottom >= w.bottom &&
+                                               a.top <= w.top;
+                                    }))
+                << c.scene << ": " << arrow << " stands on a wall";
+            EXPECT_GT(Obj(arrow).SiblingIndex(), rightWall.SiblingIndex()) << c.scene << ": drawn over it";
+        }
+        // At either end of the scroll, four items stand whole in the window, the others behind the walls.
+        for (const char* end : {"Shop/LeftEndPos", "Shop/RightEndPos"}) {
+            shelf.SetPosition(Obj(end).Position());
+            int shown = 0;
+            for (std::size_t i = 0; i < shelf.ChildCount(); ++i) {
+                const Box item = BoxOf(shelf.Child(i));
+                if (item.right <= walls[0].right || item.left >= walls[1].left) continue;
+                ++shown;
+                EXPECT_GE(item.left, walls[0].right) << c.scene << " at " << end << ": item " << i << " cut";
+                EXPECT_LE(item.right, walls[1].left) << c.scene << " at " << end << ": item " << i << " cut";
+            }
+            EXPECT_EQ(shown, 4) << c.scene << " at " << end;
+        }
+    }
+}
+
+// ---- Home --------------------------------------------------------------------------------
+
+TEST_F(SceneTest, HomeStarsEveryStoreWhoseLevelKeyIsOne) {
+    // Every other store finished; one key holds a value other than 1.
+    for (std::size_t i = 0; i < std::size(kStores); ++i)
+        if (i % 2 == 0) Preferences().SetInt(std::string(kStores[i].scene) + "Level", 1);
+    Preferences().SetInt("CandyLevel", 2);
+    Load(SceneData("Home"));
+    for (std::size_t i = 0; i < std::size(kStores); ++i)
+        EXPECT_EQ(Obj(std::string("Canvas/Stores/") + kStores[i].scene + "/Star").ActiveInHierarchy(), i % 2 == 0)
+            << kStores[i].scene;
+}
+
+TEST_F(SceneTest, HomesTilesPlayTheClickCue) {
+    Load(SceneData("Home"));
+    Wait(0.5f);  // the sound manager finds the audio manager after 0.3 s
+    const auto& played = Recorded(engine).played;
+    Click(Obj("Canvas/Play/Spa"));
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Click"), 1);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Checks that a screenshot shows a scene: a picture of a sensible size, many colours, no
 // colour covering nearly all of it, and (optionally) the scene's own background colour.
 //
-//   screenshot-check FILE [--colour RRGGBB]...
+//   screenshot-check FILE [--colour RRGGBB]... [--at X Y RRGGBB]...
+//
+// --at: the pixel at canvas point (X, Y) has that colour (each channel within 8): canvas units
+// are 1000 to the picture's height, origin at its centre, y up; X may be "left" or "right", the
+// outermost column (the edges of a wide screen, where a backdrop must still reach).
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -29,9 +33,24 @@ int main(int argc, char** argv) {
     }
     const std::string file = argv[1];
     std::vector<std::uint32_t> wanted;
-    for (int i = 2; i + 1 < argc; i += 2)
-        if (std::strcmp(argv[i], "--colour") == 0)
-            wanted.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 16)));
+    struct Probe {
+        std::string x;
+        double y;
+        std::uint32_t colour;
+    };
+    std::vector<Probe> probes;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--colour") == 0 && i + 1 < argc) {
+            wanted.push_back(static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 16)));
+        } else if (std::strcmp(argv[i], "--at") == 0 && i + 3 < argc) {
+            probes.push_back({argv[i + 1], std::strtod(argv[i + 2], nullptr),
+                              static_cast<std::uint32_t>(std::strtoul(argv[i + 3], nullptr, 16))});
+            i += 3;
+        } else {
+            std::fprintf(stderr, "screenshot-check: unknown or incomplete option %s\n", argv[i]);
+            return 2;
+        }
+    }
 
     SDL_Surface* raw = IMG_Load(file.c_str());
     if (!raw) return fail(file, std::string("not a readable PNG: ") + IMG_GetError());
@@ -50,7 +69,34 @@ int main(int argc, char** argv) {
         }
     }
     const long total = static_cast<long>(s->w) * s->h;
+    std::string probeFailure;
+    for (const Probe& p : probes) {
+        const double unit = s->h / 1000.0;
+        const int x = p.x == "left"    ? 0
+                      : p.x == "right" ? s->w - 1
+                                       : static_cast<int>(s->w / 2.0 + std::strtod(p.x.c_str(), nullptr) * unit);
+        const int y = static_cast<int>(s->h / 2.0 - p.y * unit);
+        if (x < 0 || y < 0 || x >= s->w || y >= s->h) {
+            probeFailure = "the point " + p.x + ", " + std::to_string(p.y) + " is outside the picture";
+            break;
+        }
+        std::uint32_t v = 0;
+        std::memcpy(&v, static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4,
+                    4);
+        const auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+        bool close = true;
+        for (int shift : {0, 8, 16}) close = close && std::abs(channel(v, shift) - channel(p.colour, shift)) <= 8;
+        if (!close) {
+            char got[8], want[8];
+            std::snprintf(got, sizeof got, "%06x", v & 0xFFFFFFu);
+            std::snprintf(want, sizeof want, "%06x", p.colour);
+            probeFailure = "at " + p.x + ", " + std::to_string(p.y) + " (pixel " + std::to_string(x) + ", " +
+                           std::to_string(y) + ") the colour is #" + got + ", not #" + want;
+            break;
+        }
+    }
     SDL_FreeSurface(s);
+    if (!probeFailure.empty()) return fail(file, probeFailure);
     long most = 0;
     std::uint32_t mostColour = 0;
     for (const auto& [c, n] : counts)

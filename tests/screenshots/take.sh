@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Plays the game in a real window under Xvfb, takes a screenshot and checks that it shows the
-# scene.  take.sh GAME CHECKER OUTPUT.png COLOUR -- GAME-OPTIONS...
+# scene.  take.sh GAME CHECKER OUTPUT.png COLOUR [CHECKER-OPTIONS...] -- GAME-OPTIONS...
 set -euo pipefail
 game=$1 check=$2 out=$3 colour=$4
-shift 5
+shift 4
+checks=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do checks+=("$1"); shift; done
+shift
 
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
 # A display number of our own: another run (or a developer's X server) may hold the usual ones.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$out.display" 2>"$out.xvfb.log" &
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$out.display" 2>"$out.xvfb.log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -33,4 +36,4 @@ if grep -q "running headless" "$out.stderr"; then
   echo "no window was opened" >&2
   exit 1
 fi
-"$check" "$out" --colour "$colour"
+"$check" "$out" --colour "$colour" "${checks[@]}"
