@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <random>
 
@@ -28,6 +29,36 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view relative) 
         if (f.compare(0, r.size(), r) != 0) return std::nullopt;
     }
     return full;
+}
+
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), 24)) return std::nullopt;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static const unsigned char ihdr[4] = {'I', 'H', 'D', 'R'};
+    if (!std::equal(sig, sig + 8, h) || !std::equal(ihdr, ihdr + 4, h + 12)) return std::nullopt;
+    auto be = [&](int at) {
+        return (static_cast<unsigned>(h[at]) << 24) | (static_cast<unsigned>(h[at + 1]) << 16) |
+               (static_cast<unsigned>(h[at + 2]) << 8) | static_cast<unsigned>(h[at + 3]);
+    };
+    // PNG keeps sizes below 2^31; a header beyond that is damaged.
+    const unsigned w = be(16), h2 = be(20);
+    if (w > 0x7fffffffu || h2 > 0x7fffffffu) return std::nullopt;
+    return std::make_pair(static_cast<int>(w), static_cast<int>(h2));
+}
+
+SpriteRef PictureFile(const std::filesystem::path& file) {
+    // Larger than any window the game draws in: such a file is none of its photos.
+    constexpr int kLargest = 8192;
+    const auto size = PngSize(file);
+    if (!size || size->first < 1 || size->second < 1 || size->first > kLargest || size->second > kLargest)
+        return nullptr;
+    return std::make_shared<const Sprite>(Sprite{.kind = Sprite::Kind::File,
+                                                 .source = file.string(),
+                                                 .width = static_cast<float>(size->first),
+                                                 .height = static_cast<float>(size->second),
+                                                 .name = file.filename().string()});
 }
 
 std::vector<short> AudioClip::Synthesize(int rate) const {

@@ -7,16 +7,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fs {
 
-/// A picture: an emoji of the colour-emoji font, a plain shape, or a PNG file under assets/.
+/// A picture: an emoji of the colour-emoji font, a plain shape, a PNG file under assets/, or
+/// a PNG file the game itself found elsewhere (a photo; scene data never names one).
 /// Sizes are in canvas units (100 to a world unit).
 struct Sprite {
-    enum class Kind { Emoji, Shape, Png };
+    enum class Kind { Emoji, Shape, Png, File };
     Kind kind = Kind::Shape;
-    std::string source;  // the emoji text, the shape name ("rect", "circle", "star"…), or the path
+    std::string source;  // the emoji text, the shape name ("rect", "circle", "star"…), the path
+                         // under assets/ (Png) or the full path (File)
     float width = 100, height = 100;
     std::string name;  // as written in scene data, for messages
 };
@@ -35,6 +38,14 @@ struct AudioClip {
     std::vector<short> Synthesize(int rate = 44100) const;
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
+
+/// Width and height in pixels from a PNG file's header; nothing when it is no PNG or cannot
+/// be read.
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
+
+/// A File sprite of the PNG at `file` (its size in canvas units is its size in pixels, its name
+/// the file's name); null when the file is no readable PNG of a sane size.
+SpriteRef PictureFile(const std::filesystem::path& file);
 
 class Assets {
 public:

@@ -241,24 +241,6 @@ void FieldIO<Color>::Read(const Json& j, Color& out, LoadContext& ctx) {
     if (readFloats(j, v, 3, 4, ctx, "a colour [r, g, b, a]")) out = {v[0], v[1], v[2], v[3]};
 }
 
-namespace {
-
-// Width and height from a PNG's header, or nothing when it is not a readable PNG.
-std::optional<std::pair<float, float>> pngSize(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), 24)) return std::nullopt;
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, h)) return std::nullopt;
-    auto be = [&](int at) {
-        return static_cast<float>((static_cast<unsigned>(h[at]) << 24) | (static_cast<unsigned>(h[at + 1]) << 16) |
-                                  (static_cast<unsigned>(h[at + 2]) << 8) | static_cast<unsigned>(h[at + 3]));
-    };
-    return std::make_pair(be(16), be(20));
-}
-
-}  // namespace
-
 void FieldIO<SpriteRef>::Read(const Json& j, SpriteRef& out, LoadContext& ctx) {
     if (j.is_null()) return out.reset();
     Sprite s;
@@ -301,10 +283,10 @@ void FieldIO<SpriteRef>::Read(const Json& j, SpriteRef& out, LoadContext& ctx) {
         s.kind = Sprite::Kind::Png;
         auto path = Assets::Resolve(s.source);
         if (!path) return ctx.Error("asset path '" + s.source + "' is outside assets/");
-        auto wh = pngSize(*path);
+        auto wh = PngSize(*path);
         if (!wh) return ctx.Error("'" + s.source + "' is not a readable PNG file under assets/");
-        s.width = wh->first;
-        s.height = wh->second;
+        s.width = static_cast<float>(wh->first);
+        s.height = static_cast<float>(wh->second);
     } else {
         return ctx.Error("sprite '" + key + "' must start with emoji:, shape: or png:");
     }

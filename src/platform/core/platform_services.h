@@ -1,6 +1,6 @@
 #pragma once
-// What the game asks of the platform beyond the scene: opening a web address, quitting, and
-// where played sounds go. Each back end implements it side by side (the desktop's window and
+// What the game asks of the platform beyond the scene: opening a web address, quitting,
+// where played sounds go, and a picture of part of the frame. Each back end implements it side by side (the desktop's window and
 // mixer, the recording stand-in of headless runs and tests); the interface keeps no record.
 
 #include <string>
@@ -10,6 +10,7 @@ namespace fs {
 class AudioSource;
 struct AudioClip;
 class PlatformClock;
+struct PixelRect;
 
 class PlatformServices {
 public:
@@ -29,6 +30,17 @@ public:
     /// The clock of services that stand for the outside world, when the platform has one of
     /// its own (the desktop: wall time); null lets the engine's clock serve (headless).
     virtual PlatformClock* OutsideClock() { return nullptr; }
+
+    /// Draws the frame as it stands and writes `rect` of it (the engine's screen pixels,
+    /// origin top left; clipped to the screen) as a PNG file `file`, replacing what is there.
+    /// False with the reason in `error` when no picture could be taken (a back end without a
+    /// renderer). Main thread.
+    virtual bool CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) {
+        (void)rect;
+        (void)file;
+        error = "this back end has no renderer to take pictures";
+        return false;
+    }
 
 private:
     bool quitRequested_ = false;

@@ -31,6 +31,12 @@ void RecordingServices::OnPause(const AudioSource& source, bool paused) {
     if (inner_) inner_->OnPause(source, paused);
 }
 
+bool RecordingServices::CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) {
+    captures.push_back(rect);
+    if (inner_) return inner_->CapturePicture(rect, file, error);
+    return PlatformServices::CapturePicture(rect, file, error);
+}
+
 std::vector<std::string> RecordingServices::ClipsPlayedIn(long long frame) const {
     std::vector<std::string> out;
     for (const auto& p : plays_)

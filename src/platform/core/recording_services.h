@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/draw_list.h"
 #include "platform/core/platform_services.h"
 
 namespace fs {
@@ -31,6 +32,8 @@ public:
     void OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) override;
     void OnStop(const AudioSource& source) override;
     void OnPause(const AudioSource& source, bool paused) override;
+    /// Recorded, then passed on; with no back end behind, no picture can be taken.
+    bool CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) override;
 
     /// The back end calls are passed to; null when there is none.
     PlatformServices* Inner() const { return inner_.get(); }
@@ -44,6 +47,7 @@ public:
 
     std::vector<std::string> openedUrls;  // oldest first
     std::vector<std::string> played;      // clip names, oldest first
+    std::vector<PixelRect> captures;      // every picture asked for, oldest first
 
 private:
     std::unique_ptr<PlatformServices> inner_;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/core/compat.h"
@@ -500,6 +502,32 @@ bool runExpectQuit(Play& p, const Command& c) {
     return quit == c.flag || p.Fail(quit ? "the game asked to quit" : "the game has not asked to quit");
 }
 
+// expect-files: what the game wrote to a folder of the outside world (its photos).
+void parseExpectFiles(std::string_view rest, Command& c) {
+    const auto words = pathAndNumbers(rest, c, 1);
+    const auto n = Number<long long>(words[0]);
+    if (!n || *n < 0 || *n > 100000) throw ScriptParseError{"expected a whole count of files from 0 to 100000"};
+    c.count = *n;
+}
+bool runExpectFiles(Play& p, const Command& c) {
+    std::filesystem::path folder = c.a;
+    if (c.a.starts_with('$')) {
+        const auto end = c.a.find('/');
+        const std::string name = c.a.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+        const char* value = std::getenv(name.c_str());
+        if (!value || !*value) return p.Fail("$" + ShortenForMessage(name) + " is not set");
+        folder = std::string(value) + (end == std::string::npos ? "" : c.a.substr(end));
+    }
+    std::error_code ec;
+    long long count = 0;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (!it->path().filename().string().starts_with('.')) ++count;
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return p.Fail("cannot read " + quotedPath(folder.string()) + ": " + ec.message());
+    return count == c.count ||
+           p.Fail(quotedPath(folder.string()) + " holds " + std::to_string(count) + " file" + (count == 1 ? "" : "s"));
+}
+
 // expect-refused: the pointer command would not reach its object; nothing is pressed.
 void parseRefused(std::string_view rest, Command& c) {
     if (rest.empty()) throw ScriptParseError{"expected a press, click, hold, drag or gui-click to check"};
@@ -669,6 +697,9 @@ constexpr ScriptCommandType kCommands[] = {
     {"expect-playing", "expect-playing CLIP", "an audio source plays that clip now", clipArg, runExpectPlaying},
     {"expect-url", "expect-url URL", "that web address has been opened",
      [](std::string_view rest, Command& c) { c.a = Whole(rest, "web address"); }, runExpectUrl},
+    {"expect-files", "expect-files DIR N",
+     "DIR holds exactly N files, hidden ones not counted (DIR may start with $NAME/, from the environment)",
+     parseExpectFiles, runExpectFiles},
     {"expect-quit", "expect-quit true|false", "the game has (not) asked to quit", parseTruth, runExpectQuit},
     {"expect-refused", "expect-refused COMMAND",
      "the press, click, hold, drag or gui-click would not reach its target (nothing is pressed)", parseRefused,

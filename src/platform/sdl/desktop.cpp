@@ -79,6 +79,7 @@ int Run(const ProgramOptions& options) {
     RunHooks hooks;
     hooks.makeServices = [&]() -> std::unique_ptr<PlatformServices> {
         auto owned = std::make_unique<DesktopServices>(windowed);
+        if (windowed) owned->SetWindow(&window);
         services = owned.get();
         return owned;
     };

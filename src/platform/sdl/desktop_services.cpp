@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/window.h"
 
 namespace fs::sdl {
 
@@ -20,6 +23,11 @@ void DesktopServices::OpenURL(const std::string& url) {
         return;
     }
     if (SDL_OpenURL(url.c_str()) != 0) DebugLog::Log("Could not open '" + url + "': " + SDL_GetError());
+}
+
+bool DesktopServices::CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) {
+    Engine& engine = Engine::Current();
+    return window_ ? window_->Capture(engine, rect, file, &error) : SavePicture(engine, rect, file, &error);
 }
 
 void DesktopServices::OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) {

@@ -1,12 +1,15 @@
 #pragma once
 // The desktop back end's platform services: sounds through the mixer, web addresses through
-// the system's opener (SDL_OpenURL: no shell). Nothing is recorded: a scripted run puts the
+// the system's opener (SDL_OpenURL: no shell), pictures from the window's renderer or drawn
+// off screen. Nothing is recorded: a scripted run puts the
 // recording stand-in in front of these.
 
 #include "platform/core/platform_services.h"
 #include "platform/sdl/mixer.h"
 
 namespace fs::sdl {
+
+class Window;
 
 class DesktopServices final : public PlatformServices {
 public:
@@ -17,6 +20,11 @@ public:
     void OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) override;
     void OnStop(const AudioSource& source) override;
     void OnPause(const AudioSource& source, bool paused) override;
+    /// From the window given to SetWindow, else drawn off screen at the engine's screen size.
+    bool CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) override;
+
+    /// The window pictures are read from (null: none, draw off screen); it must outlive this.
+    void SetWindow(Window* window) { window_ = window; }
 
     Mixer& GetMixer() { return mixer_; }
     /// Whether OpenURL hands addresses to the system (tests turn it off).
@@ -24,6 +32,7 @@ public:
 
 private:
     Mixer mixer_;
+    Window* window_ = nullptr;
 };
 
 }  // namespace fs::sdl

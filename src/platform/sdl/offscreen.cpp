@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -77,6 +78,43 @@ bool SaveScreenshot(Engine& engine, const std::string& file, std::string* error)
     }
     target.Draw(engine);
     return SavePng(target.Surface(), file, error);
+}
+
+std::optional<SDL_Rect> ClipToPicture(const PixelRect& part, int width, int height) {
+    const auto edge = [](float v, int limit) { return std::clamp(static_cast<int>(std::lround(v)), 0, limit); };
+    if (!(part.w > 0) || !(part.h > 0)) return std::nullopt;
+    const int x0 = edge(part.x, width), y0 = edge(part.y, height);
+    const int x1 = edge(part.x + part.w, width), y1 = edge(part.y + part.h, height);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SavePicture(Engine& engine, const PixelRect& part, const std::string& file, std::string* error) {
+    const Vec2 size = engine.ScreenSize();
+    Offscreen target(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+    if (!target.Ok()) {
+        if (error) *error = target.Error();
+        return false;
+    }
+    const auto clipped = ClipToPicture(part, target.Width(), target.Height());
+    if (!clipped) {
+        if (error) *error = "the part asked for lies outside the picture";
+        return false;
+    }
+    target.Draw(engine);
+    SDL_Surface* whole = target.Surface();
+    // A view into the drawn pixels: no copy.
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<std::uint8_t*>(whole->pixels) + static_cast<std::ptrdiff_t>(clipped->y) * whole->pitch +
+            static_cast<std::ptrdiff_t>(clipped->x) * 4,
+        clipped->w, clipped->h, 32, whole->pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!cut) {
+        if (error) *error = std::string("cannot cut the picture: ") + SDL_GetError();
+        return false;
+    }
+    const bool ok = SavePng(cut, file, error);
+    SDL_FreeSurface(cut);
+    return ok;
 }
 
 }  // namespace fs::sdl

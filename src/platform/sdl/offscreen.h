@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/draw_list.h"
@@ -52,5 +53,13 @@ bool SavePng(SDL_Surface* surface, const std::string& file, std::string* error =
 /// Draws what the engine shows into a picture of the engine's screen size and writes it as a
 /// PNG file; false with the reason in `error`.
 bool SaveScreenshot(Engine& engine, const std::string& file, std::string* error = nullptr);
+
+/// `part` rounded to whole pixels and clipped to a picture of `width`×`height`; nothing when
+/// no pixel is left.
+std::optional<SDL_Rect> ClipToPicture(const PixelRect& part, int width, int height);
+
+/// Draws what the engine shows off screen, at the engine's screen size, and writes `part` of
+/// it as a PNG file; false with the reason in `error`.
+bool SavePicture(Engine& engine, const PixelRect& part, const std::string& file, std::string* error = nullptr);
 
 }  // namespace fs::sdl

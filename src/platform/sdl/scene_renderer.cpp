@@ -17,6 +17,9 @@ constexpr int kShapePixels = 128;  // long side of a drawn shape
 // Text textures not used for this many frames are dropped once there are many of them.
 constexpr long long kTextKeepFrames = 120;
 constexpr std::size_t kTextTexturesKept = 256;
+// Pictures from files (photos, large) are dropped when not drawn for this many frames.
+constexpr long long kFileKeepFrames = 120;
+constexpr char kFileKey = static_cast<char>('0' + static_cast<int>(Sprite::Kind::File));
 
 std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -163,6 +166,14 @@ SceneRenderer::Texture* SceneRenderer::SpriteTexture(const SpriteRef& sprite, fl
             if (!t.texture) Missing(*sprite, path ? "no such picture under assets/" : "outside assets/");
             break;
         }
+        case Sprite::Kind::File: {
+            // Keyed by the full path: two photos never share a texture.
+            SDL_Surface* s = IMG_Load(sprite->source.c_str());
+            if (s) t = {nullptr, s->w, s->h};
+            t.texture = FromSurface(s);
+            if (!t.texture) Missing(*sprite, "not a readable picture");
+            break;
+        }
     }
     t.lastUsed = frame_;
     auto& stored = sprites_[key] = t;
@@ -190,6 +201,12 @@ SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int 
 }
 
 void SceneRenderer::Trim() {
+    if (frame_ % kFileKeepFrames == 0) std::erase_if(sprites_, [&](auto& entry) {
+        if (entry.first.empty() || entry.first[0] != kFileKey || frame_ - entry.second.lastUsed < kFileKeepFrames)
+            return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
     if (texts_.size() <= kTextTexturesKept) return;
     std::erase_if(texts_, [&](auto& entry) {
         if (frame_ - entry.second.lastUsed < kTextKeepFrames) return false;

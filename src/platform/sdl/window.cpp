@@ -96,13 +96,25 @@ void Window::Present(Engine& engine) {
 }
 
 bool Window::Screenshot(Engine& engine, const std::string& file, std::string* error) {
+    const bool ok = Capture(engine, {0, 0, viewport_.w, viewport_.h}, file, error);
+    if (renderer_) SDL_RenderPresent(renderer_);
+    return ok;
+}
+
+bool Window::Capture(Engine& engine, const PixelRect& part, const std::string& file, std::string* error) {
     if (!renderer_) {
         if (error) *error = "no window";
         return false;
     }
     Render(engine);
-    const SDL_Rect r{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.w),
-                     static_cast<int>(viewport_.h)};
+    const auto clipped = ClipToPicture(part, static_cast<int>(viewport_.w), static_cast<int>(viewport_.h));
+    if (!clipped) {
+        if (error) *error = "the part asked for lies outside the picture";
+        return false;
+    }
+    SDL_Rect r = *clipped;
+    r.x += static_cast<int>(viewport_.x);
+    r.y += static_cast<int>(viewport_.y);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s || SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
         if (error) *error = std::string("cannot read the window's picture: ") + SDL_GetError();
@@ -111,7 +123,6 @@ bool Window::Screenshot(Engine& engine, const std::string& file, std::string* er
     }
     const bool ok = SavePng(s, file, error);
     SDL_FreeSurface(s);
-    SDL_RenderPresent(renderer_);
     return ok;
 }
 

@@ -45,6 +45,10 @@ public:
     void Present(Engine& engine);
     /// Draws what the engine shows and writes the game's picture (without the bars) as a PNG.
     bool Screenshot(Engine& engine, const std::string& file, std::string* error = nullptr);
+    /// Draws what the engine shows and writes `part` of the game's picture (its pixels, origin
+    /// top left, clipped to it) as a PNG. Leaves the drawing unpresented: the next frame
+    /// draws again.
+    bool Capture(Engine& engine, const PixelRect& part, const std::string& file, std::string* error = nullptr);
 
     /// The game's picture inside the window, in output pixels.
     PixelRect Viewport() const { return viewport_; }
