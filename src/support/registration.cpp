@@ -4,7 +4,9 @@
 #include "support/audio_control.h"
 #include "support/audio_manager.h"
 #include "support/exit_panel.h"
+#include "support/gallery.h"
 #include "support/more_games.h"
+#include "support/photo_button.h"
 #include "support/settings_manager.h"
 
 namespace fs::game {
@@ -19,6 +21,8 @@ void RegisterSupportTypes() {
     RegisterType<MoreGamesManager>("MoreGamesManager");
     RegisterType<ParentsGate>("ParentsGate");
     RegisterType<GatedButton>("GatedButton");
+    RegisterType<PhotoButton>("PhotoButton");
+    RegisterType<Gallery>("Gallery");
 }
 
 }  // namespace fs::game
