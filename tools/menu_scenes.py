@@ -162,6 +162,14 @@ def volume_slider(name, at, icon, op):
                  node("Handle", [210, 0], [rect(80, 80), image("shape:circle", "#f48fb1", hit=False)])])
 
 
+def gallery_button(scenes):
+    """The way to the child's photos (tools/gallery_scenes.py), when the gallery is built."""
+    if "Gallery" not in scenes:
+        return []
+    return [round_button("Gallery", [470, 430], 110, "#ffffff", "🖼️", "/Switch", "LoadLevel", "Gallery",
+                         extra=[{"type": "ButtonNew"}])]
+
+
 def menu_scene(scenes):
     acts = [a for a in ACTIVITIES if a[0] in scenes]
     player = node("Player", None, [{"type": "AudioControl", "BGM": "./Music", "PlaySound": "./Sounds",
@@ -181,6 +189,7 @@ def menu_scene(scenes):
         round_button("Home", [-600, 430], 110, "#ffffff", "🏠", "/Switch", "LoadLevel", "Home",
                      extra=[{"type": "ButtonNew"}]),
         more,
+        *gallery_button(scenes),
         node("Activities", [0, 0], None, [activity(i, *a) for i, a in enumerate(acts)]),
         node("Volume", [0, -330], [{"type": "SettingPanel", "MusicSlider": "./Music", "SfxSlider": "./Sfx"}], [
             volume_slider("Music", [-300, 0], "🎵", "AdjustMusicVolume"),

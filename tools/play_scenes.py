@@ -747,6 +747,50 @@ def spa_scene():
     return scene("Spa", "#e0f4ff", [node("Game", None, [game]), canvas(items)] + common())
 
 
+# ---- The camera button at the end of a scene (src/support/photo_button.h) ----------------------
+
+def photo_button(s, model, way_on, size=120):
+    """Adds to scene s the camera button that keeps a photo of the canvas object `model`: it
+    shows with the object `way_on` (the scene's done or next button) and stands above it. The
+    photo's frame covers the model's children, whatever their layout."""
+    def find(path):
+        o = {"children": s["objects"]}
+        for part in path.split("/"):
+            o = next(c for c in o.get("children", []) if c.get("name") == part)
+        return o
+
+    def bounds(o, at=(0, 0)):
+        x, y = at[0] + o.get("position", [0, 0])[0], at[1] + o.get("position", [0, 0])[1]
+        box = [x, y, x, y]
+        for c in o.get("components", []):
+            if c["type"] == "RectTransform":
+                w, h = c["sizeDelta"]
+                box = [x - w / 2, y - h / 2, x + w / 2, y + h / 2]
+        for child in o.get("children", []):
+            b = bounds(child, (x, y))
+            box = [min(box[0], b[0]), min(box[1], b[1]), max(box[2], b[2]), max(box[3], b[3])]
+        return box
+
+    target = find(model)
+    l, b, r, t = bounds(target, (0, 0))
+    origin = target.get("position", [0, 0])
+    target.setdefault("children", []).append(
+        node("PhotoFrame", ((l + r) / 2 - origin[0], (b + t) / 2 - origin[1]), [rect(r - l + 20, t - b + 20)]))
+    way = find(way_on)
+    wx, wy = way["position"][:2]
+    way_h = next(c["sizeDelta"][1] for c in way["components"] if c["type"] == "RectTransform")
+    camera_btn = node("Camera", (wx, wy + way_h / 2 + 20 + size / 2),
+                      [rect(size, size), image("shape:circle", "#ffffff"),
+                       {"type": "Button", "onClick": [{"target": "..", "operation": "TakePhoto"}]}],
+                      [picture("Icon", (0, 0), "📷", int(size * 0.7))], active=False)
+    flash = node("Flash", None, [rect(2800, 1400), image("shape:rect", [1, 1, 1, 0.8], False)], active=False)
+    photo = node("Photo", None, [{"type": "PhotoButton", "Frame": model + "/PhotoFrame", "ShowWith": way_on,
+                                  "CameraBtn": "./Camera", "Icon": "./Camera/Icon", "TakenSprite": emoji("✅"),
+                                  "Flash": "./Flash"}], [camera_btn, flash])
+    find("Canvas")["children"].append(photo)
+    return s
+
+
 # ---- Spa script: the runner's drags, simulated to count the drag events over the face ---------
 
 PX = 108.0  # screen pixels per world unit (1080 pixels for 10 units)
@@ -1138,14 +1182,15 @@ expect-active Canvas/Star false
 if __name__ == "__main__":
     for d in (DRESS_UP, XMAS):
         s, info = dress_up_scene(d)
+        photo_button(s, "Canvas/Model", "Canvas/Done")
         write("assets/scenes/%s.json" % d["name"], dump(s))
         print(d["name"], info)
     write("tests/scripts/dress_up.txt", lines(DRESS_UP_SCRIPT))
     write("tests/scripts/xmas_dressup.txt", lines(XMAS_SCRIPT))
     for name, cls, stem in (("MakeOver", "MakeOver", "make_over"), ("MakeOverTobra", "MakeOverTobra", "make_over_tobra")):
-        write("assets/scenes/%s.json" % name, dump(make_over_scene(name, cls)))
+        write("assets/scenes/%s.json" % name, dump(photo_button(make_over_scene(name, cls), "Canvas/Face", "Canvas/Done")))
         write("tests/scripts/%s.txt" % stem, make_over_script(name, cls))
     write("assets/scenes/RewardMenu.json", dump(reward_menu_scene()))
     write("tests/scripts/reward_no_video.txt", lines(REWARD_NO_VIDEO_SCRIPT))
-    write("assets/scenes/Spa.json", dump(spa_scene()))
+    write("assets/scenes/Spa.json", dump(photo_button(spa_scene(), "Canvas/Face", "Canvas/Next")))
     write("tests/scripts/spa.txt", spa_script())
