@@ -463,6 +463,9 @@ def home_scene():
     more = round_button("MoreGames", -470, "🎮", "More", [
         {"type": "Button", "onClick": [cue(), {"target": ".", "operation": "Ask"}]}, {"type": "MoreGamesManager"},
         {"type": "GatedButton", "gate": "/Settings/Gate", "onPassed": [{"target": ".", "operation": "MoreBtnClickFun"}]}])
+    # The child's photos (tools/gallery_scenes.py).
+    gallery = round_button("Gallery", 470, "🖼️", "Photos",
+                           [{"type": "Button", "onClick": through_loading_screen("Gallery")}])
     return {"name": "Home", "objects": [
         camera("#fde2ef"),
         node("Canvas", None, None, [
@@ -472,6 +475,7 @@ def home_scene():
             node("Play", None, None, activities),
             menu,
             more,
+            gallery,
         ]) | {"scale": 0.01},
         node("Switch", None, [{"type": "SwitchScene"}]),
         SETTINGS_POPUP,
