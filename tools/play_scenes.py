@@ -749,9 +749,11 @@ def spa_scene():
 
 # ---- The camera button at the end of a scene (src/support/photo_button.h) ----------------------
 
-def photo_button(s, model, way_on, size=120):
+def photo_button(s, model, way_on, hidden_at_end=(), size=120):
     """Adds to scene s the camera button that keeps a photo of the canvas object `model`: it
-    shows with the object `way_on` (the scene's done or next button) and stands above it. The
+    shows with the object `way_on` (the scene's done or next button). It stands beside that
+    button or the model, where it covers nothing a child can touch, inside the 4:3 view and
+    above the banner (what the scene hides when it ends, `hidden_at_end`, does not count). The
     photo's frame covers the model's children, whatever their layout."""
     def find(path):
         o = {"children": s["objects"]}
@@ -759,27 +761,65 @@ def photo_button(s, model, way_on, size=120):
             o = next(c for c in o.get("children", []) if c.get("name") == part)
         return o
 
-    def bounds(o, at=(0, 0)):
-        x, y = at[0] + o.get("position", [0, 0])[0], at[1] + o.get("position", [0, 0])[1]
-        box = [x, y, x, y]
-        for c in o.get("components", []):
-            if c["type"] == "RectTransform":
-                w, h = c["sizeDelta"]
-                box = [x - w / 2, y - h / 2, x + w / 2, y + h / 2]
-        for child in o.get("children", []):
-            b = bounds(child, (x, y))
-            box = [min(box[0], b[0]), min(box[1], b[1]), max(box[2], b[2]), max(box[3], b[3])]
-        return box
+    def size_of(o):
+        return next((c["sizeDelta"] for c in o.get("components", []) if c["type"] == "RectTransform"), None)
 
+    def walk(o, at=(0, 0)):
+        """Every object below o with its place on the canvas."""
+        x, y = at[0] + o.get("position", [0, 0])[0], at[1] + o.get("position", [0, 0])[1]
+        yield o, x, y
+        for child in o.get("children", []):
+            yield from walk(child, (x, y))
+
+    def box(o, x, y):
+        w, h = size_of(o) or (0, 0)
+        return [x - w / 2, y - h / 2, x + w / 2, y + h / 2]
+
+    def bounds(o, at):
+        boxes = [box(c, x, y) for c, x, y in walk(o, at)]
+        return [min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes)]
+
+    canvas_obj = find("Canvas")
     target = find(model)
-    l, b, r, t = bounds(target, (0, 0))
-    origin = target.get("position", [0, 0])
+    parent_at = next((x - target.get("position", [0, 0])[0], y - target.get("position", [0, 0])[1])
+                     for o, x, y in walk(canvas_obj) if o is target)
+    l, b, r, t = bounds(target, parent_at)
+    ox, oy = parent_at[0] + target.get("position", [0, 0])[0], parent_at[1] + target.get("position", [0, 0])[1]
     target.setdefault("children", []).append(
-        node("PhotoFrame", ((l + r) / 2 - origin[0], (b + t) / 2 - origin[1]), [rect(r - l + 20, t - b + 20)]))
+        node("PhotoFrame", ((l + r) / 2 - ox, (b + t) / 2 - oy), [rect(r - l + 20, t - b + 20)]))
+
+    # What a child may touch at the end (modal cards and backdrops aside): the camera covers none
+    # of it.
+    gone = [find(path) for path in hidden_at_end]
+
+    def touchables(o, at=(0, 0)):
+        if any(o is g for g in gone):
+            return
+        x, y = at[0] + o.get("position", [0, 0])[0], at[1] + o.get("position", [0, 0])[1]
+        if size_of(o) and max(size_of(o)) < 700 and any(c["type"] == "Image" and c.get("raycastTarget", True)
+                                                        for c in o.get("components", [])):
+            yield box(o, x, y)
+        for child in o.get("children", []):
+            yield from touchables(child, (x, y))
+    touchable = list(touchables(canvas_obj))
     way = find(way_on)
-    wx, wy = way["position"][:2]
-    way_h = next(c["sizeDelta"][1] for c in way["components"] if c["type"] == "RectTransform")
-    camera_btn = node("Camera", (wx, wy + way_h / 2 + 20 + size / 2),
+    wx, wy = next((x, y) for o, x, y in walk(canvas_obj) if o is way)
+    ww, wh = size_of(way)
+    half, gap = size / 2, 20
+    # Nor the model (the camera is no part of the photo).
+    blocked = touchable + [[l, b, r, t]]
+
+    def free(x, y):
+        return not any(x - half - gap < q[2] and q[0] < x + half + gap and y - half - gap < q[3] and
+                       q[1] < y + half + gap for q in blocked)
+    # The free place nearest above the way on, inside the 4:3 view and above the banner.
+    spots = [(x, y) for x in range(-667 + int(half), 667 - int(half) + 1, 10)
+             for y in range(-390 + int(half), 500 - int(half) + 1, 10)]
+    above = (wx, wy + wh / 2 + gap + half)
+    spots.insert(0, above)
+    at = min((p for p in spots if free(*p)), key=lambda p: math.hypot(p[0] - above[0], p[1] - above[1]),
+             default=above)
+    camera_btn = node("Camera", at,
                       [rect(size, size), image("shape:circle", "#ffffff"),
                        {"type": "Button", "onClick": [{"target": "..", "operation": "TakePhoto"}]}],
                       [picture("Icon", (0, 0), "📷", int(size * 0.7))], active=False)
@@ -787,7 +827,7 @@ def photo_button(s, model, way_on, size=120):
     photo = node("Photo", None, [{"type": "PhotoButton", "Frame": model + "/PhotoFrame", "ShowWith": way_on,
                                   "CameraBtn": "./Camera", "Icon": "./Camera/Icon", "TakenSprite": emoji("✅"),
                                   "Flash": "./Flash"}], [camera_btn, flash])
-    find("Canvas")["children"].append(photo)
+    canvas_obj["children"].append(photo)
     return s
 
 
@@ -1188,9 +1228,10 @@ if __name__ == "__main__":
     write("tests/scripts/dress_up.txt", lines(DRESS_UP_SCRIPT))
     write("tests/scripts/xmas_dressup.txt", lines(XMAS_SCRIPT))
     for name, cls, stem in (("MakeOver", "MakeOver", "make_over"), ("MakeOverTobra", "MakeOverTobra", "make_over_tobra")):
-        write("assets/scenes/%s.json" % name, dump(photo_button(make_over_scene(name, cls), "Canvas/Face", "Canvas/Done")))
+        write("assets/scenes/%s.json" % name, dump(photo_button(make_over_scene(name, cls), "Canvas/Face", "Canvas/Done",
+                                                                   ["Canvas/Panel2", "Canvas/Palette"])))
         write("tests/scripts/%s.txt" % stem, make_over_script(name, cls))
     write("assets/scenes/RewardMenu.json", dump(reward_menu_scene()))
     write("tests/scripts/reward_no_video.txt", lines(REWARD_NO_VIDEO_SCRIPT))
-    write("assets/scenes/Spa.json", dump(photo_button(spa_scene(), "Canvas/Face", "Canvas/Next")))
+    write("assets/scenes/Spa.json", dump(photo_button(spa_scene(), "Canvas/Face", "Canvas/Next", ["Canvas/Tools"])))
     write("tests/scripts/spa.txt", spa_script())
