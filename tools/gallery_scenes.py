@@ -47,8 +47,8 @@ def gallery_scene():
     arrow_x = 620
     items = [
         node("Backdrop", None, [rect(2800, 1400), image("shape:rect", BACKDROP, False)]),
-        picture("Title", (0, 440), "🖼️", 110),
-        label("Words", (170, 440), 260, 70, "Photos", 48, "#c2185b"),
+        picture("Title", (-100, 440), "🖼️", 110),
+        label("Words", (70, 440), 230, 70, "Photos", 48, "#c2185b"),
         label("Page", (430, 440), 160, 60, "", 36, "#c2185b"),
         with_clicks(round_button("Home", (-600, 430), 110, "#ffffff", "🏠", "/Switch", "LoadLevel", "Home")),
         with_clicks(round_button("Menu", (-470, 430), 110, "#ffffff", "👗", "/Switch", "LoadLevel", "Menu")),
