@@ -1,8 +1,7 @@
 #pragma once
 // The desktop back end's platform services: sounds through the mixer, web addresses through
 // the system's opener (SDL_OpenURL: no shell), pictures from the window's renderer or drawn
-// off screen. Nothing is recorded: a scripted run puts the
-// recording stand-in in front of these.
+// off screen. Nothing is recorded: a scripted run puts the recording stand-in in front of these.
 
 #include "platform/core/platform_services.h"
 #include "platform/sdl/mixer.h"

@@ -71,13 +71,7 @@ bool SavePng(SDL_Surface* surface, const std::string& file, std::string* error) 
 
 bool SaveScreenshot(Engine& engine, const std::string& file, std::string* error) {
     const Vec2 size = engine.ScreenSize();
-    Offscreen target(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
-    if (!target.Ok()) {
-        if (error) *error = target.Error();
-        return false;
-    }
-    target.Draw(engine);
-    return SavePng(target.Surface(), file, error);
+    return SavePicture(engine, {0, 0, size.x, size.y}, file, error);
 }
 
 std::optional<SDL_Rect> ClipToPicture(const PixelRect& part, int width, int height) {
