@@ -46,6 +46,18 @@ struct DressUpVariant {
     RewardLockVariant locks{.iconOffsetX = -0.6f};
 };
 
+// The fields of both dress-up scenes in declared order: HEAD, the scene's own, then TAIL.
+#define FS_DRESS_UP_HEAD                                                                                            \
+    panel1, panel2, DownArrowBtn, UpArrowBtn, ParentObj, StarPart, DoneBtn, NextBtn, Panel3, panel4, DownArrowBtn1, \
+        UpArrowBtn1, RewardPart
+#define FS_DRESS_UP_LISTS                                                                                        \
+    ContentArr, MainPartArr, ContentArr1, ContentSpr, MainModelSpr, SpriteNosArr, ContentLimitArr, ModelCheckArr, \
+        SpriteNosArr1, CountVal, isRewardAvailable, RewardButtons, AdPopups, RewardButtonParent, RewardLockID
+#define FS_DRESS_UP_OPS                                                                                          \
+    PropsClickFun, DownArrowClickFun, UpArrowClickFun, FirstBtnClick, PropsClickFun1, DownArrowClickFun1,        \
+        UpArrowClickFun1, OnBeginDrag, OnDrag, OnEndDrag, CheckRewardLocks, RewardButtonClick, PlayVideoAds, \
+        VideoAdComplete
+
 class DressUpScene : public Behaviour, public RewardLocks {
 public:
     Ref<SceneObject> panel1;  // not used by the code
@@ -93,15 +105,9 @@ public:
     /// What the scene file must hold for the paging and the drops to stay inside the lists.
     void CheckSceneData(std::vector<std::string>& problems) const;
 
-    BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour),
-                         (panel1, panel2, DownArrowBtn, UpArrowBtn, ParentObj, StarPart, DoneBtn, NextBtn, Panel3,
-                          panel4, DownArrowBtn1, UpArrowBtn1, RewardPart, ContentArr, MainPartArr, ContentArr1,
-                          ContentSpr, MainModelSpr, SpriteNosArr, ContentLimitArr, ModelCheckArr, SpriteNosArr1,
-                          CountVal, isRewardAvailable, RewardButtons, AdPopups, RewardButtonParent, RewardLockID,
-                          LevelName, PropsClickFun, DownArrowClickFun, UpArrowClickFun, FirstBtnClick, PropsClickFun1,
-                          DownArrowClickFun1, UpArrowClickFun1, OnBeginDrag, OnDrag, OnEndDrag, CheckRewardLocks,
-                          RewardButtonClick, PlayVideoAds, VideoAdComplete),
-                         (), ())
+    // Each scene names its fields itself (FS_DRESS_UP_FIELDS), so that the ordinary scene's two
+    // extra panels stand after RewardPart, where its scene data lists them.
+    BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour), (), (), ())
 
 protected:
     explicit DressUpScene(DressUpVariant variant) : RewardLocks(variant.locks), variant_(std::move(variant)) {}
@@ -162,7 +168,9 @@ public:
     /// The shared checks, and the two extra panels.
     void CheckSceneData(std::vector<std::string>& problems) const;
 
-    BOOST_DESCRIBE_CLASS(DressUp, (DressUpScene), (NewPanel1, NewPanel2), (), ())
+    BOOST_DESCRIBE_CLASS(DressUp, (DressUpScene),
+                         (FS_DRESS_UP_HEAD, NewPanel1, NewPanel2, FS_DRESS_UP_LISTS, LevelName, FS_DRESS_UP_OPS), (),
+                         ())
 
 protected:
     void Start() override;
@@ -175,7 +183,9 @@ public:
     FS_COMPONENT_TYPE()
     XmasDressup();
 
-    BOOST_DESCRIBE_CLASS(XmasDressup, (DressUpScene), (Rewpos), (), ())
+    // Rewpos is public here, between the lock list and the level name.
+    BOOST_DESCRIBE_CLASS(XmasDressup, (DressUpScene),
+                         (FS_DRESS_UP_HEAD, FS_DRESS_UP_LISTS, Rewpos, LevelName, FS_DRESS_UP_OPS), (), ())
 
 protected:
     void Awake() override;

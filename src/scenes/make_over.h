@@ -38,6 +38,17 @@ struct MakeOverVariant {
     int categoryWithoutDummy = -1;
 };
 
+// The fields of both make-over scenes in declared order: HEAD, the scene's own, TAIL, OPS.
+#define FS_MAKE_OVER_HEAD                                                                                          \
+    Models, Modelparts, Panel3Parts, ExtraParts, ModelPartsDummy, RunObjects, RunExtra, AnimObjs, AnimExtra, \
+        ModelDummyParst1, panel3Setup, Panel3Top, Panel3Bottom, RunObj, Panel2
+#define FS_MAKE_OVER_TAIL                                                                                          \
+    curPanelIDS, DragCount, PanelPartsSprs, ModelPartsSprs, ExtraPartsSprs, DragSprs, Panel3Count, CurPanelID, \
+        SetBrushColor, CheckExtrapartsImg, DragEnable, AnimTime, DummyParts, OnComplete
+#define FS_MAKE_OVER_OPS                                                                                          \
+    Panel2Enable, PanelBottomClick, PanelTopClick, BeginDragItem, OnDragItem, EndDragItem, LevelFinished, \
+        FillUpdate, HideDummy, HideDummyExtra
+
 class MakeOverScene : public Behaviour {
 public:
     std::vector<Ref<SceneObject>> Models;                 // not used by the code
@@ -88,14 +99,9 @@ public:
     /// What the scene file must hold for every palette page and colouring to stay inside the lists.
     void CheckSceneData(std::vector<std::string>& problems) const;
 
-    BOOST_DESCRIBE_CLASS(MakeOverScene, (Behaviour),
-                         (Models, Modelparts, Panel3Parts, ExtraParts, ModelPartsDummy, RunObjects, RunExtra, AnimObjs,
-                          AnimExtra, ModelDummyParst1, panel3Setup, Panel3Top, Panel3Bottom, RunObj, Panel2,
-                          curPanelIDS, DragCount, PanelPartsSprs, ModelPartsSprs, ExtraPartsSprs, DragSprs, Panel3Count,
-                          CurPanelID, SetBrushColor, CheckExtrapartsImg, DragEnable, AnimTime, DummyParts, OnComplete,
-                          Panel2Enable, PanelBottomClick, PanelTopClick, BeginDragItem, OnDragItem, EndDragItem,
-                          LevelFinished, FillUpdate, HideDummy, HideDummyExtra),
-                         (), ())
+    // Each scene names its fields itself (FS_MAKE_OVER_HEAD, FS_MAKE_OVER_TAIL), so that the
+    // ordinary scene's FinalPart and RewardPart stand after Panel2, where its scene data lists them.
+    BOOST_DESCRIBE_CLASS(MakeOverScene, (Behaviour), (), (), ())
 
 protected:
     explicit MakeOverScene(MakeOverVariant variant) : variant_(variant) {}
@@ -162,8 +168,9 @@ public:
     void CheckSceneData(std::vector<std::string>& problems) const;
 
     BOOST_DESCRIBE_CLASS(MakeOver, (MakeOverScene),
-                         (FinalPart, RewardPart, isRewardAvailable, RewardButtons, AdPopups, RewardButtonParent,
-                          RewardLockID, LevelName, CheckRewardLocks, RewardButtonClick, PlayVideoAds, VideoAdComplete),
+                         (FS_MAKE_OVER_HEAD, FinalPart, RewardPart, FS_MAKE_OVER_TAIL, isRewardAvailable, RewardButtons,
+                          AdPopups, RewardButtonParent, RewardLockID, LevelName, FS_MAKE_OVER_OPS, CheckRewardLocks,
+                          RewardButtonClick, PlayVideoAds, VideoAdComplete),
                          (), ())
 
 protected:
@@ -179,7 +186,8 @@ class MakeOverTobra final : public MakeOverScene {
 public:
     FS_COMPONENT_TYPE()
     MakeOverTobra();
-    BOOST_DESCRIBE_CLASS(MakeOverTobra, (MakeOverScene), (), (), ())
+    BOOST_DESCRIBE_CLASS(MakeOverTobra, (MakeOverScene), (FS_MAKE_OVER_HEAD, FS_MAKE_OVER_TAIL, FS_MAKE_OVER_OPS), (),
+                         ())
 };
 
 /// Registers MakeOver and MakeOverTobra (once).

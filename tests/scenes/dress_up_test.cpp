@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene_play.h"
+#include "scenes/registration.h"
 #include "support/preference_keys.h"
 
 namespace fs::game::testing {
@@ -550,6 +551,66 @@ TEST_F(DressUpPlay, ASlotRenamedWithoutANumberIsNotDraggedAndLogsOnce) {
     // The next slot drags as before.
     DropAt("Canvas/Panel2", "5", Object(Part(1)).Position());
     EXPECT_EQ(PartWidth(1), PictureWidth(5));
+}
+
+}  // namespace
+}  // namespace fs::game::testing
+
+namespace fs::game::testing {
+namespace {
+
+// ---- Field order ---------------------------------------------------------------------------------
+
+namespace fields {
+
+/// The public fields of a scene behaviour as the scene data lists them.
+std::vector<std::string> Of(const char* type) {
+    RegisterSceneTypes();
+    const TypeInfo* info = TypeRegistry::Global().Find(type);
+    if (!info) return {};
+    std::vector<std::string> names;
+    for (const FieldInfo& f : info->fields) names.push_back(f.name);
+    return names;
+}
+
+const std::vector<std::string> kDressUpHead{"panel1",  "panel2",  "DownArrowBtn",  "UpArrowBtn",  "ParentObj",
+                                            "StarPart", "DoneBtn", "NextBtn",       "Panel3",      "panel4",
+                                            "DownArrowBtn1", "UpArrowBtn1", "RewardPart"};
+const std::vector<std::string> kDressUpLists{
+    "ContentArr",    "MainPartArr", "ContentArr1",       "ContentSpr",         "MainModelSpr",
+    "SpriteNosArr",  "ContentLimitArr", "ModelCheckArr", "SpriteNosArr1",      "CountVal",
+    "isRewardAvailable", "RewardButtons", "AdPopups",    "RewardButtonParent", "RewardLockID"};
+const std::vector<std::string> kMakeOverHead{"Models",     "Modelparts", "Panel3Parts", "ExtraParts",
+                                             "ModelPartsDummy", "RunObjects", "RunExtra", "AnimObjs",
+                                             "AnimExtra",  "ModelDummyParst1", "panel3Setup", "Panel3Top",
+                                             "Panel3Bottom", "RunObj", "Panel2"};
+const std::vector<std::string> kMakeOverTail{"curPanelIDS",   "DragCount",     "PanelPartsSprs", "ModelPartsSprs",
+                                             "ExtraPartsSprs", "DragSprs",     "Panel3Count",    "CurPanelID",
+                                             "SetBrushColor", "CheckExtrapartsImg", "DragEnable", "AnimTime",
+                                             "DummyParts",    "OnComplete"};
+const std::vector<std::string> kLocks{"isRewardAvailable", "RewardButtons", "AdPopups", "RewardButtonParent",
+                                      "RewardLockID", "LevelName"};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+}  // namespace fields
+
+TEST(SceneFieldOrder, EachBehaviourReadsItsFieldsInTheOrderItsSceneDataListsThem) {
+    using namespace fields;
+    const struct {
+        const char* type;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"DressUp", Join({kDressUpHead, {"NewPanel1", "NewPanel2"}, kDressUpLists, {"LevelName"}})},
+        {"XmasDressup", Join({kDressUpHead, kDressUpLists, {"Rewpos", "LevelName"}})},
+        {"MakeOver", Join({kMakeOverHead, {"FinalPart", "RewardPart"}, kMakeOverTail, kLocks})},
+        {"MakeOverTobra", Join({kMakeOverHead, kMakeOverTail})},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Of(c.type), c.order) << c.type;
 }
 
 }  // namespace
