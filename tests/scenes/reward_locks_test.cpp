@@ -39,7 +39,11 @@ struct LockScene {
 const LockScene kScenes[] = {
     {"DressUp", "Canvas/Categories/Tops", 7, 1, "Canvas/Panel2/Slots/7", "Canvas/Model/Top", -0.6f},
     {"XmasDressup", "Canvas/Categories/Warm", 10, 3, "Canvas/Panel2/Slots/10", "Canvas/Model/Coat", -0.6f},
-    {"MakeOver", "Canvas/Panel2/Lips", 3, 3, "Canvas/Palette/Swatches/Drag-3", "Canvas/Face/Parts/Lips", 0.0f},
+    {"MakeOver", "Canvas/Panel2/Lips", 3, 3, "Canvas/Palette/Swatches/Drag-3", "Canvas/Face/Makeup/Parts/Lips",
+     0.0f},
+    // The ordinary dress-up's second panel: its category 0 tells the locks to watch it.
+    {"DressUp", "Canvas/Categories/Accessories;Canvas/Panel3/Bags", 31, 2, "Canvas/Panel4/Slots/31",
+     "Canvas/Model/Accessory", -0.6f},
 };
 
 class RewardLockPlay : public RewardPlay {
@@ -66,11 +70,7 @@ protected:
     /// The child taps the lock on slot `slot`, says yes to the offer and watches the video.
     void Unlock(int slot) {
         TapLock(slot);
-        ASSERT_TRUE(Active("Canvas/Offer"));
-        Click("Canvas/Offer/Card/Watch");
-        EXPECT_FALSE(Active("Canvas/Offer"));
-        ASSERT_TRUE(VideoUp());
-        WatchToEnd();
+        AcceptAndWatch();
     }
     /// A reward as the gateway hands it over, without a video on the screen.
     void RewardArrives() {
@@ -136,7 +136,7 @@ TEST_F(RewardLockPlay, AnItemStoredAsUnlockedIsNeverLockedAndTheKeyIsPerScene) {
         SCOPED_TRACE(s.scene);
         LoadScene(s.scene);
         Open(s);
-        const bool open = std::string(s.scene) == "DressUp";
+        const bool open = std::string(s.scene) == "DressUp" && s.item == 7;
         EXPECT_EQ(Draggable(s.slotPath), open);
         EXPECT_EQ(Icon(s.slot).ActiveSelf(), !open);
     }
@@ -337,8 +337,7 @@ TEST_F(RewardLockPlay, AVideoClosedBeforeItsEndOpensNothing) {
     LoadScene("XmasDressup");
     Open(kScenes[1]);
     TapLock(3);
-    Click("Canvas/Offer/Card/Watch");
-    ASSERT_TRUE(VideoUp());
+    AcceptOffer();
     CloseEarly();
     EXPECT_FALSE(VideoUp());
     EXPECT_FALSE(PrefKeys::Reward("XmasDressup", 10).IsStored());
@@ -365,8 +364,7 @@ TEST_F(RewardLockPlay, ARewardAfterTheSceneWasLeftTouchesNothingOfIt) {
     LoadScene("DressUp");
     Open(kScenes[0]);
     TapLock(1);
-    Click("Canvas/Offer/Card/Watch");
-    ASSERT_TRUE(VideoUp());
+    AcceptOffer();
     // The scene goes while the video plays (the mediation handler outlives it).
     Eng().Loader().LoadSceneNow("Home");
     Frames(2);

@@ -49,10 +49,7 @@ protected:
     /// The child taps button i, says yes and watches the video to its end.
     void Unlock(int i) {
         Tap(i);
-        ASSERT_TRUE(Active("Canvas/Offer"));
-        Click("Canvas/Offer/Card/Watch");
-        ASSERT_TRUE(VideoUp());
-        WatchToEnd();
+        AcceptAndWatch();
     }
 };
 
@@ -226,8 +223,7 @@ TEST_F(RewardMenuPlay, ARewardWithNoButtonTappedChangesNothing) {
 TEST_F(RewardMenuPlay, ARewardAfterTheMenuWasLeftTouchesNothingOfIt) {
     LoadMenu();
     Tap(0);
-    Click("Canvas/Offer/Card/Watch");
-    ASSERT_TRUE(VideoUp());
+    AcceptOffer();
     Eng().Loader().LoadSceneNow("Home");
     Frames(2);
     DebugLog::Clear();

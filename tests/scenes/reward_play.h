@@ -64,6 +64,20 @@ protected:
         const auto* ad = Sdk().FullScreen();
         return ad && ad->kind == adsdk::FullScreenAd::Kind::Rewarded;
     }
+    /// After a tap on a lock: the offer is up; the child says yes, the offer goes and the video
+    /// starts.
+    void AcceptOffer() {
+        ASSERT_TRUE(Active("Canvas/Offer"));
+        Click("Canvas/Offer/Card/Watch");
+        EXPECT_FALSE(Active("Canvas/Offer"));
+        ASSERT_TRUE(VideoUp());
+    }
+    /// After a tap on a lock: the child says yes to the offer and watches the video to its end.
+    void AcceptAndWatch() {
+        AcceptOffer();
+        if (::testing::Test::HasFatalFailure()) return;
+        WatchToEnd();
+    }
     /// The child watches the video on the screen to its end and closes it.
     void WatchToEnd() {
         Wait(kVideoSeconds + 0.1);
