@@ -100,7 +100,8 @@ def picture(name, at, e, size, active=True, color=None, hit=False):
     return node(name, at, [rect(size, size), image(emoji(e), color, hit)], active=active)
 
 
-def button(name, at, w, h, color, target, op, arg=None, icon=None, caption=None, active=True, icon_size=None):
+def button(name, at, w, h, color, target, op, arg=None, icon=None, caption=None, active=True, icon_size=None,
+           caption_size=None):
     binding = {"target": target, "operation": op}
     if arg is not None:
         binding["arg"] = arg
@@ -108,10 +109,35 @@ def button(name, at, w, h, color, target, op, arg=None, icon=None, caption=None,
     if icon:
         children.append(picture("Icon", [0, 12 if caption else 0], icon, icon_size or int(min(w, h) * 0.7)))
     if caption:
-        children.append(label("Label", [0, -h / 2 + 24 if icon else 0], w, 44, caption, 30 if icon else 40,
+        size = caption_size or (30 if icon else 40)
+        children.append(label("Label", [0, -h / 2 + size * 0.8 if icon else 0], w, size + 14, caption, size,
                               "#4a2040" if icon else "#ffffff"))
     return node(name, at, [rect(w, h), image("shape:roundrect", color), {"type": "Button", "onClick": [binding]}],
                 children, active=active)
+
+
+def action_button(name, at, icon, word, target, op, arg=None, active=False, color="#7cc36e"):
+    """A button a child reads by its picture (a tick, an arrow); the word beside it is for the
+    parent. It plays the click cue."""
+    b = button(name, at, 270, 100, color, target, op, arg, active=active)
+    b["children"] = [picture("Icon", (-80, 0), icon, 76),
+                     label("Label", (40, 0), 170, 60, word, 38, "#ffffff")]
+    return with_clicks(b)
+
+
+def with_choice(obj, panel, names, w=None, h=None):
+    """obj (a category button) shows a bar under itself once tapped, and the others of its
+    panel lose theirs: the category on show is marked."""
+    r = next(c for c in obj["components"] if c["type"] == "RectTransform")["sizeDelta"]
+    w, h = w or r[0], h or r[1]
+    obj.setdefault("children", []).insert(0, node("Chosen", (0, 0), [rect(w + 16, h + 16),
+                                                                       image("shape:roundrect", "#f06292", False)],
+                                                  active=False))
+    for c in obj["components"]:
+        if c["type"] == "Button":
+            c["onClick"] += [{"target": "%s/%s/Chosen" % (panel, n), "operation": "SetActive", "arg": n == obj["name"]}
+                             for n in names]
+    return obj
 
 
 def drag_events(target, begin, drag, end):
@@ -207,24 +233,29 @@ def scene(name, color, objects):
 # ---- Dress-up -----------------------------------------------------------------------------------
 
 THUMB = 170  # thumbnail size, canvas units
+HEAD = (240, 270)       # the drawn head (hair and face) of the ordinary model
+MODEL_AT = (-230, -10)
+PANEL_X = 350           # the middle of the panels at the right
 
 DRESS_UP = dict(
     name="DressUp", cls="DressUp", backdrop="#fde2ef", title="Dress Up",
     page=4, page1=4,
-    # Model parts: name, position, size, the picture it starts with.
-    parts=[("Hat", (0, 430), 170, "🎀"), ("Top", (0, 120), 260, "👕"), ("Bottom", (0, -150), 280, "🩳"),
-           ("Shoes", (0, -380), 150, "🧦"), ("Accessory", (200, 40), 140, "✨")],
-    preset=[1, 0, 0, 0, 0],  # the hat is optional
-    # First-panel categories: button name, icon, thumbnails.
-    categories=[("Hats", "👒", "👒🎩🧢👑🎓🪖"),
-                ("Tops", "👚", "👚👕👔🥼🧥🦺"),
-                ("Dresses", "👗", "👗👘🥻🩱👖🩳🩲🎽"),
-                ("Shoes", "👠", "👠👡👢👟🥿🩰👞🥾🩴")],
-    # The chooser: category number, button, icon, sub-groups (name, icon, thumbnails).
-    chooser=(4, "Accessories", "👜", [("Bags", "👜", "👜👛🎒💼🛍👝"), ("Jewels", "💍", "💍📿💎⌚👓🕶")]),
-    # Locked until a video is watched: a top, a dress and shoes (category 0 stands for the
-    # second panel to the locks, so nothing of the hats).
-    locked=[7, 15, 21],
+    # Model parts, one per category number: name, position, size, the picture it starts with.
+    # The dress is drawn over the T-shirt and the shorts, and its target is the body's middle.
+    parts=[("Accessory", (190, 60), 130, "✨"), ("Top", (0, 120), 230, "👕"), ("Dress", (0, 0), 420, None),
+           ("Shoes", (0, -305), 140, "🧦"), ("Hat", (0, 415), 150, "🎀")],
+    under=[("Shorts", (0, -110), 220, "🩳")],  # drawn under the parts, never a target
+    preset=[0, 1, 0, 0, 1],  # the T-shirt and the bow already count
+    # First-panel categories in display order: button name, icon, thumbnails, category number.
+    categories=[("Hats", "👒", "👒🎩🧢👑🎓🪖", 4),
+                ("Tops", "👚", "👚👕👔🥼🧥🦺", 1),
+                ("Dresses", "👗", "👗👘🥻🩱🥋🧥🥼🎽", 2),
+                ("Shoes", "👠", "👠👡👢👟🥿🩰👞🥾🩴", 3)],
+    # The chooser: category number (0: the locks then watch the second panel), button, icon,
+    # sub-groups (name, icon, thumbnails).
+    chooser=(0, "Accessories", "👜", [("Bags", "👜", "👜👛🎒💼🛍👝"), ("Jewels", "💍", "💍📿💎⌚👓🕶")]),
+    # Locked until a video is watched: a top, a dress, shoes and a bag of the second panel.
+    locked=[7, 15, 21, 31],
 )
 
 XMAS = dict(
@@ -235,12 +266,12 @@ XMAS = dict(
            ("Sweet", (-210, -160), 130, "🍬", False), ("Ornament", (140, 420), 110, "⭐", False),
            ("Mittens", (210, 120), 120, "🧤", False)],
     preset=[0, 0, 0, 0, 0, 1, 0, 1],  # a sweet and mittens are optional
-    categories=[("Dresses", "👗", "👘🥻👚🧥👔🎽👗"),
-                ("Warm", "🧣", "🧥🧣🥼🦺🧶👔🎽🧤"),
-                ("Hats", "🎩", "🎩👑🧢👒🎓⛑🪖"),
-                ("Shoes", "👢", "👢👠👡👟🥿🩰👞🥾"),
-                ("Toys", "🧸", "🧸🎁🪀🎈🪅🎄"),
-                ("Sweets", "🍭", "🍭🍬🍪🧁🍫🍩")],
+    categories=[("Dresses", "👗", "👘🥻👚🧥👔🎽👗", 0),
+                ("Warm", "🧣", "🧥🧣🥼🦺🧶👔🎽🧤", 1),
+                ("Hats", "🎩", "🎩👑🧢👒🎓⛑🪖", 2),
+                ("Shoes", "👢", "👢👠👡👟🥿🩰👞🥾", 3),
+                ("Toys", "🧸", "🧸🎁🪀🎈🪅🎄", 4),
+                ("Sweets", "🍭", "🍭🍬🍪🧁🍫🍩", 5)],
     # In the Christmas scene a sub-group is a category of its own.
     chooser=(6, "Extras", "🌟", [(6, "Ornaments", "🔔", "🔔⭐❄☃🕯🎄🌟"), (7, "Mittens", "🧤", "🧤🧣👜👛🎒")]),
     # The locks know the first panel only: a dress, a scarf and a toy.
@@ -260,17 +291,19 @@ def dress_up_scene(d):
             pictures.append(emoji(e, (220, 220)))
         return first
 
-    for _, _, items in d["categories"]:
-        firsts.append(group(list(items)))
-        limits.append(len(items))
+    by_number = {}
+    for _, _, items, k in d["categories"]:
+        by_number[k] = (group(list(items)), len(items))
     cat, chooser_name, chooser_icon, subs = d["chooser"]
     firsts1 = []
     if ordinary:
         sub_firsts = [group(list(items)) for _, _, items in subs]
         # Both sub-groups page within the chooser's category: one limit for both.
-        limits.append(max(len(items) for _, _, items in subs))
+        by_number[cat] = (sub_firsts[0], max(len(items) for _, _, items in subs))
         firsts1 = sub_firsts
-    else:
+    firsts = [by_number[k][0] for k in range(len(by_number))]
+    limits = [by_number[k][1] for k in range(len(by_number))]
+    if not ordinary:
         # Sub-group n is category n: its first number sits at index n.
         firsts1 = list(firsts)
         for n, _, _, items in subs:
@@ -288,30 +321,42 @@ def dress_up_scene(d):
         pictures.append(emoji("✨", (220, 220)))
 
     # The model, left of the middle.
-    model_children = [picture("Head", (0, 290), "👧", 190)]
+    if ordinary:
+        model_children = [layer("Hair", "hair.png", (0, 300), HEAD), layer("Face", "face.png", (0, 300), HEAD)]
+    else:
+        model_children = [picture("Head", (0, 290), "👧", 190)]
+    for name, at, size, start in d.get("under", []):
+        model_children.append(picture(name, at, start, size))
     part_refs = []
     for p in d["parts"]:
         name, at, size, start = p[:4]
         shown = p[4] if len(p) > 4 else True
-        model_children.append(picture(name, at, start, size, active=shown))
+        sprite = emoji(start) if start else {"png": "sprites/clear.png", "size": [size, size]}
+        model_children.append(node(name, at, [rect(size, size), image(sprite, hit=False)], active=shown))
         part_refs.append("Canvas/Model/" + name)
-    model = node("Model", (-200, -20), None, model_children)
+    if ordinary:
+        # Drawn in the order of the picture: the hat over the hair, the dress over the T-shirt.
+        order = ["Hair", "Face", "Shorts", "Top", "Dress", "Shoes", "Accessory", "Hat"]
+        model_children.sort(key=lambda o: order.index(o["name"]))
+    model = node("Model", MODEL_AT if ordinary else (-200, -20), None, model_children)
 
     # Category buttons down the left edge.
     buttons = []
     n_buttons = len(d["categories"]) + 1
-    step = min(190, 800 // max(1, n_buttons - 1))
-    for k, (name, icon, _) in enumerate(d["categories"]):
-        y = 400 - step * k
-        buttons.append(button(name, (-585, y), 150, min(150, step - 16), "#ffffff", "/Game", "PropsClickFun", k,
-                              icon=icon))
-    buttons.append(button(chooser_name, (-585, 400 - step * len(d["categories"])), 150, min(150, step - 16),
-                          "#fff2c4", "/Game", "FirstBtnClick", cat, icon=chooser_icon))
+    step = 170 if ordinary else min(190, 800 // max(1, n_buttons - 1))
+    top = 400
+    names = [c[0] for c in d["categories"]] + [chooser_name]
+    for i, (name, icon, _, k) in enumerate(d["categories"]):
+        buttons.append(with_choice(button(name, (-575, top - step * i), 150, min(140, step - 20), "#ffffff", "/Game",
+                                          "PropsClickFun", k, icon=icon), "Canvas/Categories", names))
+    buttons.append(with_choice(button(chooser_name, (-575, top - step * len(d["categories"])), 150,
+                                      min(140, step - 20), "#fff2c4", "/Game", "FirstBtnClick", cat, icon=chooser_icon),
+                               "Canvas/Categories", names))
     categories = node("Categories", None, None, buttons)
 
     # The slots sit in a group of their own: a lock icon that joins the panel is named like
     # its slot and must not hide it from a path.
-    def slots(names, cols, dx, dy, top):
+    def slots(names, cols, dx, dy, top):  # noqa: F811 (top: of the grid)
         out = []
         for i, n in enumerate(names):
             col, row = i % cols, i // cols
@@ -320,17 +365,22 @@ def dress_up_scene(d):
                             [rect(THUMB, THUMB), image(thumbs[n]), drag_events("/Game", "OnBeginDrag", "OnDrag", "OnEndDrag")]))
         return out
 
-    # First panel: a grid of slots with the arrows above and below.
+    # First panel: a grid of slots with the arrows above and below, clear of the title.
     first_names = list(range(page))
+    X = PANEL_X
     if ordinary:
-        grid = slots(first_names, 2, 260, 280, 150)
+        grid = slots(first_names, 2, 260, 240, 140)
+        board, up, down, at2 = (560, 650), 290, -280, (X, 35)
     else:
-        grid = slots(first_names, 3, 190, 240, 180)
-    panel2 = node("Panel2", (375, -60), None,
-                  [node("Board", None, [rect(580, 740), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
+        grid = slots(first_names, 3, 180, 230, 150)
+        board, up, down, at2 = (580, 600), 265, -250, (X, 30)
+    panel2 = node("Panel2", at2, None,
+                  [node("Board", None, [rect(*board), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
                    node("Slots", None, None, grid)] +
-                  [button("Up", (0, 335), 140, 70, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼", active=False),
-                   button("Down", (0, -335), 140, 70, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽", active=False)],
+                  [with_clicks(button("Up", (0, up), 140, 60, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼",
+                                      active=False)),
+                   with_clicks(button("Down", (0, down), 140, 60, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽",
+                                      active=False))],
                   active=False)
 
     # The chooser and the second panel.
@@ -338,22 +388,28 @@ def dress_up_scene(d):
     for m, sub in enumerate(subs):
         arg = m if ordinary else sub[0]
         name, icon = (sub[0], sub[1]) if ordinary else (sub[1], sub[2])
-        sub_buttons.append(button(name, ((m - (len(subs) - 1) / 2) * 220, 0), 180, 130, "#ffffff", "/Game",
-                                  "PropsClickFun1", arg, icon=icon, caption=name))
-    panel3 = node("Panel3", (375, 330), None,
-                  [node("Board", None, [rect(600, 170), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + sub_buttons,
+        sub_buttons.append(with_choice(button(name, ((m - (len(subs) - 1) / 2) * 230, 0), 210, 110, "#ffffff",
+                                              "/Game", "PropsClickFun1", arg, icon=icon, caption=name, icon_size=56,
+                                              caption_size=26), "Canvas/Panel3", [x[0] if ordinary else x[1]
+                                                                                 for x in subs]))
+    panel3 = node("Panel3", (X, 300), None,
+                  [node("Board", None, [rect(560, 130), image("shape:roundrect", [1, 1, 1, 0.75], False)])] + sub_buttons,
                   active=False)
     second_first = firsts1[0] if ordinary else firsts1[subs[0][0]]
     second_names = [second_first + i for i in range(page1)]
     if ordinary:
-        grid1 = slots(second_names, 2, 260, 250, 80)
+        grid1 = slots(second_names, 2, 260, 210, 95)
+        board1, up1, down1 = (560, 510), 220, -225
     else:
-        grid1 = slots(second_names, 3, 190, 0, -20)
-    panel4 = node("Panel4", (375, -160), None,
-                  [node("Board", None, [rect(600, 560), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
+        grid1 = slots(second_names, 3, 180, 0, -20)
+        board1, up1, down1 = (580, 400), 140, -180
+    panel4 = node("Panel4", (X, -45), None,
+                  [node("Board", None, [rect(*board1), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
                    node("Slots", None, None, grid1)] +
-                  [button("Up", (0, 235), 140, 60, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼", active=False),
-                   button("Down", (0, -235), 140, 60, "#f48fb1", "/Game", "DownArrowClickFun1", icon="🔽", active=False)],
+                  [with_clicks(button("Up", (0, up1), 140, 52, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼",
+                                      active=False)),
+                   with_clicks(button("Down", (0, down1), 140, 52, "#f48fb1", "/Game", "DownArrowClickFun1",
+                                      icon="🔽", active=False))],
                   active=False)
 
     # Reward locks: one icon per slot and the two popups, all hidden until the locks are checked.
@@ -363,14 +419,20 @@ def dress_up_scene(d):
     offer = offer_popup("Offer", "/Game", "PlayVideoAds")
     notice = no_video_popup("NoVideo")
 
-    done = button("Done", (540, -350), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
-                  active=False)
-    intro = node("Intro", (375, -60), [rect(560, 300), image("shape:roundrect", [1, 1, 1, 0.85], False)],
-                 [label("Text", (0, 40), 520, 120, "Pick clothes for her!", 52), picture("Hand", (0, -80), "👈", 110)])
-    hint = picture("Hint", (-440, 0), "👈", 120)
+    done = action_button("Done", (X, -370), "✅", "Done", "/Switch", "LoadLevel", "Home")
+    if ordinary:
+        # Dressed: her eyes close in a smile.
+        head = (MODEL_AT[0] - X, MODEL_AT[1] + 300 + 370)
+        k = HEAD[0] / 640
+        done["children"].append(layer("Happy", "happy.png", (head[0], head[1] + 20 * k), (280 * k, 80 * k)))
+    # The child reads the pictures: a hand towards the buttons, a dress; the words are the parent's.
+    intro = node("Intro", (X, 35), [rect(520, 300), image("shape:roundrect", [1, 1, 1, 0.85], False)],
+                 [picture("Hand", (-110, 30), "👈", 130), picture("Dress", (80, 30), "👗", 150),
+                  label("Text", (0, -105), 500, 50, "Pick clothes for her!", 32, "#8a6a80")])
+    hint = picture("Hint", (-445, top - step), "👈", 110)
 
     items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", d["backdrop"], False)]),
-             label("Title", (375, 440), 580, 80, d["title"], 52, "#c2185b"),
+             label("Title", (X - 40, 450), 520, 70, d["title"], 46 if ordinary else 40, "#c2185b"),
              model, categories, panel2, panel3, panel4, locks, intro, hint, done, offer, notice]
 
     game = {"type": d["cls"],
@@ -409,63 +471,79 @@ def dress_up_scene(d):
 
 # ---- Make-over ----------------------------------------------------------------------------------
 
-# Nine colours: the swatch (a circle), the model part in that colour (a heart), and the tint.
-COLOURS = [("🔴", "💖", [0.92, 0.22, 0.35, 1]), ("🟠", "🧡", [1.0, 0.58, 0.12, 1]),
-           ("🟡", "💛", [1.0, 0.85, 0.2, 1]), ("🟢", "💚", [0.3, 0.75, 0.32, 1]),
-           ("🔵", "💙", [0.25, 0.5, 0.95, 1]), ("🟣", "💜", [0.6, 0.3, 0.82, 1]),
-           ("🟤", "🤎", [0.55, 0.35, 0.2, 1]), ("⚫", "🖤", [0.15, 0.15, 0.15, 1]),
-           ("⚪", "🤍", [0.97, 0.97, 0.97, 1])]
+# Nine colours (tools/face_sprites.py draws them): the swatch, the flat colour a part takes,
+# and the tint of the second scene's tools.
+COLOURS = [(232, 48, 80), (255, 112, 166), (255, 140, 60), (250, 204, 60), (80, 190, 110),
+           (60, 170, 220), (70, 90, 220), (150, 80, 210), (120, 70, 40)]
+FACE_PNG = "sprites/face/"
 
-# Categories: button icon, part name, position on the face and size, fill direction, tool,
-# dummy (fill), animation, cross-fade layer, seconds.
+# Categories: button icon, part name, where its colour shows on the face (the rectangle over its
+# holes in the stencil, face units) and which of the face's layers it is under, fill direction,
+# tool, dummy (fill), animation, cross-fade layer, seconds.
 MAKEUP = [
-    dict(icon="💄", part="Lips", at=(0, -175), size=120, fill="Horizontal", tool="💄", dummy=True, anim=True,
+    dict(icon="💄", part="Lips", at=(0, -122), size=(130, 50), fill="Horizontal", tool="💄", dummy=True, anim=True,
          fade=False, time=0.8),
-    dict(icon="🌸", part="Blush", at=(150, -80), size=110, fill="Radial360", tool=None, dummy=True, anim=False,
+    dict(icon="🌸", part="Blush", at=(0, -19), size=(340, 78), fill="Radial360", tool=None, dummy=True, anim=False,
          fade=False, time=0.8),
-    dict(icon="👁", part="Eyes", at=(0, 25), size=150, fill="Horizontal", tool="🖌", dummy=False, anim=False,
+    dict(icon="👁", part="Eyes", at=(0, 48), size=(280, 54), fill="Horizontal", tool="🖌", dummy=False, anim=False,
          fade=False, time=0.5),
-    dict(icon="💇", part="Hair", at=(0, 260), size=260, fill="Vertical", tool=None, dummy=True, anim=False,
+    dict(icon="💇", part="Hair", at=(0, 125), size=(520, 380), fill="Vertical", tool=None, dummy=True, anim=False,
          fade=True, time=1.0),
-    dict(icon="💅", part="Nails", at=(360, -300), size=90, fill="Vertical", tool="💅", dummy=True, anim=False,
-         fade=False, time=0.8),
-    dict(icon="💎", part="Earrings", at=(-270, -60), size=90, fill="Horizontal", tool=None, dummy=False, anim=False,
-         fade=False, time=0.5),
-    dict(icon="🖍", part="Brows", at=(0, 110), size=140, fill="Horizontal", tool="🖍", dummy=True, anim=False,
+    dict(icon="💅", part="Nails", at=(270, -215), size=(140, 56), fill="Vertical", tool="💅", dummy=True,
+         anim=False, fade=False, time=0.8),
+    dict(icon="💎", part="Earrings", at=(0, -76), size=(430, 38), fill="Horizontal", tool=None, dummy=False,
+         anim=False, fade=False, time=0.5),
+    dict(icon="🖍", part="Brows", at=(0, 92), size=(270, 30), fill="Horizontal", tool="🖍", dummy=True, anim=False,
          fade=True, time=1.0),
-    dict(icon="⭐", part="Sticker", at=(-150, -80), size=90, fill="Radial360", tool=None, dummy=True, anim=True,
+    dict(icon="⭐", part="Sticker", at=(118, -135), size=(64, 64), fill="Radial360", tool=None, dummy=True, anim=True,
          fade=False, time=0.8),
 ]
+HAIR = 3
 TINTED = (0, 2, 3)
 # Colours locked until a video is watched: on the first pages of the lips, the blush and the nails.
 MAKEUP_LOCKED = [3, 9, 28]
-FACE_AT = (-300, -40)
+FACE_AT = (-340, -40)
+FACE_SIZE = (640, 720)   # the face pictures' box, centred 20 units below the face's middle
+HAND_AT = (270, -250)
 SLOTS = 5
+
+
+def part_group(c):
+    """Hair lies under the rest of the face; every other colour over it, under the stencil."""
+    return "Canvas/Face/Hair" if c == HAIR else "Canvas/Face/Makeup"
+
+
+def layer(name, sprite, at, size, active=True):
+    return node(name, at, [rect(*size), image({"png": FACE_PNG + sprite, "size": list(size)}, hit=False)],
+                active=active)
 
 
 def make_over_scene(name, cls):
     ordinary = cls == "MakeOver"
+    backdrop, bg_name = ("#fbe3f0", "pink") if ordinary else ("#e6f0ff", "blue")
     per = 6 if ordinary else 20
     count = (len(MAKEUP) - 1) * per + SLOTS - 1 + 15 + 1
-    swatches = [{"emoji": COLOURS[k % 9][0], "size": [110, 110]} for k in range(count)]
-    pictures = [{"emoji": COLOURS[k % 9][1], "size": [120, 120]} for k in range(count)]
+    swatches = [{"png": FACE_PNG + "swatch%d.png" % (k % 9), "size": [110, 110]} for k in range(count)]
+    pictures = [{"png": FACE_PNG + "colour%d.png" % (k % 9), "size": [120, 120]} for k in range(count)]
     overlays = [{"shape": "circle", "size": [84, 84]} for _ in range(count)]
-    tints = [COLOURS[k % 9][2] for k in range(count)]
+    tints = [[round(v / 255, 3) for v in COLOURS[k % 9]] + [1] for k in range(count)]
 
-    parts, dummies, fades, tools, anims = [], [], [], [], []
+    groups = {"Canvas/Face/Hair": dict(Dummies=[], Parts=[], Fades=[]),
+              "Canvas/Face/Makeup": dict(Dummies=[], Parts=[], Fades=[])}
+    tools, anims = [], []
     refs = dict(parts=[], dummies=[], fades=[], tools=[], tips=[], anims=[], animtints=[])
     for c, m in enumerate(MAKEUP):
-        p = m["part"]
-        part = node(p, m["at"], [rect(m["size"], m["size"]),
-                                 image(emoji("💖"), hit=False, fillMethod=m["fill"])], active=False)
-        parts.append(part)
-        refs["parts"].append("Canvas/Face/Parts/" + p)
+        p, g = m["part"], part_group(c)
+        look = {"png": FACE_PNG + "colour0.png", "size": list(m["size"])}
+        groups[g]["Parts"].append(node(p, m["at"], [rect(*m["size"]), image(look, hit=False, fillMethod=m["fill"])],
+                                       active=False))
+        refs["parts"].append("%s/Parts/%s" % (g, p))
         if m["dummy"]:
-            dummies.append(picture(p, m["at"], "💖", m["size"], active=False))
-        refs["dummies"].append("Canvas/Face/Dummies/" + p if m["dummy"] else None)
+            groups[g]["Dummies"].append(node(p, m["at"], [rect(*m["size"]), image(look, hit=False)], active=False))
+        refs["dummies"].append("%s/Dummies/%s" % (g, p) if m["dummy"] else None)
         if m["fade"]:
-            fades.append(picture(p, m["at"], "💖", m["size"], active=False))
-        refs["fades"].append("Canvas/Face/Fades/" + p if m["fade"] else None)
+            groups[g]["Fades"].append(node(p, m["at"], [rect(*m["size"]), image(look, hit=False)], active=False))
+        refs["fades"].append("%s/Fades/%s" % (g, p) if m["fade"] else None)
         if m["tool"]:
             tools.append(node(p, None, [rect(130, 130), image(emoji(m["tool"]), hit=False)],
                               [node("Tip", (38, 42), [rect(34, 34), image("shape:circle", hit=False)], active=False)],
@@ -478,39 +556,54 @@ def make_over_scene(name, cls):
         refs["anims"].append("Canvas/Face/Anims/" + p if m["anim"] else None)
         refs["animtints"].append("Canvas/Face/Anims/%s/Tint" % p if m["anim"] else None)
 
+    def stack(path):
+        g = groups[path]
+        return node(path.rsplit("/", 1)[1], None, None,
+                    [node("Dummies", None, None, g["Dummies"]), node("Parts", None, None, g["Parts"]),
+                     node("Fades", None, None, g["Fades"])])
+
+    box = (0, -20)
     face = node("Face", FACE_AT, None, [
-        picture("Head", (0, 0), "👩", 620),
-        picture("Hand", (360, -360), "🤚", 200),
-        node("Dummies", None, None, dummies),
-        node("Parts", None, None, parts),
-        node("Fades", None, None, fades),
+        # Natural hair, its colour, the natural face, the other colours, then the stencil whose
+        # holes let them show; the hand (for the nails) the same way.
+        layer("NaturalHair", "hair.png", box, FACE_SIZE), stack("Canvas/Face/Hair"),
+        layer("NaturalFace", "face.png", box, FACE_SIZE),
+        layer("HandSkin", "hand.png", HAND_AT, (200, 220)),
+        stack("Canvas/Face/Makeup"),
+        layer("Stencil", "stencil-%s.png" % bg_name, box, FACE_SIZE),
+        layer("HandStencil", "hand-stencil-%s.png" % bg_name, HAND_AT, (200, 220)),
+        # A finished look: her eyes close in a smile.
+        layer("Happy", "happy.png", (0, 20), (280, 80), active=False),
         node("Anims", None, None, anims)])
 
     buttons = []
     for c, m in enumerate(MAKEUP):
         col, row = c % 4, c // 4
-        buttons.append(button(m["part"], (-255 + 170 * col, 80 - 160 * row), 150, 140, "#ffffff", "/Game",
-                              "Panel2Enable", c, icon=m["icon"], caption=m["part"], icon_size=80))
-    panel2 = node("Panel2", (310, 300), [rect(700, 330), image("shape:roundrect", [1, 1, 1, 0.6], False)], buttons)
+        b = button(m["part"], (-225 + 150 * col, 61 - 122 * row), 140, 110, "#ffffff", "/Game", "Panel2Enable", c,
+                   icon=m["icon"], caption=m["part"], icon_size=64, caption_size=24)
+        if not ordinary:
+            with_clicks(b)  # the second scene's category buttons make no sound of their own
+        buttons.append(with_choice(b, "Canvas/Panel2", [x["part"] for x in MAKEUP]))
+    panel2 = node("Panel2", (335, 260), [rect(620, 250), image("shape:roundrect", [1, 1, 1, 0.6], False)], buttons)
 
     slots, extra = [], []
     for i in range(SLOTS):
-        x = (i - (SLOTS - 1) / 2) * 130
+        x = (i - (SLOTS - 1) / 2) * 120
         slots.append(node("Drag-%d" % i, (x, 0), [rect(110, 110), image(swatches[i]),
                                                  drag_events("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")]))
         extra.append(node("Extra-%d" % i, (x, 0), [rect(84, 84), image(overlays[i], tints[i]),
                                                   drag_events("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")],
                           active=False))
-    palette = node("Palette", (310, -170), [rect(700, 360), image("shape:roundrect", [1, 1, 1, 0.6], False)],
+    palette = node("Palette", (335, -120), [rect(620, 330), image("shape:roundrect", [1, 1, 1, 0.6], False)],
                    [node("Swatches", None, None, slots), node("Extras", None, None, extra),
-                            button("Top", (0, 125), 140, 70, "#f48fb1", "/Game", "PanelTopClick", icon="🔼"),
-                            button("Bottom", (0, -125), 140, 70, "#f48fb1", "/Game", "PanelBottomClick", icon="🔽")],
+                    with_clicks(button("Top", (0, 120), 140, 64, "#f48fb1", "/Game", "PanelTopClick", icon="🔼")),
+                    with_clicks(button("Bottom", (0, -120), 140, 64, "#f48fb1", "/Game", "PanelBottomClick",
+                                       icon="🔽"))],
                    active=False)
 
-    done = button("Done", (540, -350), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
-                  active=False)
-    items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", "#fbe3f0" if ordinary else "#e6f0ff", False)]),
-             label("Title", (-380, 440), 560, 80, "Make-over" if ordinary else "Colour Studio", 52, "#c2185b"),
+    done = action_button("Done", (345, -370), "✅", "Done", "/Switch", "LoadLevel", "Home")
+    items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", backdrop, False)]),
+             label("Title", (-340, 445), 560, 80, "Make-over" if ordinary else "Colour Studio", 52, "#c2185b"),
              face, panel2, palette, node("Tools", None, None, tools), done]
 
     game = {"type": cls,
@@ -537,11 +630,12 @@ def make_over_scene(name, cls):
             "AnimTime": [m["time"] for m in MAKEUP],
             "DummyParts": [False] * len(MAKEUP),
             "OnComplete": [{"target": "/Game", "operation": "LevelFinished"},
-                           {"target": "Canvas/Done", "operation": "SetActive", "arg": True}]}
+                           {"target": "Canvas/Done", "operation": "SetActive", "arg": True},
+                           {"target": "Canvas/Face/Happy", "operation": "SetActive", "arg": True}]}
     objects = []
     if ordinary:
-        final = node("Final", (310, 0), [rect(700, 300)], [picture("Confetti", (0, 60), "🎉", 240),
-                                                             label("Text", (0, -120), 700, 100, "Beautiful!", 80, "#c2185b")],
+        final = node("Final", (345, 80), [rect(640, 300)], [picture("Confetti", (0, 50), "🎉", 220),
+                                                             label("Text", (0, -110), 640, 90, "Beautiful!", 72, "#c2185b")],
                      active=False)
         items.append(final)
         locks = node("Locks", None, None, [lock_icon("Lock%d" % i, "Canvas/Locks/Lock%d" % i, "/Game", "RewardButtonClick",
@@ -553,7 +647,7 @@ def make_over_scene(name, cls):
                      "RewardLockID": MAKEUP_LOCKED, "LevelName": name})
         objects.append(stars("RewardStars", 30))
     objects = [node("Game", None, [game]), canvas(items)] + objects + common()
-    return scene(name, "#fbe3f0", objects)
+    return scene(name, backdrop, objects)
 
 
 # ---- Reward menu ------------------------------------------------------------------------------
@@ -643,17 +737,21 @@ def f32(x):
     return F32.unpack("f", F32.pack("f", x))[0]
 
 
-SPA_FACE = (150, -30)    # canvas units; FaceHit sits at the face's middle
-FACE = 460               # the face's size; the layers below are laid out on it
+SPA_FACE = (90, -30)     # canvas units; FaceHit sits at the face's middle
+# The drawn face (tools/face_sprites.py) is 384 units of skin wide in its 640-unit box: scaled so
+# that its skin reaches about 1.05 world units from the middle, where the tools work (1.0).
+K = 0.55
+FACE_BOX = (640 * K, 720 * K)
 TOOLS = ["🧼", "🧴", "🧻", "🚿", "🪄", "🧽", "🥒", "🖌"]
-TIP = (-30, 34)          # the wand's tip, from its middle
-PIMPLES = [(-95, -40), (-79, -54), (100, -110), (40, 5)]
-SLICES = [(-70, -45), (70, -45)]
+TIP = (0, 0)             # the wand's tip is where the finger is
+WAND = (-32, -36)        # the wand's picture, from its tip
+PIMPLES = [(-57, -26), (-47, -36), (58, -64), (22, 4)]
+SLICES = [(-43, 11), (43, 11)]  # on the eyes
 
 
 def tool_at(i):
     """The shelf at the left: tools 0 to 4, then 5 to 7 in their place."""
-    return (-550, 360 - 180 * i) if i < 5 else (-550, 240 - 240 * (i - 5))
+    return (-550, 370 - 165 * i) if i < 5 else (-550, 240 - 240 * (i - 5))
 
 
 def spa_scene():
@@ -663,27 +761,34 @@ def spa_scene():
         return node(name, None, [{"type": "CanvasGroup", "alpha": alpha, "interactable": False, "blocksRaycasts": False}],
                     children)
 
+    def on_face(points, scale=0.65):
+        return [(x * scale, y * scale) for x, y in points]
+
     layers = [
-        group("Dirt", 1, [picture("Spot%d" % i, at, "🟤", 40, color=[1, 1, 1, 0.7]) for i, at in
-                          enumerate([(-90, -10), (70, 0), (-40, -120), (110, -80), (10, -60)])]),
-        group("Foam", 0, [picture("Bubble%d" % i, at, "🫧", 90) for i, at in
-                          enumerate([(-100, -20), (0, 30), (100, -20), (-110, -110), (110, -110), (0, -160)])]),
-        group("Fresh", 0, [picture("Drop%d" % i, at, "💧", 50) for i, at in enumerate([(-130, 40), (130, 40), (0, 120)])]),
-        group("Rosy", 0, [picture("Cheek%d" % i, at, "🌸", 90) for i, at in enumerate([(-105, -75), (105, -75)])]),
-        group("Mask", 0, [node("Cream", (0, -60), [rect(300, 300), image("shape:circle", [0.55, 0.85, 0.55, 0.8], False)])]),
-        group("Sparkles", 0, [picture("Star%d" % i, at, "✨", 80) for i, at in
-                              enumerate([(-140, 120), (140, 120), (-150, -120), (150, -120), (0, 190)])]),
+        group("Dirt", 1, [picture("Spot%d" % i, at, "🟤", 28, color=[1, 1, 1, 0.7]) for i, at in
+                          enumerate(on_face([(-90, -10), (70, 0), (-40, -120), (110, -80), (10, -60)]))]),
+        group("Foam", 0, [picture("Bubble%d" % i, at, "🫧", 64) for i, at in
+                          enumerate(on_face([(-100, -20), (0, 30), (100, -20), (-110, -110), (110, -110),
+                                             (0, -160)]))]),
+        group("Fresh", 0, [picture("Drop%d" % i, at, "💧", 36) for i, at in
+                           enumerate(on_face([(-130, 40), (130, 40), (0, 120)]))]),
+        group("Rosy", 0, [picture("Cheek%d" % i, at, "🌸", 56) for i, at in enumerate([(-70, -18), (70, -18)])]),
+        group("Mask", 0, [node("Cream", (0, -8), [rect(200, 240), image("shape:circle", [0.55, 0.85, 0.55, 0.8], False)])]),
+        group("Sparkles", 0, [picture("Star%d" % i, at, "✨", 56) for i, at in
+                              enumerate(on_face([(-140, 120), (140, 120), (-150, -120), (150, -120), (0, 190)]))]),
     ]
     pimples = node("Pimples", None, None, [picture("P%d" % i, at, "🔴", 30) for i, at in enumerate(PIMPLES)])
     slices = []
     for i, at in enumerate(SLICES):
         path = "Canvas/Face/Slice%d" % i
         slices.append(node("Slice%d" % i, at,
-                           [rect(120, 120), image(emoji("🥒")),
+                           [rect(80, 80), image(emoji("🥒")),
                             {"type": "CanvasGroup", "interactable": False, "blocksRaycasts": False},
                             {"type": "Button", "onClick": [{"target": "/Game", "operation": "CucumberClickFun",
                                                             "arg": {"object": path}}]}], active=False))
-    face = node("Face", SPA_FACE, [rect(FACE, FACE), image(emoji("👧"), hit=False)],
+    box = (0, -20 * K)
+    face = node("Face", SPA_FACE, None,
+                [layer("Hair", "hair.png", box, FACE_BOX), layer("Skin", "face.png", box, FACE_BOX)] +
                 layers + [pimples] + slices + [node("FaceHit")])
 
     tools = []
@@ -699,10 +804,13 @@ def spa_scene():
         elif i == 4:
             children = [node("Tip", TIP), node("Pop", None, [{"type": "ParticleSystem", "sprite": "shape:star",
                                                                "color": [1, 1, 0.6, 1], "lifetime": 0.5, "speed": 2,
-                                                               "size": 0.2, "burst": 1}])]
+                                                               "size": 0.2, "burst": 1}]),
+                        picture("Wand", WAND, icon, 100)]
         elif i == 7:
             children = [hidden(picture("Glitter", (30, 40), "✨", 60))]
-        components = [rect(100, 100), image(emoji(icon)),
+        # The wand is held by its tip: its picture is a child, its own image only takes the finger.
+        look = image("shape:circle", [1, 1, 1, 0.01]) if i == 4 else image(emoji(icon))
+        components = [rect(140 if i == 4 else 100, 140 if i == 4 else 100), look,
                       {"type": "CanvasGroup", "interactable": i == 0, "blocksRaycasts": i == 0},
                       drag_events("/Game", "OnBeginDrag", "OnDrag", "OnEndDrag")]
         if i == 3:
@@ -713,26 +821,41 @@ def spa_scene():
                                                              {"time": 0.4, "rotationZ": -10}]}}})
         tools.append(node(str(i), tool_at(i), components, children, active=i < 5))
 
-    loader = node("Loader", (330, 440), [rect(620, 50), image("shape:roundrect", "#ffffff", False)],
+    loader = node("Loader", (330, 445), [rect(620, 50), image("shape:roundrect", "#ffffff", False)],
                   [node("Bar", (-300, 0), [rect(600, 36, [0, 0.5]), image("shape:roundrect", "#7cc36e", False)],
                         scale=[0, 1, 1])], active=False)
+    fx, fy = SPA_FACE
+    # While the countdown runs, an hourglass rocks beside the digits.
+    clock = node("Clock", (-170, 0), [rect(90, 90), image(emoji("⏳"), hit=False),
+                                      {"type": "Animator", "defaultState": "Rock",
+                                       "states": {"Rock": {"length": 1.0, "loop": True,
+                                                           "keys": [{"time": 0, "rotationZ": -20},
+                                                                    {"time": 0.5, "rotationZ": 20},
+                                                                    {"time": 1.0, "rotationZ": -20}]}}}])
+    # The celebration stands round the face, and her eyes close in a smile.
+    final = node("Final", (fx, fy), [rect(700, 300)],
+                 [picture("Confetti", (-290, 120), "🎉", 170), picture("Confetti2", (290, 120), "🎊", 170),
+                  label("Text", (0, 265), 600, 80, "So pretty!", 64, "#c2185b"),
+                  layer("Happy", "happy.png", (0, 20 * K), (280 * K, 80 * K))], active=False)
     items = [
         node("Backdrop", None, [rect(2400, 1200), image("shape:rect", "#e0f4ff", False)]),
-        label("Title", (-300, 440), 460, 80, "Spa Day", 52, "#1f6f8b"),
+        # A round towel behind her head.
+        node("Towel", SPA_FACE, [rect(620, 620), image("shape:circle", "#c3e6f5", False)]),
+        label("Title", (-300, 445), 460, 80, "Spa Day", 52, "#1f6f8b"),
         face,
-        node("Shelf", (-550, 0), [rect(200, 980), image("shape:roundrect", [1, 1, 1, 0.6], False)]),
+        node("Shelf", (-550, 0), [rect(200, 900), image("shape:roundrect", [1, 1, 1, 0.6], False)]),
         node("Tools", None, None, tools),
-        hidden(picture("Sponge", (0, 0), "🧽", 140)),
-        hidden(picture("Slice", (0, 0), "🥒", 110)),
+        hidden(picture("Sponge", (0, 0), "🧽", 120)),
+        hidden(picture("Slice", (0, 0), "🥒", 80)),
         node("DragLayer"),
         loader,
-        node("Timer", (150, 330), [rect(400, 110), text("00:59", 90, "#1f6f8b")], active=False),
-        hidden(node("Arrow", (150, 120), [rect(110, 110), image(emoji("👇"), hit=False)])),
-        node("Final", (150, 0), [rect(700, 300)], [picture("Confetti", (0, 60), "🎉", 240),
-                                                 label("Text", (0, -300), 700, 100, "So pretty!", 72, "#c2185b")],
-             active=False),
-        button("Next", (540, -350), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Next", active=False),
-        picture("Hand", (0, 0), "👆", 110),
+        node("Timer", (fx + 30, fy + 300), [rect(300, 110), text("00:59", 90, "#1f6f8b")], [clock], active=False),
+        # Points down at the first slice to tap.
+        hidden(node("Arrow", (fx + SLICES[0][0], fy + SLICES[0][1] + 90), [rect(90, 90), image(emoji("👇"), hit=False)])),
+        final,
+        action_button("Next", (440, -370), "➡️", "Next", "/Switch", "LoadLevel", "Home"),
+        # The hint's fingertip is the object's place: it points at the tool, then at the face.
+        node("Hand", (0, 0), None, [picture("Finger", (10, -50), "👆", 100)]),
     ]
     game = {"type": "Spa", "HandAnim": "Canvas/Hand", "ParentObj": "Canvas/DragLayer", "FaceHit": "Canvas/Face/FaceHit",
             "Loader": "Canvas/Loader", "LoaderBar": "Canvas/Loader/Bar", "PimbleObj": "Canvas/Face/Pimples",
@@ -999,7 +1122,9 @@ expect-active Canvas/Panel2/Down true
 
 # Dresses.
 click Canvas/Categories/Dresses
-drag Canvas/Panel2/Slots/13 to Canvas/Model/Bottom
+# A dress dropped on the body lands, drawn over the T-shirt.
+drag Canvas/Panel2/Slots/13 to Canvas/Model/Top
+expect-sprite Canvas/Model/Dress emoji:👘
 
 # Shoes, nine of them: three pages.
 click Canvas/Categories/Shoes
@@ -1126,8 +1251,8 @@ def make_over_script(name, cls):
 
     def colour(c, i, page=0):
         m = MAKEUP[c]
-        out.append("drag %s to Canvas/Face/Parts/%s" % (swatch(c, i, page), m["part"]))
-        out.append("expect-active Canvas/Face/Parts/%s true" % m["part"])
+        out.append("drag %s to %s/Parts/%s" % (swatch(c, i, page), part_group(c), m["part"]))
+        out.append("expect-active %s/Parts/%s true" % (part_group(c), m["part"]))
         if m["dummy"]:
             out.append("wait %.1f" % (m["time"] + 0.2))
 
@@ -1153,7 +1278,7 @@ def make_over_script(name, cls):
         if c == 7:
             # The sticker's animation shows the chosen swatch; a second page for a change.
             out.append("click Canvas/Palette/Bottom")
-            out.append("drag %s to Canvas/Face/Parts/%s" % (swatch(c, 3, 1), m["part"]))
+            out.append("drag %s to %s/Parts/%s" % (swatch(c, 3, 1), part_group(c), m["part"]))
             out.append("expect-active Canvas/Face/Anims/Sticker true")
             out.append("wait %.1f" % (m["time"] + 0.2))
             out.append("expect-active Canvas/Face/Anims/Sticker false")
@@ -1219,6 +1344,100 @@ expect-active Canvas/Star false
 """
 
 
+# A full rewarded unlock through the stand-in ads SDK: the first scene brings the mediation
+# handler and the video gateway (they outlive it), then the lock is tapped, the offer taken, the video
+# watched to its end, and the item dragged.
+ADS_FIRST = """
+load Splash
+wait 1
+expect-ad rewarded loaded
+"""
+
+
+def unlock_script(title, load, open_lines, lock, key, slot, target, after):
+    return lines(ADS_FIRST.replace("load Splash", "# " + title + "\nload Splash") + """
+load %s
+wait 0.4
+%s
+wait 0.1
+expect-refused drag %s to %s
+click %s
+expect-active Canvas/Offer true
+click Canvas/Offer/Card/Watch
+expect-active Canvas/Offer false
+expect-ad rewarded shown
+ads watch
+ads close
+expect-log Rewarding Method Ended
+expect-pref %s 1
+expect-active %s false
+drag %s to %s
+%s
+""" % (load, "\n".join(open_lines), slot, target, lock, key, lock.rsplit("/", 1)[0] + "/REWARD", slot, target,
+       "\n".join(after)))
+
+
+UNLOCK_SCRIPTS = {
+    "reward_unlock_dress_up": unlock_script(
+        "A locked top opened by a watched video, then put on.", "DressUp", ["click Canvas/Categories/Tops"],
+        "Canvas/Panel2/7", "REWARDDressUp7", "Canvas/Panel2/Slots/7", "Canvas/Model/Top",
+        ["expect-sprite Canvas/Model/Top emoji:👕", "expect-played Drop"]),
+    "reward_unlock_xmas_dressup": unlock_script(
+        "A locked scarf of the Christmas dress-up opened by a watched video, then put on.", "XmasDressup",
+        ["click Canvas/Categories/Warm"], "Canvas/Panel2/10", "REWARDXmasDressup10", "Canvas/Panel2/Slots/10",
+        "Canvas/Model/Coat", ["expect-sprite Canvas/Model/Coat emoji:🦺"]),
+    "reward_unlock_make_over": unlock_script(
+        "A locked lip colour opened by a watched video, then put on.", "MakeOver", ["click Canvas/Panel2/Lips"],
+        "Canvas/Palette/Drag-3", "REWARDMakeOver3", "Canvas/Palette/Swatches/Drag-3",
+        "Canvas/Face/Makeup/Parts/Lips", ["expect-active Canvas/Face/Makeup/Parts/Lips true", "expect-played Drop"]),
+}
+
+REWARD_MENU_UNLOCK_SCRIPT = ADS_FIRST.replace("load Splash", """# A reward-menu dress opened by a watched video and tried on. With this seed the first
+# reward button sits on dress %(item)d.
+seed 7
+load Splash""") + """
+load RewardMenu
+wait 0.4
+expect-pref RewardMenuFlags 00000
+expect-refused drag Canvas/Dresses/%(item)d to Canvas/Model/Outfit
+click Canvas/Rewards/Buttons/RewardBtn-0
+expect-active Canvas/Offer true
+click Canvas/Offer/Card/Watch
+expect-ad rewarded shown
+ads watch
+ads close
+expect-active Canvas/Star true
+expect-alpha Canvas/Rewards/Buttons/RewardBtn-0 0
+expect-played LevelFinished
+drag Canvas/Dresses/%(item)d to Canvas/Model/Outfit
+expect-played Drop
+expect-active Canvas/Done true
+"""
+REWARD_MENU_SEEDED_ITEM = 1  # the run with seed 7 puts the first button on dress 1
+
+CLOSED_EARLY_SCRIPT = ADS_FIRST.replace("load Splash", """# A rewarded video closed before its end: nothing opens, the lock stays, and the child may
+# try again once the next video has loaded.
+load Splash""") + """
+load DressUp
+wait 0.4
+click Canvas/Categories/Tops
+wait 0.1
+click Canvas/Panel2/7
+click Canvas/Offer/Card/Watch
+expect-ad rewarded shown
+wait 1
+ads close
+expect-ad rewarded none
+expect-log-count 0 Rewarding Method Started
+expect-active Canvas/Panel2/7 true
+expect-refused drag Canvas/Panel2/Slots/7 to Canvas/Model/Top
+wait 1
+expect-ad rewarded loaded
+click Canvas/Panel2/7
+expect-active Canvas/Offer true
+"""
+
+
 if __name__ == "__main__":
     for d in (DRESS_UP, XMAS):
         s, info = dress_up_scene(d)
@@ -1233,5 +1452,9 @@ if __name__ == "__main__":
         write("tests/scripts/%s.txt" % stem, make_over_script(name, cls))
     write("assets/scenes/RewardMenu.json", dump(reward_menu_scene()))
     write("tests/scripts/reward_no_video.txt", lines(REWARD_NO_VIDEO_SCRIPT))
+    for stem, text_ in UNLOCK_SCRIPTS.items():
+        write("tests/scripts/%s.txt" % stem, text_)
+    write("tests/scripts/reward_unlock_menu.txt", lines(REWARD_MENU_UNLOCK_SCRIPT % {"item": REWARD_MENU_SEEDED_ITEM}))
+    write("tests/scripts/reward_closed_early.txt", lines(CLOSED_EARLY_SCRIPT))
     write("assets/scenes/Spa.json", dump(photo_button(spa_scene(), "Canvas/Face", "Canvas/Next", ["Canvas/Tools"])))
     write("tests/scripts/spa.txt", spa_script())

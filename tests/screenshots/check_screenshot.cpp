@@ -1,15 +1,18 @@
 // Checks that a screenshot shows a scene: a picture of a sensible size, many colours, no
 // colour covering nearly all of it, and (optionally) the scene's own background colour.
 //
-//   screenshot-check FILE [--colour RRGGBB]... [--at X Y RRGGBB]...
+//   screenshot-check FILE [--colour RRGGBB]... [--at X Y RRGGBB]... [--edges RRGGBB]
 //
 // --at: the pixel at canvas point (X, Y) has that colour (each channel within 8): canvas units
 // are 1000 to the picture's height, origin at its centre, y up; X may be "left" or "right", the
 // outermost column (the edges of a wide screen, where a backdrop must still reach).
+// --edges: the outermost hundredth of the picture at each side, between the top bar and the
+// banner strip, is all that colour: the backdrop reaches both sides and nothing stands past them.
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
         std::uint32_t colour;
     };
     std::vector<Probe> probes;
+    long edges = -1;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--colour") == 0 && i + 1 < argc) {
             wanted.push_back(static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 16)));
@@ -46,6 +50,8 @@ int main(int argc, char** argv) {
             probes.push_back({argv[i + 1], std::strtod(argv[i + 2], nullptr),
                               static_cast<std::uint32_t>(std::strtoul(argv[i + 3], nullptr, 16))});
             i += 3;
+        } else if (std::strcmp(argv[i], "--edges") == 0 && i + 1 < argc) {
+            edges = static_cast<long>(std::strtoul(argv[++i], nullptr, 16));
         } else {
             std::fprintf(stderr, "screenshot-check: unknown or incomplete option %s\n", argv[i]);
             return 2;
@@ -93,6 +99,27 @@ int main(int argc, char** argv) {
             probeFailure = "at " + p.x + ", " + std::to_string(p.y) + " (pixel " + std::to_string(x) + ", " +
                            std::to_string(y) + ") the colour is #" + got + ", not #" + want;
             break;
+        }
+    }
+    if (edges >= 0 && probeFailure.empty()) {
+        const int strip = std::max(2, s->w / 100);
+        const auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+        for (int y = s->h * 12 / 100; y < s->h * 85 / 100 && probeFailure.empty(); ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+            for (int x = 0; x < s->w; x = (x + 1 == strip) ? s->w - strip : x + 1) {
+                std::uint32_t v = 0;
+                std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+                bool close = true;
+                for (int shift : {0, 8, 16})
+                    close = close && std::abs(channel(v, shift) - channel(static_cast<std::uint32_t>(edges), shift)) <= 8;
+                if (!close) {
+                    char got[8];
+                    std::snprintf(got, sizeof got, "%06x", v & 0xFFFFFFu);
+                    probeFailure = "the side of the picture is #" + std::string(got) + " at pixel " +
+                                   std::to_string(x) + ", " + std::to_string(y) + ", not the backdrop";
+                    break;
+                }
+            }
         }
     }
     SDL_FreeSurface(s);
