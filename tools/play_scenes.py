@@ -242,7 +242,7 @@ DRESS_UP = dict(
     page=4, page1=4,
     # Model parts, one per category number: name, position, size, the picture it starts with.
     # The dress is drawn over the T-shirt and the shorts, and its target is the body's middle.
-    parts=[("Accessory", (190, 60), 130, "✨"), ("Top", (0, 120), 230, "👕"), ("Dress", (0, 0), 420, None),
+    parts=[("Accessory", (190, 60), 130, "✨"), ("Top", (0, 120), 230, "👕"), ("Dress", (0, 30), 440, None),
            ("Shoes", (0, -305), 140, "🧦"), ("Hat", (0, 415), 150, "🎀")],
     under=[("Shorts", (0, -110), 220, "🩳")],  # drawn under the parts, never a target
     preset=[0, 1, 0, 0, 1],  # the T-shirt and the bow already count
@@ -377,10 +377,10 @@ def dress_up_scene(d):
     panel2 = node("Panel2", at2, None,
                   [node("Board", None, [rect(*board), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
                    node("Slots", None, None, grid)] +
-                  [with_clicks(button("Up", (0, up), 140, 60, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼",
-                                      active=False)),
-                   with_clicks(button("Down", (0, down), 140, 60, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽",
-                                      active=False))],
+                  [button("Up", (0, up), 140, 60, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼",
+                                      active=False),
+                   button("Down", (0, down), 140, 60, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽",
+                                      active=False)],
                   active=False)
 
     # The chooser and the second panel.
@@ -406,10 +406,10 @@ def dress_up_scene(d):
     panel4 = node("Panel4", (X, -45), None,
                   [node("Board", None, [rect(*board1), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
                    node("Slots", None, None, grid1)] +
-                  [with_clicks(button("Up", (0, up1), 140, 52, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼",
-                                      active=False)),
-                   with_clicks(button("Down", (0, down1), 140, 52, "#f48fb1", "/Game", "DownArrowClickFun1",
-                                      icon="🔽", active=False))],
+                  [button("Up", (0, up1), 140, 52, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼",
+                                      active=False),
+                   button("Down", (0, down1), 140, 52, "#f48fb1", "/Game", "DownArrowClickFun1", icon="🔽",
+                          active=False)],
                   active=False)
 
     # Reward locks: one icon per slot and the two popups, all hidden until the locks are checked.
@@ -686,8 +686,7 @@ def reward_menu_scene():
                                                "arg": {"object": "Canvas/Rewards/RewardBtn"}}]}])
     star = node("Star", (560, 430), [rect(120, 120), image(emoji("🌟"), hit=False)], active=False)
     home = with_clicks(button("Home", (-580, 440), 130, 110, "#ffffff", "/Switch", "LoadLevel", "Home", icon="🏠"))
-    done = button("Done", (540, -440), 230, 110, "#7cc36e", "/Switch", "LoadLevel", "Home", caption="Done",
-                  active=False)
+    done = action_button("Done", (450, -370), "✅", "Done", "/Switch", "LoadLevel", "Home")
     rewards = node("Rewards", None, [{
         "type": "RewardMenu",
         "ParentObj": ["Canvas/Rewards/Buttons"] * 5,
@@ -739,14 +738,14 @@ def f32(x):
 
 SPA_FACE = (90, -30)     # canvas units; FaceHit sits at the face's middle
 # The drawn face (tools/face_sprites.py) is 384 units of skin wide in its 640-unit box: scaled so
-# that its skin reaches about 1.05 world units from the middle, where the tools work (1.0).
-K = 0.55
+# that its skin (chin included) stays about 1.0 world unit from the middle, where the tools work.
+K = 0.47
 FACE_BOX = (640 * K, 720 * K)
 TOOLS = ["🧼", "🧴", "🧻", "🚿", "🪄", "🧽", "🥒", "🖌"]
 TIP = (0, 0)             # the wand's tip is where the finger is
 WAND = (-32, -36)        # the wand's picture, from its tip
 PIMPLES = [(-57, -26), (-47, -36), (58, -64), (22, 4)]
-SLICES = [(-43, 11), (43, 11)]  # on the eyes
+SLICES = [(-37, 9), (37, 9)]  # on the eyes
 
 
 def tool_at(i):
@@ -761,7 +760,7 @@ def spa_scene():
         return node(name, None, [{"type": "CanvasGroup", "alpha": alpha, "interactable": False, "blocksRaycasts": False}],
                     children)
 
-    def on_face(points, scale=0.65):
+    def on_face(points, scale=0.56):
         return [(x * scale, y * scale) for x, y in points]
 
     layers = [
@@ -772,8 +771,8 @@ def spa_scene():
                                              (0, -160)]))]),
         group("Fresh", 0, [picture("Drop%d" % i, at, "💧", 36) for i, at in
                            enumerate(on_face([(-130, 40), (130, 40), (0, 120)]))]),
-        group("Rosy", 0, [picture("Cheek%d" % i, at, "🌸", 56) for i, at in enumerate([(-70, -18), (70, -18)])]),
-        group("Mask", 0, [node("Cream", (0, -8), [rect(200, 240), image("shape:circle", [0.55, 0.85, 0.55, 0.8], False)])]),
+        group("Rosy", 0, [picture("Cheek%d" % i, at, "🌸", 56) for i, at in enumerate([(-61, -9), (61, -9)])]),
+        group("Mask", 0, [node("Cream", (0, -8), [rect(176, 210), image("shape:circle", [0.55, 0.85, 0.55, 0.8], False)])]),
         group("Sparkles", 0, [picture("Star%d" % i, at, "✨", 56) for i, at in
                               enumerate(on_face([(-140, 120), (140, 120), (-150, -120), (150, -120), (0, 190)]))]),
     ]
@@ -811,7 +810,8 @@ def spa_scene():
         # The wand is held by its tip: its picture is a child, its own image only takes the finger.
         look = image("shape:circle", [1, 1, 1, 0.01]) if i == 4 else image(emoji(icon))
         components = [rect(140 if i == 4 else 100, 140 if i == 4 else 100), look,
-                      {"type": "CanvasGroup", "interactable": i == 0, "blocksRaycasts": i == 0},
+                      {"type": "CanvasGroup", "interactable": i == 0, "blocksRaycasts": i == 0,
+                       "alpha": 1 if i == 0 else 0.4},  # the tools that wait their turn are faded
                       drag_events("/Game", "OnBeginDrag", "OnDrag", "OnEndDrag")]
         if i == 3:
             components.append({"type": "Animator", "enabled": False, "defaultState": "Spray",

@@ -162,7 +162,7 @@ void Spa::FinishRubbing(SceneObject& tool) {
         out->alpha = 0;
         out->Owner().SetActive(false);
     }
-    X::EnableDrag(tool, false);
+    SetUsable(tool, false);
     if (CurrId == kLastTool) {
         Need(FinalPart, "FinalPart").SetActive(true);
         if (SettingsManager* cues = Cues()) cues->LevelFinishSnd();
@@ -189,7 +189,7 @@ void Spa::RubThroughRunObj(SceneObject& tool) {
     Need(Loader, "Loader").SetActive(false);
     // The fading-out layer keeps what the rubbing left of it.
     if (CanvasGroup* in = At(SpaArr, kRunTool, "SpaArr").Get()) in->alpha = 1;
-    X::EnableDrag(tool, false);
+    SetUsable(tool, false);
     Unlock(kCucumberTool);
     runner.SetActive(false);
     LoaderVal = 0;
@@ -203,7 +203,7 @@ void Spa::RemovePimples(SceneObject& tool) {
         finished_ = true;
         PutBack(tool);
         LoaderVal = 0;
-        X::EnableDrag(tool, false);
+        SetUsable(tool, false);
         Unlock(kRunTool);
         for (int i = 0; i < kTools; ++i) Need(At(PropsArr, i, "PropsArr"), "tool").SetActive(i > kPimpleTool);
         return;
@@ -245,7 +245,7 @@ void Spa::PlaceSlices(SceneObject& tool) {
     }
     if (!all) return;
     slice.SetActive(false);
-    X::EnableDrag(tool, false);
+    SetUsable(tool, false);
     Timer();
 }
 
@@ -290,9 +290,15 @@ void Spa::CucumberClickFun(Ref<SceneObject> Obj) {
 
 // ---- Shared steps --------------------------------------------------------------------------
 
+void Spa::SetUsable(SceneObject& tool, bool usable) {
+    X::EnableDrag(tool, usable);
+    // A tool that waits its turn, or is done, is drawn faded: the child sees which one to take.
+    tool.GetComponent<CanvasGroup>()->alpha = usable ? 1.0f : kRestingAlpha;
+}
+
 void Spa::Unlock(int k) {
     SceneObject& tool = Need(At(PropsArr, k, "PropsArr"), "tool");
-    X::EnableDrag(tool, true);
+    SetUsable(tool, true);
     X::arrowhandAnim(Need(HandAnim, "HandAnim"), tool, Need(FaceHit, "FaceHit"), kHandPass);
 }
 

@@ -69,6 +69,9 @@ private:
     /// Puts away what the tool shows while it works.
     void StopWorking(SceneObject& tool);
     void Unlock(int k);
+    /// Unlocks or spends a tool (its canvas group), and draws it opaque or faded.
+    static void SetUsable(SceneObject& tool, bool usable);
+    static constexpr float kRestingAlpha = 0.4f;
     void PutBack(SceneObject& tool);
     void Timer();
     void ShowTime();

@@ -1,0 +1,132 @@
+// The game's own dress-up and spa scene files played where a child sees things: the spa's tools
+// work wherever the drawn face is, the wand pops the pimple under the finger, a dress dropped
+// anywhere on the body lands over the T-shirt, and the tools that wait their turn look it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "scene_play.h"
+#include "scenes/registration.h"
+#include "scenes/spa.h"
+
+namespace fs::game::testing {
+namespace {
+
+// The drawn face's skin is an ellipse of 384 by 456 units in its 640 by 720 picture, its middle
+// 20 units above the picture's (tools/face_sprites.py).
+constexpr float kSkinWide = 384.0f / 640, kSkinTall = 456.0f / 720, kSkinUp = 20.0f / 720;
+
+class PicturePlay : public ScenePlay {
+protected:
+    PicturePlay() { RegisterSceneTypes(); }
+    void LoadFile(const std::string& name) {
+        std::ifstream in(std::string(FS_SOURCE_DIR) + "/assets/scenes/" + name + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        Json scene = Json::parse(text.str());
+        scene["name"] = "Test";  // the name the fixture builds under
+        Load(scene);
+    }
+    /// Half the drawn skin's width and height, in world units, and its middle.
+    struct Skin {
+        Vec3 middle;
+        float rx, ry;
+        Vec3 At(float fx, float fy) const { return middle + Vec3{fx * rx, fy * ry, 0}; }
+    };
+    Skin SpaSkin() {
+        const SceneObject& picture = Object("Canvas/Face/Skin");
+        const Vec2 size = picture.GetComponent<RectTransform>()->sizeDelta * 0.01f;  // the canvas's scale
+        return {picture.Position() + Vec3{0, size.y * kSkinUp, 0}, size.x * kSkinWide / 2, size.y * kSkinTall / 2};
+    }
+    Spa& Treatment() { return Get<Spa>("Game"); }
+    SceneObject& Tool(int i) { return *Treatment().PropsArr[static_cast<std::size_t>(i)]; }
+    /// Rubs tool i over the middle of the face until it completes, and lets go.
+    void Finish(int i) {
+        const Vec3 face = Object("Canvas/Face/FaceHit").Position();
+        Press(Tool(i).Position());
+        for (int e = 0; e < 110; ++e) {
+            MoveTo(face);
+            if (e > 0 && Treatment().LoaderVal == 0) break;  // done: the progress starts again
+        }
+        Release(face);
+    }
+};
+
+TEST_F(PicturePlay, RubbingAnywhereOnTheDrawnFaceCountsAndBesideItNothing) {
+    const struct {
+        const char* where;
+        float fx, fy;  // in halves of the skin's width and height, from its middle
+        bool counts;
+    } cases[] = {{"left cheek", -0.85f, -0.1f, true}, {"right cheek", 0.85f, -0.1f, true},
+                 {"forehead", 0, 0.5f, true},        {"chin", 0, -0.85f, true},
+                 {"nose", 0, 0, true},               {"above the hair", 0, 1.6f, false},
+                 {"beside the ear", 1.4f, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Engine fresh;
+        LoadFile("Spa");
+        const Vec3 at = SpaSkin().At(c.fx, c.fy);
+        Press(Tool(0).Position());
+        for (int e = 0; e < 3; ++e) MoveTo(at);
+        EXPECT_EQ(Treatment().LoaderVal > 0, c.counts);
+        Release(at);
+    }
+}
+
+TEST_F(PicturePlay, TheWandPopsThePimpleUnderTheFinger) {
+    LoadFile("Spa");
+    for (int i = 0; i < 4; ++i) Finish(i);
+    SceneObject& pimples = Object("Canvas/Face/Pimples");
+    ASSERT_EQ(pimples.ChildCount(), 4u);
+    SceneObject* far = pimples.FindChild("P2");
+    ASSERT_NE(far, nullptr);
+    const Vec3 pimple = pimples.FindChild("P3")->Position();
+    Press(Tool(4).Position());
+    MoveTo(pimple + Vec3{0.3f, 0.3f, 0});
+    MoveTo(pimple);
+    Frames(1);
+    EXPECT_EQ(pimples.FindChild("P3"), nullptr) << "the pimple under the finger pops";
+    EXPECT_NE(pimples.FindChild("P2"), nullptr) << "one away from the finger stays";
+    Release(pimple);
+}
+
+TEST_F(PicturePlay, AToolWaitingItsTurnOrDoneIsFadedTheOneToTakeIsNot) {
+    LoadFile("Spa");
+    auto alpha = [&](int i) { return Tool(i).GetComponent<CanvasGroup>()->alpha; };
+    EXPECT_EQ(alpha(0), 1.0f);
+    EXPECT_LT(alpha(1), 0.5f);
+    Finish(0);
+    EXPECT_LT(alpha(0), 0.5f) << "spent";
+    EXPECT_EQ(alpha(1), 1.0f) << "next";
+    EXPECT_LT(alpha(2), 0.5f) << "waiting";
+}
+
+TEST_F(PicturePlay, ADressDroppedAnywhereOnTheBodyLandsOverTheTShirt) {
+    for (const char* where : {"Canvas/Model/Top", "Canvas/Model/Dress", "Canvas/Model/Shorts"}) {
+        SCOPED_TRACE(where);
+        Engine fresh;
+        LoadFile("DressUp");
+        Click("Canvas/Categories/Dresses");
+        const SpriteRef before = Get<Image>("Canvas/Model/Dress").sprite;
+        Drag("Canvas/Panel2/Slots/12", Object(where).Position());
+        EXPECT_NE(Get<Image>("Canvas/Model/Dress").sprite, before) << "the dress lands";
+        EXPECT_EQ(Get<Image>("Canvas/Model/Dress").sprite, Get<DressUp>("Game").MainModelSpr.at(12));
+    }
+    // Drawn after the T-shirt (a later sibling), and over all of it.
+    LoadFile("DressUp");
+    SceneObject& top = Object("Canvas/Model/Top");
+    SceneObject& dress = Object("Canvas/Model/Dress");
+    EXPECT_GT(dress.SiblingIndex(), top.SiblingIndex());
+    const Vec2 t = top.GetComponent<RectTransform>()->sizeDelta * 0.005f;  // half sizes in world units
+    const Vec2 d = dress.GetComponent<RectTransform>()->sizeDelta * 0.005f;
+    const Vec3 dt = top.Position() - dress.Position();
+    EXPECT_LE(std::abs(dt.x) + t.x, d.x);
+    EXPECT_LE(std::abs(dt.y) + t.y, d.y);
+}
+
+}  // namespace
+}  // namespace fs::game::testing
