@@ -133,7 +133,8 @@ def face_pixel(x, y, layer, backdrop):
     if ell(x, y, 0, -410, 290, 130):
         return SHIRT + (255,)
     # Around the face, the backdrop's own colour hides the parts' rectangles where they reach out.
-    masked = any(abs(x - cx) <= w / 2 and abs(y - cy) <= h / 2 for cx, cy, w, h in MASKED)
+    # (a little wider than the parts, so that no seam shows where both edges meet)
+    masked = any(abs(x - cx) <= w / 2 + 8 and abs(y - cy) <= h / 2 + 8 for cx, cy, w, h in MASKED)
     return backdrop + (255,) if stencil and masked else (0, 0, 0, 0)
 
 

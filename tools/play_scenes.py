@@ -262,7 +262,7 @@ XMAS = dict(
     name="XmasDressup", cls="XmasDressup", backdrop="#d8f0dc", title="Christmas Dress Up",
     page=6, page1=3,
     parts=[("Dress", (0, 60), 300, "👕"), ("Coat", (-190, 60), 170, "🧶"), ("Hat", (0, 430), 170, "🎄", False),
-           ("Shoes", (0, -380), 150, "🧦"), ("Toy", (210, -160), 150, "🎁", False),
+           ("Shoes", (0, -290), 130, "🧦"), ("Toy", (210, -160), 150, "🎁", False),
            ("Sweet", (-210, -160), 130, "🍬", False), ("Ornament", (140, 420), 110, "⭐", False),
            ("Mittens", (210, 120), 120, "🧤", False)],
     preset=[0, 0, 0, 0, 0, 1, 0, 1],  # a sweet and mittens are optional
@@ -343,14 +343,15 @@ def dress_up_scene(d):
     # Category buttons down the left edge.
     buttons = []
     n_buttons = len(d["categories"]) + 1
-    step = 170 if ordinary else min(190, 800 // max(1, n_buttons - 1))
-    top = 400
+    # Every tile above the banner strip, at 4:3 too.
+    step = 170 if ordinary else 122
+    top = 400 if ordinary else 410
     names = [c[0] for c in d["categories"]] + [chooser_name]
     for i, (name, icon, _, k) in enumerate(d["categories"]):
-        buttons.append(with_choice(button(name, (-575, top - step * i), 150, min(140, step - 20), "#ffffff", "/Game",
+        buttons.append(with_choice(button(name, (-575, top - step * i), 150, min(140, step - 16), "#ffffff", "/Game",
                                           "PropsClickFun", k, icon=icon), "Canvas/Categories", names))
     buttons.append(with_choice(button(chooser_name, (-575, top - step * len(d["categories"])), 150,
-                                      min(140, step - 20), "#fff2c4", "/Game", "FirstBtnClick", cat, icon=chooser_icon),
+                                      min(140, step - 16), "#fff2c4", "/Game", "FirstBtnClick", cat, icon=chooser_icon),
                                "Canvas/Categories", names))
     categories = node("Categories", None, None, buttons)
 
@@ -398,8 +399,8 @@ def dress_up_scene(d):
     second_first = firsts1[0] if ordinary else firsts1[subs[0][0]]
     second_names = [second_first + i for i in range(page1)]
     if ordinary:
-        grid1 = slots(second_names, 2, 260, 210, 95)
-        board1, up1, down1 = (560, 510), 220, -225
+        grid1 = slots(second_names, 2, 260, 205, 100)
+        board1, up1, down1 = (560, 520), 225, -235
     else:
         grid1 = slots(second_names, 3, 180, 0, -20)
         board1, up1, down1 = (580, 400), 140, -180
@@ -524,7 +525,9 @@ def make_over_scene(name, cls):
     per = 6 if ordinary else 20
     count = (len(MAKEUP) - 1) * per + SLOTS - 1 + 15 + 1
     swatches = [{"png": FACE_PNG + "swatch%d.png" % (k % 9), "size": [110, 110]} for k in range(count)]
-    pictures = [{"png": FACE_PNG + "colour%d.png" % (k % 9), "size": [120, 120]} for k in range(count)]
+    # A colour takes the picture's size (100 by 100) on whatever part it lands: each part's own
+    # scale stretches it over that part's holes.
+    pictures = [{"png": FACE_PNG + "colour%d.png" % (k % 9), "size": [100, 100]} for k in range(count)]
     overlays = [{"shape": "circle", "size": [84, 84]} for _ in range(count)]
     tints = [[round(v / 255, 3) for v in COLOURS[k % 9]] + [1] for k in range(count)]
 
@@ -534,15 +537,18 @@ def make_over_scene(name, cls):
     refs = dict(parts=[], dummies=[], fades=[], tools=[], tips=[], anims=[], animtints=[])
     for c, m in enumerate(MAKEUP):
         p, g = m["part"], part_group(c)
-        look = {"png": FACE_PNG + "colour0.png", "size": list(m["size"])}
-        groups[g]["Parts"].append(node(p, m["at"], [rect(*m["size"]), image(look, hit=False, fillMethod=m["fill"])],
-                                       active=False))
+        look = pictures[0]
+        stretch = [m["size"][0] / 100, m["size"][1] / 100, 1]
+        groups[g]["Parts"].append(node(p, m["at"], [rect(100, 100), image(look, hit=False, fillMethod=m["fill"])],
+                                       active=False, scale=stretch))
         refs["parts"].append("%s/Parts/%s" % (g, p))
         if m["dummy"]:
-            groups[g]["Dummies"].append(node(p, m["at"], [rect(*m["size"]), image(look, hit=False)], active=False))
+            groups[g]["Dummies"].append(node(p, m["at"], [rect(100, 100), image(look, hit=False)], active=False,
+                                             scale=stretch))
         refs["dummies"].append("%s/Dummies/%s" % (g, p) if m["dummy"] else None)
         if m["fade"]:
-            groups[g]["Fades"].append(node(p, m["at"], [rect(*m["size"]), image(look, hit=False)], active=False))
+            groups[g]["Fades"].append(node(p, m["at"], [rect(100, 100), image(look, hit=False)], active=False,
+                                           scale=stretch))
         refs["fades"].append("%s/Fades/%s" % (g, p) if m["fade"] else None)
         if m["tool"]:
             tools.append(node(p, None, [rect(130, 130), image(emoji(m["tool"]), hit=False)],
@@ -656,7 +662,7 @@ def make_over_scene(name, cls):
 REWARD_DRESSES = "👗👘🥻🩱👚👕👔🧥🥼🦺👙🩳👖🎽🧣🩲🧶👒"
 REWARD_COLS, REWARD_STEP, REWARD_THUMB = 6, 120, 110
 REWARD_GRID = (-20, 170)    # the first candidate's place, canvas units
-REWARD_BTN_OFFSET = 0.42    # world units up and right from a candidate's middle
+REWARD_BTN_OFFSET = 0.32    # world units up and right from a candidate's middle: on its corner
 REWARD_FLAGS_KEY = "RewardMenuFlags"
 
 
@@ -672,20 +678,22 @@ def reward_menu_scene():
     candidates = [node(str(i), reward_at(i), [rect(REWARD_THUMB, REWARD_THUMB), image(thumbs[i]),
                                               drag_events("/Board", "OnBeginDrag", "OnDrag", "OnEndDrag")])
                   for i in range(n)]
-    model = node("Model", (-420, -60), None, [picture("Head", (0, 260), "👧", 180),
-                                              picture("Outfit", (0, -40), "👕", 300)])
+    model = node("Model", (-420, -60), None, [layer("Hair", "hair.png", (0, 240), HEAD),
+                                              layer("Face", "face.png", (0, 240), HEAD),
+                                              picture("Outfit", (0, -60), "👕", 300)])
     # The dress-up board drags the candidates; it has no pages, so its arrows and second panel
     # stay hidden.
     hidden = node("Unused", None, None, [node(k, active=False) for k in ("Down", "Up", "Chooser", "Panel", "Down1",
                                                                          "Up1", "Intro", "Hint")], active=False)
-    template = node("RewardBtn", (0, 0), [rect(90, 90), image({"emoji": "🔒", "size": [60, 60]}),
+    template = node("RewardBtn", (0, 0), [rect(90, 90), image({"emoji": "🔒", "size": [46, 46]}),
                                           {"type": "CanvasGroup"},
                                           {"type": "Button", "onClick": [
                                               click_sound(),
                                               {"target": "Canvas/Rewards", "operation": "rewardAdClick",
                                                "arg": {"object": "Canvas/Rewards/RewardBtn"}}]}])
     star = node("Star", (560, 430), [rect(120, 120), image(emoji("🌟"), hit=False)], active=False)
-    home = with_clicks(button("Home", (-580, 440), 130, 110, "#ffffff", "/Switch", "LoadLevel", "Home", icon="🏠"))
+    home = action_button("Home", (-500, 440), "🏠", "Home", "/Switch", "LoadLevel", "Home", active=True,
+                         color="#f48fb1")
     done = action_button("Done", (450, -370), "✅", "Done", "/Switch", "LoadLevel", "Home")
     rewards = node("Rewards", None, [{
         "type": "RewardMenu",
@@ -821,8 +829,9 @@ def spa_scene():
                                                              {"time": 0.4, "rotationZ": -10}]}}})
         tools.append(node(str(i), tool_at(i), components, children, active=i < 5))
 
-    loader = node("Loader", (330, 445), [rect(620, 50), image("shape:roundrect", "#ffffff", False)],
-                  [node("Bar", (-300, 0), [rect(600, 36, [0, 0.5]), image("shape:roundrect", "#7cc36e", False)],
+    # Under the title row, clear of the settings button.
+    loader = node("Loader", (SPA_FACE[0], 365), [rect(520, 50), image("shape:roundrect", "#ffffff", False)],
+                  [node("Bar", (-250, 0), [rect(500, 36, [0, 0.5]), image("shape:roundrect", "#7cc36e", False)],
                         scale=[0, 1, 1])], active=False)
     fx, fy = SPA_FACE
     # While the countdown runs, an hourglass rocks beside the digits.
@@ -849,7 +858,7 @@ def spa_scene():
         hidden(picture("Slice", (0, 0), "🥒", 80)),
         node("DragLayer"),
         loader,
-        node("Timer", (fx + 30, fy + 300), [rect(300, 110), text("00:59", 90, "#1f6f8b")], [clock], active=False),
+        node("Timer", (490, 120), [rect(300, 110), text("00:59", 90, "#1f6f8b")], [clock], active=False),
         # Points down at the first slice to tap.
         hidden(node("Arrow", (fx + SLICES[0][0], fy + SLICES[0][1] + 90), [rect(90, 90), image(emoji("👇"), hit=False)])),
         final,
