@@ -370,8 +370,8 @@ def dress_up_scene(d):
     first_names = list(range(page))
     X = PANEL_X
     if ordinary:
-        grid = slots(first_names, 2, 260, 240, 140)
-        board, up, down, at2 = (560, 650), 290, -280, (X, 35)
+        grid = slots(first_names, 2, 260, 240, 130)
+        board, up, down, at2 = (560, 630), 285, -280, (X, 45)
     else:
         grid = slots(first_names, 3, 180, 230, 150)
         board, up, down, at2 = (580, 600), 265, -250, (X, 30)
@@ -399,12 +399,12 @@ def dress_up_scene(d):
     second_first = firsts1[0] if ordinary else firsts1[subs[0][0]]
     second_names = [second_first + i for i in range(page1)]
     if ordinary:
-        grid1 = slots(second_names, 2, 260, 205, 100)
-        board1, up1, down1 = (560, 520), 225, -235
+        grid1 = slots(second_names, 2, 260, 200, 95)
+        board1, up1, down1 = (560, 480), 215, -215
     else:
         grid1 = slots(second_names, 3, 180, 0, -20)
         board1, up1, down1 = (580, 400), 140, -180
-    panel4 = node("Panel4", (X, -45), None,
+    panel4 = node("Panel4", (X, -30 if ordinary else -45), None,
                   [node("Board", None, [rect(*board1), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
                    node("Slots", None, None, grid1)] +
                   [button("Up", (0, up1), 140, 52, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼",
@@ -420,10 +420,10 @@ def dress_up_scene(d):
     offer = offer_popup("Offer", "/Game", "PlayVideoAds")
     notice = no_video_popup("NoVideo")
 
-    done = action_button("Done", (X, -370), "✅", "Done", "/Switch", "LoadLevel", "Home")
+    done = action_button("Done", (X + 80, -330), "✅", "Done", "/Switch", "LoadLevel", "Home")
     if ordinary:
         # Dressed: her eyes close in a smile.
-        head = (MODEL_AT[0] - X, MODEL_AT[1] + 300 + 370)
+        head = (MODEL_AT[0] - done["position"][0], MODEL_AT[1] + 300 - done["position"][1])
         k = HEAD[0] / 640
         done["children"].append(layer("Happy", "happy.png", (head[0], head[1] + 20 * k), (280 * k, 80 * k)))
     # The child reads the pictures: a hand towards the buttons, a dress; the words are the parent's.
@@ -600,14 +600,14 @@ def make_over_scene(name, cls):
         extra.append(node("Extra-%d" % i, (x, 0), [rect(84, 84), image(overlays[i], tints[i]),
                                                   drag_events("/Game", "BeginDragItem", "OnDragItem", "EndDragItem")],
                           active=False))
-    palette = node("Palette", (335, -120), [rect(620, 330), image("shape:roundrect", [1, 1, 1, 0.6], False)],
+    palette = node("Palette", (335, -110), [rect(620, 330), image("shape:roundrect", [1, 1, 1, 0.6], False)],
                    [node("Swatches", None, None, slots), node("Extras", None, None, extra),
                     with_clicks(button("Top", (0, 120), 140, 64, "#f48fb1", "/Game", "PanelTopClick", icon="🔼")),
                     with_clicks(button("Bottom", (0, -120), 140, 64, "#f48fb1", "/Game", "PanelBottomClick",
                                        icon="🔽"))],
                    active=False)
 
-    done = action_button("Done", (345, -370), "✅", "Done", "/Switch", "LoadLevel", "Home")
+    done = action_button("Done", (430, -330), "✅", "Done", "/Switch", "LoadLevel", "Home")
     items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", backdrop, False)]),
              label("Title", (-340, 445), 560, 80, "Make-over" if ordinary else "Colour Studio", 52, "#c2185b"),
              face, panel2, palette, node("Tools", None, None, tools), done]
@@ -694,7 +694,7 @@ def reward_menu_scene():
     star = node("Star", (560, 430), [rect(120, 120), image(emoji("🌟"), hit=False)], active=False)
     home = action_button("Home", (-500, 440), "🏠", "Home", "/Switch", "LoadLevel", "Home", active=True,
                          color="#f48fb1")
-    done = action_button("Done", (450, -370), "✅", "Done", "/Switch", "LoadLevel", "Home")
+    done = action_button("Done", (450, -330), "✅", "Done", "/Switch", "LoadLevel", "Home")
     rewards = node("Rewards", None, [{
         "type": "RewardMenu",
         "ParentObj": ["Canvas/Rewards/Buttons"] * 5,
@@ -862,7 +862,7 @@ def spa_scene():
         # Points down at the first slice to tap.
         hidden(node("Arrow", (fx + SLICES[0][0], fy + SLICES[0][1] + 90), [rect(90, 90), image(emoji("👇"), hit=False)])),
         final,
-        action_button("Next", (440, -370), "➡️", "Next", "/Switch", "LoadLevel", "Home"),
+        action_button("Next", (440, -330), "➡️", "Next", "/Switch", "LoadLevel", "Home"),
         # The hint's fingertip is the object's place: it points at the tool, then at the face.
         node("Hand", (0, 0), None, [picture("Finger", (10, -50), "👆", 100)]),
     ]

@@ -128,5 +128,28 @@ TEST_F(PicturePlay, ADressDroppedAnywhereOnTheBodyLandsOverTheTShirt) {
     EXPECT_LE(std::abs(dt.y) + t.y, d.y);
 }
 
+TEST_F(PicturePlay, EveryControlStandsInsideTheTabletViewAboveTheBanner) {
+    // The 4:3 view is 13.3 by 10 world units; the banner strip takes the bottom 1.15 of them.
+    constexpr float kHalfWidth = 6.67f, kTop = 5.0f, kBannerTop = -3.85f;
+    for (const char* name : {"DressUp", "XmasDressup", "MakeOver", "MakeOverTobra", "Spa", "RewardMenu"}) {
+        SCOPED_TRACE(name);
+        Engine fresh;
+        LoadFile(name);
+        int controls = 0;
+        Eng().ForEachObject([&](SceneObject& o) {
+            const auto* r = o.GetComponent<RectTransform>();
+            if (!r || (!o.GetComponent<Button>() && !o.GetComponent<EventTrigger>())) return;
+            if (o.Path().rfind("Settings", 0) == 0) return;  // the settings popup has its own checks
+            ++controls;
+            const Vec3 at = o.Position(), scale = o.LossyScale();
+            const float hw = r->sizeDelta.x * scale.x / 2, hh = r->sizeDelta.y * scale.y / 2;
+            EXPECT_LE(std::abs(at.x) + hw, kHalfWidth) << o.Path();
+            EXPECT_LE(at.y + hh, kTop) << o.Path();
+            EXPECT_GE(at.y - hh, kBannerTop) << o.Path();
+        });
+        EXPECT_GT(controls, 5);
+    }
+}
+
 }  // namespace
 }  // namespace fs::game::testing

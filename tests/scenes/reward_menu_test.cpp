@@ -21,7 +21,7 @@ namespace {
 using ::testing::HasSubstr;
 
 constexpr const char* kFlags = "RewardMenuFlags";
-constexpr float kOffset = 0.42f;  // BtnOffset of the scene file, world units
+constexpr float kOffset = 0.32f;  // BtnOffset of the scene file, world units
 
 class RewardMenuPlay : public RewardPlay {
 protected:
@@ -65,8 +65,8 @@ TEST_F(RewardMenuPlay, StartLocksFiveDifferentDressesWithAButtonOnEach) {
         EXPECT_NEAR(btn.Position().x, Item(i).Position().x + kOffset, 1e-4);
         EXPECT_NEAR(btn.Position().y, Item(i).Position().y + kOffset, 1e-4);
         EXPECT_NEAR(btn.Position().z, Item(i).Position().z, 1e-4);
-        // The template's 60-unit lock at ratio 150.
-        EXPECT_FLOAT_EQ(btn.GetComponent<RectTransform>()->sizeDelta.x, 90);
+        // The template's 46-unit lock at ratio 150.
+        EXPECT_FLOAT_EQ(btn.GetComponent<RectTransform>()->sizeDelta.x, 69);
         EXPECT_FALSE(Draggable(Item(i)));
         items.insert(&Item(i));
     }
