@@ -957,7 +957,7 @@ def photo_button(s, model, way_on, hidden_at_end=(), size=120):
                       [picture("Icon", (0, 0), "📷", int(size * 0.7))], active=False)
     flash = node("Flash", None, [rect(2800, 1400), image("shape:rect", [1, 1, 1, 0.8], False)], active=False)
     photo = node("Photo", None, [{"type": "PhotoButton", "Frame": model + "/PhotoFrame", "ShowWith": way_on,
-                                  "CameraBtn": "./Camera", "Icon": "./Camera/Icon", "TakenSprite": emoji("✅"),
+                                  "CameraBtn": "./Camera", "Icon": "./Camera/Icon", "TakenSprite": emoji("🖼️"),
                                   "Flash": "./Flash"}], [camera_btn, flash])
     canvas_obj["children"].append(photo)
     return s
