@@ -11,6 +11,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/sqlite_preferences.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/run/scene_names.h"
 #include "platform/run/script.h"
 #include "platform/run/script_play.h"
 
@@ -116,6 +117,10 @@ std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, con
             return fail(1);
         }
         first = build.front();
+    }
+    if (!options.scene.empty() && !engine.Loader().Exists(options.scene)) {
+        SayLine(NoSuchSceneLine(options.scene, engine.Loader().BuildList()));
+        return fail(1);
     }
     // What lives for the whole run comes from the first scene of the build list: it is loaded
     // first, then replaced by the scene asked for.

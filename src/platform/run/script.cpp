@@ -314,8 +314,11 @@ void ScriptPlay::PointerUp(Vec2 at) {
 
 bool ScriptPlay::MovePointer(Vec2 to) {
     const Vec2 from = pointer_;
+    // 40 pixels a frame on a screen 1080 pixels high, and as far in any other window: a drag
+    // takes the same frames (and raises the same drag events) whatever the screen's size.
+    const float step = 40.0f * std::max(e_.ScreenSize().y, 1.0f) / 1080.0f;
     const float dist = std::hypot(to.x - from.x, to.y - from.y);
-    const int steps = std::clamp(static_cast<int>(std::ceil(dist / 40.0f)), 4, 30);
+    const int steps = std::clamp(static_cast<int>(std::ceil(dist / step)), 4, 30);
     for (int i = 1; i <= steps && Playing(); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         pointer_ = from + (to - from) * t;

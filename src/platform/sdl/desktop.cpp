@@ -10,19 +10,18 @@
 #include "platform/run/program.h"
 #include "platform/run/script.h"
 #include "platform/sdl/desktop_services.h"
+#include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/window.h"
 
 namespace fs::sdl {
 namespace {
 
-/// Frames run without a display pace themselves to this when the renderer cannot wait for
-/// the screen.
-constexpr double kFrameSeconds = 1.0 / 60;
-
-/// Plays the window until it is closed, the game quits or --frames runs out.
+/// Plays the window until it is closed, the game quits or --frames runs out, a frame each
+/// time the display is ready for one: the game's clock follows the real time (or --dt).
 int playWindow(Window& window, ProgramRun& run, DesktopServices& services) {
     Engine& engine = run.GetEngine();
+    FramePacer pacer(window.RefreshRate());
     Uint64 last = SDL_GetPerformanceCounter();
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     while (window.Pump(engine)) {
@@ -34,8 +33,9 @@ int playWindow(Window& window, ProgramRun& run, DesktopServices& services) {
         if (!run.Frame(static_cast<float>(std::clamp(real, 0.0, 0.1)))) break;
         services.GetMixer().Update();
         window.Present(engine);
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
-        if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+        // With vsync the present above waited for the screen and this finds the frame due;
+        // without (Xvfb, some drivers) it sleeps the rest of the frame.
+        pacer.Wait();
     }
     return 0;
 }
@@ -67,7 +67,7 @@ int Run(const ProgramOptions& options) {
     if (!options.headless) {
         std::string why = "no display";
         sdl.used = true;
-        if (DisplayAvailable())
+        if (DisplayAvailable(&why))
             windowed =
                 window.Open({.width = desktop.width, .height = desktop.height, .software = desktop.software}, &why);
         if (!windowed) SayLine(why + "; running headless");
@@ -87,7 +87,12 @@ int Run(const ProgramOptions& options) {
         return windowed ? window.Screenshot(engine, file, &error) : SaveScreenshot(engine, file, &error);
     };
     hooks.finalScreenshot = desktop.screenshot;
-    if (windowed) {
+    if (!windowed) {
+        // A picture drawn off screen has the window's size.
+        hooks.started = [&](Engine& engine) {
+            engine.SetScreenSize({static_cast<float>(desktop.width), static_cast<float>(desktop.height)});
+        };
+    } else {
         hooks.started = [&](Engine& engine) { window.Pump(engine, false); };  // the screen size is known
         hooks.afterFrame = [&](Engine& engine) {
             services->GetMixer().Update();

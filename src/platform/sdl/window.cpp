@@ -2,19 +2,44 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/adsdk/mobile_ads.h"
 #include "platform/core/engine.h"
+#include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/offscreen.h"
 
 namespace fs::sdl {
 
-bool DisplayAvailable() {
+namespace {
+
+/// SDL's drivers that open windows no one sees: what it falls back to when no display answers.
+bool showsNothing(const char* driver) {
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string* why) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool named = (x11 && *x11) || (wayland && *wayland);
+    const auto say = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (!(x11 && *x11) && !(wayland && *wayland)) return say("no display");
     // Starting the video part is what proves the display answers; it stays started for the
     // window that follows.
-    return named && (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return say(std::string("no display (") + SDL_GetError() + ")");
+    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
+        const std::string name = x11 && *x11 ? std::string("X display '") + x11 + "'"
+                                             : std::string("Wayland display '") + wayland + "'";
+        const std::string chosen = driver ? driver : "no";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return say("the " + name + " does not answer (SDL chose its " + chosen + " driver, whose window no one sees)");
+    }
+    return true;
 }
 
 Window::~Window() {
@@ -36,6 +61,10 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
         startedVideo_ = true;
+    }
+    if (showsNothing(SDL_GetCurrentVideoDriver())) {
+        if (error) *error = std::string("no display answers (SDL's ") + SDL_GetCurrentVideoDriver() + " driver)";
+        return false;
     }
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -63,6 +92,7 @@ void Window::Layout(Engine& engine) {
     // A minimised window has no size; the game keeps the last one meanwhile.
     if (viewport_.w >= 1 && viewport_.h >= 1) engine.SetScreenSize({viewport_.w, viewport_.h});
     laidOut_ = true;
+    dirty_ = true;
 }
 
 bool Window::Pump(Engine& engine, bool takeInput) {
@@ -75,6 +105,8 @@ bool Window::Pump(Engine& engine, bool takeInput) {
             open = false;
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Layout(engine);
+        else if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+            dirty_ = true;  // shown, exposed, restored: what is on screen may be gone
         else if (takeInput)
             input_.Handle(e);
     }
@@ -91,8 +123,23 @@ void Window::Render(Engine& engine) {
 
 void Window::Present(Engine& engine) {
     if (!renderer_ || (laidOut_ && (viewport_.w < 1 || viewport_.h < 1))) return;
-    Render(engine);
+    if (!laidOut_) Layout(engine);
+    BuildDrawList(engine, {viewport_.w, viewport_.h}, list_);
+    adsdk::BuildAdScreen(engine.System<adsdk::MobileAds>(), {viewport_.w, viewport_.h}, ads_);
+    if (!dirty_ && SamePicture(list_, shown_) && SamePicture(ads_, shownAds_)) return;
+    scene_->Draw(list_, viewport_);
+    scene_->DrawAds(engine, viewport_);
     SDL_RenderPresent(renderer_);
+    std::swap(list_, shown_);
+    std::swap(ads_, shownAds_);
+    dirty_ = false;
+    ++presented_;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+    return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
 bool Window::Screenshot(Engine& engine, const std::string& file, std::string* error) {
@@ -123,6 +170,7 @@ bool Window::Capture(Engine& engine, const PixelRect& part, const std::string& f
     }
     const bool ok = SavePng(s, file, error);
     SDL_FreeSurface(s);
+    dirty_ = true;  // what the screen shows is not shown_ any more
     return ok;
 }
 

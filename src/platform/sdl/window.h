@@ -6,6 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/adsdk/ad_screen.h"
 
 #include "platform/core/draw_list.h"
 #include "platform/sdl/input_bridge.h"
@@ -41,7 +44,8 @@ public:
     bool Pump(Engine& engine, bool takeInput = true);
     /// Hands this frame's share of the input to the engine.
     void FeedInput(Engine& engine) { input_.Feed(engine.Input()); }
-    /// Draws what the engine shows and puts it on screen.
+    /// Draws what the engine shows and puts it on screen, unless the screen already shows
+    /// that picture (an idle scene costs no drawing).
     void Present(Engine& engine);
     /// Draws what the engine shows and writes the game's picture (without the bars) as a PNG.
     bool Screenshot(Engine& engine, const std::string& file, std::string* error = nullptr);
@@ -53,6 +57,10 @@ public:
     /// The game's picture inside the window, in output pixels.
     PixelRect Viewport() const { return viewport_; }
     const char* RendererName() const { return rendererName_.c_str(); }
+    /// The display's frames a second; 0 when it does not say.
+    int RefreshRate() const;
+    /// Pictures put on screen so far (frames that showed the same picture again are not).
+    long long Presented() const { return presented_; }
     InputBridge& Input() { return input_; }
 
 private:
@@ -63,14 +71,19 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     InputBridge input_;
-    DrawList list_;
+    DrawList list_, shown_;
+    std::vector<adsdk::AdItem> ads_, shownAds_;
+    long long presented_ = 0;
+    bool dirty_ = true;  // the screen may not show shown_ (a new or exposed window)
     PixelRect viewport_{};
     std::string rendererName_;
     bool startedVideo_ = false;
     bool laidOut_ = false;
 };
 
-/// True when a window can be opened here (an X11 or Wayland display answers).
-bool DisplayAvailable();
+/// True when a window can be opened here (an X11 or Wayland display answers); otherwise false
+/// with the reason in `why`. A display that is named but does not answer makes SDL fall back
+/// to a driver that shows nothing (offscreen, dummy): that counts as none.
+bool DisplayAvailable(std::string* why = nullptr);
 
 }  // namespace fs::sdl

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/run/script.h"
+#include "platform/sdl/window.h"
 
 namespace fs::testing {
 namespace {
@@ -104,6 +106,47 @@ TEST_F(DesktopRun, ScriptScreenshotsFallBetweenTheirCommands) {
     EXPECT_EQ(sdl::Run(options), 1);
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("bad.txt:3: failed: expect-scene Blue"));
     EXPECT_TRUE(fsys::exists(dir / "three.png"));
+}
+
+/// Sets an environment variable for the life of the scope (unset when `value` is null).
+struct EnvScope {
+    EnvScope(const char* variable, const char* value) : name(variable) {
+        if (const char* old = std::getenv(name)) before = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~EnvScope() { before ? ::setenv(name, before->c_str(), 1) : ::unsetenv(name); }
+    const char* name;
+    std::optional<std::string> before;
+};
+
+TEST_F(DesktopRun, ADisplayThatDoesNotAnswerIsSaidAndTheGameRunsHeadless) {
+    // A display number no X server holds: SDL falls back to its offscreen driver.
+    ASSERT_FALSE(fsys::exists("/tmp/.X11-unix/X31999"));
+    EnvScope display("DISPLAY", ":31999"), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+    std::string why;
+    EXPECT_FALSE(sdl::DisplayAvailable(&why));
+    EXPECT_EQ(why, "the X display ':31999' does not answer (SDL chose its offscreen driver, whose window no one sees)");
+
+    options.headless = false;
+    options.frames = 3;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(sdl::Run(options), 0);
+    // (Other lines there are the system libraries' own.)
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                HasSubstr("fashion-street: the X display ':31999' does not answer (SDL chose its offscreen driver, whose window "
+              "no one sees); running headless\n"));
+    // A picture of that run is drawn off screen, as without a display, at the window's size.
+    options.screenshot = (dir / "fallback.png").string();
+    options.width = 640;
+    options.height = 480;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(sdl::Run(options), 0);
+    ::testing::internal::GetCapturedStderr();
+    SDL_Surface* shot = IMG_Load(options.screenshot.c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 640);
+    EXPECT_EQ(shot->h, 480);
+    SDL_FreeSurface(shot);
 }
 
 }  // namespace
