@@ -21,13 +21,20 @@ from play_scenes import ROOT, dump, emoji, image, label, node, picture, rect, te
 POPUP = "ui/SettingsPopup"
 EXIT_PANEL = "ui/ExitPanel"
 
-# Pictures of the music and sound buttons (on, off) and the notification switch (on, off).
+# Pictures of the music and sound buttons (on, off), the notification switch, the vibration and
+# the tutorial toggles (on, off).
 MUSIC = ("🎶", "🔇")
 SOUND = ("🔔", "🔕")
 NOTIFY = ("📬", "📭")
+VIBRATE = ("📳", "📴")
+TUTOR = ("👆", "🙈")
+# A switch's picture alone hardly tells on from off (📬, 📭): a badge in its corner says it.
+BADGE = ("✅", "⛔")
 
 CORNER = (615, 445)  # the settings button, in the top right corner of the 4:3 view
-ROW_STEP = 115       # the row's buttons hang below it
+ROW_STEP = 115       # the row's buttons hang below it, in two columns: the right one the
+COLUMN_STEP = 130    # music, sound and the ways out, the left one the switches; the volume
+SLIDER_LENGTH = 330  # sliders lie left of the music and sound buttons
 
 
 def round_button(name, at, size, color, icon, target, op, arg=None, extra=(), icon_scale=0.75):
@@ -73,6 +80,32 @@ def gate():
 
 # ---- The settings popup ---------------------------------------------------------------------------
 
+def shows(icon, pictures):
+    """What shows a toggle's state on the picture `icon` (a path from the toggle)."""
+    return {"type": "TogglePicture", "image": icon, "onSprite": emoji(pictures[0]), "offSprite": emoji(pictures[1])}
+
+
+def badge():
+    return picture("Badge", [38, -38], BADGE[0], 40)
+
+
+def switch(name, at, pictures, target, op):
+    """A round toggle a tap flips, its picture and its badge showing on or off."""
+    return node(name, at, [rect(110, 110), image("shape:circle", "#ffffff"),
+                           {"type": "Toggle", "onValueChanged": [{"target": target, "operation": op}]},
+                           shows("./Icon", pictures), shows("./Badge", BADGE)],
+                [picture("Icon", [0, 0], pictures[0], 82), badge()])
+
+
+def popup_slider(name, y, op):
+    """A volume track left of its button (0 at the left), with a handle that shows the value."""
+    x = -(SLIDER_LENGTH / 2 + 100)
+    return node(name, [x, y], [rect(SLIDER_LENGTH, 70), image("shape:roundrect", "#ffffff"),
+                               {"type": "Slider", "onValueChanged": [{"target": "../..", "operation": op}]},
+                               {"type": "SliderHandle", "handle": "./Handle", "length": SLIDER_LENGTH}],
+                [node("Handle", [SLIDER_LENGTH / 2, 0], [rect(76, 76), image("shape:circle", "#f48fb1", hit=False)])])
+
+
 def popup():
     root = "../.."  # from a button of the row to the popup's root
     white = "#ffffff"
@@ -82,21 +115,26 @@ def popup():
         round_button("Home", [0, -3 * ROW_STEP], 110, white, "🏠", root, "GotoHome", 0),
         round_button("Menu", [0, -4 * ROW_STEP], 110, white, "👗", root, "GotoMenu", 0),
         round_button("Restart", [0, -5 * ROW_STEP], 110, white, "🔄", root, "GotoRestart"),
+        popup_slider("MusicSlider", -ROW_STEP, "BGMSliderControl"),
+        popup_slider("SoundSlider", -2 * ROW_STEP, "SoundSliderControl"),
+        switch("Vibrate", [-COLUMN_STEP, -3 * ROW_STEP], VIBRATE, root, "vibrateToggleControl"),
+        switch("Tutorial", [-COLUMN_STEP, -4 * ROW_STEP], TUTOR, root, "TutorialToggleControl"),
         # The switch belongs to the parents: a tap asks the gate, which flips the toggle.
-        node("Notify", [0, -6 * ROW_STEP],
+        node("Notify", [-COLUMN_STEP, -5 * ROW_STEP],
              [rect(110, 110), image("shape:circle", white),
               {"type": "Button", "onClick": [{"target": ".", "operation": "Ask"}]},
               {"type": "GatedButton", "gate": "../../Gate", "toggle": "./State"}],
-             [picture("Icon", [0, 0], NOTIFY[0], 82),
+             [picture("Icon", [0, 0], NOTIFY[0], 82), badge(),
               node("State", [0, 0], [{"type": "Toggle"}, {"type": "NotificationToggleButton"},
-                                     {"type": "TogglePicture", "image": "../Icon", "onSprite": emoji(NOTIFY[0]),
-                                      "offSprite": emoji(NOTIFY[1])}])]),
+                                     shows("../Icon", NOTIFY), shows("../Badge", BADGE)])]),
     ]
     animator = {"type": "Animator", "states": {"SettingsAnimIn": scale_state(0, 1, 0.8),
                                                "SettingsAnimOut": scale_state(1, 0, 0.8)}}
     manager = {
         "type": "SettingsManager", "settingsBtn": "./SettingsBtn", "btnsMask": "./Mask", "btns": "./Row",
         "bgmBtn": "./Row/Music/Icon", "soundBtn": "./Row/Sound/Icon",
+        "BGMSlider": "./Row/MusicSlider", "soundSlider": "./Row/SoundSlider",
+        "VibrateToggle": "./Row/Vibrate", "TutorialToggle": "./Row/Tutorial",
         "btnSprs": [emoji(MUSIC[0]), emoji(MUSIC[1]), emoji(SOUND[0]), emoji(SOUND[1])],
     }
     return node("Settings", None, [manager], [
@@ -172,10 +210,13 @@ def gallery_button(scenes):
 
 def menu_scene(scenes):
     acts = [a for a in ACTIVITIES if a[0] in scenes]
+    # The Menu's music is its own player's, which the volume panel sets; the sound manager's
+    # music rests meanwhile (SceneMusic).
     player = node("Player", None, [{"type": "AudioControl", "BGM": "./Music", "PlaySound": "./Sounds",
                                     "PlayLoop": "./Loop", "BtnClick": "./Click", "SingleClips": MENU_SOUNDS,
-                                    "LoopClips": ["MusicLoop"]}],
-                  [node("Music", None, [{"type": "AudioSource", "clip": "MusicLoop", "loop": True}]),
+                                    "LoopClips": ["MusicLoop"]}, {"type": "SceneMusic"}],
+                  [node("Music", None, [{"type": "AudioSource", "clip": "MusicLoop", "loop": True,
+                                         "playOnAwake": True}]),
                    node("Sounds", None, [{"type": "AudioSource"}]),
                    node("Loop", None, [{"type": "AudioSource"}]),
                    node("Click", None, [{"type": "AudioSource", "clip": "Click"}])])

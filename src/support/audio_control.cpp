@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/checked.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "support/preference_keys.h"
 
@@ -51,6 +52,24 @@ void AudioControl::BGVolumeControl(float n) { Need(BGM, "BGM").volume = n; }
 void AudioControl::SfxVolumeControl(float n) {
     for (const auto* source : {&PlaySound, &PlayLoop, &BtnClick})
         if (AudioSource* s = source->Get()) s->volume = n;
+}
+
+void SceneMusic::Update() {
+    AudioManager* manager = AudioManager::instance.Get();
+    AudioSource* theirs = manager ? manager->bgmSrc.Get() : nullptr;
+    if (!theirs) return;
+    // Every frame: a cue (PlayBGM, ChangeBGM) may have started it again.
+    if (theirs->IsPlaying()) {
+        theirs->Pause();
+        rested_ = manager;
+    }
+    const AudioControl* player = Owner().GetComponent<AudioControl>();
+    if (AudioSource* mine = player ? player->BGM.Get() : nullptr) mine->mute = theirs->mute || theirs->volume == 0;
+}
+
+void SceneMusic::OnDestroy() {
+    // Not when the whole game ends: nothing is heard any more.
+    if (AudioManager* manager = rested_.Get(); manager && Engine::HasCurrent()) manager->PlayBGM();
 }
 
 void ButtonNew::OnEnable() {

@@ -12,6 +12,7 @@
 #include "platform/core/events.h"
 #include "platform/core/reflect.h"
 #include "platform/core/services.h"
+#include "support/audio_manager.h"
 
 namespace fs::game {
 
@@ -45,6 +46,23 @@ public:
 
 protected:
     void Awake() override;
+};
+
+/// Makes the music of its object's AudioControl the music heard in its scene: meanwhile the
+/// sound manager's music rests (and goes on when the scene is gone), and the music switch of
+/// the settings popup holds for this music too. Without it the two would play at once, and the
+/// volume panel would move a music no one hears over the other.
+class SceneMusic final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    BOOST_DESCRIBE_CLASS(SceneMusic, (Behaviour), (), (), ())
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Ref<AudioManager> rested_;
 };
 
 /// A button that clicks through the scene's AudioControl after its own click has run.

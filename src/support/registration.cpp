@@ -18,6 +18,7 @@ void RegisterSupportTypes() {
     RegisterType<AudioControl>("AudioControl");
     RegisterType<ButtonNew>("ButtonNew");
     RegisterType<SettingPanel>("SettingPanel");
+    RegisterType<SceneMusic>("SceneMusic");
     RegisterType<MoreGamesManager>("MoreGamesManager");
     RegisterType<ParentsGate>("ParentsGate");
     RegisterType<GatedButton>("GatedButton");

@@ -37,8 +37,9 @@ void SettingsManager::GetAudioManager() {
 }
 
 void SettingsManager::VolumeControl() {
-    if (Slider* s = BGMSlider.Get()) s->SetValue(PrefKeys::BGMVolume.Get());
-    if (Slider* s = soundSlider.Get()) s->SetValue(PrefKeys::SoundVolume.Get());
+    // Without notifying: a slider bound to set the volume must not store what was just read.
+    if (Slider* s = BGMSlider.Get()) s->SetValueWithoutNotify(PrefKeys::BGMVolume.Get());
+    if (Slider* s = soundSlider.Get()) s->SetValueWithoutNotify(PrefKeys::SoundVolume.Get());
     isVibrate = PrefKeys::Vibrate.Get() == 1;
     isTutorial = PrefKeys::MiniTutor.Get() == 1;
     if (Toggle* t = VibrateToggle.Get()) t->SetIsOn(PrefKeys::Vibrate.Get() == 1);
@@ -61,7 +62,7 @@ void SettingsManager::VolumeControl() {
     audio->SoundVolumeControl();
 }
 
-/// One on/off switch of the popup: the music's or the sounds'.
+/// One on/off switch of the popup, the music's or the sounds', with its slider.
 struct SettingsManager::Switch {
     bool SettingsManager::*off;
     Ref<SceneObject> SettingsManager::*button;
@@ -70,6 +71,7 @@ struct SettingsManager::Switch {
     float AudioManager::*volume;
     void (AudioManager::*apply)();
     const FloatPref& key;
+    Ref<Slider> SettingsManager::*slider;
 };
 
 void SettingsManager::Flip(const Switch& s) {
@@ -81,17 +83,40 @@ void SettingsManager::Flip(const Switch& s) {
     off = !off;
     (audio->*s.apply)();
     s.key.Set(audio->*s.volume);
+    // The slider shows what the button chose.
+    if (Slider* slider = (this->*s.slider).Get()) slider->SetValueWithoutNotify(audio->*s.volume);
 }
 
-void SettingsManager::BGMVolumeControl() {
-    Flip({&SettingsManager::BGmOn, &SettingsManager::bgmBtn, "bgmBtn", 0, &AudioManager::BGMvolume,
-          &AudioManager::BGMVolumeControl, PrefKeys::BGMVolume});
+void SettingsManager::Slide(const Switch& s) {
+    const float volume = Need(this->*s.slider, "the slider").Value();
+    bool& off = this->*s.off;
+    off = volume == 0.0f;
+    ShowPicture(this->*s.button, s.name, At(btnSprs, off ? s.onPicture + 1 : s.onPicture, "btnSprs"));
+    s.key.Set(volume);
+    if (AudioManager* audio = audioMngr.Get()) {
+        audio->*s.volume = volume;
+        (audio->*s.apply)();
+    }
 }
 
-void SettingsManager::SoundVolumeControl() {
-    Flip({&SettingsManager::SFXOn, &SettingsManager::soundBtn, "soundBtn", 2, &AudioManager::soundVolume,
-          &AudioManager::SoundVolumeControl, PrefKeys::SoundVolume});
+const SettingsManager::Switch& SettingsManager::MusicSwitch() {
+    static const Switch s{&SettingsManager::BGmOn,    &SettingsManager::bgmBtn,         "bgmBtn",
+                          0,                          &AudioManager::BGMvolume,         &AudioManager::BGMVolumeControl,
+                          PrefKeys::BGMVolume,        &SettingsManager::BGMSlider};
+    return s;
 }
+
+const SettingsManager::Switch& SettingsManager::SoundSwitch() {
+    static const Switch s{&SettingsManager::SFXOn,    &SettingsManager::soundBtn,       "soundBtn",
+                          2,                          &AudioManager::soundVolume,       &AudioManager::SoundVolumeControl,
+                          PrefKeys::SoundVolume,      &SettingsManager::soundSlider};
+    return s;
+}
+
+void SettingsManager::BGMVolumeControl() { Flip(MusicSwitch()); }
+void SettingsManager::SoundVolumeControl() { Flip(SoundSwitch()); }
+void SettingsManager::BGMSliderControl() { Slide(MusicSwitch()); }
+void SettingsManager::SoundSliderControl() { Slide(SoundSwitch()); }
 
 void SettingsManager::vibrateToggleControl() { StoreSwitch(VibrateToggle, "VibrateToggle", PrefKeys::Vibrate); }
 void SettingsManager::TutorialToggleControl() { StoreSwitch(TutorialToggle, "TutorialToggle", PrefKeys::MiniTutor); }

@@ -40,7 +40,7 @@ Json PopupScene(bool withSlider = true) {
                   Obj("Sound", {image, ClickButton({Bind("/Settings", "SoundVolumeControl")})})}),
              Obj("Vibrate", {{{"type", "Toggle"}, {"onValueChanged", {Bind("/Settings", "vibrateToggleControl")}}}}),
              Obj("Tutor", {{{"type", "Toggle"}, {"onValueChanged", {Bind("/Settings", "TutorialToggleControl")}}}}),
-             Obj("MusicSlider", {{{"type", "Slider"}}})});
+             Obj("MusicSlider", {{{"type", "Slider"}, {"onValueChanged", {Bind("/Settings", "BGMSliderControl")}}}})});
     popup["children"][1]["active"] = false;
     return Json::array({AudioRig(), popup, Obj("Settings", {manager})});
 }
@@ -87,6 +87,26 @@ TEST_F(PopupTest, MissingMusicVolumePlaysAtOneWhileTheButtonShowsOff) {
     Popup().BGMVolumeControl();
     EXPECT_EQ(PrefKeys::BGMVolume.Get(), 1.0f);
     EXPECT_TRUE(Shows("Music", 0));
+}
+
+TEST_F(PopupTest, TheMusicSliderSetsTheVolumeHeardAndTheButtonFollowsIt) {
+    PrefKeys::BGMVolume.Set(0.6f);
+    Start();
+    Slider& slider = Get<Slider>("Popup/MusicSlider");
+    EXPECT_FLOAT_EQ(slider.Value(), 0.6f);
+    slider.SetValue(0.4f);
+    EXPECT_FLOAT_EQ(PrefKeys::BGMVolume.Get(), 0.4f);
+    EXPECT_FLOAT_EQ(Music().volume, 0.4f);
+    EXPECT_TRUE(Shows("Music", 0));
+    slider.SetValue(0);
+    EXPECT_EQ(Music().volume, 0.0f);
+    EXPECT_TRUE(Shows("Music", 1));
+    EXPECT_TRUE(Popup().BGmOn);
+    // The button from there switches the music on, and the slider shows it.
+    Popup().BGMVolumeControl();
+    EXPECT_EQ(slider.Value(), 1.0f);
+    EXPECT_EQ(Music().volume, 1.0f);
+    EXPECT_EQ(PrefKeys::BGMVolume.Get(), 1.0f);
 }
 
 TEST_F(PopupTest, TheSoundButtonSwitchesEveryEffectAllOrNothing) {

@@ -470,6 +470,28 @@ bool runExpectPlayedCount(Play& p, const Command& c) {
     return n == c.count || p.Fail("played " + std::to_string(n) + " time" + (n == 1 ? "" : "s"));
 }
 
+void parseExpectHeard(std::string_view rest, Command& c) {
+    const auto words = pathAndNumbers(rest, c, 1);
+    c.a = Whole(c.a, "clip name");
+    c.value = Bounded(words[0], 0, 1, "a volume from 0 to 1");
+}
+/// The clip plays now, and every source that plays it is heard at the volume (0 when muted).
+bool runExpectHeard(Play& p, const Command& c) {
+    std::string heard;
+    bool all = true;
+    p.GetEngine().ForEachObject(
+        [&](SceneObject& o) {
+            const auto* a = o.GetComponent<AudioSource>();
+            if (!a || !a->IsPlaying() || !o.ActiveInHierarchy() || !a->clip || a->clip->name != c.a) return;
+            const float volume = a->mute ? 0.0f : a->volume;
+            all = all && near(volume, c.value);
+            heard += (heard.empty() ? "" : ", ") + show(volume);
+        },
+        false);
+    if (heard.empty()) return p.Fail(c.a + " is not playing");
+    return all || p.Fail("it is heard at " + heard);
+}
+
 bool runExpectPlaying(Play& p, const Command& c) {
     std::vector<std::string> now;
     bool found = false;
@@ -695,6 +717,9 @@ constexpr ScriptCommandType kCommands[] = {
     {"expect-played-count", "expect-played-count N CLIP", "the clip has been started exactly N times", parseClipCount,
      runExpectPlayedCount},
     {"expect-playing", "expect-playing CLIP", "an audio source plays that clip now", clipArg, runExpectPlaying},
+    {"expect-heard", "expect-heard CLIP VOLUME",
+     "the clip plays now and every source playing it is heard at VOLUME (0 when muted)", parseExpectHeard,
+     runExpectHeard},
     {"expect-url", "expect-url URL", "that web address has been opened",
      [](std::string_view rest, Command& c) { c.a = Whole(rest, "web address"); }, runExpectUrl},
     {"expect-files", "expect-files DIR N",

@@ -13,7 +13,8 @@
 namespace fs::sdl {
 namespace {
 
-constexpr int kShapePixels = 128;  // long side of a drawn shape
+constexpr int kShapePixels = 128;      // long side of a drawn shape, at least
+constexpr int kMaxShapePixels = 1024;  // and at most
 // Text textures not used for this many frames are dropped once there are many of them.
 constexpr long long kTextKeepFrames = 120;
 constexpr std::size_t kTextTexturesKept = 256;
@@ -116,16 +117,22 @@ void SceneRenderer::Missing(const Sprite& sprite, const std::string& why) {
         DebugLog::Log("Sprite '" + name + "' cannot be drawn (" + why + "); showing a placeholder");
 }
 
-SceneRenderer::Texture* SceneRenderer::SpriteTexture(const SpriteRef& sprite, float aspect) {
+SceneRenderer::Texture* SceneRenderer::SpriteTexture(const SpriteRef& sprite, float aspect, float longSide) {
     // Round rectangles keep round corners: one picture per proportion, in steps of a quarter.
     float bucket = 1;
+    int shapePixels = kShapePixels;
     std::string key;
-    key.reserve(sprite->source.size() + 8);
+    key.reserve(sprite->source.size() + 16);
     key += static_cast<char>('0' + static_cast<int>(sprite->kind));
     key += sprite->source;
     if (sprite->kind == Sprite::Kind::Shape && sprite->source == "roundrect") {
         bucket = std::clamp(std::round(aspect * 4) / 4, 0.25f, 8.0f);
         key += '@' + std::to_string(static_cast<int>(bucket * 4));
+    }
+    if (sprite->kind == Sprite::Kind::Shape) {
+        // Drawn no smaller than half its size on screen (powers of two: a few pictures a shape).
+        while (shapePixels < kMaxShapePixels && shapePixels * 2 < longSide) shapePixels *= 2;
+        key += '#' + std::to_string(shapePixels);
     }
     if (auto it = sprites_.find(key); it != sprites_.end()) {
         it->second.lastUsed = frame_;
@@ -134,8 +141,8 @@ SceneRenderer::Texture* SceneRenderer::SpriteTexture(const SpriteRef& sprite, fl
     Texture t;
     switch (sprite->kind) {
         case Sprite::Kind::Shape: {
-            const int w = bucket >= 1 ? kShapePixels : std::max(8, static_cast<int>(kShapePixels * bucket));
-            const int h = bucket >= 1 ? std::max(8, static_cast<int>(kShapePixels / bucket)) : kShapePixels;
+            const int w = bucket >= 1 ? shapePixels : std::max(8, static_cast<int>(shapePixels * bucket));
+            const int h = bucket >= 1 ? std::max(8, static_cast<int>(shapePixels / bucket)) : shapePixels;
             if (auto p = DrawShape(sprite->source, w, h))
                 t = {FromSurface(surfaceOf(*p)), p->width, p->height};
             else
@@ -262,7 +269,8 @@ void SceneRenderer::DrawImage(const DrawView& view, const fs::DrawImage& image) 
     const auto [minY, maxY] = std::minmax({px[0].y, px[1].y, px[2].y, px[3].y});
     if (maxX < 0 || maxY < 0 || minX > view.pixels.x || minY > view.pixels.y) return;
 
-    Texture* tex = image.sprite && !plainRect(*image.sprite) ? SpriteTexture(image.sprite, width / height) : nullptr;
+    Texture* tex = image.sprite && !plainRect(*image.sprite) ? SpriteTexture(image.sprite, width / height, std::max(width, height))
+                                                              : nullptr;
     const SDL_Color c = ToSdl(image.color);
     ++counts_.images;
     const bool full = image.fillAmount >= 1;

@@ -52,7 +52,9 @@ private:
         int width = 0, height = 0;
         long long lastUsed = 0;
     };
-    Texture* SpriteTexture(const SpriteRef& sprite, float aspect);
+    /// `longSide`: the drawn size's longer side in pixels (0: unknown); shapes are drawn about
+    /// that large, so that a big card keeps crisp edges.
+    Texture* SpriteTexture(const SpriteRef& sprite, float aspect, float longSide = 0);
     Texture* TextTexture(const std::string& text, int pixels, int wrap, int align);
     Texture* Placeholder();
     Texture* Star();
