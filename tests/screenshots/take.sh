@@ -10,6 +10,8 @@ shift
 
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
 # A display number of our own: another run (or a developer's X server) may hold the usual ones.
+# The file of an earlier run goes first: Xvfb's shell empties it only once it has started.
+rm -f "$out.display"
 Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$out.display" 2>"$out.xvfb.log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
