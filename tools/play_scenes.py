@@ -321,10 +321,9 @@ def dress_up_scene(d):
         pictures.append(emoji("✨", (220, 220)))
 
     # The model, left of the middle.
-    if ordinary:
-        model_children = [layer("Hair", "hair.png", (0, 300), HEAD), layer("Face", "face.png", (0, 300), HEAD)]
-    else:
-        model_children = [picture("Head", (0, 290), "👧", 190)]
+    model_at = MODEL_AT if ordinary else (-200, -20)
+    head_y = 300 if ordinary else 245  # her neck inside the top
+    model_children = [layer("Hair", "hair.png", (0, head_y), HEAD), layer("Face", "face.png", (0, head_y), HEAD)]
     for name, at, size, start in d.get("under", []):
         model_children.append(picture(name, at, start, size))
     part_refs = []
@@ -338,7 +337,7 @@ def dress_up_scene(d):
         # Drawn in the order of the picture: the hat over the hair, the dress over the T-shirt.
         order = ["Hair", "Face", "Shorts", "Top", "Dress", "Shoes", "Accessory", "Hat"]
         model_children.sort(key=lambda o: order.index(o["name"]))
-    model = node("Model", MODEL_AT if ordinary else (-200, -20), None, model_children)
+    model = node("Model", model_at, None, model_children)
 
     # Category buttons down the left edge.
     buttons = []
@@ -421,11 +420,10 @@ def dress_up_scene(d):
     notice = no_video_popup("NoVideo")
 
     done = action_button("Done", (X + 80, -330), "✅", "Done", "/Switch", "LoadLevel", "Home")
-    if ordinary:
-        # Dressed: her eyes close in a smile.
-        head = (MODEL_AT[0] - done["position"][0], MODEL_AT[1] + 300 - done["position"][1])
-        k = HEAD[0] / 640
-        done["children"].append(layer("Happy", "happy.png", (head[0], head[1] + 20 * k), (280 * k, 80 * k)))
+    # Dressed: her eyes close in a smile.
+    head = (model_at[0] - done["position"][0], model_at[1] + head_y - done["position"][1])
+    k = HEAD[0] / 640
+    done["children"].append(layer("Happy", "happy.png", (head[0], head[1] + 20 * k), (280 * k, 80 * k)))
     # The child reads the pictures: a hand towards the buttons, a dress; the words are the parent's.
     intro = node("Intro", (X, 35), [rect(520, 300), image("shape:roundrect", [1, 1, 1, 0.85], False)],
                  [picture("Hand", (-110, 30), "👈", 130), picture("Dress", (80, 30), "👗", 150),
