@@ -46,15 +46,16 @@ struct DressUpVariant {
     RewardLockVariant locks{.iconOffsetX = -0.6f};
 };
 
-// The fields of both dress-up scenes in declared order: HEAD, the scene's own, then TAIL.
+// The fields and operations of both dress-up scenes, in declared order: HEAD, the scene's own
+// fields, LISTS, its own, then OPS.
 #define FS_DRESS_UP_HEAD                                                                                            \
     panel1, panel2, DownArrowBtn, UpArrowBtn, ParentObj, StarPart, DoneBtn, NextBtn, Panel3, panel4, DownArrowBtn1, \
         UpArrowBtn1, RewardPart
-#define FS_DRESS_UP_LISTS                                                                                        \
+#define FS_DRESS_UP_LISTS                                                                                         \
     ContentArr, MainPartArr, ContentArr1, ContentSpr, MainModelSpr, SpriteNosArr, ContentLimitArr, ModelCheckArr, \
         SpriteNosArr1, CountVal, isRewardAvailable, RewardButtons, AdPopups, RewardButtonParent, RewardLockID
-#define FS_DRESS_UP_OPS                                                                                          \
-    PropsClickFun, DownArrowClickFun, UpArrowClickFun, FirstBtnClick, PropsClickFun1, DownArrowClickFun1,        \
+#define FS_DRESS_UP_OPS                                                                                      \
+    PropsClickFun, DownArrowClickFun, UpArrowClickFun, FirstBtnClick, PropsClickFun1, DownArrowClickFun1,    \
         UpArrowClickFun1, OnBeginDrag, OnDrag, OnEndDrag, CheckRewardLocks, RewardButtonClick, PlayVideoAds, \
         VideoAdComplete
 
@@ -105,7 +106,7 @@ public:
     /// What the scene file must hold for the paging and the drops to stay inside the lists.
     void CheckSceneData(std::vector<std::string>& problems) const;
 
-    // Each scene names its fields itself (FS_DRESS_UP_FIELDS), so that the ordinary scene's two
+    // Each scene names its fields itself (FS_DRESS_UP_HEAD, _LISTS, _OPS), so that the ordinary scene's two
     // extra panels stand after RewardPart, where its scene data lists them.
     BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour), (), (), ())
 

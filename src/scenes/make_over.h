@@ -38,16 +38,17 @@ struct MakeOverVariant {
     int categoryWithoutDummy = -1;
 };
 
-// The fields of both make-over scenes in declared order: HEAD, the scene's own, TAIL, OPS.
-#define FS_MAKE_OVER_HEAD                                                                                          \
+// The fields and operations of both make-over scenes, in declared order: HEAD, the scene's own
+// fields, TAIL, its own, then OPS.
+#define FS_MAKE_OVER_HEAD                                                                                    \
     Models, Modelparts, Panel3Parts, ExtraParts, ModelPartsDummy, RunObjects, RunExtra, AnimObjs, AnimExtra, \
         ModelDummyParst1, panel3Setup, Panel3Top, Panel3Bottom, RunObj, Panel2
-#define FS_MAKE_OVER_TAIL                                                                                          \
+#define FS_MAKE_OVER_TAIL                                                                                      \
     curPanelIDS, DragCount, PanelPartsSprs, ModelPartsSprs, ExtraPartsSprs, DragSprs, Panel3Count, CurPanelID, \
         SetBrushColor, CheckExtrapartsImg, DragEnable, AnimTime, DummyParts, OnComplete
-#define FS_MAKE_OVER_OPS                                                                                          \
-    Panel2Enable, PanelBottomClick, PanelTopClick, BeginDragItem, OnDragItem, EndDragItem, LevelFinished, \
-        FillUpdate, HideDummy, HideDummyExtra
+#define FS_MAKE_OVER_OPS                                                                                              \
+    Panel2Enable, PanelBottomClick, PanelTopClick, BeginDragItem, OnDragItem, EndDragItem, LevelFinished, FillUpdate, \
+        HideDummy, HideDummyExtra
 
 class MakeOverScene : public Behaviour {
 public:
@@ -99,7 +100,7 @@ public:
     /// What the scene file must hold for every palette page and colouring to stay inside the lists.
     void CheckSceneData(std::vector<std::string>& problems) const;
 
-    // Each scene names its fields itself (FS_MAKE_OVER_HEAD, FS_MAKE_OVER_TAIL), so that the
+    // Each scene names its fields itself (FS_MAKE_OVER_HEAD, _TAIL, _OPS), so that the
     // ordinary scene's FinalPart and RewardPart stand after Panel2, where its scene data lists them.
     BOOST_DESCRIBE_CLASS(MakeOverScene, (Behaviour), (), (), ())
 

@@ -573,23 +573,23 @@ std::vector<std::string> Of(const char* type) {
     return names;
 }
 
-const std::vector<std::string> kDressUpHead{"panel1",  "panel2",  "DownArrowBtn",  "UpArrowBtn",  "ParentObj",
-                                            "StarPart", "DoneBtn", "NextBtn",       "Panel3",      "panel4",
+const std::vector<std::string> kDressUpHead{"panel1",        "panel2",      "DownArrowBtn", "UpArrowBtn", "ParentObj",
+                                            "StarPart",      "DoneBtn",     "NextBtn",      "Panel3",     "panel4",
                                             "DownArrowBtn1", "UpArrowBtn1", "RewardPart"};
 const std::vector<std::string> kDressUpLists{
-    "ContentArr",    "MainPartArr", "ContentArr1",       "ContentSpr",         "MainModelSpr",
-    "SpriteNosArr",  "ContentLimitArr", "ModelCheckArr", "SpriteNosArr1",      "CountVal",
-    "isRewardAvailable", "RewardButtons", "AdPopups",    "RewardButtonParent", "RewardLockID"};
-const std::vector<std::string> kMakeOverHead{"Models",     "Modelparts", "Panel3Parts", "ExtraParts",
-                                             "ModelPartsDummy", "RunObjects", "RunExtra", "AnimObjs",
-                                             "AnimExtra",  "ModelDummyParst1", "panel3Setup", "Panel3Top",
-                                             "Panel3Bottom", "RunObj", "Panel2"};
-const std::vector<std::string> kMakeOverTail{"curPanelIDS",   "DragCount",     "PanelPartsSprs", "ModelPartsSprs",
-                                             "ExtraPartsSprs", "DragSprs",     "Panel3Count",    "CurPanelID",
-                                             "SetBrushColor", "CheckExtrapartsImg", "DragEnable", "AnimTime",
-                                             "DummyParts",    "OnComplete"};
-const std::vector<std::string> kLocks{"isRewardAvailable", "RewardButtons", "AdPopups", "RewardButtonParent",
-                                      "RewardLockID", "LevelName"};
+    "ContentArr",        "MainPartArr",     "ContentArr1",   "ContentSpr",         "MainModelSpr",
+    "SpriteNosArr",      "ContentLimitArr", "ModelCheckArr", "SpriteNosArr1",      "CountVal",
+    "isRewardAvailable", "RewardButtons",   "AdPopups",      "RewardButtonParent", "RewardLockID"};
+const std::vector<std::string> kMakeOverHead{"Models",          "Modelparts",       "Panel3Parts", "ExtraParts",
+                                             "ModelPartsDummy", "RunObjects",       "RunExtra",    "AnimObjs",
+                                             "AnimExtra",       "ModelDummyParst1", "panel3Setup", "Panel3Top",
+                                             "Panel3Bottom",    "RunObj",           "Panel2"};
+const std::vector<std::string> kMakeOverTail{"curPanelIDS",    "DragCount",          "PanelPartsSprs", "ModelPartsSprs",
+                                             "ExtraPartsSprs", "DragSprs",           "Panel3Count",    "CurPanelID",
+                                             "SetBrushColor",  "CheckExtrapartsImg", "DragEnable",     "AnimTime",
+                                             "DummyParts",     "OnComplete"};
+const std::vector<std::string> kLocks{"isRewardAvailable",  "RewardButtons", "AdPopups",
+                                      "RewardButtonParent", "RewardLockID",  "LevelName"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> out;

@@ -61,9 +61,12 @@ TEST_F(PicturePlay, RubbingAnywhereOnTheDrawnFaceCountsAndBesideItNothing) {
         const char* where;
         float fx, fy;  // in halves of the skin's width and height, from its middle
         bool counts;
-    } cases[] = {{"left cheek", -0.85f, -0.1f, true}, {"right cheek", 0.85f, -0.1f, true},
-                 {"forehead", 0, 0.5f, true},        {"chin", 0, -0.85f, true},
-                 {"nose", 0, 0, true},               {"above the hair", 0, 1.6f, false},
+    } cases[] = {{"left cheek", -0.85f, -0.1f, true},
+                 {"right cheek", 0.85f, -0.1f, true},
+                 {"forehead", 0, 0.5f, true},
+                 {"chin", 0, -0.85f, true},
+                 {"nose", 0, 0, true},
+                 {"above the hair", 0, 1.6f, false},
                  {"beside the ear", 1.4f, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
                 std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
                 bool close = true;
                 for (int shift : {0, 8, 16})
-                    close = close && std::abs(channel(v, shift) - channel(static_cast<std::uint32_t>(edges), shift)) <= 8;
+                    close =
+                        close && std::abs(channel(v, shift) - channel(static_cast<std::uint32_t>(edges), shift)) <= 8;
                 if (!close) {
                     char got[8];
                     std::snprintf(got, sizeof got, "%06x", v & 0xFFFFFFu);
