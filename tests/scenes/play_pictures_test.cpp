@@ -1,6 +1,7 @@
 // The game's own dress-up and spa scene files played where a child sees things: the spa's tools
 // work wherever the drawn face is, the wand pops the pimple under the finger, a dress dropped
-// anywhere on the body lands over the T-shirt, and the tools that wait their turn look it.
+// anywhere on the body lands over the T-shirt, the tools that wait their turn look it, every
+// control stands in the tablet's view above the banner, and every button on show plays a cue.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/recording_services.h"
 #include "scene_play.h"
 #include "scenes/registration.h"
 #include "scenes/spa.h"
@@ -151,6 +153,45 @@ TEST_F(PicturePlay, EveryControlStandsInsideTheTabletViewAboveTheBanner) {
             EXPECT_GE(at.y - hh, kBannerTop) << o.Path();
         });
         EXPECT_GT(controls, 5);
+    }
+}
+
+TEST_F(PicturePlay, EveryButtonOnShowPlaysACueWhenTapped) {
+    // Each scene as it starts, then with a panel open: every button a child sees is tapped once,
+    // in a scene of its own.
+    const struct {
+        const char* scene;
+        std::vector<std::string> opened;  // a button that opens a panel ("" for the start)
+    } cases[] = {{"DressUp", {"", "Canvas/Categories/Tops", "Canvas/Categories/Accessories"}},
+                 {"XmasDressup", {"", "Canvas/Categories/Dresses", "Canvas/Categories/Extras"}},
+                 {"MakeOver", {"", "Canvas/Panel2/Lips"}},
+                 {"MakeOverTobra", {"", "Canvas/Panel2/Lips"}},
+                 {"RewardMenu", {""}}};
+    for (const auto& c : cases) {
+        for (const std::string& opened : c.opened) {
+            std::vector<std::string> buttons;
+            {
+                Engine look;
+                LoadFile(c.scene);
+                if (!opened.empty()) Click(opened);
+                Eng().ForEachObject(
+                    [&](SceneObject& o) {
+                        if (o.GetComponent<Button>() && o.Path().rfind("Settings", 0) != 0) buttons.push_back(o.Path());
+                    },
+                    false);
+            }
+            EXPECT_GE(buttons.size(), 2u) << c.scene << " " << opened;
+            for (const std::string& path : buttons) {
+                SCOPED_TRACE(std::string(c.scene) + " " + opened + " then " + path);
+                Engine fresh;
+                LoadFile(c.scene);
+                Wait(0.4);  // the sound manager finds its audio
+                if (!opened.empty()) Click(opened);
+                const std::size_t before = Recorded(Eng()).Plays().size();
+                Click(path);
+                EXPECT_GT(Recorded(Eng()).Plays().size(), before);
+            }
+        }
     }
 }
 
