@@ -244,6 +244,9 @@ def layout():
     wall_w = FULL_W / 2 - WINDOW
     wall = lambda name, side: picture(  # noqa: E731
         name, [side * (WINDOW + wall_w / 2), SHELF_Y], (wall_w, 320), "shape:rect", hit=True)
+    # The window's frame: a post at the inner edge of each wall.
+    post = lambda name, side: picture(  # noqa: E731
+        name, [side * (WINDOW + 12), SHELF_Y], (24, 320), "shape:rect", color="#b9835a")
     shop = node("Shop", [0, 0], None, [
         picture("Backdrop", [0, 0], (FULL_W, 1200), "shape:rect"),
         picture("Floor", [0, -380], (FULL_W, 340), "shape:rect"),
@@ -256,6 +259,8 @@ def layout():
         # The shop window's walls: in front of the shelf, behind what is dragged.
         wall("LeftWall", -1),
         wall("RightWall", 1),
+        post("LeftPost", -1),
+        post("RightPost", 1),
         arrow("LeftArrow", -ARROW_X, "emoji:◀️", 1, False),
         arrow("RightArrow", ARROW_X, "emoji:▶️", 0, True),
         node("CharStartPos", [-1400, -120]),

@@ -506,6 +506,22 @@ TEST_F(SceneTest, EveryControlOfTheStoresAndHomeStandsInTheTabletViewClearOfTheB
     ExpectControlsInView(Obj("Canvas"), Obj("Settings/SettingsBtn"), "Home");
 }
 
+TEST_F(SceneTest, BackdropsFloorAndCounterReachTheEdgesOfA21To9Screen) {
+    // 21:9 shows x within ±11.67 world units; the billing panel must hide the shop behind it.
+    constexpr float kWideHalfWidth = 10.0f * 21 / 9 / 2;
+    for (const auto& c : kStores) {
+        LoadStore(c.scene);
+        for (const char* path : {"Shop/Backdrop", "Shop/Floor", "Shop/Billing/Backdrop", "Shop/Billing/Counter"}) {
+            const Box b = BoxOf(Obj(path));
+            EXPECT_LE(b.left, -kWideHalfWidth) << c.scene << ": " << path;
+            EXPECT_GE(b.right, kWideHalfWidth) << c.scene << ": " << path;
+        }
+        const Box panel = BoxOf(Obj("Shop/Billing/Backdrop"));
+        EXPECT_LE(panel.bottom, -5.0f) << c.scene;
+        EXPECT_GE(panel.top, 5.0f) << c.scene;
+    }
+}
+
 TEST_F(SceneTest, TheShelfArrowsSitOnTheWallsNotOnAnItem) {
     for (const auto& c : kStores) {
         LoadStore(c.scene);
