@@ -560,6 +560,43 @@ TEST_F(SceneTest, TheShelfArrowsSitOnTheWallsNotOnAnItem) {
 
 // ---- Home --------------------------------------------------------------------------------
 
+/// True when one of the bindings plays a cue of the scene's sound manager.
+bool PlaysACue(const EventList& list) {
+    return std::any_of(list.bindings.begin(), list.bindings.end(), [](const EventBinding& b) {
+        const SceneObject* target = b.target.Get();
+        return target && target->GetComponent<SettingsManager>() && b.operation.ends_with("Snd");
+    });
+}
+
+/// Every button and pointer control under `root` plays a cue when touched.
+void ExpectEveryControlPlaysACue(SceneObject& root, const std::string& scene) {
+    std::vector<SceneObject*> stack{&root};
+    int controls = 0;
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(&o->Child(i));
+        if (const auto* button = o->GetComponent<Button>()) {
+            ++controls;
+            EXPECT_TRUE(PlaysACue(button->onClick)) << scene << ": " << o->Path();
+        }
+        if (const auto* trigger = o->GetComponent<EventTrigger>(); trigger && !trigger->pointerDown.bindings.empty()) {
+            ++controls;
+            EXPECT_TRUE(PlaysACue(trigger->pointerDown)) << scene << ": " << o->Path();
+        }
+    }
+    EXPECT_GE(controls, 4) << scene;
+}
+
+TEST_F(SceneTest, EveryButtonOfTheStoresTheCounterAndHomePlaysACue) {
+    for (const auto& c : kStores) {
+        LoadStore(c.scene);
+        ExpectEveryControlPlaysACue(Obj("Shop"), c.scene);
+    }
+    Load(SceneData("Home"));
+    ExpectEveryControlPlaysACue(Obj("Canvas"), "Home");
+}
+
 TEST_F(SceneTest, HomeStarsEveryStoreWhoseLevelKeyIsOne) {
     // Every other store finished; one key holds a value other than 1.
     for (std::size_t i = 0; i < std::size(kStores); ++i)
