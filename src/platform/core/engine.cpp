@@ -119,8 +119,8 @@ void Engine::StartPending() {
 
 namespace {
 // Drops the refs of destroyed behaviours once they are a quarter of the list.
-void pruneDead(std::vector<Ref<Behaviour>>& list, std::size_t dead) {
-    if (dead > 32 && dead * 4 > list.size()) std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
+void pruneDead(std::vector<ListedRef<Behaviour>>& list, std::size_t dead) {
+    if (dead > 32 && dead * 4 > list.size()) std::erase_if(list, [](const ListedRef<Behaviour>& r) { return !r; });
 }
 }  // namespace
 

@@ -228,8 +228,8 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;
     // Behaviours with an Update, and with an OnGUI, of their own, in creation order.
-    std::vector<Ref<Behaviour>> updating_;
-    std::vector<Ref<Behaviour>> drawingGui_;
+    std::vector<ListedRef<Behaviour>> updating_;
+    std::vector<ListedRef<Behaviour>> drawingGui_;
     std::vector<Ref<Behaviour>> toStart_;
     std::vector<DelayedCall> delayed_;
     std::vector<RunningSequence> sequences_;

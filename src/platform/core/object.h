@@ -31,6 +31,9 @@ public:
             std::memory_order_relaxed);
     }
 
+    /// Where the generation of `slot` is kept: the address stays valid for the whole run.
+    static const std::atomic<std::uint32_t>& GenerationOf(std::uint32_t slot) { return SlotAt(slot); }
+
 private:
     // Every slot's generation, odd while its object lives; read inline by every Ref. Scenes are
     // built on loader threads while the main thread tests liveness, so the table grows in chunks
@@ -99,6 +102,32 @@ private:
     T* ptr_ = nullptr;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
+};
+
+/// A Ref for the lists the engine walks every frame: it keeps where its object's generation is
+/// kept, so telling whether the object lives is one load (a Ref looks the slot up each time).
+/// Main thread only, as Ref; 8 bytes larger.
+template <class T>
+class ListedRef {
+public:
+    ListedRef() = default;
+    ListedRef(T* object) {
+        if (!object) return;
+        const Object* o = object;
+        ptr_ = object;
+        generation_ = &Object::GenerationOf(o->Slot());
+        expected_ = o->Generation();
+    }
+
+    T* Get() const { return generation_->load(std::memory_order_relaxed) == expected_ ? ptr_ : nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    // Empty, it reads a generation no object has (live ones are odd).
+    static constexpr std::atomic<std::uint32_t> kNone{0};
+    T* ptr_ = nullptr;
+    const std::atomic<std::uint32_t>* generation_ = &kNone;
+    std::uint32_t expected_ = 1;
 };
 
 /// A reference the scene data must set: declared once beside the field

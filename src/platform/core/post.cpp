@@ -12,12 +12,15 @@ bool PostQueue::Post(const WorkOwner& owner, Work work) {
     std::lock_guard lock(mutex_);
     if (closed_) return false;
     pending_.push_back({owner, std::move(work)});
+    anyPending_.store(true, std::memory_order_release);
     return true;
 }
 
 void PostQueue::Run() {
+    if (!anyPending_.load(std::memory_order_acquire)) return;
     {
         std::lock_guard lock(mutex_);
+        anyPending_.store(false, std::memory_order_relaxed);
         if (pending_.empty()) return;
         running_.swap(pending_);
     }
@@ -40,6 +43,7 @@ void PostQueue::Close() {
         std::lock_guard lock(mutex_);
         closed_ = true;
         dropped.swap(pending_);
+        anyPending_.store(false, std::memory_order_relaxed);
     }
 }
 

@@ -6,6 +6,7 @@
 // posts after the engine is gone is refused, and nothing it touches has been freed. Work runs
 // at the start of the next frame, in the order it was posted, unless its owner is gone by then.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,8 @@ private:
     std::vector<Entry> pending_;
     std::vector<Entry> running_;  // kept to reuse its storage
     bool closed_ = false;
+    // Set with pending_ under the lock: a frame with nothing posted takes no lock.
+    std::atomic<bool> anyPending_{false};
 };
 
 /// What other threads keep to post to an engine: holds its queue weakly.

@@ -42,20 +42,27 @@ inline float Mix(float a, float b, float f) {
     return a + (b - a) * f;
 }
 
-inline Vec3 Mix(Vec3 a, Vec3 b, float f) { return {Mix(a.x, b.x, f), Mix(a.y, b.y, f), Mix(a.z, b.z, f)}; }
+// The same per component, with the ends tested once.
+inline Vec3 Mix(Vec3 a, Vec3 b, float f) {
+    if (f == 1) return b;
+    if (f == 0) return a;
+    return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
+}
 
 struct Tween {
-    TweenId id = 0;
-    std::uint64_t ownerKey = 0;
-    Ref<SceneObject> owner;
+    // What every frame reads comes first.
+    ListedRef<SceneObject> owner;
     TweenKind kind = TweenKind::Move;
     Ease ease = Ease::Linear;
     LoopMode loop = LoopMode::None;
     bool live = true;
-    Vec3 from{}, to{};
-    double duration = 0;
     double elapsed = 0;  // game time since the start, reduced to the current pass for loops
+    double duration = 0;
+    double slack = 0;  // Slack(duration)
+    Vec3 from{}, to{};
     long long startFrame = 0;
+    TweenId id = 0;
+    std::uint64_t ownerKey = 0;
     // Most tweens send nothing: their messages stay out of the list the frame walks.
     struct Messages {
         TweenMessage onComplete;
@@ -86,6 +93,7 @@ public:
         t.from = r.kind == TweenKind::Move ? o->Position() : r.kind == TweenKind::Scale ? o->LocalScale() : r.from;
         t.to = r.to;
         t.duration = r.duration > 0 ? r.duration : 0;  // also NaN
+        t.slack = Slack(t.duration);
         t.startFrame = engine_.FrameCount();
         if (r.onComplete || r.onUpdate)
             t.messages = std::make_unique<Tween::Messages>(Tween::Messages{r.onComplete, r.onUpdate});
@@ -177,7 +185,7 @@ private:
             ended = t.loop == LoopMode::None;
             return 1;
         }
-        const double slack = Slack(d);
+        const double slack = t.slack;
         switch (t.loop) {
             case LoopMode::None:
                 if (t.elapsed >= d - slack) {
