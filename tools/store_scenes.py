@@ -511,14 +511,16 @@ def loading_screen():
                                      "fillAmount": 0, "raycastTarget": False}])
     bar = picture("Bar", [0, -300], (1000, 70), "shape:roundrect", color="#ffffff", children=[fill],
                   extra=[{"type": "LoadingProgressBar", "fill": "./Fill"}])
+    # The bar stays over the black overlay after the background goes, so that it fills on to
+    # the end of a load that took a frame or two.
     canvas = node("Canvas", None, None, [
         picture("BlackOverlay", None, full, "shape:rect", hit=True, active=False, color="#000000", children=[
             picture("Star", [0, 0], (120, 120), "emoji:⭐", extra=[spin(1.2)])]),
         picture("Background", None, full, "shape:rect", hit=True, active=False, color="#fde2ef", children=[
             picture("Picture", [0, 120], (360, 360), "emoji:👗", extra=[bounce()]),
             picture("Spinner", [300, 160], (150, 150), "emoji:🛍️", extra=[spin(1.5)]),
-            bar,
         ]),
+        bar,
     ], active=False)
     return node("LoadingScreen", None, [{"type": "LoadingScreen", "_canvas": "./Canvas",
                                          "_blackOverlay": "./Canvas/BlackOverlay",

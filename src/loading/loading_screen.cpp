@@ -170,12 +170,10 @@ void LoadingProgressBar::Update() {
     const LoadingScreen* screen = LoadingScreen::Instance();
     if (!screen || !fill) return;
     const float target = screen->ProgressFraction();
-    // A new load starts again from nothing; otherwise ease towards the progress, on real
-    // time so that a paused game still shows the bar move.
+    // A new load starts again from nothing; otherwise move towards the progress, on real time
+    // so that a paused game still shows the bar move.
     if (target < _shown) _shown = target;
-    const float step = std::min(1.0f, catchUp * fs::Engine::Current().UnscaledDeltaTime());
-    _shown += (target - _shown) * step;
-    if (target - _shown < 0.002f) _shown = target;
+    _shown = std::min(target, _shown + std::max(0.0f, fillSpeed) * fs::Engine::Current().UnscaledDeltaTime());
     fill->fillAmount = _shown;
 }
 

@@ -84,17 +84,20 @@ private:
     bool _surplus = false;       // a second screen, destroying itself
 };
 
-/// The bar of the loading screen: fills its image smoothly towards the registered screen's
-/// progress, so the fill never jumps and never runs backwards within one load.
+/// The bar of the loading screen: fills its image towards the registered screen's progress at
+/// a steady pace, so the fill never jumps and never runs backwards within one load. A real load
+/// is often over in a frame or two; the bar then fills on during the pause after it, which is
+/// why it sits on the canvas and not on the background (hidden as soon as the scene is in).
 class LoadingProgressBar final : public fs::Behaviour {
 public:
     FS_COMPONENT_TYPE()
     /// The image whose fill shows the progress.
     fs::Ref<fs::Image> fill;
-    /// How much of the way to the progress the bar closes each second.
-    float catchUp = 12;
+    /// How much of the bar it fills at most per second of real time: a whole bar within the
+    /// pause after a load, and fast enough to keep up with a fake wait.
+    float fillSpeed = 3;
 
-    BOOST_DESCRIBE_CLASS(LoadingProgressBar, (fs::Behaviour), (fill, catchUp), (), ())
+    BOOST_DESCRIBE_CLASS(LoadingProgressBar, (fs::Behaviour), (fill, fillSpeed), (), ())
 
 protected:
     void OnEnable() override;

@@ -241,7 +241,7 @@ TEST_F(LoadingTest, TheBarFillsSmoothlyAndNeverRunsBackWithinALoad) {
     Impl::LoadingScreen& screen = StartWithScreen();
     screen.ShowFakeLoadingScreen(1.0f, false);
     Frames(1);
-    auto* fill = engine.Find("LoadingScreen/Canvas/Background/Bar/Fill")->GetComponent<fs::Image>();
+    auto* fill = engine.Find("LoadingScreen/Canvas/Bar/Fill")->GetComponent<fs::Image>();
     float last = fill->fillAmount, biggestStep = 0;
     while (Active("LoadingScreen/Canvas/Background")) {
         Frames(1);
@@ -251,6 +251,55 @@ TEST_F(LoadingTest, TheBarFillsSmoothlyAndNeverRunsBackWithinALoad) {
     }
     EXPECT_GT(last, 0.9f);
     EXPECT_LT(biggestStep, 0.15f);
+}
+
+TEST_F(LoadingTest, DuringARealLoadTheBarFollowsTheLoadsProgressAndIsFullBeforeTheReveal) {
+    Write("Big", [] {
+        std::string objects = "[";
+        for (int i = 0; i < 3000; ++i)
+            objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) +
+                       R"(", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "shape:rect"}]})";
+        return objects + "]";
+    }());
+    Impl::LoadingScreen& screen = StartWithScreen();
+    engine.Loader().waitForParsing = false;
+    screen.LoadSceneAndShowLoadingScreen("Big", false);
+    auto* fill = engine.Find("LoadingScreen/Canvas/Bar/Fill")->GetComponent<fs::Image>();
+    Frames(60);  // the first second's wait: nothing loads yet
+    EXPECT_EQ(fill->fillAmount, 0.0f);
+    // While the scene is read and built off the main thread, the bar moves with its progress,
+    // never past it, never back, at most a twentieth of the bar a frame.
+    float last = 0, biggestStep = 0, duringLoad = 0;
+    int loadFrames = 0;
+    while (screen.Progress() < 100 && loadFrames < 200000) {
+        Frames(1);
+        ++loadFrames;
+        EXPECT_TRUE(Active("LoadingScreen/Canvas/Bar"));
+        EXPECT_GE(fill->fillAmount, last);
+        EXPECT_LE(fill->fillAmount, std::max(screen.ProgressFraction(), last) + 1e-6f);
+        biggestStep = std::max(biggestStep, fill->fillAmount - last);
+        last = fill->fillAmount;
+        if (screen.Progress() < 100) duringLoad = last;
+        std::this_thread::yield();
+    }
+    EXPECT_GT(duringLoad, 0.0f) << "the bar grew while the scene was still loading";
+    // The scene is in: the background goes, the bar fills on over the black overlay and is
+    // full before the screen is revealed.
+    Frames(1);
+    EXPECT_FALSE(Active("LoadingScreen/Canvas/Background"));
+    EXPECT_TRUE(Active("LoadingScreen/Canvas/Bar"));
+    float before = fill->fillAmount;
+    FramesUntil([&] {
+        EXPECT_GE(fill->fillAmount, before);
+        biggestStep = std::max(biggestStep, fill->fillAmount - before);
+        before = fill->fillAmount;
+        return fill->fillAmount == 1.0f || !screen.IsLoading();
+    });
+    EXPECT_EQ(fill->fillAmount, 1.0f);
+    EXPECT_TRUE(screen.IsLoading()) << "full before the reveal";
+    EXPECT_LE(biggestStep, 0.06f);
+    FramesUntil([&] { return !screen.IsLoading(); });
+    EXPECT_FALSE(Active("LoadingScreen/Canvas"));
 }
 
 // ---- Scene switches ----------------------------------------------------------------------
