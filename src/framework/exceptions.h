@@ -53,6 +53,7 @@ public:
 class InvalidCastException : public std::runtime_error {
 public:
     InvalidCastException() : std::runtime_error("The value cannot be read as that type.") {}
+    explicit InvalidCastException(const std::string& message) : std::runtime_error(message) {}
 };
 
 /// No constructor of the class takes the given argument list.

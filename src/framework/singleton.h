@@ -5,10 +5,14 @@
 // resources when there is one, otherwise a new object named after the class. By default the
 // instance survives scene loads.
 
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <system_error>
 
+#include "framework/exceptions.h"
 #include "framework/type_name.h"
+#include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
@@ -25,7 +29,8 @@ public:
     static S* UnSafeInstance() { return instance.Raw(); }
 
     /// Finds or makes the instance (under the class's lock). Null only when the template
-    /// carries no S; later calls try again.
+    /// carries no S; later calls try again. A resource "Singleton/<class name>" that is stored
+    /// but is no scene object is an InvalidCastException (and the lock is released).
     static S* GetInstance() {
         if (instance) return instance.Get();
         std::lock_guard lock(instanceLock);
@@ -37,8 +42,11 @@ public:
         }
         if (!instance) {
             const std::string name(SimpleName(TypeName<S>()));
-            if (const fs::SceneObject* original = engine.Loader().LoadResource("Singleton/" + name)) {
+            const std::string path = "Singleton/" + name;
+            if (const fs::SceneObject* original = engine.Loader().LoadResource(path)) {
                 instance = engine.Instantiate(*original).template GetComponent<S>();
+            } else if (StoredResource(path)) {
+                throw InvalidCastException("The resource '" + path + "' is not a scene object");
             } else {
                 instance = &engine.CreateObject(name).template AddComponent<S>();
             }
@@ -81,6 +89,13 @@ protected:
     static inline bool dontDestroyOnLoad = true;
 
 private:
+    // A resource file under that path, whatever it holds.
+    static bool StoredResource(const std::string& path) {
+        const auto file = fs::Assets::Resolve("resources/" + path + ".json");
+        std::error_code error;
+        return file && std::filesystem::is_regular_file(*file, error);
+    }
+
     static inline fs::Ref<S> instance;
     static inline std::mutex instanceLock;
 

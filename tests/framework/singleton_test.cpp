@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <string>
 
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
@@ -136,6 +141,69 @@ TEST_F(SingletonTest, WithoutDontDestroyOnLoadTheInstanceLastsOneScene) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(engine.FindObjectsOfType<Only<6>>(true).size(), 1u);
     EXPECT_EQ(second->Owner().OwnerScene(), &engine.ActiveScene());
+}
+
+// A folder of resources of the test's own, put in place of the assets folder while it lives.
+class OwnResources {
+public:
+    OwnResources() : before_(fs::Assets::Root()) {
+        dir_ = std::filesystem::temp_directory_path() / ("fs-singleton-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "resources" / "Singleton");
+        fs::Assets::SetRoot(dir_);
+    }
+    ~OwnResources() {
+        fs::Assets::SetRoot(before_);
+        std::filesystem::remove_all(dir_);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / "resources" / "Singleton" / (name + ".json")) << text;
+    }
+
+private:
+    std::filesystem::path before_, dir_;
+};
+
+TEST_F(SingletonTest, AStoredTemplateThatIsNoSceneObjectIsATypeMismatchAndTheLockIsReleased) {
+    Register<7>();
+    OwnResources resources;
+    resources.Write("Only<7>", "[1, 2, 3]");
+    try {
+        Only<7>::Instance();
+        ADD_FAILURE() << "no type-mismatch error";
+    } catch (const InvalidCastException& e) {
+        EXPECT_NE(std::string(e.what()).find("Singleton/Only<7>"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(engine.FindObjectsOfType<Only<7>>(true).empty());
+    EXPECT_EQ(engine.Find("Only<7>"), nullptr);
+    // Another caller gets the same error instead of waiting for a lock left held.
+    auto second = std::async(std::launch::async, [] {
+        try {
+            Only<7>::Instance();
+        } catch (const InvalidCastException&) {
+            return true;
+        }
+        return false;
+    });
+    ASSERT_EQ(second.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(second.get());
+}
+
+TEST_F(SingletonTest, ATemplateCarryingAnotherClassLeavesNoInstanceAndTheNextCallTriesAgain) {
+    Register<8>();
+    Register<9>();
+    OwnResources resources;
+    resources.Write("Only<8>", R"({"name": "Other", "components": [{"type": "Only9"}]})");
+    EXPECT_EQ(Only<8>::Instance(), nullptr);
+    EXPECT_EQ(Only<8>::Instance(), nullptr);
+    EXPECT_TRUE(engine.FindObjectsOfType<Only<8>>(true).empty());
+    // Each call copied the template again, and the copies are of the other class.
+    int copies = 0;
+    engine.ForEachObject([&](fs::SceneObject& o) { copies += o.Name() == "Other"; }, true);
+    EXPECT_EQ(copies, 2);
+    // The other class keeps its own single instance: the second copy goes at the frame's end.
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(engine.FindObjectsOfType<Only<9>>(true).size(), 1u);
+    EXPECT_TRUE(engine.FindObjectsOfType<Only<8>>(true).empty());
 }
 
 }  // namespace
