@@ -5,15 +5,13 @@
 // SDK's own, and every event is handed to the main thread and raised there at the start of
 // the next frame, in the order the SDK raised it.
 
-#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
+
+#include "platform/core/callback.h"
 
 namespace fs::adsdk {
 
@@ -92,62 +90,9 @@ struct Reward {
 
 // ---- Events -------------------------------------------------------------------------------
 
-/// An ad's event: handlers subscribed and raised on the main thread only. A raise calls the
-/// handlers subscribed when it began, in subscription order; a handler may subscribe or
-/// unsubscribe others (or itself) meanwhile.
-template <class... Args>
-class AdEvent {
-public:
-    using Handler = std::function<void(Args...)>;
-    using Token = std::uint64_t;
-
-    /// Appends `handler`; the token unsubscribes exactly this subscription.
-    Token Subscribe(Handler handler) {
-        if (!handler) return 0;
-        entries_.push_back({++next_, std::move(handler), true});
-        return next_;
-    }
-    void Unsubscribe(Token token) {
-        for (auto& e : entries_)
-            if (e.token == token && e.alive) {
-                e.alive = false;
-                ++dead_;
-                break;
-            }
-        Compact();
-    }
-    std::size_t Count() const { return entries_.size() - dead_; }
-    void Clear() {
-        for (auto& e : entries_)
-            if (e.alive) e.alive = false, ++dead_;
-        Compact();
-    }
-    void Raise(Args... args) {
-        ++raising_;
-        const std::size_t n = entries_.size();
-        // Entries are only marked while a raise runs, never moved or freed under a handler.
-        for (std::size_t i = 0; i < n; ++i)
-            if (entries_[i].alive) entries_[i].handler(args...);
-        --raising_;
-        Compact();
-    }
-
-private:
-    struct Entry {
-        Token token;
-        Handler handler;
-        bool alive;
-    };
-    void Compact() {
-        if (raising_ || !dead_) return;
-        std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
-        dead_ = 0;
-    }
-    std::deque<Entry> entries_;  // a subscription made by a handler leaves the others in place
-    Token next_ = 0;
-    std::size_t dead_ = 0;
-    int raising_ = 0;
-};
+// An ad's events are the engine's one event type (platform/core/callback.h): raised on the main
+// thread, a raise calls the handlers subscribed when it began, in subscription order; keep the
+// fs::Action you subscribed to unsubscribe it.
 
 // ---- Ads ----------------------------------------------------------------------------------
 
@@ -170,10 +115,10 @@ public:
     /// Removes the ad (from the screen too); its pending events are dropped.
     void Destroy();
 
-    AdEvent<> OnAdLoaded;
-    AdEvent<const LoadAdError&> OnAdFailedToLoad;
-    AdEvent<> OnAdOpening;
-    AdEvent<> OnAdClosed;
+    fs::Event<> OnAdLoaded;
+    fs::Event<const LoadAdError&> OnAdFailedToLoad;
+    fs::Event<> OnAdOpening;
+    fs::Event<> OnAdClosed;
 
     enum class Kind { Banner, Interstitial, Rewarded };
     Kind GetKind() const { return kind_; }
@@ -219,7 +164,7 @@ public:
     /// As InterstitialAd::Show. Loads again after each show with LoadAd.
     bool Show();
     /// Raised once the viewer has watched the video to its end.
-    AdEvent<const Reward&> OnUserEarnedReward;
+    fs::Event<const Reward&> OnUserEarnedReward;
 };
 
 }  // namespace fs::adsdk

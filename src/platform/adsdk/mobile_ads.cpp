@@ -70,21 +70,45 @@ bool RewardedAd::Show() { return sdk_ && !Destroyed() && sdk_->Show(*this); }
 
 // ---- The SDK ------------------------------------------------------------------------------
 
-MobileAds::MobileAds() : engine_(&Engine::Current()) { engine_->Events().AddLayer(*this, kOverlayLayer); }
+MobileAds::MobileAds()
+    : engine_(&Engine::Current()), clock_(&engine_->OutsideClock()), target_(engine_->Target()) {
+    engine_->Events().AddLayer(*this, kOverlayLayer);
+}
+
+void MobileAds::SetTiming(Timing timing) {
+    timing_ = timing;
+    if (timing == Timing::Wall) {
+        if (!ownClock_) ownClock_ = std::make_unique<WallClock>();
+        clock_ = ownClock_.get();
+    } else {
+        clock_ = &engine_->OutsideClock();
+    }
+}
 
 bool MobileAds::TakePress(Vec2 screen) {
     const Vec2 size = engine_->ScreenSize();
     return AdPress(*this, size, {screen.x, size.y - screen.y});
 }
 
+std::string MobileAds::Covering(Vec2 screen) const {
+    if (const FullScreenAd* ad = FullScreen())
+        return ad->kind == FullScreenAd::Kind::Rewarded ? "the rewarded video" : "the interstitial";
+    const Vec2 size = engine_->ScreenSize();
+    const Vec2 at{screen.x, size.y - screen.y};
+    for (const BannerView* b : VisibleBanners())
+        if (AdLayout::Banner(size, b->Position() == AdPosition::Top).Contains(at)) return "the banner";
+    return {};
+}
+
 MobileAds::~MobileAds() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        WakeThread();
     }
-    wake_.notify_all();
-    settled_.notify_all();
     if (thread_.joinable()) thread_.join();
+    jobs_.clear();  // their waits, while the clock is there
+    held_.clear();
     // Handles the game still holds outlive the SDK as destroyed ads.
     for (auto& [id, weak] : ads_)
         if (const auto ad = weak.lock()) {
@@ -94,12 +118,7 @@ MobileAds::~MobileAds() {
         }
 }
 
-double MobileAds::Now() const {
-    if (timing_ == Timing::Frames) return engine_->RealClock();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
-}
-
-void MobileAds::Initialize(RequestConfiguration configuration, std::function<void()> onComplete) {
+void MobileAds::Initialize(RequestConfiguration configuration, fs::Action<> onComplete) {
     configuration_ = configuration;
     initialized_ = true;
     onInitialized_ = std::move(onComplete);
@@ -193,6 +212,7 @@ bool MobileAds::CloseFullScreen() {
         };
         // Still waiting on the SDK's thread: closed before the end, nothing is earned.
         if (const auto it = std::find_if(jobs_.begin(), jobs_.end(), isReward); it != jobs_.end()) {
+            if (it->order == waitingOrder_) WakeThread();  // its wait goes with it
             jobs_.erase(it);
             std::make_heap(jobs_.begin(), jobs_.end(), Later);
         }
@@ -211,37 +231,91 @@ bool MobileAds::CloseFullScreen() {
 
 bool MobileAds::Later(const Job& a, const Job& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
 
+void MobileAds::StartThread() {
+    if (kThreads && !thread_.joinable() && !stop_) thread_ = std::thread([this] { Run(); });
+}
+
+void MobileAds::WakeThread() {
+    if (waitingOn_) clock_->Wake(waitingOn_);
+    wake_.notify_all();
+}
+
 void MobileAds::Schedule(double due, Raised event, bool hold) {
-    {
-        std::lock_guard lock(mutex_);
-        if (kThreads && !thread_.joinable() && !stop_) thread_ = std::thread([this] { Run(); });
-        jobs_.push_back({due, nextOrder_++, event, hold});
-        std::push_heap(jobs_.begin(), jobs_.end(), Later);
-    }
-    wake_.notify_one();
+    std::lock_guard lock(mutex_);
+    StartThread();
+    // The deadline is expected here, on the requesting thread, so that the frame reaching it
+    // waits for its event whatever the SDK's thread is doing meanwhile.
+    jobs_.push_back({due, nextOrder_, event, hold, kThreads ? clock_->Expect(due) : ClockWait{}});
+    const std::uint64_t order = nextOrder_++;
+    std::push_heap(jobs_.begin(), jobs_.end(), Later);
+    // The thread waits for the soonest job: a new soonest one wakes it to wait for that.
+    if (jobs_.front().order == order) WakeThread();
 }
 
 void MobileAds::FloodFromSdkThread(const Ad& ad, std::uint32_t count) {
-    {
-        std::lock_guard lock(mutex_);
-        if (kThreads && !thread_.joinable() && !stop_) thread_ = std::thread([this] { Run(); });
-        floodAd_ = ad.id_;
-        flood_ += count;
-    }
-    wake_.notify_one();
+    std::lock_guard lock(mutex_);
+    StartThread();
+    floodAd_ = ad.id_;
+    flood_ += count;
+    WakeThread();
 }
 
 void MobileAds::Run() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        if (stop_) return;
-        if (RunDue()) continue;
-        settled_.notify_all();
-        if (timing_ == Timing::Wall && !jobs_.empty())
-            wake_.wait_until(lock, wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                    std::chrono::duration<double>(jobs_.front().due)));
-        else
+    while (!stop_) {
+        if (flood_ > 0) {
+            --flood_;
+            Emit({.ad = floodAd_, .kind = EventKind::Loaded});
+            continue;
+        }
+        if (jobs_.empty()) {
             wake_.wait(lock);
+            continue;
+        }
+        Job& soonest = jobs_.front();
+        ClockWait wait = std::move(soonest.wait);
+        waitingOn_ = wait.Id();
+        waitingOrder_ = soonest.order;
+        lock.unlock();
+        ClockTurn turn = wait.Wait();
+        lock.lock();
+        const std::uint64_t order = std::exchange(waitingOrder_, 0);
+        waitingOn_ = 0;
+        if (turn) {
+            RaiseDue(lock);  // within the turn: the frame that reached the deadline waits for it
+            continue;
+        }
+        // Woken: a sooner job, a removed one, a flood or the end. The wait stands for its job.
+        if (wait.Pending())
+            for (Job& j : jobs_)
+                if (j.order == order) {
+                    j.wait = std::move(wait);
+                    break;
+                }
+    }
+}
+
+void MobileAds::Step(float, float) {
+    if constexpr (!kThreads) {
+        std::unique_lock lock(mutex_);
+        for (; flood_ > 0; --flood_) Emit({.ad = floodAd_, .kind = EventKind::Loaded});
+        RaiseDue(lock);
+    }
+}
+
+void MobileAds::RaiseDue(std::unique_lock<std::mutex>&) {
+    // Everything due by now, soonest first, so that the order never depends on which wait the
+    // thread happened to be in.
+    const double now = clock_->Now();
+    while (!jobs_.empty() && jobs_.front().due <= now) {
+        std::pop_heap(jobs_.begin(), jobs_.end(), Later);
+        Job job = std::move(jobs_.back());
+        jobs_.pop_back();
+        job.wait.Cancel();
+        if (job.holdUntilClose)
+            held_.push_back(std::move(job));
+        else
+            Emit(job.event);
     }
 }
 
@@ -273,24 +347,7 @@ void MobileAds::Emit(const Raised& event) {
         incoming_.push_back(event);
     }
     // One piece of posted work carries every event handed over until it runs.
-    if (first) engine_->Post({}, [this] { Deliver(); });
-}
-
-void MobileAds::Step(float, float) {
-    if constexpr (!kThreads) {
-        // No thread of its own: what fell due is handed over here, as the thread would.
-        std::lock_guard lock(mutex_);
-        if (timing_ == Timing::Frames) clock_ = engine_->RealClock();
-        while (!stop_ && RunDue()) {
-        }
-        return;
-    }
-    if (timing_ != Timing::Frames) return;
-    std::unique_lock lock(mutex_);
-    clock_ = engine_->RealClock();
-    if (!thread_.joinable() || ((jobs_.empty() || jobs_.front().due > clock_) && flood_ == 0)) return;
-    wake_.notify_one();
-    settled_.wait(lock, [&] { return stop_ || ((jobs_.empty() || jobs_.front().due > clock_) && flood_ == 0); });
+    if (first) target_.Post({}, [this] { Deliver(); });
 }
 
 // ---- The main thread ----------------------------------------------------------------------

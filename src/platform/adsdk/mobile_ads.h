@@ -7,12 +7,12 @@
 // over (a queue that keeps its storage) and raised on the main thread at the start of the
 // next frame, in the order raised; ad state (loaded or not) changes only then.
 //
-// Time. With Timing::Frames (the default) the SDK's clock is the engine's real clock: every
-// frame the SDK is told the time and whatever fell due is raised before the frame ends, so
-// a headless run repeats frame for frame. With Timing::Wall the SDK's thread keeps its own
-// steady clock and raises events whenever they fall due, as a real SDK does.
+// Time. A load's latency and a video's length run on the engine's outside clock
+// (Engine::OutsideClock): headless that is the engine's real-time clock, and the frame that
+// reaches a deadline waits for the SDK's thread to have raised what fell due, so a run repeats
+// frame for frame; on the desktop it is wall time. Timing::Wall gives the SDK a wall clock of
+// its own (for tests of the hand-over while frames run freely).
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -28,6 +28,8 @@
 #include "platform/adsdk/ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/event_system.h"
+#include "platform/core/platform_clock.h"
+#include "platform/core/post.h"
 
 namespace fs::adsdk {
 
@@ -78,7 +80,7 @@ public:
     /// Keeps `configuration` for every request from now on; `onComplete` runs on the main
     /// thread once the SDK's thread reports it ready. A request made while the configuration
     /// is not child-directed (or before this call) is refused with NotChildDirected.
-    void Initialize(RequestConfiguration configuration, std::function<void()> onComplete);
+    void Initialize(RequestConfiguration configuration, fs::Action<> onComplete);
     bool Initialized() const { return initialized_; }
     const RequestConfiguration& Configuration() const { return configuration_; }
 
@@ -108,15 +110,17 @@ public:
 
     // ---- Time and threads ---------------------------------------------------------------------
     /// Before the first ad or initialisation only.
-    void SetTiming(Timing timing) { timing_ = timing; }
+    void SetTiming(Timing timing);
     Timing GetTiming() const { return timing_; }
     /// The SDK's clock, seconds.
-    double Now() const;
-    /// Frames timing: tells the SDK the time and waits until it has raised what fell due.
+    double Now() const { return clock_->Now(); }
+    /// With threads nothing: the clock hands the SDK's thread its turns. A build without
+    /// threads hands over here what fell due, as the thread would.
     void Step(float gameDt, float realDt) override;
     /// The overlay layer of pointer input: a press on a banner or anywhere on a full-screen ad
     /// is the SDK's (see AdPress).
     bool TakePress(Vec2 screen) override;
+    std::string Covering(Vec2 screen) const override;
 
     /// Events raised on the main thread so far.
     std::uint64_t EventsDelivered() const { return delivered_; }
@@ -142,6 +146,7 @@ private:
         std::uint64_t order = 0;
         Raised event;
         bool holdUntilClose = false;  // a reward raised only once its video is closed
+        ClockWait wait;               // expected where the job is made; empty while waited for
     };
 
     std::uint32_t NextId() { return nextAd_++; }
@@ -154,9 +159,10 @@ private:
     void Load(Ad& ad);
     bool Show(Ad& ad);
     void Schedule(double due, Raised event, bool hold = false);
+    void StartThread();  // with mutex_ held
+    void WakeThread();   // with mutex_ held
     void Run();
-    /// Carries out one piece of work that is due (under mutex_); false when none is.
-    bool RunDue();
+    void RaiseDue(std::unique_lock<std::mutex>& lock);
     void Emit(const Raised& event);
     void Deliver();
     void Dispatch(const Raised& event);
@@ -165,12 +171,14 @@ private:
     Engine* engine_;
     RequestConfiguration configuration_;
     bool initialized_ = false;
-    std::function<void()> onInitialized_;
+    fs::Action<> onInitialized_;
     std::map<std::string, UnitSettings, std::less<>> units_;
     double defaultLatency_ = kDefaultLatency;
     RewardOrder rewardOrder_ = RewardOrder::BeforeClose;
     Timing timing_ = Timing::Frames;
-    std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
+    std::unique_ptr<WallClock> ownClock_;  // Timing::Wall; outlives the waits below
+    PlatformClock* clock_;
+    PostTarget target_;
 
     // Main thread.
     std::unordered_map<std::uint32_t, std::weak_ptr<Ad>> ads_;  // held while an event of it is raised
@@ -182,11 +190,12 @@ private:
 
     // The SDK's thread and what it shares, under mutex_.
     std::mutex mutex_;
-    std::condition_variable wake_, settled_;
+    std::condition_variable wake_;  // the thread, when it has no job to wait for
     std::vector<Job> jobs_;  // a heap, soonest first
     std::vector<Job> held_;  // rewards waiting for their close
     std::uint64_t nextOrder_ = 0;
-    double clock_ = 0;  // Frames timing: the time the main thread last gave
+    std::uint64_t waitingOn_ = 0;     // the clock wait the thread is in, 0 for none
+    std::uint64_t waitingOrder_ = 0;  // and the job it belongs to
     bool stop_ = false;
     std::uint32_t floodAd_ = 0, flood_ = 0;
     std::thread thread_;

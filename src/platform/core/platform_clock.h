@@ -14,6 +14,7 @@
 // Headless, the frame that reaches the deadline waits until the turn has ended before it runs
 // posted work, so the event runs in that frame whatever the threads' timing.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -31,7 +32,8 @@ class PlatformClock;
 class ClockTurn {
 public:
     ClockTurn() = default;
-    ClockTurn(ClockTurn&& o) noexcept : clock_(std::exchange(o.clock_, nullptr)), reached_(o.reached_) {}
+    ClockTurn(ClockTurn&& o) noexcept
+        : clock_(std::exchange(o.clock_, nullptr)), reached_(o.reached_), woken_(o.woken_) {}
     ClockTurn& operator=(ClockTurn&& o) noexcept;
     ClockTurn(const ClockTurn&) = delete;
     ClockTurn& operator=(const ClockTurn&) = delete;
@@ -43,9 +45,12 @@ public:
 
 private:
     friend class PlatformClock;
-    ClockTurn(PlatformClock* clock, bool reached) : clock_(clock), reached_(reached) {}
+    friend class ClockWait;
+    ClockTurn(PlatformClock* clock, bool reached, bool woken)
+        : clock_(clock), reached_(reached), woken_(woken) {}
     PlatformClock* clock_ = nullptr;  // set while a stepped clock waits for this turn
     bool reached_ = false;
+    bool woken_ = false;  // ended early by Wake: the wait still stands
 };
 
 /// A deadline expected on a clock, to be waited for once (on any thread). Dropped unwaited, it
@@ -60,8 +65,13 @@ public:
     ~ClockWait() { Cancel(); }
 
     double Deadline() const { return deadline_; }
-    /// Blocks until the clock reaches the deadline (or stops: the turn then reads false).
+    /// Names this wait for PlatformClock::Wake.
+    std::uint64_t Id() const { return id_; }
+    /// Blocks until the clock reaches the deadline (or stops: the turn then reads false), or
+    /// until the wait is woken (the turn reads false too, and the wait still stands: Pending).
     ClockTurn Wait();
+    /// Expected and not yet over: not waited for, or woken before its deadline.
+    bool Pending() const { return clock_ != nullptr; }
     void Cancel();
 
 private:
@@ -83,9 +93,16 @@ public:
     ClockTurn WaitUntil(double deadline) { return Expect(deadline).Wait(); }
     /// Wakes every waiter for good; later waits return at once, false.
     virtual void Stop() = 0;
+    /// Any thread: the wait `id` (ClockWait::Id), being waited for now or next, returns early
+    /// and still stands, its deadline still expected. What a service thread waiting for its
+    /// soonest deadline needs when a sooner one comes (or it is told to stop). Nothing once
+    /// the wait is over.
+    virtual void Wake(std::uint64_t id) = 0;
 
 protected:
-    static ClockTurn MakeTurn(PlatformClock* heldBy, bool reached) { return ClockTurn(heldBy, reached); }
+    static ClockTurn MakeTurn(PlatformClock* heldBy, bool reached, bool woken = false) {
+        return ClockTurn(heldBy, reached, woken);
+    }
     virtual std::uint64_t Register(double deadline) = 0;
     /// Blocks until `deadline` of wait `id` is reached or the clock stops.
     virtual ClockTurn Wait(std::uint64_t id, double deadline) = 0;
@@ -102,14 +119,18 @@ public:
     WallClock() : start_(std::chrono::steady_clock::now()) {}
     double Now() const override;
     void Stop() override;
+    void Wake(std::uint64_t id) override;
 
 private:
-    std::uint64_t Register(double) override { return 1; }
+    std::uint64_t Register(double) override;
     ClockTurn Wait(std::uint64_t id, double deadline) override;
+    void Cancel(std::uint64_t id) override;
 
     std::chrono::steady_clock::time_point start_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::map<std::uint64_t, bool> waits_;  // waits not over, by id: woken
+    std::uint64_t nextId_ = 1;
     bool stopped_ = false;
 };
 
@@ -120,23 +141,32 @@ class SteppedClock final : public PlatformClock {
 public:
     double Now() const override;
     void Stop() override;
+    void Wake(std::uint64_t id) override;
     void Advance(double now);
 
 private:
+    struct Expected {
+        double deadline = 0;
+        bool woken = false;
+    };
     std::uint64_t Register(double deadline) override;
     ClockTurn Wait(std::uint64_t id, double deadline) override;
     void Cancel(std::uint64_t id) override;
     void EndTurn() override;
     bool Settled() const;  // with the mutex held
+    void Recount();        // with the mutex held
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;     // waiters
     std::condition_variable settled_;  // Advance
-    double now_ = 0;
-    std::map<std::uint64_t, double> expected_;  // waits not yet woken, by id
+    std::atomic<double> now_{0};       // written under the lock while anything waits
+    std::map<std::uint64_t, Expected> expected_;  // waits whose deadline has not had its turn
     std::uint64_t nextId_ = 1;
     std::size_t turns_ = 0;  // turns not ended
     bool stopped_ = false;
+    // Waits expected plus turns not ended, readable without the lock: a frame in which no
+    // service waits on the clock takes no lock.
+    std::atomic<std::size_t> busy_{0};
 };
 
 }  // namespace fs

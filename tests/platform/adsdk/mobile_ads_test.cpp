@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/adsdk/ad_screen.h"
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/core/engine.h"
+#include "platform/core/platform_clock.h"
+#include "platform/core/platform_services.h"
 
 namespace fs::adsdk {
 namespace {
@@ -107,6 +110,38 @@ TEST_F(AdsTest, ALoadEndsAfterItsLatencyAtTheFrameAfter) {
     EXPECT_FALSE(ad->IsLoaded());
     Seconds(0.1);
     EXPECT_EQ(journal, std::vector<std::string>{"i:loaded"});
+    EXPECT_TRUE(ad->IsLoaded());
+}
+
+// Services whose outside world keeps a clock the test moves by hand.
+class HandClockServices final : public PlatformServices {
+public:
+    explicit HandClockServices(SteppedClock& clock) : clock_(clock) {}
+    void OpenURL(const std::string&) override {}
+    void OnPlay(const AudioSource&, const AudioClip&, bool) override {}
+    void OnStop(const AudioSource&) override {}
+    void OnPause(const AudioSource&, bool) override {}
+    PlatformClock* OutsideClock() override { return &clock_; }
+
+private:
+    SteppedClock& clock_;
+};
+
+TEST(AdsClockTest, ALoadsLatencyRunsOnThePlatformsClockNotOnFrames) {
+    SteppedClock world;
+    Engine engine(std::make_unique<HandClockServices>(world));
+    MobileAds& sdk = engine.System<MobileAds>();
+    sdk.Initialize(RequestConfiguration::ChildDirected(), [] {});
+    sdk.SetDefaultLatency(0.5);
+    auto ad = sdk.CreateBannerView("b", AdSize::SmartBanner(), AdPosition::Bottom);
+    ad->LoadAd(AdRequest::Builder().Build());
+    for (int i = 0; i < 120; ++i) engine.Step(kDt);  // two seconds of frames, no time outside
+    EXPECT_FALSE(ad->IsLoaded());
+    world.Advance(0.4);
+    engine.Step(kDt);
+    EXPECT_FALSE(ad->IsLoaded());
+    world.Advance(0.5);  // returns once the SDK's thread has raised what fell due
+    engine.Step(kDt);
     EXPECT_TRUE(ad->IsLoaded());
 }
 
@@ -254,14 +289,15 @@ TEST_F(AdsTest, HandlesOutliveTheirSdk) {
 }
 
 TEST_F(AdsTest, AHandlerMayUnsubscribeAndSubscribeWhileRaised) {
-    AdEvent<> event;
+    fs::Event<> event;
     std::vector<int> calls;
-    AdEvent<>::Token first = 0;
-    first = event.Subscribe([&] {
+    fs::Action<> first;
+    first = [&] {
         calls.push_back(1);
         event.Unsubscribe(first);
         event.Subscribe([&] { calls.push_back(3); });
-    });
+    };
+    event.Subscribe(first);
     event.Subscribe([&] { calls.push_back(2); });
     event.Raise();
     event.Raise();

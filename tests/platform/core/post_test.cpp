@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -152,6 +153,35 @@ TEST(ThreadsClock, AServiceThreadActsInTheFrameThatReachesItsDeadline) {
         for (int frame = 0; frame < 10; ++frame) engine.Step(0.1f);
         sdk.join();
         EXPECT_EQ(postedIn, 5) << "run " << run;
+    }
+}
+
+TEST(ThreadsClock, AWokenWaitStillStandsAndActsInTheFrameThatReachesItsDeadline) {
+    // A service thread waiting for a late deadline is woken to take a sooner one; its first
+    // wait keeps its deadline and still lands in its own frame.
+    for (int run = 0; run < 20; ++run) {
+        Engine engine;
+        PlatformClock& clock = engine.OutsideClock();
+        const PostTarget target = engine.Target();
+        ClockWait late = clock.Expect(0.75);
+        ClockWait soon = clock.Expect(0.25);
+        const std::uint64_t lateId = late.Id();
+        long long lateIn = -1, soonIn = -1;
+        std::atomic<bool> waiting{false};
+        std::thread sdk([&] {
+            waiting = true;
+            ClockTurn first = late.Wait();
+            EXPECT_FALSE(first);
+            EXPECT_TRUE(late.Pending());
+            if (auto turn = soon.Wait()) target.Post({}, [&] { soonIn = Engine::Current().FrameCount(); });
+            if (auto turn = late.Wait()) target.Post({}, [&] { lateIn = Engine::Current().FrameCount(); });
+        });
+        while (!waiting) std::this_thread::yield();
+        clock.Wake(lateId);
+        for (int frame = 0; frame < 10; ++frame) engine.Step(0.1f);
+        sdk.join();
+        EXPECT_EQ(soonIn, 3) << "run " << run;
+        EXPECT_EQ(lateIn, 8) << "run " << run;
     }
 }
 
