@@ -8,15 +8,22 @@ namespace fs::game {
 namespace {
 
 /// One handler of the gateway on the rewarded ad.
+template <class... Args>
 struct Attachment {
     std::weak_ptr<adsdk::RewardedAd> ad;
-    std::uint64_t token = 0;
-    explicit operator bool() const { return token != 0 && !ad.expired(); }
+    Action<Args...> handler;
+    explicit operator bool() const { return handler && !ad.expired(); }
 };
-Attachment earned, closed;
-/// The mediation handler's count of rewarded shows once the gateway's show began: a reward
-/// raised after a later show (not the gateway's) is not this show's.
-std::uint32_t showOfEarned = 0;
+
+/// What the gateway keeps between a show and its events, with the engine.
+struct Attached {
+    Attachment<const adsdk::Reward&> earned;
+    Attachment<> closed;
+    /// The mediation handler's count of rewarded shows once the gateway's show began: a reward
+    /// raised after a later show (not the gateway's) is not this show's.
+    std::uint32_t showOfEarned = 0;
+};
+Attached& attached() { return Engine::Current().Local<Attached>(); }
 
 adsdk::RewardedAd* rewardedAd() {
     MediationHandler* h = MediationHandler::Instance.Get();
@@ -56,21 +63,24 @@ void VideoAdHandler::ShowRewardVideo(Callback onComplete, Callback onFail, Callb
     DetachClosed();
     const std::shared_ptr<adsdk::RewardedAd> ad = mediation->rewardBasedVideo;
     const Ref<VideoAdHandler> self(this);
-    earned = {ad, ad->OnUserEarnedReward.Subscribe([self](const adsdk::Reward& reward) {
-                  if (VideoAdHandler* g = self.Get()) g->OnVideoCompleted(reward);
-              })};
-    closed = {ad, ad->OnAdClosed.Subscribe([self] {
-                  if (VideoAdHandler* g = self.Get()) g->OnVideoClosed();
-              })};
+    Attached& a = attached();
+    a.earned = {ad, [self](const adsdk::Reward& reward) {
+                    if (VideoAdHandler* g = self.Get()) g->OnVideoCompleted(reward);
+                }};
+    ad->OnUserEarnedReward.Subscribe(a.earned.handler);
+    a.closed = {ad, [self] {
+                    if (VideoAdHandler* g = self.Get()) g->OnVideoClosed();
+                }};
+    ad->OnAdClosed.Subscribe(a.closed.handler);
     mediation->ShowRewardBasedVideo();
-    showOfEarned = mediation->RewardedVideoShows();
+    a.showOfEarned = mediation->RewardedVideoShows();
     if (onStart) startCallback = std::move(onStart);
 }
 
 void VideoAdHandler::OnVideoCompleted(const adsdk::Reward&) {
     DetachEarned();
     const MediationHandler* mediation = MediationHandler::Instance.Get();
-    if (mediation && mediation->RewardedVideoShows() != showOfEarned) return;  // a later show's reward
+    if (mediation && mediation->RewardedVideoShows() != attached().showOfEarned) return;  // a later show's reward
     const Callback run = callBack;
     callBack = nullptr;
     failedCallback = nullptr;
@@ -101,17 +111,19 @@ void VideoAdHandler::OnStartCallback(std::string) {
 }
 
 void VideoAdHandler::DetachEarned() {
-    if (const auto ad = earned.ad.lock()) ad->OnUserEarnedReward.Unsubscribe(earned.token);
+    auto& earned = attached().earned;
+    if (const auto ad = earned.ad.lock()) ad->OnUserEarnedReward.Unsubscribe(earned.handler);
     earned = {};
 }
 
 void VideoAdHandler::DetachClosed() {
-    if (const auto ad = closed.ad.lock()) ad->OnAdClosed.Unsubscribe(closed.token);
+    auto& closed = attached().closed;
+    if (const auto ad = closed.ad.lock()) ad->OnAdClosed.Unsubscribe(closed.handler);
     closed = {};
 }
 
-int VideoAdHandler::EarnedAttachments() { return earned ? 1 : 0; }
-int VideoAdHandler::ClosedAttachments() { return closed ? 1 : 0; }
+int VideoAdHandler::EarnedAttachments() { return attached().earned ? 1 : 0; }
+int VideoAdHandler::ClosedAttachments() { return attached().closed ? 1 : 0; }
 
 void TestCode_RequestVideoReward::Awake() { Instance = this; }
 

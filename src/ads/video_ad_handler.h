@@ -28,12 +28,13 @@ public:
 
     /// The most recently created gateway; none once it is gone.
     static inline EngineStatic<VideoAdHandler> Instance;
-    /// Run when the viewer earns the reward; set by a show.
-    static inline Callback callBack;
+    /// Run when the viewer earns the reward; set by a show. Each of the three lives with its
+    /// engine, as the gateway does.
+    static inline EngineLocal<Callback, struct CallBackTag> callBack;
     /// Run by OnVideoFailed; set by a show.
-    static inline Callback failedCallback;
+    static inline EngineLocal<Callback, struct FailedCallbackTag> failedCallback;
     /// Run by OnStartCallback; set by a show that passes one.
-    static inline Callback startCallback;
+    static inline EngineLocal<Callback, struct StartCallbackTag> startCallback;
 
     /// True when there is a mediation handler and its rewarded ad is loaded.
     bool IsRewardedVideoAvailable() const;

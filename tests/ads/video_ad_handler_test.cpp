@@ -175,5 +175,25 @@ TEST_F(AdsFixture, TheQaSceneShowsTheRewardOfAVideoWatchedToItsEnd) {
     EXPECT_EQ(status.text, "Reward video status: ONCOMPLETE Reward has been given!");
 }
 
+TEST(VideoAdHandlerEnginesTest, AShowsCallbacksStayWithTheEngineThatMadeThem) {
+    int ran = 0;
+    {
+        Engine first;
+        VideoAdHandler::callBack = [&] { ++ran; };
+        VideoAdHandler::failedCallback = [&] { ++ran; };
+        VideoAdHandler::startCallback = [&] { ++ran; };
+        EXPECT_TRUE(VideoAdHandler::callBack);
+    }
+    Engine second;
+    EXPECT_FALSE(VideoAdHandler::callBack);
+    EXPECT_FALSE(VideoAdHandler::failedCallback);
+    EXPECT_FALSE(VideoAdHandler::startCallback);
+    // The new engine's gateway hears of a failure and a start: nothing of the first engine runs.
+    auto& gateway = second.CreateObject("Gateway").AddComponent<VideoAdHandler>();
+    gateway.OnVideoFailed("");
+    gateway.OnStartCallback("");
+    EXPECT_EQ(ran, 0);
+}
+
 }  // namespace
 }  // namespace fs::game::testing

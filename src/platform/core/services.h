@@ -41,6 +41,33 @@ private:
     };
 };
 
+/// A static field holding a value (a callback, a count) that lives with the current engine, as
+/// EngineStatic does for an object: every engine starts with T{}, and the value goes with its
+/// engine. Main thread.
+///     static inline EngineLocal<Callback, struct OnDoneTag> onDone;
+template <class T, class Tag = void>
+class EngineLocal {
+public:
+    /// The current engine's value (made on first use).
+    T& Value() const { return Engine::Current().Local<Slot>().value; }
+    operator const T&() const { return Value(); }
+    EngineLocal& operator=(T value) {
+        Value() = std::move(value);
+        return *this;
+    }
+    /// The value tested as a bool; false with no engine or none stored yet.
+    explicit operator bool() const {
+        if (!Engine::HasCurrent()) return false;
+        const Slot* slot = Engine::Current().FindLocal<Slot>();
+        return slot && static_cast<bool>(slot->value);
+    }
+
+private:
+    struct Slot {
+        T value{};
+    };
+};
+
 /// A contract `I` held weakly: made from a behaviour (any engine object) that implements I, it
 /// reads as absent once that object is gone, through the engine's weak references. Made from a
 /// shared_ptr<I> (a plain implementation, such as a null one) it keeps that alive. Main thread.
