@@ -1,10 +1,27 @@
 #include "platform/core/run_context.h"
 
+#include <atomic>
+
 namespace fs {
 
+namespace {
+// Read by loader threads too (their sprites and clips), while the main thread runs.
+std::atomic<RunContext*> innermost{nullptr};
+}  // namespace
+
+RunContext::RunContext(ProcessTag) : ownTypes_(std::make_unique<TypeRegistry>()), types_(ownTypes_.get()) {}
+
+RunContext::RunContext()
+    : assetsRoot_(Current().AssetsRoot()), types_(&Current().Types()), enclosing_(innermost.load()) {
+    innermost.store(this);
+}
+
+RunContext::~RunContext() { innermost.store(enclosing_); }
+
 RunContext& RunContext::Current() {
-    static RunContext run;
-    return run;
+    if (RunContext* run = innermost.load()) return *run;
+    static RunContext process{ProcessTag{}};
+    return process;
 }
 
 std::string RunContext::KeyOf(std::string_view name) const {

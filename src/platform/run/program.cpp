@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/preferences.h"
 #include "platform/core/recording_services.h"
+#include "platform/core/run_context.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/sqlite_preferences.h"
 #include "platform/headless/headless_runner.h"
@@ -18,13 +19,13 @@
 namespace fs {
 namespace {
 
-/// Restores what a run changed in process-wide state (tests run the program in-process).
+/// Restores what a run changed in process-wide state (tests run the program in-process); the
+/// run's assets folder and caches are its own and end with it.
 struct RunScope {
-    std::filesystem::path assets = Assets::Root();
+    RunContext run;
     std::unique_ptr<PreferencesStore> previousPrefs;
     ~RunScope() {
         if (previousPrefs) InstallPreferences(std::move(previousPrefs));
-        Assets::SetRoot(assets);
     }
 };
 

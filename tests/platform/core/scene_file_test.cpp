@@ -3,10 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine_fixture.h"
 #include "platform/core/assets.h"
 #include "platform/core/components.h"
+#include "platform/core/reflect.h"
+#include "platform/core/run_context.h"
 #include "platform/core/scene_manager.h"
 
 namespace fs::testing {
@@ -486,6 +489,29 @@ TEST_F(SceneFileTest, ARunWithAnotherAssetsFolderGetsThatFoldersClipsAndPictures
     ASSERT_TRUE(engine.Loader().LoadSceneNow("Sound"));
     EXPECT_EQ(engine.Find("Speaker")->GetComponent<AudioSource>()->clip, first);
     std::filesystem::remove_all(other);
+}
+
+TEST_F(SceneFileTest, ARunHasItsOwnFolderAndCachesAndEndsWithThem) {
+    std::filesystem::create_directories(root_ / "sounds");
+    std::ofstream(root_ / "sounds" / "Beep.json") << R"({"frequency": 300})";
+    Write("scenes/Sound.json", R"({"objects": [{"name": "Speaker", "components": [
+                                      {"type": "AudioSource", "clip": "Beep"}]}]})");
+    const std::filesystem::path outside = Assets::Root();
+    TypeRegistry& types = TypeRegistry::Global();
+    std::weak_ptr<const AudioClip> heard;
+    {
+        RunContext run;
+        EXPECT_EQ(Assets::Root(), outside) << "a run starts where it was made";
+        EXPECT_EQ(&TypeRegistry::Global(), &types) << "one table of the program's types";
+        ASSERT_TRUE(engine.Loader().LoadSceneNow("Sound")) << ::testing::PrintToString(DebugLog::Lines());
+        heard = engine.Find("Speaker")->GetComponent<AudioSource>()->clip;
+        ASSERT_FALSE(heard.expired());
+        EXPECT_TRUE(RunContext::Current().FindClip("Beep"));
+        engine.DestroyImmediate(*engine.Find("Speaker"));
+    }
+    EXPECT_EQ(Assets::Root(), outside);
+    EXPECT_TRUE(heard.expired()) << "the run's clips went with it";
+    EXPECT_FALSE(RunContext::Current().FindClip("Beep")) << "same folder, but not this run's cache";
 }
 
 }  // namespace
