@@ -81,6 +81,12 @@ Vec3 EventSystem::ScreenToWorld(Vec2 screen, float depth) {
     return cam->ScreenToWorldPoint({screen.x, screen.y, depth});
 }
 
+std::string EventSystem::LayerCovering(Vec2 screen) const {
+    for (const auto& [order, layer] : layers_)
+        if (std::string what = layer->Covering(screen); !what.empty()) return what;
+    return {};
+}
+
 SceneObject* EventSystem::HitTest(Vec2 screen) {
     const Vec3 world = ScreenToWorld(screen);
     SceneObject* top = nullptr;

@@ -8,6 +8,7 @@
 // a Slider moves its value along its length. Hit-testing follows draw order (the last sibling
 // drawn is on top) and honours active flags and canvas groups up the hierarchy.
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     virtual void PointerMoved(Vec2 /*screen*/) {}
     /// The press this layer took ended here.
     virtual void PointerReleased(Vec2 /*screen*/) {}
+    /// What of this layer a press at `screen` would go to, as a player would name it ("the
+    /// banner"), or empty when the press would pass through. Asks without pressing.
+    virtual std::string Covering(Vec2 /*screen*/) const { return {}; }
 
 private:
     friend class EventSystem;
@@ -59,6 +63,9 @@ public:
 
     /// The top-most object with an image under the screen point, or null.
     SceneObject* HitTest(Vec2 screen);
+    /// What a layer above the scene would take a press at `screen` with (PointerLayer::Covering
+    /// of the first layer that names something, top down), or empty when the scene gets it.
+    std::string LayerCovering(Vec2 screen) const;
     /// The world point under a screen point, through the "Main Camera" (or the first camera).
     Vec3 ScreenToWorld(Vec2 screen, float depth = 0);
     /// Screen pixels that the pointer must move before a press becomes a drag.

@@ -15,6 +15,7 @@ Vec2 GuiSystem::ToGui(Vec2 screen) const { return {screen.x, engine_.ScreenSize(
 void GuiSystem::Step(float, float) {
     commands_.clear();
     buttons_.clear();
+    labels_.clear();
     pointer_ = ToGui(engine_.Input().PointerPosition());
 }
 
@@ -28,6 +29,13 @@ bool GuiSystem::TakePress(Vec2 screen) {
         }
     }
     return false;
+}
+
+std::string GuiSystem::Covering(Vec2 screen) const {
+    const Vec2 at = ToGui(screen);
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i].Contains(at)) return "the GUI button '" + labels_[i] + "'";
+    return {};
 }
 
 void GuiSystem::PointerReleased(Vec2 screen) {
@@ -66,7 +74,7 @@ void Label(const Rect& rect, std::string_view text, const Style& style) {
 
 bool Button(const Rect& rect, std::string_view text, const Style& style) {
     GuiSystem& g = Engine::Current().System<GuiSystem>();
-    g.AddButton(rect);
+    g.AddButton(rect, text);
     const bool over = rect.Contains(g.Pointer());
     Color box = style.background;
     if (over) {

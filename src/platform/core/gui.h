@@ -81,10 +81,14 @@ public:
     /// `from`.
     bool Released(Vec2& from, Vec2& at) const;
     /// A button drawn this frame: presses on it are the GUI's in the next frame.
-    void AddButton(const Rect& rect) { buttons_.push_back(rect); }
+    void AddButton(const Rect& rect, std::string_view label) {
+        buttons_.push_back(rect);
+        labels_.emplace_back(label);
+    }
 
     bool TakePress(Vec2 screen) override;
     void PointerReleased(Vec2 screen) override;
+    std::string Covering(Vec2 screen) const override;
 
 private:
     Vec2 ToGui(Vec2 screen) const;
@@ -92,6 +96,7 @@ private:
     Engine& engine_;
     std::vector<Command> commands_;
     std::vector<Rect> buttons_;  // drawn since the last Step
+    std::vector<std::string> labels_;
     Vec2 pointer_{}, pressedAt_{}, releasedAt_{};
     bool held_ = false;
     long long releasedFrame_ = -1;

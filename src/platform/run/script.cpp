@@ -293,6 +293,9 @@ bool ScriptPlay::ToScreen(Vec3 world, Vec2& out) {
 
 bool ScriptPlay::PressPoint(SceneObject& o, const std::string& path, Vec2& out) {
     if (!ToScreen(AimPoint(o), out)) return false;
+    // The layers above the scene (the ads, the GUI) take a press first, as they do a player's.
+    if (const std::string layer = e_.Events().LayerCovering(out); !layer.empty())
+        return Fail(quotedPath(path) + " is covered by " + layer);
     SceneObject* hit = e_.Events().HitTest(out);
     if (!hit) return Fail("nothing at " + quotedPath(path) + " takes the pointer (no picture there, or input blocked)");
     if (hit != &o && !hit->IsDescendantOf(o) && !o.IsDescendantOf(*hit))

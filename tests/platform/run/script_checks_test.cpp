@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/adsdk/mobile_ads.h"
 #include "platform/core/gui.h"
 #include "platform/headless/headless_fixture.h"
 
@@ -18,15 +19,17 @@ class Panel : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
     bool showGui = false;
+    bool guiEverywhere = false;
     void Moved(float v) { DebugLog::Log("slider " + std::to_string(std::lround(v * 100))); }
     void Switched(bool on) { DebugLog::Log(on ? "on" : "off"); }
     void Sing() {
         if (auto* a = Owner().GetComponent<AudioSource>()) a->Play();
     }
-    BOOST_DESCRIBE_CLASS(Panel, (Behaviour), (showGui, Moved, Switched, Sing), (), ())
+    BOOST_DESCRIBE_CLASS(Panel, (Behaviour), (showGui, guiEverywhere, Moved, Switched, Sing), (), ())
 
 protected:
     void OnGUI() override {
+        if (guiEverywhere && gui::Button({0, 0, 5000, 5000}, "Everywhere")) DebugLog::Log("gui everywhere");
         if (!showGui) return;
         gui::Label({10, 10, 200, 30}, "Score");
         if (gui::Button({100, 100, 200, 80}, "Close ad")) DebugLog::Log("gui closed");
@@ -162,6 +165,29 @@ TEST_F(ScriptChecks, GuiButtonsArePressedByTheirLabel) {
               "t.txt:1: failed: gui-click Open (no GUI button 'Open'; drawn: 'Score', 'Close ad')");
     EXPECT_EQ(Run("expect-refused gui-click Close ad\n").message,
               "t.txt:1: failed: expect-refused gui-click Close ad (the GUI shows 'Close ad')");
+}
+
+TEST_F(ScriptChecks, APressWhereTheGuiOrAnAdCoversTheObjectGoesToThatLayerAndIsRefused) {
+    Start("Checks");
+    Object("Canvas/Cover").SetActive(false);
+    Object("Panel").GetComponent<Panel>()->guiEverywhere = true;
+    EXPECT_EQ(Run("frames 1\nclick Canvas/Sing\n").message,
+              "t.txt:2: failed: click Canvas/Sing ('Canvas/Sing' is covered by the GUI button 'Everywhere')");
+    EXPECT_TRUE(Run("expect-refused click Canvas/Sing\nexpect-refused press Canvas/Sing\n").passed);
+    EXPECT_EQ(DebugLog::Count("gui everywhere"), 0u) << "nothing was pressed";
+    Object("Panel").GetComponent<Panel>()->guiEverywhere = false;
+
+    adsdk::MobileAds& sdk = engine->System<adsdk::MobileAds>();
+    sdk.Initialize(adsdk::RequestConfiguration::ChildDirected(), [] {});
+    sdk.SetDefaultLatency(0);
+    const auto ad = sdk.CreateInterstitialAd("i");
+    ad->LoadAd(adsdk::AdRequest::Builder().Build());
+    ASSERT_TRUE(Run("frames 3\n").passed);
+    ASSERT_TRUE(ad->Show());
+    EXPECT_EQ(Run("frames 1\nclick Canvas/Sing\n").message,
+              "t.txt:2: failed: click Canvas/Sing ('Canvas/Sing' is covered by the interstitial)");
+    EXPECT_TRUE(Run("expect-refused click Canvas/Sing\n").passed);
+    EXPECT_EQ(Run("expect-played-count 0 Beep\n").message, "");
 }
 
 // ---- Bounds ------------------------------------------------------------------------------
