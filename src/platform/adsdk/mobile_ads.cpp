@@ -319,26 +319,6 @@ void MobileAds::RaiseDue(std::unique_lock<std::mutex>&) {
     }
 }
 
-bool MobileAds::RunDue() {
-    if (flood_ > 0) {
-        --flood_;
-        Emit({.ad = floodAd_, .kind = EventKind::Loaded});
-        return true;
-    }
-    const double now = timing_ == Timing::Frames ? clock_ : Now();
-    if (jobs_.empty() || jobs_.front().due > now) return false;
-    std::pop_heap(jobs_.begin(), jobs_.end(), Later);
-    Job job = jobs_.back();
-    jobs_.pop_back();
-    // Emitted under the lock, so a main thread waiting for what fell due sees it handed over
-    // once the queue no longer holds it.
-    if (job.holdUntilClose)
-        held_.push_back(job);
-    else
-        Emit(job.event);
-    return true;
-}
-
 void MobileAds::Emit(const Raised& event) {
     bool first = false;
     {
