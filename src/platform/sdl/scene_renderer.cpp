@@ -124,6 +124,11 @@ SceneRenderer::Texture* SceneRenderer::SpriteTexture(const SpriteRef& sprite, fl
     std::string key;
     key.reserve(sprite->source.size() + 16);
     key += static_cast<char>('0' + static_cast<int>(sprite->kind));
+    if (sprite->kind == Sprite::Kind::Png) {
+        // A picture under assets/ is the assets folder's: another run's folder has its own.
+        key += Assets::Root().native();
+        key += '\0';
+    }
     key += sprite->source;
     if (sprite->kind == Sprite::Kind::Shape && sprite->source == "roundrect") {
         bucket = std::clamp(std::round(aspect * 4) / 4, 0.25f, 8.0f);

@@ -329,5 +329,32 @@ TEST_F(RendererTest, PhotosDrawFromTheirOwnFilesAndTwoNeverShareATexture) {
     EXPECT_EQ(PictureFile(dir / "none-such.png"), nullptr);
 }
 
+TEST_F(RendererTest, APictureOfOneNameInTwoAssetsFoldersDrawsEachFoldersOwn) {
+    Load(R"({"name": "Red", "position": [-100, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+                                                    {"type": "Image", "color": "#ff0000"}]})");
+    TempFolder temp;
+    const auto& dir = temp.dir;
+    sdl::DesktopServices services(false);
+    std::string error;
+    std::filesystem::create_directories(dir / "a" / "sprites");
+    std::filesystem::create_directories(dir / "b" / "sprites");
+    target.Draw(engine);
+    ASSERT_TRUE(services.CapturePicture({710, 405, 90, 90}, (dir / "a" / "sprites" / "p.png").string(), error)) << error;
+    ASSERT_TRUE(services.CapturePicture({800, 405, 90, 90}, (dir / "b" / "sprites" / "p.png").string(), error)) << error;
+
+    Image& image = *engine.Find("Canvas/Red")->GetComponent<Image>();
+    image.color = {1, 1, 1, 1};
+    image.sprite = std::make_shared<Sprite>(
+        Sprite{.kind = Sprite::Kind::Png, .source = "sprites/p.png", .name = "png:sprites/p.png"});
+    const std::filesystem::path before = Assets::Root();
+    Assets::SetRoot(dir / "a");
+    target.Draw(engine);
+    EXPECT_EQ(target.Pixel(700, 450), 0xff0000u);
+    Assets::SetRoot(dir / "b");
+    target.Draw(engine);
+    EXPECT_EQ(target.Pixel(700, 450), 0x102030u) << "the other folder's picture, not the first one's texture";
+    Assets::SetRoot(before);
+}
+
 }  // namespace
 }  // namespace fs::testing
