@@ -1,8 +1,8 @@
 // What a game left sitting on Home costs in a window: the share of one core that the program
 // `fashion-street-desktop` uses while its frames run (under a display, e.g. Xvfb; skipped
-// without one). Two runs, of 60 and of 360 frames, are taken apart so that starting the program
-// (SDL, the fonts, the first scene) is left out: CPU time over wall time of the 300 frames
-// between them, everything the process used, its driver's threads included.
+// without one). Two runs, of 60 and of 960 frames, are taken apart so that starting the program
+// (SDL, the fonts, the first scene) is left out: CPU time over wall time of the 900 frames
+// between them (15 s at 60 a second), everything the process used, its driver's threads included.
 
 #include <benchmark/benchmark.h>
 
@@ -61,14 +61,14 @@ void BM_IdleHomeInAWindow(benchmark::State& state) {
     }
     double share = 0, frameMs = 0;
     for (auto _ : state) {
-        const Used shortRun = runHome(60), longRun = runHome(360);
+        const Used shortRun = runHome(60), longRun = runHome(960);
         if (!shortRun.ok || !longRun.ok) {
             state.SkipWithError("the program did not run Home in a window");
             return;
         }
         const double wall = longRun.wall - shortRun.wall;
         share = wall > 0 ? (longRun.cpu - shortRun.cpu) / wall : 0;
-        frameMs = wall / 300 * 1000;
+        frameMs = wall / 900 * 1000;
         state.SetIterationTime(wall);
     }
     state.counters["core_percent"] = share * 100;
