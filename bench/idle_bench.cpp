@@ -29,7 +29,7 @@ double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static
 
 /// Runs the desktop program on Home for `frames` frames in a window.
 Used runHome(int frames) {
-    std::vector<std::string> args{FS_DESKTOP_PROGRAM, "--scene", "Home", "--prefs", ":memory:", "--frames",
+    std::vector<std::string> args{FS_DESKTOP_PROGRAM,    "--scene", "Home", "--prefs", ":memory:", "--frames",
                                   std::to_string(frames)};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -100,16 +100,26 @@ void SettingsManager::Slide(const Switch& s) {
 }
 
 const SettingsManager::Switch& SettingsManager::MusicSwitch() {
-    static const Switch s{&SettingsManager::BGmOn,    &SettingsManager::bgmBtn,         "bgmBtn",
-                          0,                          &AudioManager::BGMvolume,         &AudioManager::BGMVolumeControl,
-                          PrefKeys::BGMVolume,        &SettingsManager::BGMSlider};
+    static const Switch s{&SettingsManager::BGmOn,
+                          &SettingsManager::bgmBtn,
+                          "bgmBtn",
+                          0,
+                          &AudioManager::BGMvolume,
+                          &AudioManager::BGMVolumeControl,
+                          PrefKeys::BGMVolume,
+                          &SettingsManager::BGMSlider};
     return s;
 }
 
 const SettingsManager::Switch& SettingsManager::SoundSwitch() {
-    static const Switch s{&SettingsManager::SFXOn,    &SettingsManager::soundBtn,       "soundBtn",
-                          2,                          &AudioManager::soundVolume,       &AudioManager::SoundVolumeControl,
-                          PrefKeys::SoundVolume,      &SettingsManager::soundSlider};
+    static const Switch s{&SettingsManager::SFXOn,
+                          &SettingsManager::soundBtn,
+                          "soundBtn",
+                          2,
+                          &AudioManager::soundVolume,
+                          &AudioManager::SoundVolumeControl,
+                          PrefKeys::SoundVolume,
+                          &SettingsManager::soundSlider};
     return s;
 }
 

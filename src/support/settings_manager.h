@@ -105,8 +105,8 @@ public:
                           SettingBtnClickSnd, RevealSnd, DropSnd, LevelFinishSnd, PlayAtOnce, PlayAtOnce1,
                           PlayParticleSnd, PlayLoopSnd, StopLoopSnd, StopSounds, StopPartSounds, PlayBGM, PauseBGM,
                           ChangeBGM, GetAudioManager, VolumeControl, SettingsControl, BGMVolumeControl,
-                          SoundVolumeControl, BGMSliderControl, SoundSliderControl, vibrateToggleControl, TutorialToggleControl, GotoHome, GotoMenu,
-                          GotoRestart, EnableSettingsBtn, HideMask),
+                          SoundVolumeControl, BGMSliderControl, SoundSliderControl, vibrateToggleControl,
+                          TutorialToggleControl, GotoHome, GotoMenu, GotoRestart, EnableSettingsBtn, HideMask),
                          (), ())
 
 protected:

@@ -17,8 +17,8 @@ bool same(const DrawParticle& a, const DrawParticle& b) {
     return a.center == b.center && a.size == b.size && a.sprite == b.sprite && a.color == b.color;
 }
 bool same(const gui::Command& a, const gui::Command& b) {
-    return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.text == b.text &&
-           a.fontSize == b.fontSize && a.alignment == b.alignment;
+    return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.text == b.text && a.fontSize == b.fontSize &&
+           a.alignment == b.alignment;
 }
 bool same(const adsdk::AdPicture& a, const adsdk::AdPicture& b) { return a.rect == b.rect && a.emoji == b.emoji; }
 

@@ -18,7 +18,6 @@ public:
     using Clock = std::chrono::steady_clock;
     /// `hertz`: frames a second; outside 20 to 240 (an unknown rate reads as 0), 60.
     explicit FramePacer(int hertz = 60);
-    double FrameSeconds() const { return frame_.count(); }
     /// Sleeps until the next frame is due.
     void Wait();
 

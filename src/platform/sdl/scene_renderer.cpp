@@ -274,8 +274,9 @@ void SceneRenderer::DrawImage(const DrawView& view, const fs::DrawImage& image) 
     const auto [minY, maxY] = std::minmax({px[0].y, px[1].y, px[2].y, px[3].y});
     if (maxX < 0 || maxY < 0 || minX > view.pixels.x || minY > view.pixels.y) return;
 
-    Texture* tex = image.sprite && !plainRect(*image.sprite) ? SpriteTexture(image.sprite, width / height, std::max(width, height))
-                                                              : nullptr;
+    Texture* tex = image.sprite && !plainRect(*image.sprite)
+                       ? SpriteTexture(image.sprite, width / height, std::max(width, height))
+                       : nullptr;
     const SDL_Color c = ToSdl(image.color);
     ++counts_.images;
     const bool full = image.fillAmount >= 1;

@@ -33,8 +33,8 @@ bool DisplayAvailable(std::string* why) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return say(std::string("no display (") + SDL_GetError() + ")");
     if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
-        const std::string name = x11 && *x11 ? std::string("X display '") + x11 + "'"
-                                             : std::string("Wayland display '") + wayland + "'";
+        const std::string name =
+            x11 && *x11 ? std::string("X display '") + x11 + "'" : std::string("Wayland display '") + wayland + "'";
         const std::string chosen = driver ? driver : "no";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return say("the " + name + " does not answer (SDL chose its " + chosen + " driver, whose window no one sees)");

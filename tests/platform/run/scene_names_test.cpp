@@ -8,7 +8,7 @@
 namespace fs::testing {
 namespace {
 
-const std::vector<std::string> kScenes{"Splash", "Home",    "Beach",   "Candy", "Jwellery",
+const std::vector<std::string> kScenes{"Splash", "Home",    "Beach",    "Candy", "Jwellery",
                                        "Sass",   "DressUp", "MakeOver", "Spa",   "Menu"};
 
 TEST(SceneNames, NearestAreTheSlipsOfTheKeysNearestFirst) {
@@ -17,13 +17,13 @@ TEST(SceneNames, NearestAreTheSlipsOfTheKeysNearestFirst) {
         std::vector<std::string> near;
     };
     const Case cases[] = {
-        {"Jewellery", {"Jwellery"}},      // a letter too many
-        {"jwellery", {"Jwellery"}},       // case aside
-        {"Hoem", {"Home"}},               // two letters swapped
+        {"Jewellery", {"Jwellery"}},  // a letter too many
+        {"jwellery", {"Jwellery"}},   // case aside
+        {"Hoem", {"Home"}},           // two letters swapped
         {"Dressup", {"DressUp"}},
-        {"Mens", {"Menu"}},               // one letter changed
+        {"Mens", {"Menu"}},  // one letter changed
         {"Sap", {"Spa"}},
-        {"Shop", {}},                     // too far from all
+        {"Shop", {}},  // too far from all
         {"", {}},
         {"MakeOverTobraXmas", {}},
     };
@@ -35,7 +35,8 @@ TEST(SceneNames, TheLineSaysThereIsNoneSuggestsAndListsThemAll) {
               "there is no scene 'Jewellery'; did you mean Jwellery? The scenes are: Home, Jwellery, Spa.");
     EXPECT_EQ(NoSuchSceneLine("Sasa", {"Spa", "Sass", "Sasha"}),
               "there is no scene 'Sasa'; did you mean Sass or Sasha? The scenes are: Spa, Sass, Sasha.");
-    EXPECT_EQ(NearestNames("Dresup", {"Dressup", "DressUp2", "Dress"}), (std::vector<std::string>{"Dressup", "DressUp2", "Dress"}));
+    EXPECT_EQ(NearestNames("Dresup", {"Dressup", "DressUp2", "Dress"}),
+              (std::vector<std::string>{"Dressup", "DressUp2", "Dress"}));
     EXPECT_EQ(NoSuchSceneLine("Shop", {"Home"}), "there is no scene 'Shop' The scenes are: Home.");
 }
 

@@ -132,9 +132,11 @@ TEST_F(DesktopRun, ADisplayThatDoesNotAnswerIsSaidAndTheGameRunsHeadless) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(sdl::Run(options), 0);
     // (Other lines there are the system libraries' own.)
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
-                HasSubstr("fashion-street: the X display ':31999' does not answer (SDL chose its offscreen driver, whose window "
-              "no one sees); running headless\n"));
+    EXPECT_THAT(
+        ::testing::internal::GetCapturedStderr(),
+        HasSubstr(
+            "fashion-street: the X display ':31999' does not answer (SDL chose its offscreen driver, whose window "
+            "no one sees); running headless\n"));
     // A picture of that run is drawn off screen, as without a display, at the window's size.
     options.screenshot = (dir / "fallback.png").string();
     options.width = 640;

@@ -34,7 +34,10 @@ TEST(FramePacing, APictureIsTheSameOnlyWhenNothingInItChanged) {
         {"a particle moved", [](DrawList& l) { std::get<DrawParticle>(l.items[2]).center.y = 2.1f; }},
         {"two items swapped", [](DrawList& l) { std::swap(l.items[0], l.items[1]); }},
         {"an item more", [](DrawList& l) { l.items.emplace_back(DrawParticle{}); }},
-        {"the window resized", [](DrawList& l) { l.view.pixels = {1024, 768}; }},
+        {"the window resized",
+         [](DrawList& l) {
+             l.view.pixels = {1024, 768};
+         }},
         {"the camera moved", [](DrawList& l) { l.view.center.x = 1; }},
         {"the GUI changed", [](DrawList& l) { l.gui[0].text = "Open"; }},
     };
