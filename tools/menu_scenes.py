@@ -227,7 +227,8 @@ def menu_scene(scenes):
     canvas = node("Canvas", None, None, [
         node("Backdrop", None, [rect(2800, 1400), image("shape:rect", "#fde2ef", hit=False)]),
         label("Title", [0, 440], 700, 120, "Play", 90, "#c2185b"),
-        round_button("Home", [-600, 430], 110, "#ffffff", "🏠", "/Switch", "LoadLevel", "Home",
+        # The way back goes as the way in came, through the loading screen (no advertisement).
+        round_button("Home", [-600, 430], 110, "#ffffff", "🏠", "/Back", "LoadLevelWithLoadingScreen", "Home",
                      extra=[{"type": "ButtonNew"}]),
         more,
         *gallery_button(scenes),
@@ -242,6 +243,7 @@ def menu_scene(scenes):
         canvas,
         player,
         node("Switch", None, [{"type": "SwitchSceneOld"}]),
+        node("Back", None, [{"type": "SwitchScene"}]),
         {"template": POPUP},
         {"template": "store/AudioManager"},
     ]}
