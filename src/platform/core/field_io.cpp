@@ -37,8 +37,9 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    SceneJsonBuilder(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors)
-        : text_(text), file_(file), maxDepth_(maxDepth), errors_(errors) {}
+    SceneJsonBuilder(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors,
+                     const JsonElementSink& onObject)
+        : text_(text), file_(file), maxDepth_(maxDepth), errors_(errors), onObject_(onObject) {}
 
     Json& Document() { return root_; }
 
@@ -88,8 +89,10 @@ public:
 private:
     struct Frame {
         Json* value;
-        std::string key;       // the last key read, in an object
-        Json* slot = nullptr;  // where the value of that key goes
+        std::string key;        // the last key read, in an object
+        Json* slot = nullptr;   // where the value of that key goes
+        std::size_t count = 0;  // elements begun, in an array (a handed-on element is not kept)
+        bool handOn = false;    // the top-level "objects" list, whose elements go to onObject_
     };
 
     static std::string Escape(std::string_view part) {
@@ -109,14 +112,14 @@ private:
     std::string PendingStep() const {
         const Frame& f = stack_.back();
         if (f.value->is_object()) return "/" + Escape(f.key);
-        return "/" + std::to_string(f.value->size());
+        return "/" + std::to_string(f.count);
     }
 
     std::string Pointer() const {
         std::string p;
         for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
             const Frame& f = stack_[i];
-            p += f.value->is_object() ? "/" + Escape(f.key) : "/" + std::to_string(f.value->size() - 1);
+            p += f.value->is_object() ? "/" + Escape(f.key) : "/" + std::to_string(f.count - 1);
         }
         return p;
     }
@@ -135,6 +138,7 @@ private:
         if (f.value->is_array()) {
             auto& a = f.value->get_ref<Json::array_t&>();
             a.push_back(std::move(value));
+            ++f.count;
             return &a.back();
         }
         *f.slot = std::move(value);
@@ -143,7 +147,16 @@ private:
 
     bool Value(Json value) {
         Place(std::move(value));
+        if (!stack_.empty()) HandOn(stack_.back());
         return true;
+    }
+
+    // An element of the "objects" list, once read whole, goes on and leaves the document.
+    void HandOn(Frame& list) {
+        if (!list.handOn) return;
+        auto& a = list.value->get_ref<Json::array_t&>();
+        onObject_(list.count - 1, a.back());
+        a.pop_back();
     }
 
     bool Open(Json::value_t kind) {
@@ -153,12 +166,16 @@ private:
             return false;
         }
         Json* placed = Place(Json(kind));
+        const bool objectsList = onObject_ && kind == Json::value_t::array && stack_.size() == 1 &&
+                                 stack_[0].value->is_object() && stack_[0].key == "objects";
         stack_.push_back({placed});
+        stack_.back().handOn = objectsList;
         return true;
     }
 
     bool Close() {
         stack_.pop_back();
+        if (!stack_.empty()) HandOn(stack_.back());
         return true;
     }
 
@@ -166,14 +183,16 @@ private:
     const std::string& file_;
     int maxDepth_;
     std::vector<std::string>& errors_;
+    const JsonElementSink& onObject_;
     Json root_;
     std::vector<Frame> stack_;
 };
 
 }  // namespace
 
-Json ParseJsonFile(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors) {
-    SceneJsonBuilder builder(text, file, maxDepth, errors);
+Json ParseJsonFile(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors,
+                   const JsonElementSink& onObject) {
+    SceneJsonBuilder builder(text, file, maxDepth, errors, onObject);
     const std::size_t before = errors.size();
     const bool parsed = Json::sax_parse(text.begin(), text.end(), &builder);
     if (!parsed && errors.size() == before) errors.push_back(file + ": /: not a JSON document");

@@ -4,6 +4,7 @@
 
 #include <boost/describe.hpp>
 #include <boost/mp11.hpp>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -30,7 +31,12 @@ std::string JsonKindName(const Json& j);
 /// one line in `errors`, naming `file` and where: a syntax error by line and column; a key
 /// given twice, a number out of range or nesting deeper than `maxDepth` by its JSON pointer.
 /// The document is only meaningful when no error was added.
-Json ParseJsonFile(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors);
+/// With `onObject`, each element of the top-level "objects" list is handed to it as soon as it
+/// is read, with its index, and then dropped from the document: a big scene is built while it
+/// is parsed and its whole document never exists at once.
+using JsonElementSink = std::function<void(std::size_t index, const Json& element)>;
+Json ParseJsonFile(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors,
+                   const JsonElementSink& onObject = {});
 
 template <class T, class Enable = void>
 struct FieldIO;  // specialised per type below

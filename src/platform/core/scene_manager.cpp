@@ -41,15 +41,21 @@ std::string readFile(const std::filesystem::path& p, std::size_t maxBytes, std::
     return ss.str();
 }
 
+bool withinSize(std::string_view text, const std::string& file, const LoadLimits& limits,
+                std::vector<std::string>& errors) {
+    if (text.size() <= limits.maxFileBytes) return true;
+    errors.push_back(file + ": /: file is " + std::to_string(text.size()) + " bytes, over the limit of " +
+                     std::to_string(limits.maxFileBytes));
+    return false;
+}
+
+// Nesting is checked while parsing, before a deep document can exhaust the stack.
+int parseDepth(const LoadLimits& limits) { return limits.maxDepth * 2 + 8; }
+
 std::shared_ptr<ParsedFile> parse(std::string_view text, const std::string& file, const LoadLimits& limits) {
     auto out = std::make_shared<ParsedFile>();
-    if (text.size() > limits.maxFileBytes) {
-        out->errors.push_back(file + ": /: file is " + std::to_string(text.size()) + " bytes, over the limit of " +
-                              std::to_string(limits.maxFileBytes));
-        return out;
-    }
-    // Nesting is checked while parsing, before a deep document can exhaust the stack.
-    out->doc = ParseJsonFile(text, file, limits.maxDepth * 2 + 8, out->errors);
+    if (withinSize(text, file, limits, out->errors))
+        out->doc = ParseJsonFile(text, file, parseDepth(limits), out->errors);
     return out;
 }
 
@@ -358,17 +364,33 @@ public:
 
     /// Resolves the deferred references against the built roots.
     void Resolve(const std::vector<SceneObject*>& roots) {
-        // Roots of one name in scene order, so that a path is tried in each as before.
+        auto relative = [](std::string_view path) {
+            return path == "." || path == ".." || path.starts_with("./") || path.starts_with("../");
+        };
+        auto fromRoots = [&](const LoadContext::PendingRef& p) {
+            return !relative(p.path) && (p.path.starts_with("/") || !p.scope);
+        };
+        // Roots of one name in scene order, so that a path is tried in each as before; only
+        // the names that references start from, so that a big scene with few references
+        // builds no index of every root.
         std::unordered_map<std::string_view, std::vector<SceneObject*>> rootsByName;
-        for (SceneObject* r : roots) rootsByName[r->Name()].push_back(r);
+        for (const auto& p : ctx.Pending())
+            if (fromRoots(p)) {
+                std::string_view path = p.path;
+                if (path.starts_with("/")) path.remove_prefix(1);
+                rootsByName.try_emplace(path.substr(0, path.find('/')));
+            }
+        if (!rootsByName.empty())
+            for (SceneObject* r : roots)
+                if (auto named = rootsByName.find(r->Name()); named != rootsByName.end()) named->second.push_back(r);
         std::unordered_set<const SceneObject*> unresolved;  // objects with a reference that failed
         for (std::size_t index = 0; index < ctx.Pending().size(); ++index) {
             auto& p = ctx.Pending()[index];
             SceneObject* found = nullptr;
             std::string_view path = p.path;
-            if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../")) {
+            if (relative(path)) {
                 found = p.self ? p.self->FindPath(path) : nullptr;
-            } else if (path.starts_with("/") || !p.scope) {
+            } else if (fromRoots(p)) {
                 if (path.starts_with("/")) path.remove_prefix(1);
                 const auto slash = path.find('/');
                 const auto named = rootsByName.find(path.substr(0, slash));
@@ -469,47 +491,78 @@ private:
     std::vector<std::pair<std::string, std::string>> errorsOut_;  // line and chain, found after building
 };
 
-BuiltScene buildFrom(const LoadLimits& limits, const ParsedFile& parsed, const std::string& file,
-                     const std::string& sceneName, int buildIndex) {
-    BuiltScene out;
-    if (!parsed.errors.empty()) {
-        out.errors = parsed.errors;
-        return out;
+// A scene from its file: the roots of "objects", then the scene's own keys.
+class SceneReader {
+public:
+    SceneReader(const LoadLimits& limits, const std::string& file) : b_(limits, file) {}
+
+    void Root(std::size_t index, const Json& j) {
+        PointerScope at(b_.ctx, "objects");
+        PointerScope idx(b_.ctx, index);
+        if (auto o = b_.Object(j, 0)) roots_.push_back(std::move(o));
     }
-    Builder b(limits, file);
-    const Json& doc = parsed.doc;
-    std::vector<std::unique_ptr<SceneObject>> roots;
-    if (!doc.is_object()) {
-        b.ctx.Error("expected a scene object {\"objects\": […]}, found " + JsonKindName(doc));
-    } else {
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            PointerScope at(b.ctx, it.key());
-            if (it.key() == "objects") {
-                if (!it.value().is_array()) {
-                    b.ctx.Error("expected a list of objects, found " + JsonKindName(it.value()));
-                    continue;
+
+    /// The roots still in `doc` (all of them, unless they were handed on while parsing) and
+    /// the scene's other keys; then references, checks and the scene.
+    BuiltScene Finish(const Json& doc, const std::string& sceneName, int buildIndex) {
+        BuiltScene out;
+        if (!doc.is_object()) {
+            b_.ctx.Error("expected a scene object {\"objects\": […]}, found " + JsonKindName(doc));
+        } else {
+            for (auto it = doc.begin(); it != doc.end(); ++it) {
+                if (it.key() == "objects") {
+                    if (!it.value().is_array()) {
+                        PointerScope at(b_.ctx, it.key());
+                        b_.ctx.Error("expected a list of objects, found " + JsonKindName(it.value()));
+                        continue;
+                    }
+                    for (std::size_t i = 0; i < it.value().size(); ++i) Root(i, it.value()[i]);
+                } else if (it.key() == "name") {
+                    PointerScope at(b_.ctx, it.key());
+                    if (!it.value().is_string() || it.value().get<std::string>() != sceneName)
+                        b_.ctx.Error("scene name does not match the file name '" + sceneName + "'");
+                } else if (it.key() != "comment") {
+                    PointerScope at(b_.ctx, it.key());
+                    b_.ctx.Error("unknown key '" + it.key() + "' (name, objects, comment)");
                 }
-                for (std::size_t i = 0; i < it.value().size(); ++i) {
-                    PointerScope idx(b.ctx, i);
-                    if (auto o = b.Object(it.value()[i], 0)) roots.push_back(std::move(o));
-                }
-            } else if (it.key() == "name") {
-                if (!it.value().is_string() || it.value().get<std::string>() != sceneName)
-                    b.ctx.Error("scene name does not match the file name '" + sceneName + "'");
-            } else if (it.key() != "comment") {
-                b.ctx.Error("unknown key '" + it.key() + "' (name, objects, comment)");
             }
         }
+        std::vector<SceneObject*> raw;
+        raw.reserve(roots_.size());
+        for (auto& r : roots_) raw.push_back(r.get());
+        b_.Resolve(raw);
+        out.errors = b_.AllErrors();
+        if (!out.errors.empty()) return out;  // the detached objects go; nothing of them ran
+        b_.FinishAttaching();
+        out.scene = std::make_unique<Scene>(sceneName, buildIndex);
+        out.scene->ReserveRoots(roots_.size());
+        for (auto& r : roots_) out.scene->AddRoot(std::move(r));
+        return out;
     }
-    std::vector<SceneObject*> raw;
-    for (auto& r : roots) raw.push_back(r.get());
-    b.Resolve(raw);
-    out.errors = b.AllErrors();
-    if (!out.errors.empty()) return out;  // the detached objects go; nothing of them ran
-    b.FinishAttaching();
-    out.scene = std::make_unique<Scene>(sceneName, buildIndex);
-    for (auto& r : roots) out.scene->AddRoot(std::move(r));
-    return out;
+
+private:
+    Builder b_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+};
+
+BuiltScene buildFrom(const LoadLimits& limits, const ParsedFile& parsed, const std::string& file,
+                     const std::string& sceneName, int buildIndex) {
+    if (!parsed.errors.empty()) return {nullptr, parsed.errors};
+    return SceneReader(limits, file).Finish(parsed.doc, sceneName, buildIndex);
+}
+
+// Each root is built as soon as it is parsed and its part of the document dropped: the load
+// stays linear in the file, with no whole document to allocate, walk and free.
+BuiltScene buildText(const LoadLimits& limits, std::string_view text, const std::string& file,
+                     const std::string& sceneName, int buildIndex) {
+    std::vector<std::string> errors;
+    if (!withinSize(text, file, limits, errors)) return {nullptr, std::move(errors)};
+    SceneReader reader(limits, file);
+    const Json doc = ParseJsonFile(text, file, parseDepth(limits), errors, [&](std::size_t i, const Json& root) {
+        if (errors.empty()) reader.Root(i, root);  // after a parse error only the parse errors count
+    });
+    if (!errors.empty()) return {nullptr, std::move(errors)};
+    return reader.Finish(doc, sceneName, buildIndex);
 }
 
 void logErrors(std::string_view what, const std::vector<std::string>& errors) {
@@ -571,8 +624,7 @@ std::filesystem::path SceneManager::SceneFile(std::string_view name) const {
 }
 
 BuiltScene SceneManager::Build(std::string_view text, std::string file, std::string sceneName) {
-    auto parsed = parse(text, file, limits);
-    return buildFrom(limits, *parsed, file, sceneName, BuildIndexOf(sceneName));
+    return buildText(limits, text, file, sceneName, BuildIndexOf(sceneName));
 }
 
 BuiltScene SceneManager::BuildFile(std::string_view name) {
@@ -664,9 +716,7 @@ std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(std::string_view name, 
             out.errors.push_back(file + ": file " + err);
             return out;
         }
-        auto parsed = parse(text, file, lim);
-        handle->progress_ = 0.6f;
-        BuiltScene out = buildFrom(lim, *parsed, file, sceneName, buildIndex);
+        BuiltScene out = buildText(lim, text, file, sceneName, buildIndex);
         handle->progress_ = 0.9f;
         return out;
     });

@@ -135,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "outside assets/"},
         BadFile{"template outside", R"({"objects": [{"template": "../../x", "name": "T"}]})", "outside assets/"},
         BadFile{"missing name", R"({"objects": [{"components": []}]})", "/objects/0: object has no name"},
+        BadFile{"a later root that is no object", R"({"objects": [{"name": "A"}, {"name": "B"}, 7]})",
+                "/objects/2: expected an object, found an integer"},
+        BadFile{"the objects not a list", R"({"objects": {"name": "A"}})", "/objects: expected a list of objects"},
         BadFile{"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Image", "color": "red"}]}]})",
                 "expected a colour"},
         BadFile{"deep nesting",
@@ -195,6 +198,32 @@ TEST_F(SceneFileTest, EveryProblemIsReportedNotOnlyTheFirst) {
     EXPECT_THAT(errors[0], HasSubstr("/objects/0/components/0/type"));
     EXPECT_THAT(errors[1], HasSubstr("/objects/0/components/1/fillAmount"));
     EXPECT_THAT(errors[2], HasSubstr("/objects/1/components/0/link"));
+}
+
+TEST_F(SceneFileTest, ASyntaxErrorAfterObjectsAlreadyReadIsTheOnlyError) {
+    // The objects before the fault are read before it is found; what is wrong in them is not
+    // reported as well, and no scene comes of it.
+    auto built = engine.Loader().Build(R"({"objects": [
+        {"name": "A", "components": [{"type": "Rocket"}]},
+        {"name": "B", "components": [{"type": "Recorder", "link": "Nowhere"}]},
+        {"name": "C"},]})",
+                                       "scenes/Bad.json", "Bad");
+    EXPECT_FALSE(built);
+    ASSERT_EQ(built.errors.size(), 1u) << ::testing::PrintToString(built.errors);
+    EXPECT_THAT(built.errors[0], HasSubstr("scenes/Bad.json: line 4, column 23: syntax error"));
+}
+
+TEST_F(SceneFileTest, APathFromTheRootsTriesEachRootOfThatName) {
+    Write("scenes/Twins.json", R"({"objects": [
+        {"name": "Shop"},
+        {"name": "Shop", "children": [{"name": "Bag"}]},
+        {"name": "Till", "components": [{"type": "Recorder", "label": "bag", "link": "Shop/Bag"}]},
+        {"name": "Door", "components": [{"type": "Recorder", "label": "shop", "link": "/Shop"}]}]})");
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Twins")) << ::testing::PrintToString(DebugLog::Lines());
+    const Scene& scene = engine.ActiveScene();
+    ASSERT_EQ(scene.RootCount(), 4u);
+    EXPECT_EQ(engine.Find("Till")->GetComponent<Recorder>()->link.Get(), &scene.Root(1).Child(0));
+    EXPECT_EQ(engine.Find("Door")->GetComponent<Recorder>()->link.Get(), &scene.Root(0));
 }
 
 TEST_F(SceneFileTest, ABadFileLeavesTheCurrentSceneAndRunsNothingOfItsOwn) {
