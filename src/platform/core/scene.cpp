@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace fs {
 
@@ -21,6 +22,17 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object, int index) {
     else
         roots_.insert(roots_.begin() + index, std::move(object));
     return ref;
+}
+
+void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> objects) {
+    for (auto& o : objects) {
+        o->parent_ = nullptr;
+        o->scene_ = this;
+    }
+    if (roots_.empty())
+        roots_ = std::move(objects);
+    else
+        roots_.insert(roots_.end(), std::make_move_iterator(objects.begin()), std::make_move_iterator(objects.end()));
 }
 
 std::unique_ptr<SceneObject> Scene::RemoveRoot(SceneObject& object) {

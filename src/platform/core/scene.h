@@ -23,8 +23,8 @@ public:
     /// Takes ownership of `object` as the last root (or at `index`).
     SceneObject& AddRoot(std::unique_ptr<SceneObject> object, int index = -1);
     std::unique_ptr<SceneObject> RemoveRoot(SceneObject& object);
-    /// Room for `count` more roots, so that a big scene's roots are placed without regrowing.
-    void ReserveRoots(std::size_t count) { roots_.reserve(roots_.size() + count); }
+    /// Takes ownership of `objects` as the last roots, in order (a built scene's, in one move).
+    void AddRoots(std::vector<std::unique_ptr<SceneObject>> objects);
     int RootIndex(const SceneObject& object) const;
 
 private:

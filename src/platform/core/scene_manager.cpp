@@ -363,7 +363,7 @@ public:
     }
 
     /// Resolves the deferred references against the built roots.
-    void Resolve(const std::vector<SceneObject*>& roots) {
+    void Resolve(const std::vector<std::unique_ptr<SceneObject>>& roots) {
         auto relative = [](std::string_view path) {
             return path == "." || path == ".." || path.starts_with("./") || path.starts_with("../");
         };
@@ -381,8 +381,9 @@ public:
                 rootsByName.try_emplace(path.substr(0, path.find('/')));
             }
         if (!rootsByName.empty())
-            for (SceneObject* r : roots)
-                if (auto named = rootsByName.find(r->Name()); named != rootsByName.end()) named->second.push_back(r);
+            for (const auto& r : roots)
+                if (auto named = rootsByName.find(r->Name()); named != rootsByName.end())
+                    named->second.push_back(r.get());
         std::unordered_set<const SceneObject*> unresolved;  // objects with a reference that failed
         for (std::size_t index = 0; index < ctx.Pending().size(); ++index) {
             auto& p = ctx.Pending()[index];
@@ -527,16 +528,12 @@ public:
                 }
             }
         }
-        std::vector<SceneObject*> raw;
-        raw.reserve(roots_.size());
-        for (auto& r : roots_) raw.push_back(r.get());
-        b_.Resolve(raw);
+        b_.Resolve(roots_);
         out.errors = b_.AllErrors();
         if (!out.errors.empty()) return out;  // the detached objects go; nothing of them ran
         b_.FinishAttaching();
         out.scene = std::make_unique<Scene>(sceneName, buildIndex);
-        out.scene->ReserveRoots(roots_.size());
-        for (auto& r : roots_) out.scene->AddRoot(std::move(r));
+        out.scene->AddRoots(std::move(roots_));
         return out;
     }
 
