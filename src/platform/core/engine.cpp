@@ -293,6 +293,7 @@ Scene& Engine::AddScene(std::unique_ptr<Scene> scene, bool additive) {
     Scene& added = *scenes_.back();
     for (std::size_t i = 0; i < added.RootCount(); ++i) TakeDeferredFrames(added.Root(i));
     std::vector<Ref<SceneObject>> roots;
+    roots.reserve(added.RootCount());
     for (std::size_t i = 0; i < added.RootCount(); ++i) roots.emplace_back(&added.Root(i));
     for (auto& r : roots)
         if (r && r->ActiveSelf()) r->NotifyActivation(true);
