@@ -14,6 +14,12 @@ if(FS_SANITIZE)
   target_compile_options(fs_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(fs_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(FS_FUZZ)
+  # Coverage for libFuzzer in every library; a sanitizer report ends the run.
+  target_compile_options(fs_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(fs_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(FS_TSAN)
   target_compile_options(fs_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(fs_options INTERFACE -fsanitize=thread)
