@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <unordered_map>
@@ -49,6 +50,8 @@ inline Vec3 Mix(Vec3 a, Vec3 b, float f) {
     return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
 }
 
+constexpr long long kNever = std::numeric_limits<long long>::max();
+
 struct Tween {
     // What every frame reads comes first.
     ListedRef<SceneObject> owner;
@@ -60,7 +63,7 @@ struct Tween {
     double duration = 0;
     double slack = 0;  // Slack(duration)
     Vec3 from{}, to{};
-    long long startFrame = 0;
+    long long firstFrame = 0;  // the first frame it advances in; never once it is stopped
     TweenId id = 0;
     std::uint64_t ownerKey = 0;
     // Most tweens send nothing: their messages stay out of the list the frame walks.
@@ -94,7 +97,7 @@ public:
         t.to = r.to;
         t.duration = r.duration > 0 ? r.duration : 0;  // also NaN
         t.slack = Slack(t.duration);
-        t.startFrame = engine_.FrameCount();
+        t.firstFrame = engine_.FrameCount() + 1;
         if (r.onComplete || r.onUpdate)
             t.messages = std::make_unique<Tween::Messages>(Tween::Messages{r.onComplete, r.onUpdate});
         byOwner_[t.ownerKey].push_back(t.id);
@@ -139,7 +142,7 @@ private:
         const std::size_t n = tweens_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Tween& t = tweens_[i];
-            if (!t.live || t.startFrame == frame) continue;
+            if (t.firstFrame > frame) continue;  // started in this frame, or stopped
             SceneObject* o = t.owner.Get();
             if (!o) {
                 Retire(t);
@@ -225,6 +228,7 @@ private:
 
     void Retire(Tween& t) {
         t.live = false;
+        t.firstFrame = kNever;
         --live_;
         dirty_ = true;
         if (auto it = byOwner_.find(t.ownerKey); it != byOwner_.end()) {
@@ -241,6 +245,7 @@ private:
         for (TweenId id : ids) {
             if (Tween* t = Find(id); t && t->live) {
                 t->live = false;
+                t->firstFrame = kNever;
                 --live_;
                 dirty_ = true;
             }
