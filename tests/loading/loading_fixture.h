@@ -156,6 +156,14 @@ protected:
     void Write(const std::string& name, const std::string& objects) {
         std::ofstream(dir / (name + ".json")) << R"({"objects": )" << objects << "}";
     }
+    /// "Big": 3,000 pictures, enough that loading it off the main thread spans frames.
+    void WriteBigScene() {
+        std::string objects = "[";
+        for (int i = 0; i < 3000; ++i)
+            objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) +
+                       R"(", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "shape:rect"}]})";
+        Write("Big", objects + "]");
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(kDt);
     }

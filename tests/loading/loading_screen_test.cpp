@@ -156,13 +156,7 @@ TEST_F(LoadingTest, ARequestWhileBusyIsDroppedAndALoadWithoutTheScreenIsNot) {
 }
 
 TEST_F(LoadingTest, ARealLoadRunsOffTheMainThreadWithFramesBetweenAndReportsFractionsThen100) {
-    Write("Big", [] {
-        std::string objects = "[";
-        for (int i = 0; i < 3000; ++i)
-            objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) +
-                       R"(", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "shape:rect"}]})";
-        return objects + "]";
-    }());
+    WriteBigScene();
     Impl::LoadingScreen& screen = StartWithScreen();
     engine.Loader().waitForParsing = false;
     screen.LoadSceneAndShowLoadingScreen("Big", false);
@@ -254,13 +248,7 @@ TEST_F(LoadingTest, TheBarFillsSmoothlyAndNeverRunsBackWithinALoad) {
 }
 
 TEST_F(LoadingTest, DuringARealLoadTheBarFollowsTheLoadsProgressAndIsFullBeforeTheReveal) {
-    Write("Big", [] {
-        std::string objects = "[";
-        for (int i = 0; i < 3000; ++i)
-            objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) +
-                       R"(", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "shape:rect"}]})";
-        return objects + "]";
-    }());
+    WriteBigScene();
     Impl::LoadingScreen& screen = StartWithScreen();
     engine.Loader().waitForParsing = false;
     screen.LoadSceneAndShowLoadingScreen("Big", false);

@@ -65,6 +65,18 @@ protected:
             for (float dx = -half; dx <= half; dx += 0.02f) out.insert(At(x + dx, y + dy));
         return out;
     }
+    /// Loads a red square left of the centre and writes two pictures of 90 pixels: `red` of
+    /// the square, `dark` of the background beside it.
+    void RedAndDarkPictures(const std::filesystem::path& red, const std::filesystem::path& dark) {
+        Load(R"({"name": "Red", "position": [-100, 0], "components": [
+                   {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image", "color": "#ff0000"}]})");
+        sdl::DesktopServices services(false);
+        std::string error;
+        std::filesystem::create_directories(red.parent_path());
+        std::filesystem::create_directories(dark.parent_path());
+        ASSERT_TRUE(services.CapturePicture({710, 405, 90, 90}, red.string(), error)) << error;
+        ASSERT_TRUE(services.CapturePicture({800, 405, 90, 90}, dark.string(), error)) << error;
+    }
     static constexpr std::uint32_t kBackground = 0x102030;
     sdl::Offscreen target;
 };
@@ -298,16 +310,9 @@ TEST_F(RendererTest, APartOfTheFrameIsWrittenAtItsPixelsAndClippedToTheScreen) {
 
 TEST_F(RendererTest, PhotosDrawFromTheirOwnFilesAndTwoNeverShareATexture) {
     // Two photos of one name in two folders: each draws its own colour.
-    Load(R"({"name": "Red", "position": [-100, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
-                                                    {"type": "Image", "color": "#ff0000"}]})");
     TempFolder temp;
     const auto& dir = temp.dir;
-    sdl::DesktopServices services(false);
-    std::string error;
-    std::filesystem::create_directories(dir / "a");
-    std::filesystem::create_directories(dir / "b");
-    ASSERT_TRUE(services.CapturePicture({710, 405, 90, 90}, (dir / "a" / "photo.png").string(), error)) << error;
-    ASSERT_TRUE(services.CapturePicture({800, 405, 90, 90}, (dir / "b" / "photo.png").string(), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(RedAndDarkPictures(dir / "a" / "photo.png", dir / "b" / "photo.png"));
 
     SpriteRef red = PictureFile(dir / "a" / "photo.png");
     SpriteRef dark = PictureFile(dir / "b" / "photo.png");
@@ -330,17 +335,9 @@ TEST_F(RendererTest, PhotosDrawFromTheirOwnFilesAndTwoNeverShareATexture) {
 }
 
 TEST_F(RendererTest, APictureOfOneNameInTwoAssetsFoldersDrawsEachFoldersOwn) {
-    Load(R"({"name": "Red", "position": [-100, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
-                                                    {"type": "Image", "color": "#ff0000"}]})");
     TempFolder temp;
     const auto& dir = temp.dir;
-    sdl::DesktopServices services(false);
-    std::string error;
-    std::filesystem::create_directories(dir / "a" / "sprites");
-    std::filesystem::create_directories(dir / "b" / "sprites");
-    target.Draw(engine);
-    ASSERT_TRUE(services.CapturePicture({710, 405, 90, 90}, (dir / "a" / "sprites" / "p.png").string(), error)) << error;
-    ASSERT_TRUE(services.CapturePicture({800, 405, 90, 90}, (dir / "b" / "sprites" / "p.png").string(), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(RedAndDarkPictures(dir / "a" / "sprites" / "p.png", dir / "b" / "sprites" / "p.png"));
 
     Image& image = *engine.Find("Canvas/Red")->GetComponent<Image>();
     image.color = {1, 1, 1, 1};
