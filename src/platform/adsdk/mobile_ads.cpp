@@ -285,13 +285,17 @@ void MobileAds::Run() {
             RaiseDue(lock);  // within the turn: the frame that reached the deadline waits for it
             continue;
         }
+        if (!wait.Pending()) {
+            // The clock has stopped (its engine is going): nothing falls due any more.
+            wake_.wait(lock, [&] { return stop_; });
+            return;
+        }
         // Woken: a sooner job, a removed one, a flood or the end. The wait stands for its job.
-        if (wait.Pending())
-            for (Job& j : jobs_)
-                if (j.order == order) {
-                    j.wait = std::move(wait);
-                    break;
-                }
+        for (Job& j : jobs_)
+            if (j.order == order) {
+                j.wait = std::move(wait);
+                break;
+            }
     }
 }
 
