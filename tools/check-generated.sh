@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Re-runs the scene generators of tools/ into a temporary copy of the tree and fails when
+# Re-runs the scene and picture generators of tools/ into a temporary copy of the tree and fails when
 # what they write differs from what is committed (a table edited, its output not re-made).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 tar -C "$here" --exclude=./build --exclude=./.git -cf - assets tests tools | tar -C "$tmp" -xf -
-for gen in "$here"/tools/*_scenes.py; do
+for gen in "$here"/tools/*_scenes.py "$here"/tools/face_sprites.py; do
   python3 "$gen" "$tmp" >/dev/null
 done
 status=0
@@ -16,7 +16,7 @@ for dir in assets tests/scripts; do
   fi
 done
 if [ $status -ne 0 ]; then
-  echo "the files above differ from what tools/*_scenes.py write: run the generators and commit" >&2
+  echo "the files above differ from what tools/*_scenes.py and tools/face_sprites.py write: run the generators and commit" >&2
   exit 1
 fi
 echo "every generated scene and script is as its generator writes it"

@@ -7,7 +7,10 @@ dependency beyond Python). The make-up shows through holes of a stencil drawn ov
 so one flat colour per colour number paints lips, cheeks, lids, brows, earrings, a sticker or
 the hair, whatever part it lands on. Run once after a change, and commit the pictures:
 
-    python3 tools/face_sprites.py
+    python3 tools/face_sprites.py [ROOT] [FILE...]
+
+ROOT is the tree to write into (this one when left out; tools/check-generated.sh passes a copy),
+FILE limits the run to those pictures.
 """
 
 import math
@@ -210,8 +213,12 @@ COLOURS = [(232, 48, 80), (255, 112, 166), (255, 140, 60), (250, 204, 60), (80, 
 BACKDROPS = {"pink": (251, 227, 240), "blue": (230, 240, 255)}
 
 if __name__ == "__main__":
+    args = sys.argv[1:]
+    if args and pathlib.Path(args[0]).is_dir():
+        ROOT = pathlib.Path(args.pop(0)).resolve()
+        OUT = ROOT / "assets/sprites/face"
     OUT.mkdir(parents=True, exist_ok=True)
-    only = sys.argv[1:]
+    only = args
     # Nothing yet: a part the child has not dressed.
     png(OUT.parent / "clear.png", 4, 4, [bytes(16)] * 4)
     for k, c in enumerate(COLOURS):

@@ -30,14 +30,12 @@ int Gallery::PageCount() const {
 
 void Gallery::NextPage() {
     if (page_ + 1 >= PageCount()) return;
-    clickSound();
     ++page_;
     Show();
 }
 
 void Gallery::PrevPage() {
     if (page_ == 0) return;
-    clickSound();
     --page_;
     Show();
 }
