@@ -97,11 +97,12 @@ def switch(name, at, pictures, target, op):
                 [picture("Icon", [0, 0], pictures[0], 82), badge()])
 
 
-def popup_slider(name, y, op):
-    """A volume track left of its button (0 at the left), with a handle that shows the value."""
+def popup_slider(name, y):
+    """A volume gauge left of its button (0 at the left): it shows the stored volume, which only
+    the button beside it switches, so a finger cannot move it."""
     x = -(SLIDER_LENGTH / 2 + 100)
-    return node(name, [x, y], [rect(SLIDER_LENGTH, 70), image("shape:roundrect", "#ffffff"),
-                               {"type": "Slider", "onValueChanged": [{"target": "../..", "operation": op}]},
+    return node(name, [x, y], [rect(SLIDER_LENGTH, 70), image("shape:roundrect", "#ffffff"), {"type": "Slider"},
+                               {"type": "CanvasGroup", "interactable": False},
                                {"type": "SliderHandle", "handle": "./Handle", "length": SLIDER_LENGTH}],
                 [node("Handle", [SLIDER_LENGTH / 2, 0], [rect(76, 76), image("shape:circle", "#f48fb1", hit=False)])])
 
@@ -115,8 +116,8 @@ def popup():
         round_button("Home", [0, -3 * ROW_STEP], 110, white, "🏠", root, "GotoHome", 0),
         round_button("Menu", [0, -4 * ROW_STEP], 110, white, "👗", root, "GotoMenu", 0),
         round_button("Restart", [0, -5 * ROW_STEP], 110, white, "🔄", root, "GotoRestart"),
-        popup_slider("MusicSlider", -ROW_STEP, "BGMSliderControl"),
-        popup_slider("SoundSlider", -2 * ROW_STEP, "SoundSliderControl"),
+        popup_slider("MusicSlider", -ROW_STEP),
+        popup_slider("SoundSlider", -2 * ROW_STEP),
         switch("Vibrate", [-COLUMN_STEP, -3 * ROW_STEP], VIBRATE, root, "vibrateToggleControl"),
         switch("Tutorial", [-COLUMN_STEP, -4 * ROW_STEP], TUTOR, root, "TutorialToggleControl"),
         # The switch belongs to the parents: a tap asks the gate, which flips the toggle.

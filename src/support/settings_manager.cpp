@@ -87,18 +87,6 @@ void SettingsManager::Flip(const Switch& s) {
     if (Slider* slider = (this->*s.slider).Get()) slider->SetValueWithoutNotify(audio->*s.volume);
 }
 
-void SettingsManager::Slide(const Switch& s) {
-    const float volume = Need(this->*s.slider, "the slider").Value();
-    bool& off = this->*s.off;
-    off = volume == 0.0f;
-    ShowPicture(this->*s.button, s.name, At(btnSprs, off ? s.onPicture + 1 : s.onPicture, "btnSprs"));
-    s.key.Set(volume);
-    if (AudioManager* audio = audioMngr.Get()) {
-        audio->*s.volume = volume;
-        (audio->*s.apply)();
-    }
-}
-
 const SettingsManager::Switch& SettingsManager::MusicSwitch() {
     static const Switch s{&SettingsManager::BGmOn,
                           &SettingsManager::bgmBtn,
@@ -125,8 +113,6 @@ const SettingsManager::Switch& SettingsManager::SoundSwitch() {
 
 void SettingsManager::BGMVolumeControl() { Flip(MusicSwitch()); }
 void SettingsManager::SoundVolumeControl() { Flip(SoundSwitch()); }
-void SettingsManager::BGMSliderControl() { Slide(MusicSwitch()); }
-void SettingsManager::SoundSliderControl() { Slide(SoundSwitch()); }
 
 void SettingsManager::vibrateToggleControl() { StoreSwitch(VibrateToggle, "VibrateToggle", PrefKeys::Vibrate); }
 void SettingsManager::TutorialToggleControl() { StoreSwitch(TutorialToggle, "TutorialToggle", PrefKeys::MiniTutor); }

@@ -77,10 +77,6 @@ public:
     /// Music on/off, stored as 1.0 or 0.0; nothing without an audio manager.
     void BGMVolumeControl();
     void SoundVolumeControl();
-    /// The music (sound) slider moved: its value is the volume, applied and stored; at 0 the
-    /// button shows the music (sound) off.
-    void BGMSliderControl();
-    void SoundSliderControl();
     /// Store the toggles' state, 1 on and 0 off.
     void vibrateToggleControl();
     void TutorialToggleControl();
@@ -105,7 +101,7 @@ public:
                           SettingBtnClickSnd, RevealSnd, DropSnd, LevelFinishSnd, PlayAtOnce, PlayAtOnce1,
                           PlayParticleSnd, PlayLoopSnd, StopLoopSnd, StopSounds, StopPartSounds, PlayBGM, PauseBGM,
                           ChangeBGM, GetAudioManager, VolumeControl, SettingsControl, BGMVolumeControl,
-                          SoundVolumeControl, BGMSliderControl, SoundSliderControl, vibrateToggleControl,
+                          SoundVolumeControl, vibrateToggleControl,
                           TutorialToggleControl, GotoHome, GotoMenu, GotoRestart, EnableSettingsBtn, HideMask),
                          (), ())
 
@@ -120,8 +116,6 @@ private:
     struct Switch;
     /// Music or sound on/off: picture, volume, applied and stored (1.0 or 0.0).
     void Flip(const Switch& s);
-    /// Music or sound at the slider's volume: picture, volume, applied and stored.
-    void Slide(const Switch& s);
     static const Switch& MusicSwitch();
     static const Switch& SoundSwitch();
     /// Loads `scene` single, then the click through the (new) scene's settings manager.

@@ -40,7 +40,7 @@ Json PopupScene(bool withSlider = true) {
                   Obj("Sound", {image, ClickButton({Bind("/Settings", "SoundVolumeControl")})})}),
              Obj("Vibrate", {{{"type", "Toggle"}, {"onValueChanged", {Bind("/Settings", "vibrateToggleControl")}}}}),
              Obj("Tutor", {{{"type", "Toggle"}, {"onValueChanged", {Bind("/Settings", "TutorialToggleControl")}}}}),
-             Obj("MusicSlider", {{{"type", "Slider"}, {"onValueChanged", {Bind("/Settings", "BGMSliderControl")}}}})});
+             Obj("MusicSlider", {{{"type", "Slider"}}})});
     popup["children"][1]["active"] = false;
     return Json::array({AudioRig(), popup, Obj("Settings", {manager})});
 }
@@ -89,24 +89,22 @@ TEST_F(PopupTest, MissingMusicVolumePlaysAtOneWhileTheButtonShowsOff) {
     EXPECT_TRUE(Shows("Music", 0));
 }
 
-TEST_F(PopupTest, TheMusicSliderSetsTheVolumeHeardAndTheButtonFollowsIt) {
+TEST_F(PopupTest, TheMusicSliderShowsTheStoredVolumeAndOnlyTheButtonStoresOneOrNothing) {
     PrefKeys::BGMVolume.Set(0.6f);
     Start();
     Slider& slider = Get<Slider>("Popup/MusicSlider");
     EXPECT_FLOAT_EQ(slider.Value(), 0.6f);
-    slider.SetValue(0.4f);
-    EXPECT_FLOAT_EQ(PrefKeys::BGMVolume.Get(), 0.4f);
-    EXPECT_FLOAT_EQ(Music().volume, 0.4f);
-    EXPECT_TRUE(Shows("Music", 0));
-    slider.SetValue(0);
-    EXPECT_EQ(Music().volume, 0.0f);
-    EXPECT_TRUE(Shows("Music", 1));
-    EXPECT_TRUE(Popup().BGmOn);
-    // The button from there switches the music on, and the slider shows it.
+    // A value other than exactly 0 counts as on: the press switches the music off.
     Popup().BGMVolumeControl();
-    EXPECT_EQ(slider.Value(), 1.0f);
-    EXPECT_EQ(Music().volume, 1.0f);
+    EXPECT_EQ(PrefKeys::BGMVolume.Get(), 0.0f);
+    EXPECT_EQ(slider.Value(), 0.0f);
+    Popup().BGMVolumeControl();
     EXPECT_EQ(PrefKeys::BGMVolume.Get(), 1.0f);
+    EXPECT_EQ(slider.Value(), 1.0f);
+    // The slider itself stores nothing: the key stays 1.0 or 0.0.
+    slider.SetValue(0.3f);
+    EXPECT_EQ(PrefKeys::BGMVolume.Get(), 1.0f);
+    EXPECT_EQ(Music().volume, 1.0f);
 }
 
 TEST_F(PopupTest, TheSoundButtonSwitchesEveryEffectAllOrNothing) {
