@@ -16,6 +16,7 @@ a picture; words are for the parents.
 import json
 import pathlib
 
+from activities import ACTIVITIES
 from play_scenes import ROOT, dump, emoji, image, label, node, picture, rect, text, write
 
 POPUP = "ui/SettingsPopup"
@@ -170,19 +171,15 @@ def exit_panel():
 
 # ---- The Menu scene ---------------------------------------------------------------------------------
 
-ACTIVITIES = [  # scene, picture, colour, name for the parents
-    ("DressUp", "👗", "#f8bbd0", "Dress Up"),
-    ("XmasDressup", "🎄", "#c8e6c9", "Christmas Dress Up"),
-    ("MakeOver", "💄", "#e1bee7", "Make-Over"),
-    ("MakeOverTobra", "💋", "#ffe0b2", "Make-Over Tobra"),
-    ("Spa", "🧖", "#b3e5fc", "Spa"),
-    ("RewardMenu", "🎁", "#fff59d", "Rewards"),
-]
+# The Menu's tile colour of each activity, in their order.
+ACTIVITY_COLOURS = {"DressUp": "#f8bbd0", "XmasDressup": "#c8e6c9", "MakeOver": "#e1bee7",
+                    "MakeOverTobra": "#ffe0b2", "Spa": "#b3e5fc", "RewardMenu": "#fff59d"}
 
 MENU_SOUNDS = ["Click", "Reveal"]
 
 
-def activity(i, scene, icon, color, name):
+def activity(i, scene, icon, name):
+    color = ACTIVITY_COLOURS[scene]
     at = [-420 + 420 * (i % 3), 190 - 290 * (i // 3)]
     return node(scene, at, [rect(380, 250), image("shape:roundrect", color),
                             {"type": "Button", "onClick": [{"target": "/Switch", "operation": "LoadLevel",

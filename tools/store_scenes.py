@@ -15,6 +15,8 @@ import json
 import pathlib
 import sys
 
+from activities import ACTIVITIES
+
 # The tree to write into (default: this one); CI passes a copy to compare with what is committed.
 ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
 
@@ -408,15 +410,8 @@ def store_scene(s):
 
 
 # ---- Home --------------------------------------------------------------------------------
-# The other activities of Home's right-hand column: scene, picture, name, tile colour.
-ACTIVITIES = [
-    ("DressUp", "👗", "Dress Up", "#ffd0e6"),
-    ("XmasDressup", "🎄", "Christmas Look", "#dff5e3"),
-    ("MakeOver", "💄", "Make-over", "#fde2ff"),
-    ("MakeOverTobra", "🎨", "Colour Studio", "#e3ecff"),
-    ("Spa", "🧖", "Spa Day", "#dff3ff"),
-    ("RewardMenu", "🎁", "Surprises", "#fff3d6"),
-]
+# The other activities, in Home's right-hand column, with a tile colour each (in their order).
+ACTIVITY_COLOURS = ["#ffd0e6", "#dff5e3", "#fde2ff", "#e3ecff", "#dff3ff", "#fff3d6"]
 
 # Home's grid: three rows of three store tiles at the left, the activities in a column at the
 # right, all between the title and the banner strip, within the 4:3 view.
@@ -451,7 +446,7 @@ def home_scene():
     gap = 12
     act_h = (HOME_TOP - HOME_BOTTOM - gap * (len(ACTIVITIES) - 1)) / len(ACTIVITIES)
     activities = []
-    for i, (scene, emoji, caption, color) in enumerate(ACTIVITIES):
+    for i, ((scene, emoji, caption), color) in enumerate(zip(ACTIVITIES, ACTIVITY_COLOURS)):
         y = HOME_TOP - act_h / 2 - i * (act_h + gap)
         activities.append(node(scene, [column_x, y], [rect(COLUMN_W, act_h), image("shape:roundrect", color),
                                                       {"type": "Button", "onClick": through_loading_screen(scene)}], [
