@@ -62,8 +62,8 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
         startedVideo_ = true;
     }
-    if (showsNothing(SDL_GetCurrentVideoDriver())) {
-        if (error) *error = std::string("no display answers (SDL's ") + SDL_GetCurrentVideoDriver() + " driver)";
+    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
+        if (error) *error = std::string("no display answers (SDL's ") + (driver ? driver : "no") + " driver)";
         return false;
     }
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
