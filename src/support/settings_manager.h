@@ -101,8 +101,8 @@ public:
                           SettingBtnClickSnd, RevealSnd, DropSnd, LevelFinishSnd, PlayAtOnce, PlayAtOnce1,
                           PlayParticleSnd, PlayLoopSnd, StopLoopSnd, StopSounds, StopPartSounds, PlayBGM, PauseBGM,
                           ChangeBGM, GetAudioManager, VolumeControl, SettingsControl, BGMVolumeControl,
-                          SoundVolumeControl, vibrateToggleControl,
-                          TutorialToggleControl, GotoHome, GotoMenu, GotoRestart, EnableSettingsBtn, HideMask),
+                          SoundVolumeControl, vibrateToggleControl, TutorialToggleControl, GotoHome, GotoMenu,
+                          GotoRestart, EnableSettingsBtn, HideMask),
                          (), ())
 
 protected:

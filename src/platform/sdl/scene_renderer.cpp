@@ -21,6 +21,19 @@ constexpr std::size_t kTextTexturesKept = 256;
 // Pictures from files (photos, large) are dropped when not drawn for this many frames.
 constexpr long long kFileKeepFrames = 120;
 constexpr char kFileKey = static_cast<char>('0' + static_cast<int>(Sprite::Kind::File));
+constexpr char kShapeKey = static_cast<char>('0' + static_cast<int>(Sprite::Kind::Shape));
+// Shapes drawn this large (up to 4 MiB each) are dropped like file pictures when not drawn.
+constexpr int kLargeShapePixels = 512;
+
+/// A texture worth dropping when unused: a file picture, or a large shape (its key ends in
+/// '#' and its pixel size).
+bool Droppable(const std::string& key) {
+    if (key.empty()) return false;
+    if (key[0] == kFileKey) return true;
+    if (key[0] != kShapeKey) return false;
+    const auto hash = key.rfind('#');
+    return hash != std::string::npos && std::atoi(key.c_str() + hash + 1) >= kLargeShapePixels;
+}
 
 std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -213,12 +226,12 @@ SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int 
 }
 
 void SceneRenderer::Trim() {
-    if (frame_ % kFileKeepFrames == 0) std::erase_if(sprites_, [&](auto& entry) {
-        if (entry.first.empty() || entry.first[0] != kFileKey || frame_ - entry.second.lastUsed < kFileKeepFrames)
-            return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
+    if (frame_ % kFileKeepFrames == 0)
+        std::erase_if(sprites_, [&](auto& entry) {
+            if (!Droppable(entry.first) || frame_ - entry.second.lastUsed < kFileKeepFrames) return false;
+            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
     if (texts_.size() <= kTextTexturesKept) return;
     std::erase_if(texts_, [&](auto& entry) {
         if (frame_ - entry.second.lastUsed < kTextKeepFrames) return false;

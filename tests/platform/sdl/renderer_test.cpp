@@ -353,5 +353,19 @@ TEST_F(RendererTest, APictureOfOneNameInTwoAssetsFoldersDrawsEachFoldersOwn) {
     Assets::SetRoot(before);
 }
 
+TEST_F(RendererTest, ALargeShapeNoLongerDrawnGivesItsTextureBackAndASmallOneKeepsIt) {
+    Load(R"({"name": "Card", "components": [{"type": "RectTransform", "sizeDelta": [1400, 800]},
+                                            {"type": "Image", "sprite": "shape:roundrect"}]},
+            {"name": "Dot", "components": [{"type": "RectTransform", "sizeDelta": [40, 40]},
+                                           {"type": "Image", "sprite": "shape:circle"}]})");
+    Draw();
+    const std::size_t both = target.Renderer().LastCounts().textures;
+    engine.Find("Canvas/Card")->SetActive(false);
+    engine.Find("Canvas/Dot")->SetActive(false);
+    for (int i = 0; i < 250; ++i) Draw();
+    // The card's picture (a thousand pixels wide) is gone; the dot's small one stays cached.
+    EXPECT_EQ(target.Renderer().LastCounts().textures, both - 1);
+}
+
 }  // namespace
 }  // namespace fs::testing
