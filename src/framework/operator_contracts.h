@@ -10,6 +10,8 @@
 
 #include <boost/describe/enum.hpp>
 
+#include "platform/core/compat.h"
+
 namespace Tormeli::Common::Api {
 
 enum class EqualityOperator : std::int32_t {
@@ -32,7 +34,7 @@ BOOST_DESCRIBE_ENUM(MathematicalOperator, Add, Subtract, Multiply, Divide)
 /// Types with a natural three-way comparison: totally ordered ones, and floating point, which
 /// is ordered with NaN equal to NaN and below every number.
 template <class T>
-concept ThreeWayComparable = std::floating_point<T> || std::three_way_comparable<T, std::weak_ordering>;
+concept ThreeWayComparable = std::floating_point<T> || fs::ThreeWayComparableAs<T, std::weak_ordering>;
 
 /// The three-way comparison of `value1` against `value2`.
 template <ThreeWayComparable T>

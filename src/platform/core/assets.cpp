@@ -92,4 +92,11 @@ std::vector<short> AudioClip::Synthesize(int rate) const {
     return out;
 }
 
+std::string ClipKey(const AudioClip& c) {
+    std::string key = c.name + '|' + c.wave + '|' + std::to_string(c.length) + '|' + std::to_string(c.frequency) + '|' +
+                      std::to_string(c.slide) + '|' + std::to_string(c.volume);
+    for (float n : c.notes) key += ',' + std::to_string(n);
+    return key;
+}
+
 }  // namespace fs

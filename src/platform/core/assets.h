@@ -47,6 +47,10 @@ std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
 /// the file's name); null when the file is no readable PNG of a sane size.
 SpriteRef PictureFile(const std::filesystem::path& file);
 
+/// A key naming everything a synthesised clip is made of (two clips with equal keys sound
+/// the same): what a back end keeps its made sounds by.
+std::string ClipKey(const AudioClip& clip);
+
 class Assets {
 public:
     /// The assets folder (set by the program; tests may point it elsewhere).

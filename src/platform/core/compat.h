@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <compare>
+#include <concepts>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,14 @@ using std::experimental::suspend_never;
 #include <bit>
 #endif
 
+/// constinit on a std::vector, where the library's is constexpr (libc++ 13's is not; its empty
+/// vector is all zeros, which static storage starts as anyway).
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+#define FS_CONSTINIT_VECTOR
+#else
+#define FS_CONSTINIT_VECTOR constinit
+#endif
+
 namespace fs {
 
 /// Whether work may run on threads of its own (false: a WebAssembly build without threads,
@@ -45,6 +56,37 @@ inline constexpr bool kThreads = false;
 #else
 inline constexpr bool kThreads = true;
 #endif
+
+/// std::three_way_comparable<T, Cat>.
+#if defined(__cpp_lib_three_way_comparison)
+template <class T, class Cat>
+concept ThreeWayComparableAs = std::three_way_comparable<T, Cat>;
+#else
+template <class T, class Cat>
+concept ThreeWayComparableAs = requires(const std::remove_reference_t<T>& a, const std::remove_reference_t<T>& b) {
+    { a <=> b } -> std::convertible_to<Cat>;
+    { a == b } -> std::convertible_to<bool>;
+    { a < b } -> std::convertible_to<bool>;
+};
+#endif
+
+/// A number in [0, range) from a 32-bit engine (std::mt19937), drawn as libstdc++'s
+/// uniform_int_distribution draws it (a 64-bit product, redrawn below a threshold). Every
+/// library's distribution is its own, and a seeded run must play the same on every build.
+template <class Engine32>
+std::uint32_t UniformBelow(Engine32& engine, std::uint32_t range) {
+    static_assert(Engine32::max() - Engine32::min() == 0xffffffffu, "a 32-bit engine");
+    std::uint64_t product = static_cast<std::uint64_t>(engine() - Engine32::min()) * range;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < range) {
+        const std::uint32_t threshold = (0u - range) % range;
+        while (low < threshold) {
+            product = static_cast<std::uint64_t>(engine() - Engine32::min()) * range;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+}
 
 /// std::bit_cast.
 template <class To, class From>

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/core/compat.h"
 #include "platform/core/components.h"
 #include "platform/core/event_system.h"
 #include "platform/core/log.h"
@@ -261,7 +262,7 @@ void Engine::RunGui() {
 
 int Engine::RandomRange(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
-    return std::uniform_int_distribution<int>(min, maxExclusive - 1)(rng_);
+    return min + static_cast<int>(UniformBelow(rng_, static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min)));
 }
 
 float Engine::RandomRange(float min, float max) {

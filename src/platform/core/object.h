@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/compat.h"
+
 namespace fs {
 
 class Object {
@@ -42,7 +44,7 @@ private:
     static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
     static constexpr std::uint32_t kMaxChunks = 1u << 14;  // 64 M objects alive at once
     static inline constinit std::atomic<std::atomic<std::uint32_t>*> chunks_[kMaxChunks] = {};
-    static inline constinit std::vector<std::uint32_t> freeSlots_{};
+    static inline FS_CONSTINIT_VECTOR std::vector<std::uint32_t> freeSlots_{};
     static inline constinit std::uint32_t usedSlots_ = 1;  // slot 0 is never handed out
     static inline std::mutex slotMutex_;
     static std::atomic<std::uint32_t>& SlotAt(std::uint32_t slot) {

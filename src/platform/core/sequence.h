@@ -46,10 +46,10 @@ public:
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
-                auto parent = h.promise().parent;
-                if (parent) {
-                    parent.promise().child = {};
-                    return parent;
+                auto up = h.promise().parent;
+                if (up) {
+                    up.promise().child = {};
+                    return up;
                 }
                 return co::noop_coroutine();
             }

@@ -100,9 +100,11 @@ std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, con
     if (script) s->script = *script;
 
     const std::string prefsPath = options.prefs.empty() ? DefaultPreferencesPath() : options.prefs;
-    s->scope.previousPrefs = InstallPreferences(OpenPreferencesFile(prefsPath));
-
     const RunHooks& h = s->hooks;
+    auto prefs = OpenPreferencesFile(prefsPath);
+    if (h.preferences) prefs = h.preferences(std::move(prefs));
+    s->scope.previousPrefs = InstallPreferences(std::move(prefs));
+
     std::unique_ptr<PlatformServices> services = h.makeServices ? h.makeServices() : nullptr;
     if (script || !services) services = std::make_unique<RecordingServices>(std::move(services));
     s->engine = std::make_unique<Engine>(std::move(services));

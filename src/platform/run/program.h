@@ -16,6 +16,7 @@ namespace fs {
 
 class Engine;
 class PlatformServices;
+class PreferencesStore;
 class ProgramRun;
 struct Script;
 
@@ -25,6 +26,8 @@ struct RunHooks {
     /// scripted run puts the recording stand-in in front of them, so that a script checks
     /// the same things with or without a window.
     std::function<std::unique_ptr<PlatformServices>()> makeServices;
+    /// Wraps the preferences store the run opens (the browser stores its copy after writes).
+    std::function<std::unique_ptr<PreferencesStore>(std::unique_ptr<PreferencesStore>)> preferences;
     /// Called once the engine exists, before the first scene loads (the window lays out).
     std::function<void(Engine&)> started;
     /// Called after every frame of a script (the window shows it).

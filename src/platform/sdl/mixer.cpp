@@ -17,13 +17,6 @@ constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 128;
 }  // namespace
 
-std::string ClipKey(const AudioClip& c) {
-    std::string key = c.name + '|' + c.wave + '|' + std::to_string(c.length) + '|' + std::to_string(c.frequency) + '|' +
-                      std::to_string(c.slide) + '|' + std::to_string(c.volume);
-    for (float n : c.notes) key += ',' + std::to_string(n);
-    return key;
-}
-
 Mixer::~Mixer() {
     if (open_) {
         Mix_HaltChannel(-1);

@@ -66,8 +66,5 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 
-/// A key naming everything a synthesised clip is made of (two clips with equal keys sound
-/// the same).
-std::string ClipKey(const AudioClip& clip);
 
 }  // namespace fs::sdl

@@ -8,7 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/sdl/fonts.h"
-#include "platform/sdl/shapes.h"
+#include "platform/core/shapes.h"
 
 namespace fs::sdl {
 namespace {

@@ -110,13 +110,13 @@ TEST(ClipKey, NamesEverythingASynthesisedClipIsMadeOf) {
     AudioClip a;
     a.name = "Drop";
     AudioClip b = a;
-    EXPECT_EQ(sdl::ClipKey(a), sdl::ClipKey(b));
+    EXPECT_EQ(ClipKey(a), ClipKey(b));
     for (auto change : {+[](AudioClip& c) { c.frequency = 220; }, +[](AudioClip& c) { c.wave = "square"; },
                         +[](AudioClip& c) { c.notes = {523}; }, +[](AudioClip& c) { c.length = 1; },
                         +[](AudioClip& c) { c.slide = 10; }, +[](AudioClip& c) { c.volume = 0.1f; }}) {
         AudioClip c = a;
         change(c);
-        EXPECT_NE(sdl::ClipKey(a), sdl::ClipKey(c));
+        EXPECT_NE(ClipKey(a), ClipKey(c));
     }
 }
 

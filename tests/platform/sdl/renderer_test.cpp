@@ -14,7 +14,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/sdl/shapes.h"
+#include "platform/core/shapes.h"
 
 namespace fs::testing {
 namespace {
@@ -193,8 +193,8 @@ TEST_F(RendererTest, StarBurstIsVisibleAndFadesAway) {
 
 TEST_F(RendererTest, ShapesAndGuiAreDrawn) {
     for (const char* name : {"rect", "circle", "star", "roundrect", "heart", "triangle", "ring"}) {
-        ASSERT_TRUE(sdl::IsShape(name));
-        const auto p = sdl::DrawShape(name, 64, 64);
+        ASSERT_TRUE(IsShape(name));
+        const auto p = DrawShape(name, 64, 64);
         ASSERT_TRUE(p) << name;
         int covered = 0;
         for (int y = 0; y < 64; ++y)
@@ -206,10 +206,10 @@ TEST_F(RendererTest, ShapesAndGuiAreDrawn) {
         else
             EXPECT_LT(covered, 64 * 64 * 95 / 100) << name;
     }
-    EXPECT_FALSE(sdl::DrawShape("hexagon", 64, 64));
+    EXPECT_FALSE(DrawShape("hexagon", 64, 64));
     // The ring is open in the middle, the circle is not.
-    EXPECT_EQ(sdl::DrawShape("ring", 64, 64)->Alpha(32, 32), 0);
-    EXPECT_EQ(sdl::DrawShape("circle", 64, 64)->Alpha(32, 32), 255);
+    EXPECT_EQ(DrawShape("ring", 64, 64)->Alpha(32, 32), 0);
+    EXPECT_EQ(DrawShape("circle", 64, 64)->Alpha(32, 32), 255);
 
     Load(R"({"name": "Dummy", "components": []})");
     RegisterType<RedButtonPanel>("RedButtonPanel");

@@ -1,4 +1,4 @@
-#include "platform/sdl/shapes.h"
+#include "platform/core/shapes.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <functional>
 #include <numbers>
 
-namespace fs::sdl {
+namespace fs {
 namespace {
 
 using Inside = std::function<bool(float x, float y)>;  // x, y in -1..1, y up
@@ -110,4 +110,4 @@ Pixels PlaceholderPixels(int size) {
     return out;
 }
 
-}  // namespace fs::sdl
+}  // namespace fs

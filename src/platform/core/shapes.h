@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fs::sdl {
+namespace fs {
 
 /// A picture as straight RGBA bytes, rows top to bottom.
 struct Pixels {
@@ -28,4 +28,4 @@ std::optional<Pixels> DrawShape(std::string_view name, int width, int height);
 /// a frame, which no scene uses on purpose.
 Pixels PlaceholderPixels(int size = 64);
 
-}  // namespace fs::sdl
+}  // namespace fs

@@ -1,0 +1,42 @@
+# What the WebAssembly build takes from the machine in place of find_package: the header-only
+# libraries from Debian's include folder (linked one by one into a folder of our own, so that
+# no header of the machine's C library is seen), SQLite compiled from Debian's source of the
+# same version the native build links, and no threads (a page without cross-origin isolation
+# has none).
+enable_language(C)
+
+set(fs_host_include ${PROJECT_BINARY_DIR}/host-include)
+foreach(dir nlohmann boost CLI)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run tools/ensure-deps.sh")
+  endif()
+  file(MAKE_DIRECTORY ${fs_host_include})
+  file(CREATE_LINK /usr/include/${dir} ${fs_host_include}/${dir} SYMBOLIC)
+endforeach()
+target_include_directories(fs_options SYSTEM INTERFACE ${fs_host_include})
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+add_library(Boost::headers INTERFACE IMPORTED)
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+set(FS_SQLITE_SOURCE ${PROJECT_SOURCE_DIR}/build/sqlite-src CACHE PATH "SQLite's amalgamation for the web build")
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/cmake/web-sqlite.sh ${FS_SQLITE_SOURCE} COMMAND_ERROR_IS_FATAL ANY)
+add_library(fs_sqlite3 STATIC ${FS_SQLITE_SOURCE}/sqlite3.c)
+target_include_directories(fs_sqlite3 SYSTEM PUBLIC ${FS_SQLITE_SOURCE})
+# One thread; no extensions to load; the rest as Debian builds it.
+target_compile_definitions(fs_sqlite3 PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0)
+target_compile_options(fs_sqlite3 PRIVATE -Oz -w)
+add_library(SQLite::SQLite3 ALIAS fs_sqlite3)
+
+# clang's warnings that g++ lacks, on code g++ checks: fields kept though no code reads them, and
+# the coroutines of libc++ 13 (compat.h) being where that library keeps them.
+target_compile_options(fs_options INTERFACE -Wno-unused-private-field -Wno-deprecated-experimental-coroutine)
+
+# A timed sequence hands over to its sub-sequence and back by tail calls (clang 14 needs
+# WebAssembly's tail-call feature for that; Chrome 112, Firefox 121, Safari 18.2 and later).
+target_compile_options(fs_options INTERFACE -mtail-call)
+target_link_options(fs_options INTERFACE -mtail-call)
+
+# Exceptions carry a scene file's or a script's error to the one place that reports it.
+target_compile_options(fs_options INTERFACE -fexceptions)
+target_link_options(fs_options INTERFACE -fexceptions)

@@ -1,0 +1,36 @@
+#pragma once
+// What the page's JavaScript (web.js, page.js) and the WebAssembly program call of each other.
+// Positions are in canvas pixels (device pixels), origin top left.
+
+extern "C" {
+
+// ---- The page's, called by the program -----------------------------------------------------
+/// Draws a frame's commands (canvas.cpp says how they are laid out).
+void fs_web_draw(const float* commands, int count);
+/// Names string `id` for later draw commands.
+void fs_web_string(int id, const char* text, int length);
+/// Defines picture `id`: an emoji (`text`), a picture file under the assets (`text`, a path in
+/// the program's files), or straight RGBA pixels of `width`×`height`.
+void fs_web_picture(int id, int kind, const char* text, const unsigned char* rgba, int width, int height);
+void fs_web_open_url(const char* url);
+/// The audio context's sample rate; 0 when the browser has no WebAudio.
+int fs_web_sound_rate();
+void fs_web_sound_clip(int id, const short* samples, int count);
+void fs_web_sound_play(int voice, int clip, int oneShot, int loop, float volume);
+void fs_web_sound_stop(int voice);
+void fs_web_sound_pause(int voice, int paused);
+void fs_web_sound_volume(int voice, float volume);
+/// The preferences file changed: the page copies it to the browser's storage.
+void fs_web_prefs_written();
+
+// ---- The program's, called by the page -----------------------------------------------------
+/// kind 0 down, 1 move, 2 up (the pointer the page follows: the mouse or the first finger).
+void fs_web_pointer(int kind, float x, float y);
+void fs_web_back();
+void fs_web_resize(float width, float height);
+/// Where to touch the object at `path` (as a script names it): true with `out` set to canvas
+/// pixels, false when it is not there or not active.
+int fs_web_aim(const char* path, float* out);
+/// The active scene's name.
+const char* fs_web_scene();
+}

@@ -1,0 +1,25 @@
+// What the WebAssembly program calls of its page (--js-library); page.js does the work.
+mergeInto(LibraryManager.library, {
+  fs_web_draw: function (commands, count) {
+    Module['fsPage'].draw(HEAPF32.subarray(commands >> 2, (commands >> 2) + count));
+  },
+  fs_web_string: function (id, text, length) {
+    Module['fsPage'].strings[id] = UTF8ToString(text, length);
+  },
+  fs_web_picture: function (id, kind, text, rgba, width, height) {
+    Module['fsPage'].definePicture(id, kind, UTF8ToString(text), HEAPU8.slice(rgba, rgba + width * height * 4),
+                                   width, height);
+  },
+  fs_web_open_url: function (url) { Module['fsPage'].openUrl(UTF8ToString(url)); },
+  fs_web_sound_rate: function () { return Module['fsPage'].soundRate(); },
+  fs_web_sound_clip: function (id, samples, count) {
+    Module['fsPage'].soundClip(id, HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+  },
+  fs_web_sound_play: function (voice, clip, oneShot, loop, volume) {
+    Module['fsPage'].soundPlay(voice, clip, !!oneShot, !!loop, volume);
+  },
+  fs_web_sound_stop: function (voice) { Module['fsPage'].soundStop(voice); },
+  fs_web_sound_pause: function (voice, paused) { Module['fsPage'].soundPause(voice, !!paused); },
+  fs_web_sound_volume: function (voice, volume) { Module['fsPage'].soundVolume(voice, volume); },
+  fs_web_prefs_written: function () { Module['fsPage'].syncPrefs(); },
+});

@@ -1,0 +1,139 @@
+#include "platform/web/web_page.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/run/program.h"
+#include "platform/run/script.h"
+#include "platform/web/canvas.h"
+#include "platform/web/page.h"
+#include "platform/web/web_input.h"
+#include "platform/web/web_prefs.h"
+#include "platform/web/web_services.h"
+
+namespace fs::web {
+namespace {
+
+struct Page {
+    std::unique_ptr<ProgramRun> run;
+    WebServices* services = nullptr;
+    Canvas canvas;
+    WebInput input;
+    PixelRect viewport{0, 0, 1280, 720};
+    double last = 0;
+    bool ended = false;
+};
+
+// The one page of the program; it lives until the tab closes.
+Page* page = nullptr;
+
+void layout(Vec2 canvas) {
+    const PixelRect v = FitViewport(canvas);
+    if (v.w < 1 || v.h < 1) return;  // a hidden tab keeps the last size
+    page->viewport = v;
+    page->input.SetViewport(v);
+    if (page->run) page->run->GetEngine().SetScreenSize({v.w, v.h});
+}
+
+void frame(void*) {
+    if (!page || page->ended) return;
+    const double now = emscripten_get_now();
+    // A tab in the background gets no frames; coming back must not leap the game ahead.
+    const double real = std::clamp((now - page->last) / 1000.0, 0.0, 0.1);
+    page->last = now;
+    Engine& engine = page->run->GetEngine();
+    page->input.Feed(engine.Input());
+    if (!page->run->Frame(static_cast<float>(real))) {
+        page->ended = true;
+        emscripten_cancel_main_loop();
+        page->run->Finish();
+        EM_ASM(Module['fsPage'].running = false;);
+        return;
+    }
+    page->services->Update();
+    page->canvas.Draw(engine, page->viewport);
+}
+
+}  // namespace
+
+int Run(const ProgramOptions& options) {
+    page = new Page;
+    RunHooks hooks;
+    hooks.makeServices = [] {
+        auto services = std::make_unique<WebServices>();
+        page->services = services.get();
+        return services;
+    };
+    hooks.preferences = SyncedAfterWrites;
+    hooks.started = [](Engine& engine) {
+        const int w = EM_ASM_INT(return Module['canvas'].width;);
+        const int h = EM_ASM_INT(return Module['canvas'].height;);
+        layout({static_cast<float>(w), static_cast<float>(h)});
+        engine.SetScreenSize({page->viewport.w, page->viewport.h});
+    };
+    // Free play only: the browser paces the frames.
+    hooks.play = [](ProgramRun&) { return 0; };
+    int code = 0;
+    ProgramOptions o = options;
+    o.script.clear();
+    page->run = ProgramRun::Start(o, nullptr, std::move(hooks), code);
+    if (!page->run) {
+        delete page;
+        page = nullptr;
+        return code;
+    }
+    page->last = emscripten_get_now();
+    EM_ASM(Module['fsPage'].running = true;);
+    emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
+    return 0;
+}
+
+}  // namespace fs::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void fs_web_pointer(int kind, float x, float y) {
+    if (!fs::web::page) return;
+    using Kind = fs::PointerEvent::Kind;
+    fs::web::page->input.Push(kind == 0 ? Kind::Down : kind == 2 ? Kind::Up : Kind::Move, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void fs_web_back() {
+    if (fs::web::page) fs::web::page->input.Back();
+}
+
+EMSCRIPTEN_KEEPALIVE void fs_web_resize(float width, float height) {
+    if (fs::web::page) fs::web::layout({width, height});
+}
+
+EMSCRIPTEN_KEEPALIVE int fs_web_aim(const char* path, float* out) {
+    using namespace fs;
+    if (!web::page || !web::page->run) return 0;
+    Engine& engine = web::page->run->GetEngine();
+    SceneObject* o = FindScriptObject(engine, path);
+    if (!o || !o->ActiveInHierarchy()) return 0;
+    Camera* camera = nullptr;
+    if (SceneObject* c = engine.Find("Main Camera")) camera = c->GetComponent<Camera>();
+    if (!camera) camera = engine.FindObjectOfType<Camera>();
+    if (!camera) return 0;
+    const Vec3 s = camera->WorldToScreenPoint(AimPoint(*o));
+    const PixelRect& v = web::page->viewport;
+    out[0] = v.x + s.x;
+    out[1] = v.y + v.h - s.y;
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fs_web_scene() {
+    static std::string name;
+    name.clear();
+    if (fs::web::page && fs::web::page->run) name = fs::web::page->run->GetEngine().ActiveScene().Name();
+    return name.c_str();
+}
+}

@@ -1,0 +1,40 @@
+#include "platform/web/web_prefs.h"
+
+#include "platform/web/page.h"
+
+namespace fs::web {
+namespace {
+
+class Synced final : public PreferencesStore {
+public:
+    explicit Synced(std::unique_ptr<PreferencesStore> store) : store_(std::move(store)) {}
+
+    std::optional<PrefValue> Find(std::string_view key) const override { return store_->Find(key); }
+    bool Set(std::string_view key, PrefValue value) override { return Written(store_->Set(key, std::move(value))); }
+    bool SetDurable(std::string_view key, PrefValue value) override {
+        return Written(store_->SetDurable(key, std::move(value)));
+    }
+    void DeleteAll() override {
+        store_->DeleteAll();
+        fs_web_prefs_written();
+    }
+    void Sync() override {
+        store_->Sync();
+        fs_web_prefs_written();
+    }
+
+private:
+    bool Written(bool ok) {
+        if (ok) fs_web_prefs_written();
+        return ok;
+    }
+    std::unique_ptr<PreferencesStore> store_;
+};
+
+}  // namespace
+
+std::unique_ptr<PreferencesStore> SyncedAfterWrites(std::unique_ptr<PreferencesStore> store) {
+    return std::make_unique<Synced>(std::move(store));
+}
+
+}  // namespace fs::web
