@@ -17,32 +17,10 @@
 #include "platform/core/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tweener.h"
+#include "workload.h"
 
 namespace fs {
 namespace {
-
-constexpr int kObjects = 1000;
-constexpr float kDt = 1.0f / 60;
-
-Vec3 placeOf(int i) { return {(i % 40) * 0.5f - 10, (i / 40) * 0.5f - 6, 0}; }
-bool moves(int i) { return i % 10 == 1; }
-bool tweens(int i) { return i % 10 == 6; }
-
-void buildInCode(Engine& engine) {
-    auto& crowd = engine.CreateObject("Crowd");
-    for (int i = 1; i < kObjects; ++i) {
-        auto& o = engine.CreateObject("Item" + std::to_string(i));
-        o.SetParent(&crowd, false);
-        o.SetLocalPosition(placeOf(i));
-        if (moves(i)) o.AddComponent<Mover>();
-        if (tweens(i))
-            Tweens::Start({.owner = &o,
-                           .kind = TweenKind::Move,
-                           .to = o.Position() + Vec3{5, 0, 0},
-                           .duration = 2,
-                           .loop = LoopMode::Loop});
-    }
-}
 
 std::string workloadFile() {
     std::ifstream in(FS_BENCH_ASSETS "/scenes/Workload.json");

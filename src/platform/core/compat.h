@@ -160,7 +160,7 @@ std::to_chars_result FloatToChars(char* first, char* last, T value) {
             fixed += digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
         else
             fixed += digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
-        char exp[8];
+        char exp[16];
         std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         const std::string scientific = mantissa + exp;
         const std::string& out = fixed.size() <= scientific.size() ? fixed : scientific;

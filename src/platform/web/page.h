@@ -33,4 +33,12 @@ void fs_web_resize(float width, float height);
 int fs_web_aim(const char* path, float* out);
 /// The active scene's name.
 const char* fs_web_scene();
+/// Whether a full-screen ad is up.
+int fs_web_ad_shown();
+/// Where the close button of the full-screen ad is, when one is up and can be closed.
+int fs_web_ad_close(float* out);
+/// Frames since the last call, their mean and longest cost in ms (step and draw): out[0..2].
+void fs_web_frame_cost(double* out);
+/// The stored preference `key` as "int 3", "float 0.5" or "string abc"; "" when none.
+const char* fs_web_pref(const char* key);
 }

@@ -383,16 +383,41 @@
   Module['arguments'] = args;
 
   // Tests and tools ask the game where things are.
-  page.aim = function (path) {
+  function point(ask) {
     const out = Module._malloc(8);
-    const p = Module.allocateUTF8(path);
-    const found = Module._fs_web_aim(p, out);
-    const x = Module.HEAPF32[out >> 2], y = Module.HEAPF32[(out >> 2) + 1];
-    Module._free(p);
+    const found = ask(out);
+    const x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
     Module._free(out);
     if (!found) return null;
     const r = canvas.getBoundingClientRect();
     return { x: r.left + x * r.width / canvas.width, y: r.top + y * r.height / canvas.height };
+  }
+  page.aim = function (path) {
+    const p = Module.allocateUTF8(path);
+    const at = point(function (out) { return Module._fs_web_aim(p, out); });
+    Module._free(p);
+    return at;
   };
+  // The close button of a full-screen ad, once it shows.
+  page.adClose = function () { return point(Module._fs_web_ad_close); };
+  page.adShown = function () { return !!Module._fs_web_ad_shown(); };
   page.scene = function () { return UTF8ToString(Module._fs_web_scene()); };
+  // "int 3", "float 0.5", "string abc", or "" when the key is not stored.
+  page.pref = function (key) {
+    const p = Module.allocateUTF8(key);
+    const value = UTF8ToString(Module._fs_web_pref(p));
+    Module._free(p);
+    return value;
+  };
+  // The frames since the last call: how many, their mean and longest step and draw, ms.
+  page.frameCost = function () {
+    const out = Module._malloc(24);
+    Module._fs_web_frame_cost(out);
+    const r = { frames: HEAPF64[out >> 3], mean: HEAPF64[(out >> 3) + 1],
+                most: HEAPF64[(out >> 3) + 2] };
+    Module._free(out);
+    return r;
+  };
+  // True once every write so far is in the browser's storage.
+  page.prefsStored = function () { return !syncing && !again && page.prefsSaved > 0; };
 })();

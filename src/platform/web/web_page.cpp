@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/adsdk/ad_screen.h"
+#include "platform/adsdk/mobile_ads.h"
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
+#include "platform/core/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/run/program.h"
@@ -29,6 +32,9 @@ struct Page {
     PixelRect viewport{0, 0, 1280, 720};
     double last = 0;
     bool ended = false;
+    // What the frames cost the program (step and draw, the page's drawing included), ms.
+    double spent = 0, most = 0;
+    long long timed = 0;
 };
 
 // The one page of the program; it lives until the tab closes.
@@ -59,6 +65,10 @@ void frame(void*) {
     }
     page->services->Update();
     page->canvas.Draw(engine, page->viewport);
+    const double took = emscripten_get_now() - now;
+    page->spent += took;
+    page->most = std::max(page->most, took);
+    ++page->timed;
 }
 
 }  // namespace
@@ -128,6 +138,45 @@ EMSCRIPTEN_KEEPALIVE int fs_web_aim(const char* path, float* out) {
     out[0] = v.x + s.x;
     out[1] = v.y + v.h - s.y;
     return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int fs_web_ad_shown() {
+    using namespace fs;
+    return web::page && web::page->run && web::page->run->GetEngine().System<adsdk::MobileAds>().FullScreen() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int fs_web_ad_close(float* out) {
+    using namespace fs;
+    if (!web::page || !web::page->run) return 0;
+    const auto& sdk = web::page->run->GetEngine().System<adsdk::MobileAds>();
+    if (!sdk.FullScreen() || !sdk.CanClose()) return 0;
+    const PixelRect& v = web::page->viewport;
+    const gui::Rect r = adsdk::AdLayout::CloseButton({v.w, v.h});
+    out[0] = v.x + r.x + r.width / 2;
+    out[1] = v.y + r.y + r.height / 2;
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void fs_web_frame_cost(double* out) {
+    using fs::web::page;
+    out[0] = static_cast<double>(page ? page->timed : 0);
+    out[1] = page && page->timed ? page->spent / static_cast<double>(page->timed) : 0;
+    out[2] = page ? page->most : 0;
+    if (page) page->spent = page->most = 0, page->timed = 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fs_web_pref(const char* key) {
+    static std::string text;
+    text.clear();
+    if (const auto v = fs::Preferences().Find(key)) {
+        if (const auto* i = std::get_if<std::int32_t>(&*v))
+            text = "int " + std::to_string(*i);
+        else if (const auto* f = std::get_if<float>(&*v))
+            text = "float " + std::to_string(*f);
+        else
+            text = "string " + std::get<std::string>(*v);
+    }
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* fs_web_scene() {

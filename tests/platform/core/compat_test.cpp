@@ -60,12 +60,16 @@ TEST(Compat, FloatFromCharsReadsWhatTheLibraryReads) {
         const auto b = compat::FloatFromChars(text.data(), text.data() + text.size(), ours);
         EXPECT_EQ(b.ec, a.ec) << "'" << text << "'";
         EXPECT_EQ(b.ptr - text.data(), a.ptr - text.data()) << "'" << text << "'";
-        if (a.ec == std::errc() && !std::isnan(expected)) EXPECT_EQ(ours, expected) << "'" << text << "'";
+        if (a.ec == std::errc() && !std::isnan(expected)) {
+            EXPECT_EQ(ours, expected) << "'" << text << "'";
+        }
         float expectedF = -99, oursF = -99;
         const auto c = std::from_chars(text.data(), text.data() + text.size(), expectedF);
         const auto d = compat::FloatFromChars(text.data(), text.data() + text.size(), oursF);
         EXPECT_EQ(d.ec, c.ec) << "'" << text << "' as float";
-        if (c.ec == std::errc() && !std::isnan(expectedF)) EXPECT_EQ(oursF, expectedF) << "'" << text << "'";
+        if (c.ec == std::errc() && !std::isnan(expectedF)) {
+            EXPECT_EQ(oursF, expectedF) << "'" << text << "'";
+        }
     }
 }
 
