@@ -37,7 +37,8 @@ int Canvas::Picture(const Sprite& sprite, float aspect) {
     if (sprite.kind == Sprite::Kind::Emoji) return Emoji(sprite.source);
     // Round rectangles keep round corners: one picture per proportion, in steps of a quarter.
     float bucket = 1;
-    std::string key = (sprite.kind == Sprite::Kind::Png ? "2" : "1") + sprite.source;
+    const bool file = sprite.kind == Sprite::Kind::Png || sprite.kind == Sprite::Kind::File;
+    std::string key = (file ? "2" : "1") + sprite.source;
     if (sprite.kind == Sprite::Kind::Shape && sprite.source == "roundrect") {
         bucket = std::clamp(std::round(aspect * 4) / 4, 0.25f, 8.0f);
         key += '@' + std::to_string(static_cast<int>(bucket * 4));
@@ -45,8 +46,9 @@ int Canvas::Picture(const Sprite& sprite, float aspect) {
     auto [it, added] = pictures_.try_emplace(key, static_cast<int>(pictures_.size()));
     if (!added) return it->second;
     const int id = it->second;
-    if (sprite.kind == Sprite::Kind::Png) {
-        const auto path = Assets::Resolve(sprite.source);
+    if (file) {
+        const auto path = sprite.kind == Sprite::Kind::File ? std::optional(std::filesystem::path(sprite.source))
+                                                            : Assets::Resolve(sprite.source);
         if (path) {
             fs_web_picture(id, 1, path->c_str(), nullptr, 0, 0);
             return id;
