@@ -73,6 +73,19 @@ bool RewardedAd::Show() { return sdk_ && !Destroyed() && sdk_->Show(*this); }
 MobileAds::MobileAds()
     : engine_(&Engine::Current()), clock_(&engine_->OutsideClock()), target_(engine_->Target()) {
     engine_->Events().AddLayer(*this, kOverlayLayer);
+    // Without threads the turn the SDK's thread would take as the frame's clock reaches a
+    // deadline is taken right there, so its events run in the same frame as with a thread.
+    if constexpr (!kThreads)
+        if (auto* stepped = dynamic_cast<SteppedClock*>(clock_)) {
+            stepped->SetOnAdvance([this] { TakeTurn(); });
+            advancing_ = stepped;
+        }
+}
+
+void MobileAds::TakeTurn() {
+    std::unique_lock lock(mutex_);
+    for (; flood_ > 0; --flood_) Emit({.ad = floodAd_, .kind = EventKind::Loaded});
+    RaiseDue(lock);
 }
 
 void MobileAds::SetTiming(Timing timing) {
@@ -101,6 +114,7 @@ std::string MobileAds::Covering(Vec2 screen) const {
 }
 
 MobileAds::~MobileAds() {
+    if (advancing_) advancing_->SetOnAdvance(nullptr);
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -300,11 +314,9 @@ void MobileAds::Run() {
 }
 
 void MobileAds::Step(float, float) {
-    if constexpr (!kThreads) {
-        std::unique_lock lock(mutex_);
-        for (; flood_ > 0; --flood_) Emit({.ad = floodAd_, .kind = EventKind::Loaded});
-        RaiseDue(lock);
-    }
+    // Without threads and without a stepped clock (wall time): once a frame.
+    if constexpr (!kThreads)
+        if (!advancing_ || clock_ != advancing_) TakeTurn();
 }
 
 void MobileAds::RaiseDue(std::unique_lock<std::mutex>&) {

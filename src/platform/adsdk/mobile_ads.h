@@ -163,11 +163,14 @@ private:
     void WakeThread();   // with mutex_ held
     void Run();
     void RaiseDue(std::unique_lock<std::mutex>& lock);
+    /// What the SDK's thread does in a turn, done on the main thread (a build without threads).
+    void TakeTurn();
     void Emit(const Raised& event);
     void Deliver();
     void Dispatch(const Raised& event);
     static bool Later(const Job& a, const Job& b);
 
+    SteppedClock* advancing_ = nullptr;  // the clock whose advance takes the turns (no threads)
     Engine* engine_;
     RequestConfiguration configuration_;
     bool initialized_ = false;

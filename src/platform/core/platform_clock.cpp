@@ -179,6 +179,7 @@ void SteppedClock::Advance(double now) {
     // another thread sees the new time when it is waited for.
     if (busy_.load(std::memory_order_acquire) == 0) {
         if (now > now_.load(std::memory_order_relaxed)) now_.store(now, std::memory_order_release);
+        if (onAdvance_) onAdvance_();
         return;
     }
     std::unique_lock lock(mutex_);

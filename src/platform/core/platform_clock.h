@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -143,8 +144,12 @@ public:
     void Stop() override;
     void Wake(std::uint64_t id) override;
     void Advance(double now);
+    /// Called by Advance once the time is set (main thread): where a build without threads
+    /// does a service's turn, at the moment its thread would. Empty: none.
+    void SetOnAdvance(std::function<void()> f) { onAdvance_ = std::move(f); }
 
 private:
+    std::function<void()> onAdvance_;
     struct Expected {
         double deadline = 0;
         bool woken = false;
