@@ -78,7 +78,7 @@ Failure FailureOf(sqlite3* db, int code) {
 
 Failure Damage(std::string message) { return {SQLITE_CORRUPT, std::move(message), true}; }
 
-// quick_check lists every problem on lines of its own, under a heading; the log gets one line.
+// integrity_check lists every problem on lines of its own, under a heading; the log gets one line.
 std::string FirstProblem(std::string report) {
     constexpr std::string_view heading = "*** in database main ***";
     if (report.starts_with(heading)) report.erase(0, heading.size());
@@ -107,7 +107,7 @@ Failure Run(sqlite3* db, sqlite3_stmt* s) {
 }
 
 // The first column of the first row of a reply, or "" when there is no row; the other rows
-// (quick_check lists up to a hundred problems) are not needed.
+// (integrity_check lists up to a hundred problems) are not needed.
 Failure FirstText(sqlite3* db, const char* sql, std::string& reply) {
     reply.clear();
     sqlite3_stmt* raw = nullptr;
@@ -337,8 +337,10 @@ private:
     Failure ReadAll() {
         sqlite3* db = db_.get();
         std::string check;
-        if (auto f = FirstText(db, "PRAGMA quick_check", check)) return f;
-        if (check != "ok") return Damage("quick_check: " + FirstProblem(check));
+        // integrity_check, not quick_check: a key whose row and index disagree passes the quick
+        // one, and a write to it is then lost without a word. A store of a few pages checks fast.
+        if (auto f = FirstText(db, "PRAGMA integrity_check", check)) return f;
+        if (check != "ok") return Damage("integrity_check: " + FirstProblem(check));
         std::string id, objects, table, generation;
         if (auto f = FirstText(db, "PRAGMA application_id", id)) return f;
         if (auto f = FirstText(db, "SELECT count(*) FROM sqlite_master", objects)) return f;

@@ -14,7 +14,7 @@ namespace fs {
 /// name is taken as it is, never as an SQLite URI; only ":memory:" is special, a store that lives
 /// in memory only. Never returns null.
 ///
-/// A damaged file (not a database, truncated, zeroed, failing `PRAGMA quick_check`, or not
+/// A damaged file (not a database, truncated, zeroed, failing `PRAGMA integrity_check`, or not
 /// holding our table) is renamed to `<path>.damaged-YYYYmmdd-HHMMSS` (with `-N` added when that
 /// name is taken), together with its `-wal` and `-shm`; nothing is deleted. The store then starts
 /// empty and one line says so on the debug log. A journal (`-wal`) whose header is garbage is
