@@ -377,9 +377,12 @@
     page.persistent = granted;
   });
 
-  // The address's query gives the program's options: ?scene=Home&seed=3 is --scene Home --seed 3.
+  // The address's query may choose the scene and the seed (?scene=Home&seed=3 is --scene Home
+  // --seed 3), nothing else: a link must not move the child's progress, the assets or a script.
   const args = ['--assets', '/assets', '--prefs', prefsFolder + '/preferences.db'];
-  new URLSearchParams(location.search).forEach(function (value, key) { args.push('--' + key, value); });
+  new URLSearchParams(location.search).forEach(function (value, key) {
+    if (key === 'scene' || key === 'seed') args.push('--' + key, value);
+  });
   Module['arguments'] = args;
 
   // Tests and tools ask the game where things are.
