@@ -8,6 +8,7 @@
 # A crash, a sanitizer report or a lost write fails the run; the input that did it is kept in
 # build/fuzz/found/ (add it to the target's corpus once mended: ./test plays the corpus).
 #   tests/fuzz/run.sh [seconds per target] [target…]     (default 60 s, every target)
+# FS_FUZZ_SEED fixes libFuzzer's seed, so that a run (CI's) tries the same inputs every time.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -25,10 +26,11 @@ for target in "${targets[@]}"; do
   # New inputs go to a scratch copy: the committed corpus changes only by hand.
   cp "$top/tests/fuzz/corpus/$target"/* "$work/"
   extra=()
+  [ -n "${FS_FUZZ_SEED:-}" ] && extra+=(-seed="$FS_FUZZ_SEED")
   case $target in
     scene_file) cp "$top"/assets/scenes/*.json "$work/"
-                extra=(-dict="$top/tests/fuzz/scene.dict" -max_len=131072) ;;
-    preferences) extra=(-max_len=65536) ;;
+                extra+=(-dict="$top/tests/fuzz/scene.dict" -max_len=131072) ;;
+    preferences) extra+=(-max_len=65536) ;;
   esac
   echo "fuzzing $target for $seconds s"
   "$top/build/fuzz/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=60 \
