@@ -20,13 +20,20 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view relative) 
     for (const auto& part : rel)
         if (part == "..") return std::nullopt;
     auto full = (Root() / rel).lexically_normal();
-    // Symbolic links may still lead out: compare the resolved paths when the file exists.
-    std::error_code ec;
+    // Symbolic links may still lead out: compare the resolved paths when the file exists. A file
+    // that is no link is where its folder really is; resolving only the folder also works where
+    // a file cannot be opened just to learn its name (the browser's compressed asset package).
+    std::error_code ec, linkEc;
     const auto canonRoot = std::filesystem::weakly_canonical(Root(), ec);
-    const auto canonFull = std::filesystem::weakly_canonical(full, ec);
+    if (ec) return full;
+    const auto canonFull = std::filesystem::is_symlink(full, linkEc)
+                               ? std::filesystem::weakly_canonical(full, ec)
+                               : std::filesystem::weakly_canonical(full.parent_path(), ec) / full.filename();
     if (!ec) {
-        auto r = canonRoot.native(), f = canonFull.native();
-        if (f.compare(0, r.size(), r) != 0) return std::nullopt;
+        // Element by element: "/game/assets-old" is not inside "/game/assets".
+        const auto root = canonRoot.has_filename() ? canonRoot : canonRoot.parent_path();
+        if (std::mismatch(root.begin(), root.end(), canonFull.begin(), canonFull.end()).first != root.end())
+            return std::nullopt;
     }
     return full;
 }

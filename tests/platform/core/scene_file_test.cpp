@@ -400,6 +400,21 @@ TEST_F(SceneFileTest, ResourcesLoadOnceAndCopyIntoTheScene) {
     EXPECT_THAT(Take(), ::testing::ElementsAre("coin:Awake", "coin:OnEnable"));
 }
 
+TEST_F(SceneFileTest, ALinkMayPointWithinAssetsButNeverOut) {
+    const auto outside = root_.string() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside + "/Coin.json") << R"({"name": "Coin"})";
+    Write("resources/shop/Coin.json", R"({"name": "Coin"})");
+    std::filesystem::create_symlink(root_ / "resources/shop/Coin.json", root_ / "resources/shop/Alias.json");
+    std::filesystem::create_symlink(outside + "/Coin.json", root_ / "resources/shop/Escape.json");
+    std::filesystem::create_symlink(outside, root_ / "resources/away");
+
+    EXPECT_NE(engine.Loader().LoadResource("shop/Alias"), nullptr);
+    EXPECT_EQ(engine.Loader().LoadResource("shop/Escape"), nullptr) << "a file that links out";
+    EXPECT_EQ(engine.Loader().LoadResource("away/Coin"), nullptr) << "a folder that links out";
+    std::filesystem::remove_all(outside);
+}
+
 }  // namespace
 }  // namespace fs::testing
 
