@@ -25,7 +25,7 @@ add_library(fs_sqlite3 STATIC ${FS_SQLITE_SOURCE}/sqlite3.c)
 target_include_directories(fs_sqlite3 SYSTEM PUBLIC ${FS_SQLITE_SOURCE})
 # One thread; no extensions to load; the rest as Debian builds it.
 target_compile_definitions(fs_sqlite3 PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0)
-target_compile_options(fs_sqlite3 PRIVATE -Oz -w)
+target_compile_options(fs_sqlite3 PRIVATE -Oz -fno-optimize-sibling-calls -w)
 add_library(SQLite::SQLite3 ALIAS fs_sqlite3)
 
 # clang's warnings that g++ lacks, on code g++ checks: fields kept though no code reads them, and
@@ -36,7 +36,14 @@ target_compile_options(fs_options INTERFACE -Wno-unused-private-field -Wno-depre
 # WebAssembly's tail-call feature for that; Chrome 112, Firefox 121, Safari 18.2 and later).
 target_compile_options(fs_options INTERFACE -mtail-call)
 target_link_options(fs_options INTERFACE -mtail-call)
+# Only those: clang 14 also turns an ordinary call in tail position into a WebAssembly tail call
+# when an argument passed by value lives in the caller's stack frame, which that call has
+# already freed, so the callee reads what the next call wrote there (built for size, an ad's
+# close button saw every touch at the screen's corner and the loading screen lost its loader).
+target_compile_options(fs_options INTERFACE -fno-optimize-sibling-calls)
 
-# Exceptions carry a scene file's or a script's error to the one place that reports it.
-target_compile_options(fs_options INTERFACE -fexceptions)
-target_link_options(fs_options INTERFACE -fexceptions)
+# Exceptions carry a scene file's or a script's error to the one place that reports it:
+# WebAssembly's own (Chrome 95, Firefox 100, Safari 15.2), smaller and faster than emulating
+# them through JavaScript.
+target_compile_options(fs_options INTERFACE -fwasm-exceptions)
+target_link_options(fs_options INTERFACE -fwasm-exceptions)
