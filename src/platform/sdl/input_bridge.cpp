@@ -13,14 +13,6 @@ Vec2 InputBridge::ToGame(float windowX, float windowY) const {
     return {x, viewport_.h - y};
 }
 
-void InputBridge::Push(PointerEvent::Kind kind, Vec2 at) {
-    if (kind == PointerEvent::Kind::Move && !queue_.empty() && queue_.back().kind == PointerEvent::Kind::Move) {
-        queue_.back().at = at;
-        return;
-    }
-    queue_.push_back({kind, at});
-}
-
 bool InputBridge::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -30,14 +22,15 @@ bool InputBridge::Handle(const SDL_Event& e) {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down == mouseHeld_ || fingerHeld_) return true;
             mouseHeld_ = down;
-            Push(down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
-                 ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            queue_.Push(down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                        ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             return true;
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
             if (!fingerHeld_)
-                Push(PointerEvent::Kind::Move, ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                queue_.Push(PointerEvent::Kind::Move,
+                            ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -48,41 +41,20 @@ bool InputBridge::Handle(const SDL_Event& e) {
                 if (fingerHeld_ || mouseHeld_) return true;
                 fingerHeld_ = true;
                 finger_ = e.tfinger.fingerId;
-                Push(PointerEvent::Kind::Move, at);
-                Push(PointerEvent::Kind::Down, at);
+                queue_.Push(PointerEvent::Kind::Move, at);
+                queue_.Push(PointerEvent::Kind::Down, at);
             } else if (fingerHeld_ && e.tfinger.fingerId == finger_) {
                 if (e.type == SDL_FINGERUP) fingerHeld_ = false;
-                Push(e.type == SDL_FINGERUP ? PointerEvent::Kind::Up : PointerEvent::Kind::Move, at);
+                queue_.Push(e.type == SDL_FINGERUP ? PointerEvent::Kind::Up : PointerEvent::Kind::Move, at);
             }
             return true;
         }
         case SDL_KEYDOWN:
             if (e.key.repeat) return true;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) back_ = true;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) queue_.Back();
             return true;
         default: return false;
     }
-}
-
-void InputBridge::Feed(InputState& input) {
-    if (back_) {
-        input.BackKey();
-        back_ = false;
-    }
-    while (!queue_.empty()) {
-        const Queued p = queue_.front();
-        queue_.pop_front();
-        switch (p.kind) {
-            case PointerEvent::Kind::Move: input.PointerMove(p.at); break;
-            case PointerEvent::Kind::Down: input.PointerDown(p.at); return;
-            case PointerEvent::Kind::Up: input.PointerUp(p.at); return;
-        }
-    }
-}
-
-void InputBridge::Clear() {
-    queue_.clear();
-    back_ = false;
 }
 
 }  // namespace fs::sdl

@@ -4,10 +4,8 @@
 
 #include <SDL.h>
 
-#include <deque>
-
 #include "platform/core/draw_list.h"
-#include "platform/core/input.h"
+#include "platform/core/pointer_queue.h"
 
 namespace fs::sdl {
 
@@ -21,26 +19,17 @@ public:
 
     /// Takes one SDL event; true when it was pointer or key input.
     bool Handle(const SDL_Event& event);
-    /// Hands queued input to the engine, up to and including the first press or release:
-    /// the rest waits for the next frame, so that a quick tap still reaches the game as a
-    /// press in one frame and a release in a later one. Moves in a row collapse into the last.
-    void Feed(InputState& input);
-    bool Pending() const { return !queue_.empty() || back_; }
+    /// Hands a frame's share of the queued input to the engine (PointerQueue::Feed).
+    void Feed(InputState& input) { queue_.Feed(input); }
+    bool Pending() const { return queue_.Pending(); }
     /// Forgets queued input (a script is driving the game).
-    void Clear();
+    void Clear() { queue_.Clear(); }
 
     /// A window position in game screen pixels.
     Vec2 ToGame(float windowX, float windowY) const;
 
 private:
-    void Push(PointerEvent::Kind kind, Vec2 at);
-
-    struct Queued {
-        PointerEvent::Kind kind;
-        Vec2 at;
-    };
-    std::deque<Queued> queue_;
-    bool back_ = false;
+    PointerQueue queue_;
     bool mouseHeld_ = false;
     bool fingerHeld_ = false;
     SDL_FingerID finger_ = 0;
