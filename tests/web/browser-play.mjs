@@ -117,6 +117,12 @@ try {
   await waitPlay(2.3);  // the customer walks in
   await drag('Shop/Shelf/1', 'Shop/Bag', { secondFinger: true });
   await until('the first item bought', async () => (await pref('TotalPrice')) === 'int 25', 3);
+  // The first lift of a finger unlocked the sound: the store's music and cues reach the output.
+  const peak = await until('sound at the output', async () => {
+    const p = await js('Module.fsPage.soundPeak()');
+    return p > 0.01 ? p : 0;
+  }, 3);
+  console.log(`sound at the output: peak ${peak.toFixed(2)}`);
   await drag('Shop/Shelf/0', 'Shop/Bag');
   await until('the second item bought', async () => (await pref('TotalPrice')) === 'int 37', 3);
 

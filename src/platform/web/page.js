@@ -273,6 +273,21 @@
   const AudioContextType = window.AudioContext || window.webkitAudioContext;
   const audio = { ctx: AudioContextType ? new AudioContextType() : null, clips: [], voices: new Map() };
   page.audio = audio;
+  // Everything goes out through one meter, so that a test can tell what reaches the speakers.
+  if (audio.ctx) {
+    audio.meter = audio.ctx.createAnalyser();
+    audio.meter.fftSize = 2048;
+    audio.meter.connect(audio.ctx.destination);
+  }
+  // The loudest sample of the last 2048 going out (0 to 1): silence is 0.
+  page.soundPeak = function () {
+    if (!audio.ctx || audio.ctx.state !== 'running') return 0;
+    const samples = new Float32Array(audio.meter.fftSize);
+    audio.meter.getFloatTimeDomainData(samples);
+    let peak = 0;
+    for (const v of samples) peak = Math.max(peak, Math.abs(v));
+    return peak;
+  };
   function unlockAudio() {
     // Browsers start sound only from a gesture; the first lift of a finger is one.
     if (audio.ctx && audio.ctx.state === 'suspended') audio.ctx.resume();
@@ -291,7 +306,7 @@
     node.loop = loop;
     const gain = audio.ctx.createGain();
     gain.gain.value = volume;
-    node.connect(gain).connect(audio.ctx.destination);
+    node.connect(gain).connect(audio.meter);
     node.start(0, offset || 0);
     return { node: node, gain: gain, clip: clip, loop: loop, startedAt: audio.ctx.currentTime - (offset || 0) };
   }
