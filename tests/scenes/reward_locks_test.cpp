@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -240,7 +242,9 @@ TEST_F(RewardLockPlay, TheRewardOpensTheItemForGoodWithTheEffectOnIt) {
 }
 
 TEST_F(RewardLockPlay, AnUnlockOutlivesARestartOfTheGame) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fs-reward-restart";
+    // A folder of this process's own: runs of the tests side by side must not share the file.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("fs-reward-restart-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string file = (dir / "preferences.db").string();
     InstallPreferences(OpenPreferencesFile(file));
