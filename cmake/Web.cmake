@@ -36,10 +36,10 @@ target_compile_options(fs_options INTERFACE -Wno-unused-private-field -Wno-depre
 # WebAssembly's tail-call feature for that; Chrome 112, Firefox 121, Safari 18.2 and later).
 target_compile_options(fs_options INTERFACE -mtail-call)
 target_link_options(fs_options INTERFACE -mtail-call)
-# Only those: clang 14 also turns an ordinary call in tail position into a WebAssembly tail call
-# when an argument passed by value lives in the caller's stack frame, which that call has
-# already freed, so the callee reads what the next call wrote there (built for size, an ad's
-# close button saw every touch at the screen's corner and the loading screen lost its loader).
+# Only those: clang 14 gets some of the tail calls it makes of ordinary calls wrong, so that a
+# value passed by value is read from stack memory already given back and overwritten (built for
+# size, an ad's close button saw every touch at the screen's corner and the loading screen lost
+# its scene loader; both right with sibling calls off).
 target_compile_options(fs_options INTERFACE -fno-optimize-sibling-calls)
 
 # Exceptions carry a scene file's or a script's error to the one place that reports it:
