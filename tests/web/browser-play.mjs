@@ -2,7 +2,8 @@
 // protocol: Home, into the Beach Wear store, two items into the bag (a second finger landing
 // meanwhile changes nothing), to the counter, paid and handed over; the browser's back is the
 // back key; pictures of Home and the counter are checked as the desktop's are; then the page
-// is reloaded and the store's progress is still there. Figures go to stdout.
+// is reloaded and the store's progress is still there; last, the tablet is held upright and
+// turned, and a store tile still opens its store. Figures go to stdout.
 //   node --experimental-websocket browser-play.mjs SITE-FOLDER SCREENSHOT-CHECKER OUT-FOLDER
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
@@ -150,6 +151,18 @@ try {
   await page.send('Page.reload', {});
   await until('Home after the reload', async () => (await scene()) === 'Home');
   if ((await pref('BeachLevel')) !== 'int 1') fail(`after the reload BeachLevel is "${await pref('BeachLevel')}"`);
+
+  // A tablet held upright, then turned: the canvas follows the window in device pixels, the game
+  // keeps the desktop's letterbox, and a touch still lands where the picture shows.
+  for (const [width, height] of [[768, 1024], [1024, 768]]) {
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 2, mobile: true });
+    const size = `${width * 2}x${height * 2}`;
+    await until(`a canvas of ${size}`, () => js(`Module.canvas.width + 'x' + Module.canvas.height === '${size}'`), 3);
+    await sleep(300);
+    await picture(`web-home-${width}x${height}`, 'fde2ef');
+  }
+  await tap('Canvas/Stores/Candy');
+  await until('the Candy store after turning', async () => (await scene()) === 'Candy', 5);
   console.log('Home → Beach Wear → the counter by touch; progress kept across a reload');
 } catch (e) {
   if (!failed) console.error('FAILED: ' + e.message);
