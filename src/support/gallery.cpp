@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/checked.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/platform_services.h"
 #include "support/settings_manager.h"
 
 namespace fs::game {
@@ -53,6 +55,7 @@ void Gallery::RemovePhoto(int tile) {
         DebugLog::Log("Gallery: could not remove '" + name + "': " + ec.message());
         return;
     }
+    Engine::Current().Services().KeptFilesChanged();
     clickSound();
     DebugLog::Log("Gallery: removed '" + name + "'");
     photos_.erase(at);

@@ -64,6 +64,7 @@ void PhotoButton::TakePhoto() {
         return;
     }
     taken_ = true;
+    engine.Services().KeptFilesChanged();
     DebugLog::Log("Photo kept: " + kept.file.filename().string());
     if (Image* icon = Icon.Get(); icon && TakenSprite) icon->sprite = TakenSprite;
     if (Button* b = CameraBtn ? CameraBtn->GetComponent<Button>() : nullptr) b->interactable = false;

@@ -42,6 +42,10 @@ public:
         return false;
     }
 
+    /// A file the game keeps (a photo) was written or removed: a back end whose files are a
+    /// copy of lasting storage stores them again (the browser's). Main thread.
+    virtual void KeptFilesChanged() {}
+
 private:
     bool quitRequested_ = false;
 };

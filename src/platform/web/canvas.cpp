@@ -38,13 +38,13 @@ int Canvas::Picture(const Sprite& sprite, float aspect) {
     // Round rectangles keep round corners: one picture per proportion, in steps of a quarter.
     float bucket = 1;
     const bool file = sprite.kind == Sprite::Kind::Png || sprite.kind == Sprite::Kind::File;
-    std::string key = (file ? "2" : "1") + sprite.source;
+    std::string key = (sprite.kind == Sprite::Kind::File ? "3" : file ? "2" : "1") + sprite.source;
     if (sprite.kind == Sprite::Kind::Shape && sprite.source == "roundrect") {
         bucket = std::clamp(std::round(aspect * 4) / 4, 0.25f, 8.0f);
         key += '@' + std::to_string(static_cast<int>(bucket * 4));
     }
     auto [it, added] = pictures_.try_emplace(key, static_cast<int>(pictures_.size()));
-    if (!added) return it->second;
+    if (!added && !stale_.erase(key)) return it->second;
     const int id = it->second;
     if (file) {
         const auto path = sprite.kind == Sprite::Kind::File ? std::optional(std::filesystem::path(sprite.source))
@@ -65,6 +65,11 @@ int Canvas::Picture(const Sprite& sprite, float aspect) {
     }
     definePixels(id, PlaceholderPixels());
     return id;
+}
+
+void Canvas::FilesChanged() {
+    for (const auto& [key, id] : pictures_)
+        if (key.starts_with('3')) stale_.insert(key);
 }
 
 void Canvas::Colour(Color c) {

@@ -16,6 +16,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/adsdk/ad_screen.h"
@@ -29,6 +30,9 @@ public:
     void Draw(Engine& engine, PixelRect viewport);
     /// The numbers of the last frame (for the page; kept for the next frame's storage).
     const std::vector<float>& Commands() const { return out_; }
+    /// Files outside the assets were written or removed: each picture of one is read again
+    /// when next drawn (a removed photo's name may come back with another picture).
+    void FilesChanged();
 
 private:
     int Picture(const Sprite& sprite, float aspect);
@@ -41,6 +45,7 @@ private:
     std::vector<adsdk::AdItem> ads_;
     std::vector<float> out_;
     std::unordered_map<std::string, int> pictures_, strings_;
+    std::unordered_set<std::string> stale_;  // keys of file pictures to read again
     int star_ = -1;
 };
 

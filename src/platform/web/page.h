@@ -20,8 +20,12 @@ void fs_web_sound_play(int voice, int clip, int oneShot, int loop, float volume)
 void fs_web_sound_stop(int voice);
 void fs_web_sound_pause(int voice, int paused);
 void fs_web_sound_volume(int voice, float volume);
-/// The preferences file changed: the page copies it to the browser's storage.
-void fs_web_prefs_written();
+/// A kept file changed (the preferences, a photo): the page copies their folder to the
+/// browser's storage.
+void fs_web_files_written();
+/// Writes `w`×`h` of what the canvas shows at `x`, `y` as a PNG file `file` of the program's
+/// files: 1 when it is written, else 0 with the reason in `error` (at most `size` bytes).
+int fs_web_capture(int x, int y, int w, int h, const char* file, char* error, int size);
 
 // ---- The program's, called by the page -----------------------------------------------------
 /// kind 0 down, 1 move, 2 up (the pointer the page follows: the mouse or the first finger).
@@ -31,6 +35,8 @@ void fs_web_resize(float width, float height);
 /// Where to touch the object at `path` (as a script names it): true with `out` set to canvas
 /// pixels, false when it is not there or not active.
 int fs_web_aim(const char* path, float* out);
+/// The text of the object at `path` (as a script names it); "" when it has none or is not active.
+const char* fs_web_text(const char* path);
 /// The active scene's name.
 const char* fs_web_scene();
 /// Whether a full-screen ad is up.

@@ -1,5 +1,5 @@
 // The page around the WebAssembly program (joined to its glue as --pre-js): the canvas and
-// its size, the pointer, the back key, WebAudio, the preferences' storage. web.js holds the
+// its size, the pointer, the back key, WebAudio, the storage of the preferences and photos. web.js holds the
 // functions the program calls; they work through `Module.fsPage` below.
 (function () {
   'use strict';
@@ -44,8 +44,12 @@
       try {
         const bytes = FS.readFile(text);
         const img = new Image();
-        img.onload = function () { Object.assign(entry, { image: img, width: img.width, height: img.height }); };
-        img.src = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+        const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+        img.onload = function () {
+          URL.revokeObjectURL(url);
+          Object.assign(entry, { image: img, width: img.width, height: img.height });
+        };
+        img.src = url;
       } catch (e) {
         console.error('picture ' + text + ' cannot be read: ' + e);
       }
@@ -207,6 +211,30 @@
     if (page.frames++ === 0) page.firstFrameAt = performance.now();
   };
 
+  // A part of what the canvas shows (canvas pixels) as a PNG file in the program's files; ''
+  // when it is written, else why not.
+  page.capture = function (x, y, w, h, file) {
+    if (!canvas || !ctx) return 'no canvas on the page';
+    let bytes;
+    try {
+      const c = offscreen(w, h);
+      c.getContext('2d').drawImage(canvas, x, y, w, h, 0, 0, w, h);
+      const url = c.toDataURL('image/png');
+      const text = atob(url.slice(url.indexOf(',') + 1));
+      bytes = new Uint8Array(text.length);
+      for (let k = 0; k < text.length; ++k) bytes[k] = text.charCodeAt(k);
+    } catch (e) {
+      return 'the canvas gave no picture: ' + e;
+    }
+    if (bytes.length < 8 || bytes[0] !== 0x89) return 'the canvas gave no PNG';
+    try {
+      FS.writeFile(file, bytes);
+    } catch (e) {
+      return 'cannot write \'' + file + '\': ' + (e && e.errno !== undefined ? 'file system error ' + e.errno : e);
+    }
+    return '';
+  };
+
   // ---- Size: the canvas covers the window in device pixels -----------------------------------
   function layout() {
     const dpr = window.devicePixelRatio || 1;
@@ -364,26 +392,29 @@
     window.open(url, '_blank', 'noopener,noreferrer');
   };
 
-  // ---- Preferences: an IndexedDB copy of the folder, refreshed after each write --------------
-  const prefsFolder = '/prefs';
+  // ---- Kept files: the preferences and the photos, in a folder with an IndexedDB copy ---------
+  // refreshed after each write. Its path names the copy: a new one would lose the progress.
+  const keptFolder = '/prefs';
   let syncing = false, again = false;
-  page.prefsSaved = 0;
-  page.syncPrefs = function () {
+  page.filesSaved = 0;
+  page.storeFiles = function () {
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
-      if (err) console.error('the preferences could not be stored: ' + err);
-      else page.prefsSaved++;
-      if (again) { again = false; page.syncPrefs(); }
+      if (err) console.error('the preferences and photos could not be stored: ' + err);
+      else page.filesSaved++;
+      if (again) { again = false; page.storeFiles(); }
     });
   };
   Module['preRun'] = (Module['preRun'] || []).concat(function () {
-    FS.mkdir(prefsFolder);
-    FS.mount(IDBFS, {}, prefsFolder);
+    FS.mkdir(keptFolder);
+    FS.mount(IDBFS, {}, keptFolder);
+    // The game's pictures folder: its photos ("Fashion Street" in it) are kept with the rest.
+    ENV['XDG_PICTURES_DIR'] = keptFolder + '/pictures';
     addRunDependency('fs-prefs');
     FS.syncfs(true, function (err) {
-      if (err) console.error('the stored preferences could not be read: ' + err);
+      if (err) console.error('the stored preferences and photos could not be read: ' + err);
       removeRunDependency('fs-prefs');
     });
   });
@@ -394,7 +425,7 @@
 
   // The address's query may choose the scene and the seed (?scene=Home&seed=3 is --scene Home
   // --seed 3), nothing else: a link must not move the child's progress, the assets or a script.
-  const args = ['--assets', '/assets', '--prefs', prefsFolder + '/preferences.db'];
+  const args = ['--assets', '/assets', '--prefs', keptFolder + '/preferences.db'];
   new URLSearchParams(location.search).forEach(function (value, key) {
     if (key === 'scene' || key === 'seed') args.push('--' + key, value);
   });
@@ -420,6 +451,12 @@
   page.adClose = function () { return point(Module._fs_web_ad_close); };
   page.adShown = function () { return !!Module._fs_web_ad_shown(); };
   page.scene = function () { return UTF8ToString(Module._fs_web_scene()); };
+  page.text = function (path) {
+    const p = Module.allocateUTF8(path);
+    const text = UTF8ToString(Module._fs_web_text(p));
+    Module._free(p);
+    return text;
+  };
   // "int 3", "float 0.5", "string abc", or "" when the key is not stored.
   page.pref = function (key) {
     const p = Module.allocateUTF8(key);
@@ -436,6 +473,6 @@
     Module._free(out);
     return r;
   };
-  // True once every write so far is in the browser's storage.
-  page.prefsStored = function () { return !syncing && !again && page.prefsSaved > 0; };
+  // True once every write so far (preferences, photos) is in the browser's storage.
+  page.filesStored = function () { return !syncing && !again && page.filesSaved > 0; };
 })();

@@ -21,5 +21,11 @@ mergeInto(LibraryManager.library, {
   fs_web_sound_stop: function (voice) { Module['fsPage'].soundStop(voice); },
   fs_web_sound_pause: function (voice, paused) { Module['fsPage'].soundPause(voice, !!paused); },
   fs_web_sound_volume: function (voice, volume) { Module['fsPage'].soundVolume(voice, volume); },
-  fs_web_prefs_written: function () { Module['fsPage'].syncPrefs(); },
+  fs_web_files_written: function () { Module['fsPage'].storeFiles(); },
+  fs_web_capture: function (x, y, w, h, file, error, size) {
+    const why = Module['fsPage'].capture(x, y, w, h, UTF8ToString(file));
+    if (!why) return 1;
+    stringToUTF8(why, error, size);
+    return 0;
+  },
 });

@@ -78,6 +78,7 @@ int Run(const ProgramOptions& options) {
     RunHooks hooks;
     hooks.makeServices = [] {
         auto services = std::make_unique<WebServices>();
+        services->Show(page->canvas, page->viewport);
         page->services = services.get();
         return services;
     };
@@ -176,6 +177,16 @@ EMSCRIPTEN_KEEPALIVE const char* fs_web_pref(const char* key) {
         else
             text = "string " + std::get<std::string>(*v);
     }
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fs_web_text(const char* path) {
+    using namespace fs;
+    static std::string text;
+    text.clear();
+    if (!web::page || !web::page->run) return text.c_str();
+    if (SceneObject* o = FindScriptObject(web::page->run->GetEngine(), path); o && o->ActiveInHierarchy())
+        if (const Text* t = o->GetComponent<Text>()) text = t->text;
     return text.c_str();
 }
 

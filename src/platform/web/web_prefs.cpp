@@ -16,16 +16,16 @@ public:
     }
     void DeleteAll() override {
         store_->DeleteAll();
-        fs_web_prefs_written();
+        fs_web_files_written();
     }
     void Sync() override {
         store_->Sync();
-        fs_web_prefs_written();
+        fs_web_files_written();
     }
 
 private:
     bool Written(bool ok) {
-        if (ok) fs_web_prefs_written();
+        if (ok) fs_web_files_written();
         return ok;
     }
     std::unique_ptr<PreferencesStore> store_;

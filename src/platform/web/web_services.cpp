@@ -1,14 +1,44 @@
 #include "platform/web/web_services.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/assets.h"
 #include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/web/canvas.h"
 #include "platform/web/page.h"
 
 namespace fs::web {
 
 void WebServices::OpenURL(const std::string& url) { fs_web_open_url(url.c_str()); }
+
+bool WebServices::CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) {
+    if (!canvas_ || !viewport_) {
+        error = "no canvas shows the game yet";
+        return false;
+    }
+    const PixelRect& v = *viewport_;
+    const auto edge = [](float at, float limit) { return std::clamp(std::lround(at), 0L, std::lround(limit)); };
+    const long x0 = edge(rect.x, v.w), y0 = edge(rect.y, v.h);
+    const long x1 = edge(rect.x + rect.w, v.w), y1 = edge(rect.y + rect.h, v.h);
+    if (!(rect.w > 0) || !(rect.h > 0) || x1 <= x0 || y1 <= y0) {
+        error = "the part asked for lies outside the picture";
+        return false;
+    }
+    canvas_->Draw(Engine::Current(), v);
+    char why[256] = {};
+    if (fs_web_capture(static_cast<int>(std::lround(v.x) + x0), static_cast<int>(std::lround(v.y) + y0),
+                       static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), file.c_str(), why, sizeof why))
+        return true;
+    error = why;
+    return false;
+}
+
+void WebServices::KeptFilesChanged() {
+    if (canvas_) canvas_->FilesChanged();
+    fs_web_files_written();
+}
 
 float WebServices::VolumeOf(const AudioSource& s) { return s.mute ? 0 : std::clamp(s.volume, 0.0f, 1.0f); }
 

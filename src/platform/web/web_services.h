@@ -1,17 +1,21 @@
 #pragma once
 // The browser back end's platform services: sounds through WebAudio (each source's own clip
 // restarted on it, one-shots mixed over it, volume and mute followed every frame), web
-// addresses opened in a new tab. The clips are the game's synthesised ones, made once at the
-// audio context's rate and kept by the page.
+// addresses opened in a new tab, pictures of the canvas, kept files copied to the browser's
+// storage. The clips are the game's synthesised ones, made once at the audio context's rate
+// and kept by the page.
 
 #include <map>
 #include <set>
 #include <string>
 
+#include "platform/core/draw_list.h"
 #include "platform/core/object.h"
 #include "platform/core/platform_services.h"
 
 namespace fs::web {
+
+class Canvas;
 
 class WebServices final : public PlatformServices {
 public:
@@ -19,6 +23,15 @@ public:
     void OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) override;
     void OnStop(const AudioSource& source) override;
     void OnPause(const AudioSource& source, bool paused) override;
+    bool CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) override;
+    void KeptFilesChanged() override;
+
+    /// The canvas the page draws the frames with, into `viewport` (both the page's; they
+    /// outlive the services).
+    void Show(Canvas& canvas, const PixelRect& viewport) {
+        canvas_ = &canvas;
+        viewport_ = &viewport;
+    }
 
     /// Applies volume and mute changes and silences sources that were destroyed. Once a frame.
     void Update();
@@ -33,6 +46,8 @@ private:
     int ClipId(const AudioClip& clip);
     static float VolumeOf(const AudioSource& source);
 
+    Canvas* canvas_ = nullptr;
+    const PixelRect* viewport_ = nullptr;
     std::map<const AudioSource*, Voice> voices_;
     std::map<std::string, int> clips_;
     int nextVoice_ = 1;
