@@ -2,8 +2,9 @@
 // protocol: Home, into the Beach Wear store, two items into the bag (a second finger landing
 // meanwhile changes nothing), to the counter, paid and handed over; the browser's back is the
 // back key; pictures of Home and the counter are checked as the desktop's are; then the page
-// is reloaded and the store's progress is still there; last, the tablet is held upright and
-// turned, and a store tile still opens its store. Figures go to stdout.
+// is reloaded and the store's progress is still there; the tablet is held upright and turned,
+// and a store tile still opens its store. Last a dressed model's photo is taken, after a reload
+// the Gallery shows it, and a parent removes it. Figures go to stdout.
 //   node --experimental-websocket browser-play.mjs SITE-FOLDER SCREENSHOT-CHECKER OUT-FOLDER
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
@@ -81,20 +82,124 @@ async function drag(from, to, { secondFinger = false } = {}) {
   await touch('touchEnd', []);
 }
 
-async function picture(name, colour) {
-  const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+async function picture(name, colour, { more = [], clip } = {}) {
+  const shot = await page.send('Page.captureScreenshot', { format: 'png', ...(clip ? { clip } : {}) });
   const file = join(out, name + '.png');
   writeFileSync(file, Buffer.from(shot.data, 'base64'));
   try {
-    execFileSync(checker, colour ? [file, '--colour', colour] : [file], { stdio: 'pipe' });
+    execFileSync(checker, [file, ...(colour ? ['--colour', colour] : []), ...more], { stdio: 'pipe' });
   } catch (e) {
     fail(`${name}: ${e.stderr}`);
   }
 }
 
+// A full-screen ad may come between two scenes: closed once its button shows, as a child would.
+async function closeAd() {
+  await sleep(300);
+  if (!(await js('!!(Module.fsPage.adClose() || Module.fsPage.adShown())'))) return;
+  const close = await until('the ad\'s close button', () => js('Module.fsPage.adClose()'), 8);
+  await touch('touchStart', [{ x: close.x, y: close.y, id: 1 }]);
+  await touch('touchEnd', []);
+  await until('the ad closed', async () => !(await js('Module.fsPage.adShown()')), 3);
+}
+
 async function waitPlay(seconds) {
   // Game time: frames at the browser's pace.
   await sleep(seconds * 1000);
+}
+
+// The photos the page keeps, and the colour at the middle of the first (RRGGBB).
+const photoFolder = '/prefs/pictures/Fashion Street';
+const photos = () => js(`FS.analyzePath(${JSON.stringify(photoFolder)}).exists ?
+  FS.readdir(${JSON.stringify(photoFolder)}).filter((n) => n.startsWith('photo-')) : []`);
+const photoMiddle = (name) => js(`(async () => {
+  const bitmap = await createImageBitmap(new Blob([FS.readFile(${JSON.stringify(photoFolder + '/')} + ${JSON.stringify(name)})]));
+  const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+  c.drawImage(bitmap, 0, 0);
+  const [r, g, b] = c.getImageData(bitmap.width >> 1, bitmap.height >> 1, 1, 1).data;
+  return { width: bitmap.width, height: bitmap.height, colour: ((r << 16) | (g << 8) | b).toString(16).padStart(6, '0') };
+})()`);
+// The paths of the files in the browser's storage (the IndexedDB copy of the kept folder).
+const storedFiles = () => js(`new Promise((resolve, reject) => IDBFS.getDB('/prefs', (err, db) => {
+  if (err) return reject(err);
+  const keys = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME).getAllKeys();
+  keys.onsuccess = () => resolve(keys.result);
+  keys.onerror = () => reject(keys.error);
+}))`);
+const numberWords = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten'];
+
+// Dressed by touch as tests/scripts/photos/photo.txt does, the camera keeps one photo in the
+// browser's storage; after a reload the Gallery's first tile shows it.
+async function photoInGallery() {
+  await page.send('Page.navigate', { url: server.url + '?scene=DressUp' });
+  await until('DressUp', async () => (await scene()) === 'DressUp');
+  await sleep(400);
+  for (const [category, from, to] of [['Tops', 'Panel2/Slots/6', 'Top'], ['Dresses', 'Panel2/Slots/13', 'Dress'],
+                                      ['Shoes', 'Panel2/Slots/20', 'Shoes'], ['Accessories', null, null]]) {
+    await tap(`Canvas/Categories/${category}`);
+    await sleep(100);
+    if (from) await drag(`Canvas/${from}`, `Canvas/Model/${to}`);
+  }
+  await tap('Canvas/Panel3/Jewels');
+  await sleep(100);
+  await drag('Canvas/Panel4/Slots/35', 'Canvas/Model/Accessory');
+  await until('the camera', () => js('!!Module.fsPage.aim("Canvas/Photo/Camera")'), 3);
+  if ((await photos()).length) fail('a photo before the camera was tapped');
+  await tap('Canvas/Photo/Camera');
+  const kept = await until('the photo kept', () => log.find((l) => l.startsWith('Photo ')), 3);
+  if (!kept.startsWith('Photo kept: ')) fail(kept);
+  const name = kept.slice('Photo kept: '.length);
+  // The sync was asked for before the line was logged: stored means the photo is.
+  await until('the photo stored', () => js('Module.fsPage.filesStored()'), 5);
+  const photo = await photoMiddle(name);
+  console.log(`photo ${name}: ${photo.width}x${photo.height}, #${photo.colour} in the middle`);
+  const path = `${photoFolder}/${name}`;
+  if (!(await storedFiles()).includes(path)) fail('the photo is not in the browser\'s storage');
+
+  await page.send('Page.navigate', { url: server.url + '?scene=Gallery' });
+  await until('the Gallery', async () => (await scene()) === 'Gallery');
+  if (JSON.stringify(await photos()) !== JSON.stringify([name])) fail(`after the reload the photos are ${await photos()}`);
+  if (await js('!!Module.fsPage.aim("Canvas/Empty")')) fail('the Gallery says it has no photos');
+  const tile = await aim('Canvas/Tiles/Tile0/Picture');
+  await sleep(300);  // the picture file is decoded by the browser
+  // The first tile and around it (one photo leaves the rest of the screen plain): the middle of
+  // the tile is the middle of the photo.
+  const clip = { x: tile.x - 240, y: tile.y - 160, width: 480, height: 320, scale: 1 };
+  await picture('web-gallery', null, { clip, more: ['--at', '0', '0', photo.colour] });
+  console.log('a photo of the dressed model kept across a reload and shown in the Gallery');
+
+  // A parent removes it behind the gate: gone from the browser's storage too.
+  await tap('Canvas/Tiles/Tile0/Remove');
+  await until('the parents\' gate', () => js('!!Module.fsPage.aim("Settings/Gate/Panel")'), 3);
+  const question = await js('Module.fsPage.text("Settings/Gate/Panel/Question")');
+  const sum = /what is (\w+) plus (\w+)\?/.exec(question);
+  if (!sum || !numberWords.includes(sum[1]) || !numberWords.includes(sum[2])) fail(`the gate asks "${question}"`);
+  for (const digit of String(numberWords.indexOf(sum[1]) + numberWords.indexOf(sum[2])))
+    await tap(`Settings/Gate/Panel/Digits/${digit}`);
+  await until('the photo removed', () => log.includes(`Gallery: removed '${name}'`), 3);
+  await until('the empty Gallery', () => js('!!Module.fsPage.aim("Canvas/Empty")'), 3);
+  await until('the removal stored', () => js('Module.fsPage.filesStored()'), 5);
+  if ((await storedFiles()).includes(path)) fail('the removed photo is still in the browser\'s storage');
+
+  // A new photo under the removed one's name (the clock set back) shows its own picture.
+  await js(`(async () => {
+    const c = new OffscreenCanvas(90, 160), g = c.getContext('2d');
+    g.fillStyle = '#3080ff';
+    g.fillRect(0, 0, 90, 160);
+    const png = await c.convertToBlob({ type: 'image/png' });
+    FS.writeFile(${JSON.stringify(path)}, new Uint8Array(await png.arrayBuffer()));
+  })()`);
+  await tap('Canvas/Menu');
+  await until('the Menu', async () => (await scene()) === 'Menu');
+  await closeAd();
+  await tap('Canvas/Gallery');
+  await until('the Gallery again', async () => (await scene()) === 'Gallery');
+  await closeAd();
+  const again = await aim('Canvas/Tiles/Tile0/Picture');
+  await sleep(300);
+  await picture('web-gallery-again', null, { clip: { ...clip, x: again.x - 240, y: again.y - 160 },
+                                             more: ['--at', '0', '0', '3080ff'] });
+  console.log('removed behind the parents\' gate, and from the browser\'s storage');
 }
 
 try {
@@ -107,14 +212,7 @@ try {
 
   await tap('Canvas/Stores/Beach');
   await until('the Beach store', async () => (await scene()) === 'Beach');
-  // A full-screen ad may come between two scenes: closed once its button shows, as a child would.
-  await sleep(300);
-  if (await js('!!(Module.fsPage.adClose() || Module.fsPage.adShown())')) {
-    const close = await until('the ad\'s close button', () => js('Module.fsPage.adClose()'), 8);
-    await touch('touchStart', [{ x: close.x, y: close.y, id: 1 }]);
-    await touch('touchEnd', []);
-    await until('the ad closed', async () => !(await js('Module.fsPage.adShown()')), 3);
-  }
+  await closeAd();
   await waitPlay(2.3);  // the customer walks in
   await drag('Shop/Shelf/1', 'Shop/Bag', { secondFinger: true });
   await until('the first item bought', async () => (await pref('TotalPrice')) === 'int 25', 3);
@@ -146,7 +244,7 @@ try {
   // The browser's back is the back key: the exit panel comes up.
   await js('history.back()');
   await until('the exit panel', () => js('!!Module.fsPage.aim("ExitPanel/Panel")'), 3);
-  await until('the preferences stored', () => js('Module.fsPage.prefsStored()'), 5);
+  await until('the preferences stored', () => js('Module.fsPage.filesStored()'), 5);
 
   await page.send('Page.reload', {});
   await until('Home after the reload', async () => (await scene()) === 'Home');
@@ -164,6 +262,7 @@ try {
   await tap('Canvas/Stores/Candy');
   await until('the Candy store after turning', async () => (await scene()) === 'Candy', 5);
   console.log('Home → Beach Wear → the counter by touch; progress kept across a reload');
+  await photoInGallery();
 } catch (e) {
   if (!failed) console.error('FAILED: ' + e.message);
   failed = true;
