@@ -108,16 +108,17 @@ async function waitPlay(seconds) {
   await sleep(seconds * 1000);
 }
 
-// The photos the page keeps, and the colour at the middle of the first (RRGGBB).
+// The photos the page keeps; a photo's size and the colour at its middle (RRGGBB).
 const photoFolder = '/prefs/pictures/Fashion Street';
 const photos = () => js(`FS.analyzePath(${JSON.stringify(photoFolder)}).exists ?
   FS.readdir(${JSON.stringify(photoFolder)}).filter((n) => n.startsWith('photo-')) : []`);
 const photoMiddle = (name) => js(`(async () => {
-  const bitmap = await createImageBitmap(new Blob([FS.readFile(${JSON.stringify(photoFolder + '/')} + ${JSON.stringify(name)})]));
+  const bitmap = await createImageBitmap(new Blob([FS.readFile(${JSON.stringify(photoFolder + '/' + name)})]));
   const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
   c.drawImage(bitmap, 0, 0);
   const [r, g, b] = c.getImageData(bitmap.width >> 1, bitmap.height >> 1, 1, 1).data;
-  return { width: bitmap.width, height: bitmap.height, colour: ((r << 16) | (g << 8) | b).toString(16).padStart(6, '0') };
+  const colour = ((r << 16) | (g << 8) | b).toString(16).padStart(6, '0');
+  return { width: bitmap.width, height: bitmap.height, colour };
 })()`);
 // The paths of the files in the browser's storage (the IndexedDB copy of the kept folder).
 const storedFiles = () => js(`new Promise((resolve, reject) => IDBFS.getDB('/prefs', (err, db) => {
@@ -158,7 +159,8 @@ async function photoInGallery() {
 
   await page.send('Page.navigate', { url: server.url + '?scene=Gallery' });
   await until('the Gallery', async () => (await scene()) === 'Gallery');
-  if (JSON.stringify(await photos()) !== JSON.stringify([name])) fail(`after the reload the photos are ${await photos()}`);
+  const after = await photos();
+  if (JSON.stringify(after) !== JSON.stringify([name])) fail(`after the reload the photos are [${after}]`);
   if (await js('!!Module.fsPage.aim("Canvas/Empty")')) fail('the Gallery says it has no photos');
   const tile = await aim('Canvas/Tiles/Tile0/Picture');
   await sleep(300);  // the picture file is decoded by the browser
@@ -173,7 +175,8 @@ async function photoInGallery() {
   await until('the parents\' gate', () => js('!!Module.fsPage.aim("Settings/Gate/Panel")'), 3);
   const question = await js('Module.fsPage.text("Settings/Gate/Panel/Question")');
   const sum = /what is (\w+) plus (\w+)\?/.exec(question);
-  if (!sum || !numberWords.includes(sum[1]) || !numberWords.includes(sum[2])) fail(`the gate asks "${question}"`);
+  if (!sum || !numberWords.includes(sum[1]) || !numberWords.includes(sum[2]))
+    fail(`the gate asks "${question}"`);
   for (const digit of String(numberWords.indexOf(sum[1]) + numberWords.indexOf(sum[2])))
     await tap(`Settings/Gate/Panel/Digits/${digit}`);
   await until('the photo removed', () => log.includes(`Gallery: removed '${name}'`), 3);

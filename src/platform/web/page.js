@@ -1,6 +1,6 @@
 // The page around the WebAssembly program (joined to its glue as --pre-js): the canvas and
-// its size, the pointer, the back key, WebAudio, the storage of the preferences and photos. web.js holds the
-// functions the program calls; they work through `Module.fsPage` below.
+// its size, the pointer, the back key, WebAudio, the storage of the preferences and photos.
+// web.js holds the functions the program calls; they work through `Module.fsPage` below.
 (function () {
   'use strict';
   if (typeof window === 'undefined') return;  // only a page has these
