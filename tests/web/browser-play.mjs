@@ -132,6 +132,9 @@ const numberWords = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seve
 // Dressed by touch as tests/scripts/photos/photo.txt does, the camera keeps one photo in the
 // browser's storage; after a reload the Gallery's first tile shows it.
 async function photoInGallery() {
+  // The clips below are laid out for this screen.
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1,
+                                                          mobile: false });
   await page.send('Page.navigate', { url: server.url + '?scene=DressUp' });
   await until('DressUp', async () => (await scene()) === 'DressUp');
   await sleep(400);
