@@ -164,8 +164,9 @@ async function photoInGallery() {
   await until('the Gallery', async () => (await scene()) === 'Gallery');
   const after = await photos();
   if (JSON.stringify(after) !== JSON.stringify([name])) fail(`after the reload the photos are [${after}]`);
+  // The scene is named before its first frame has laid out the tiles.
+  const tile = await until('the first tile', () => js('Module.fsPage.aim("Canvas/Tiles/Tile0/Picture")'), 3);
   if (await js('!!Module.fsPage.aim("Canvas/Empty")')) fail('the Gallery says it has no photos');
-  const tile = await aim('Canvas/Tiles/Tile0/Picture');
   await sleep(300);  // the picture file is decoded by the browser
   // The first tile and around it (one photo leaves the rest of the screen plain): the middle of
   // the tile is the middle of the photo.
@@ -201,7 +202,7 @@ async function photoInGallery() {
   await tap('Canvas/Gallery');
   await until('the Gallery again', async () => (await scene()) === 'Gallery');
   await closeAd();
-  const again = await aim('Canvas/Tiles/Tile0/Picture');
+  const again = await until('the first tile again', () => js('Module.fsPage.aim("Canvas/Tiles/Tile0/Picture")'), 3);
   await sleep(300);
   await picture('web-gallery-again', null, { clip: { ...clip, x: again.x - 240, y: again.y - 160 },
                                              more: ['--at', '0', '0', '3080ff'] });
