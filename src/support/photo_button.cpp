@@ -16,12 +16,6 @@ namespace {
 
 constexpr float kFlashSeconds = 0.15f;
 
-const Camera* mainCamera(Engine& engine) {
-    if (SceneObject* o = engine.Find("Main Camera"))
-        if (const Camera* c = o->GetComponent<Camera>()) return c;
-    return engine.FindObjectOfType<Camera>();
-}
-
 }  // namespace
 
 PixelRect ScreenRectOf(const SceneObject& frame) {
@@ -31,7 +25,7 @@ PixelRect ScreenRectOf(const SceneObject& frame) {
     const Vec2 pivot = rect ? rect->pivot : Vec2{0.5f, 0.5f};
     const float l = -pivot.x * size.x, r = (1 - pivot.x) * size.x;
     const float b = -pivot.y * size.y, t = (1 - pivot.y) * size.y;
-    const Camera* camera = mainCamera(engine);
+    const Camera* camera = MainCamera(engine);
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (Vec3 corner : {Vec3{l, b, 0}, Vec3{r, b, 0}, Vec3{r, t, 0}, Vec3{l, t, 0}}) {
         const Vec3 world = frame.TransformPoint(corner);

@@ -254,6 +254,12 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     return {c.x + (sx - 0.5f) * w, c.y + (sy - 0.5f) * h, c.z + screen.z};
 }
 
+Camera* MainCamera(Engine& engine) {
+    if (SceneObject* o = engine.Find("Main Camera"))
+        if (auto* c = o->GetComponent<Camera>()) return c;
+    return engine.FindObjectOfType<Camera>();
+}
+
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Vec2 size = Engine::Current().ScreenSize();
     const float h = orthographicSize * 2, w = h * Aspect();

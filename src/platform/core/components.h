@@ -231,6 +231,11 @@ public:
     BOOST_DESCRIBE_CLASS(Camera, (), (orthographicSize, backgroundColor), (), ())
 };
 
+class Engine;
+/// The camera the player looks through: the "Main Camera" object's, else the first camera;
+/// null when the scenes have none.
+Camera* MainCamera(Engine& engine);
+
 /// Registers the engine's components with the type registry (once).
 void RegisterEngineTypes();
 

@@ -74,9 +74,7 @@ void EventSystem::RemoveLayer(PointerLayer& layer) {
 }
 
 Vec3 EventSystem::ScreenToWorld(Vec2 screen, float depth) {
-    SceneObject* camObj = engine_.Find("Main Camera");
-    Camera* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
-    if (!cam) cam = engine_.FindObjectOfType<Camera>();
+    Camera* cam = MainCamera(engine_);
     if (!cam) return {screen.x, screen.y, depth};
     return cam->ScreenToWorldPoint({screen.x, screen.y, depth});
 }

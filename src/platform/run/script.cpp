@@ -93,12 +93,6 @@ SceneObject* findIn(Scene& scene, std::string_view root, std::string_view rest) 
     return nullptr;
 }
 
-Camera* mainCamera(Engine& e) {
-    if (SceneObject* o = e.Find("Main Camera"))
-        if (auto* c = o->GetComponent<Camera>()) return c;
-    return e.FindObjectOfType<Camera>();
-}
-
 std::string quotedPath(const std::string& path) { return "'" + ShortenForMessage(path) + "'"; }
 
 /// A repeat stands for at most this many commands (a typo must not make a script endless).
@@ -284,7 +278,7 @@ bool ScriptPlay::Object(const std::string& path, SceneObject*& out) {
 }
 
 bool ScriptPlay::ToScreen(Vec3 world, Vec2& out) {
-    Camera* cam = mainCamera(e_);
+    Camera* cam = MainCamera(e_);
     if (!cam) return Fail("no camera to aim through (the scene has no \"Main Camera\")");
     const Vec3 s = cam->WorldToScreenPoint(world);
     out = {s.x, s.y};

@@ -130,9 +130,7 @@ EMSCRIPTEN_KEEPALIVE int fs_web_aim(const char* path, float* out) {
     Engine& engine = web::page->run->GetEngine();
     SceneObject* o = FindScriptObject(engine, path);
     if (!o || !o->ActiveInHierarchy()) return 0;
-    Camera* camera = nullptr;
-    if (SceneObject* c = engine.Find("Main Camera")) camera = c->GetComponent<Camera>();
-    if (!camera) camera = engine.FindObjectOfType<Camera>();
+    const Camera* camera = MainCamera(engine);
     if (!camera) return 0;
     const Vec3 s = camera->WorldToScreenPoint(AimPoint(*o));
     const PixelRect& v = web::page->viewport;

@@ -6,7 +6,6 @@
 // and kept by the page.
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "platform/core/draw_list.h"
