@@ -121,12 +121,7 @@ const photoMiddle = (name) => js(`(async () => {
   return { width: bitmap.width, height: bitmap.height, colour };
 })()`);
 // The paths of the files in the browser's storage (the IndexedDB copy of the kept folder).
-const storedFiles = () => js(`new Promise((resolve, reject) => IDBFS.getDB('/prefs', (err, db) => {
-  if (err) return reject(err);
-  const keys = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME).getAllKeys();
-  keys.onsuccess = () => resolve(keys.result);
-  keys.onerror = () => reject(keys.error);
-}))`);
+const storedFiles = () => js('Module.fsPage.storedPaths()');
 const numberWords = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten'];
 
 // Dressed by touch as tests/scripts/photos/photo.txt does, the camera keeps one photo in the

@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
   fs_web_sound_pause: function (voice, paused) { Module['fsPage'].soundPause(voice, !!paused); },
   fs_web_sound_volume: function (voice, volume) { Module['fsPage'].soundVolume(voice, volume); },
   fs_web_files_written: function () { Module['fsPage'].storeFiles(); },
+  fs_web_earned: function () { Module['fsPage'].earned(); },
   fs_web_capture: function (x, y, w, h, file, error, size) {
     const why = Module['fsPage'].capture(x, y, w, h, UTF8ToString(file));
     if (!why) return 1;
