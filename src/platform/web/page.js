@@ -781,6 +781,7 @@
   page.earned = function () {
     if (askedToKeep || !navigator.storage || !navigator.storage.persist) return;
     askedToKeep = true;
+    console.log('Storage: the browser is asked to keep the progress');
     navigator.storage.persist().then(function (granted) {
       page.persistent = granted;
       if (granted) console.log('Storage: the browser keeps the progress');

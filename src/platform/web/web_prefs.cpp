@@ -14,9 +14,9 @@ public:
     // The page cannot wait for the browser's storage: the write is handed over at once (and
     // kept until it is stored), and the browser is asked to keep what the child earns.
     bool SetDurable(std::string_view key, PrefValue value) override {
-        const bool ok = Written(store_->SetDurable(key, std::move(value)));
-        fs_web_earned();
-        return ok;
+        const bool ok = store_->SetDurable(key, std::move(value));
+        if (ok) fs_web_earned();
+        return Written(ok);
     }
     void DeleteAll() override {
         store_->DeleteAll();
