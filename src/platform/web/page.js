@@ -432,8 +432,9 @@
   // ---- A start that fails: the page says so in its own words, not a black screen ---------------
   Module['onAbort'] = function (what) {
     if (page.running || page.over) return;
-    if (window.fsTrouble) window.fsTrouble('The game could not start (' + what + '): reload the page; if it stays, ' +
-                                           'update the browser.');
+    console.error('the game could not start: ' + what);
+    if (window.fsTrouble) window.fsTrouble('The game could not be downloaded or started: check the connection and ' +
+                                           'reload the page; if it stays, update the browser.');
   };
 
   // ---- Links -----------------------------------------------------------------------------
