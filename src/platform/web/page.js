@@ -726,13 +726,19 @@
   function own(then) {
     if (navigator.locks && navigator.locks.request) {
       const held = function () { elsewhere(false); then(); return forever; };
+      // A lock that cannot be asked for (a sandboxed frame) leaves the tab to play on its own.
+      const unlocked = function (e) {
+        console.error('Storage: no lock for the storage (' + describe(e) + '); this tab writes as if alone');
+        elsewhere(false);
+        then();
+      };
       navigator.locks.request(ownerName, { ifAvailable: true }, function (lock) {
         if (lock) return held();
         console.log('Storage: the game is open in another tab; this one waits');
         elsewhere(true);
-        navigator.locks.request(ownerName, held);
+        navigator.locks.request(ownerName, held).catch(unlocked);
         return null;
-      });
+      }).catch(unlocked);
       return;
     }
     if (typeof BroadcastChannel !== 'function') { then(); return; }
