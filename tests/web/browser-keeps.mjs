@@ -4,7 +4,7 @@
 //   tabs-without-locks  the same in a browser without Web Locks (a page not served over https)
 //   quota               a photo that does not fit the storage is said, and the preferences
 //                       written after it are stored; after a reload all but the photo is there
-//   durable             a store visit finished is there after a reload that follows at once
+//   durable             a store visit finished is there when the page, left at once, opens again
 //   failed-load         storage that could not be read at the start is not written over
 //   node --experimental-websocket browser-keeps.mjs SITE-FOLDER OUT-FOLDER PART
 import { writeFileSync } from 'node:fs';
@@ -114,24 +114,34 @@ async function durable() {
   for (const note of [5, 4, 3, 2, 1]) await first.drag(`Shop/Billing/Tray/Note ${note}`, 'Shop/Billing/Machine');
   await first.until('the receipt', () => first.js('!!Module.fsPage.aim("Shop/Billing/Printer/Slot/Sticker")'), 3);
   await first.drag('Shop/Billing/Printer/Slot/Sticker', 'Shop/Billing/Bag');
-  // The page reloads the moment the finished visit is handed to it for storing.
+  // The page leaves for another address the moment the finished visit is handed to it for
+  // storing (as a tab closed or a link followed would), and is opened again.
   await first.js(`(() => {
     const store = Module.fsPage.storeFiles;
     Module.fsPage.storeFiles = function () {
       store.apply(this, arguments);
-      if (Module.fsPage.pref('BeachLevel') === 'int 1' && !sessionStorage.getItem('reloaded')) {
-        sessionStorage.setItem('reloaded', '1');
-        location.reload();
-      }
+      if (Module.fsPage.pref('BeachLevel') === 'int 1') location.href = 'about:blank';
     };
   })()`);
-  await first.drag('Shop/Billing/Bag', 'Shop/Billing/Customer');
-  await first.until('the reload', () => first.js('!!sessionStorage.getItem("reloaded")'), 5);
-  await first.until('Beach after the reload', async () => (await first.scene()) === 'Beach');
-  await expectPref(first, 'BeachLevel', 'int 1', 'after a reload at once');
+  const away = async () => {
+    try {
+      return await first.js('location.href === "about:blank"');
+    } catch (e) {
+      if (/navigated or closed/.test(e.message)) return false;
+      throw e;
+    }
+  };
+  try {
+    await first.drag('Shop/Billing/Bag', 'Shop/Billing/Customer');
+  } catch (e) {
+    if (!/navigated or closed/.test(e.message)) throw e;  // the page left meanwhile
+  }
+  await first.until('the page left', away, 5);
+  await first.open(server.url + '?scene=Beach', 'Beach');
+  await expectPref(first, 'BeachLevel', 'int 1', 'opened again after leaving at once');
   const asked = log.find((l) => l === 'Storage: the browser is asked to keep the progress');
   if (!asked) fail('the browser was not asked to keep the storage at the first earned item');
-  console.log('the finished visit was there after a reload at once; the browser was asked to keep it');
+  console.log('the finished visit was there after leaving at once; the browser was asked to keep it');
 }
 
 // The first three requests to open the browser's database fail, within a second and a half of
