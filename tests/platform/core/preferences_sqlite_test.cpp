@@ -289,7 +289,9 @@ TEST_F(SqlitePreferencesTest, AnyKeyWorks) {
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_TRUE(Same(prefs->Find(keys[i]), valueFor(i))) << "key " << i << " after reopening";
     EXPECT_EQ(Sql(Path(), "SELECT count(*) FROM prefs"), std::to_string(keys.size()));
-    EXPECT_EQ(Sql(Path(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'"), "1");
+    EXPECT_EQ(Sql(Path(), "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'table' "
+                          "ORDER BY name)"),
+              "prefs,seal");
     EXPECT_TRUE(DebugLog::Lines().empty());
 }
 
