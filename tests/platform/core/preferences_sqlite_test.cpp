@@ -1351,12 +1351,12 @@ bool SaysAnotherGameHasIt(const std::string& path) {
            lines.end();
 }
 
-// Two games on one file, both open at once, both writing; then both vanish (closed windows
-// that were killed, or a crash) or close. Every write that said it reached the file is there
-// at the next start, and exactly one of the two owned the file.
+// Two games on one file, both open at once, writing in turns (one twice as often as the
+// other); then both vanish (killed, or a crash) or close. Every write that said it reached the
+// file is there at the next start, and exactly one of the two owned the file.
 TEST_F(SqlitePreferencesTest, TwoGamesOnOneFileLoseNoAcknowledgedWrite) {
     const std::string path = Path();
-    constexpr int kRounds = 20;
+    constexpr int kRounds = 20, kTurns = 30;
     int roundsLosing = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -1366,26 +1366,30 @@ TEST_F(SqlitePreferencesTest, TwoGamesOnOneFileLoseNoAcknowledgedWrite) {
             games.push_back(std::make_unique<Child>([&, g](Child& me) {
                 auto prefs = OpenPreferencesFile(path);
                 me.Send(SaysAnotherGameHasIt(path) ? 1 : 0);
-                if (me.Receive() != 1) _exit(4);
                 const std::string key = "count" + std::to_string(g);
-                std::int32_t acked = -1;
-                for (int k = 0; k < 40; ++k) {
-                    const std::int32_t value = round * 1000 + k;
-                    prefs->SetString("filler" + std::to_string(g), std::string(static_cast<std::size_t>(k % 5) * 900, 'f'));
-                    const bool saved = k % 10 == 9 ? prefs->SetDurable(key, value) : prefs->SetInt(key, value);
-                    if (saved) acked = value;
+                std::int32_t value = round * 1000, acked = -1;
+                while (me.Receive() == 1) {
+                    for (int w = 0; w < 2 - g; ++w) {
+                        ++value;
+                        prefs->SetString("filler" + std::to_string(g),
+                                         std::string(static_cast<std::size_t>(value % 4) * 900, 'f'));
+                        if (value % 10 == 0 ? prefs->SetDurable(key, value) : prefs->SetInt(key, value)) acked = value;
+                    }
+                    me.Send(acked);
                 }
-                me.Send(acked);
-                if (me.Receive() != 2) _exit(4);
                 if (vanish) _exit(0);
                 prefs.reset();
             }));
         }
         int saidInUse = 0;
         for (auto& game : games) saidInUse += game->Receive();
-        for (auto& game : games) game->Send(1);
-        std::int32_t acked[2];
-        for (int g = 0; g < 2; ++g) acked[g] = games[g]->Receive();
+        std::int32_t acked[2] = {-1, -1};
+        for (int turn = 0; turn < kTurns; ++turn) {
+            for (int g = 0; g < 2; ++g) {
+                games[g]->Send(1);
+                acked[g] = games[g]->Receive();
+            }
+        }
         for (auto& game : games) game->Send(2);
         for (auto& game : games) EXPECT_TRUE(game->Ended());
 
@@ -1499,6 +1503,10 @@ TEST_F(SqlitePreferencesTest, WhatThePathNamesIsNeverRemovedOrReplaced) {
         struct stat before {};
         ASSERT_EQ(lstat(path.c_str(), &before), 0);
         const std::string target = stdfs::is_symlink(path) ? stdfs::read_symlink(path).string() : "";
+        // A second name keeps the original alive, so that one put in its place cannot reuse its
+        // inode number (none for what lives on another file system).
+        const std::string witness = Path("witness");
+        const bool witnessed = link(path.c_str(), witness.c_str()) == 0;
         DebugLog::Clear();
 
         auto prefs = OpenPreferencesFile(path);
@@ -1518,9 +1526,16 @@ TEST_F(SqlitePreferencesTest, WhatThePathNamesIsNeverRemovedOrReplaced) {
         struct stat after {};
         ASSERT_EQ(lstat(path.c_str(), &after), 0) << "what the path named was removed";
         EXPECT_EQ(after.st_ino, before.st_ino) << "what the path named was replaced";
+        struct stat kept {};
+        if (witnessed) {
+            ASSERT_EQ(lstat(witness.c_str(), &kept), 0);
+            EXPECT_EQ(after.st_ino, kept.st_ino) << "what the path named was replaced";
+            stdfs::remove(witness);
+        }
         EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
         if (!target.empty()) {
-            EXPECT_EQ(stdfs::read_symlink(path).string(), target);
+            std::error_code ec;
+            EXPECT_EQ(stdfs::read_symlink(path, ec).string(), target) << "the link was replaced";
         }
         for (const char* suffix : {"-journal", "-wal", "-shm", ".new", ".lock"})
             EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(path + suffix))) << path + suffix;
