@@ -82,6 +82,20 @@ Failure FailureOf(sqlite3* db, int code) {
     return {code, std::move(message), IsDamage(code), false, db ? sqlite3_system_errno(db) : 0};
 }
 
+// What a failure means to a player: a full disk and a read-only file say so, whatever SQLite
+// called it ("disk I/O error" for a journal index that found no room).
+std::string Reason(const Failure& f) {
+    const int primary = f.code & 0xff;
+    const bool fromSystem =
+        primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
+    const int e = fromSystem ? f.systemError : 0;
+    if (e == ENOSPC || e == EDQUOT || (primary == SQLITE_FULL && e == 0)) return "the disk is full";
+    if (e == EFBIG) return "the file has reached the size limit";
+    if (e == EROFS) return "the disk is read-only";
+    if (f.code == SQLITE_READONLY || e == EACCES || e == EPERM) return "it is read-only";
+    return f.message;
+}
+
 Failure Damage(std::string message) { return {SQLITE_CORRUPT, std::move(message), true}; }
 
 // integrity_check lists every problem on lines of its own, under a heading; the log gets one line.
@@ -709,8 +723,8 @@ private:
         ++failedWrites_;
         auto& kind = failures_[failure.code];
         if (kind.count++ == 0) {
-            kind.message = failure.message;
-            DebugLog::Log("Preferences could not be saved to " + path_ + " (" + failure.message +
+            kind.message = Reason(failure);
+            DebugLog::Log("Preferences could not be saved to " + path_ + " (" + kind.message +
                           "); keeping the values in memory");
         }
         return false;
@@ -907,17 +921,6 @@ void RemoveUnfinishedNewFiles(const std::string& path) {
         if (it->symlink_status(ec).type() == stdfs::file_type::regular) unfinished.push_back(it->path());
     }
     for (const auto& file : unfinished) stdfs::remove(file, ec);
-}
-
-// What a failure means to a player: a full disk and a read-only file say so, whatever SQLite
-// called it.
-std::string Reason(const Failure& f) {
-    const int code = f.code & 0xff;
-    const int e = f.systemError;
-    if (code == SQLITE_FULL || e == ENOSPC || e == EDQUOT || e == EFBIG) return "the disk is full";
-    if (e == EROFS) return "the disk is read-only";
-    if (code == SQLITE_READONLY || e == EACCES || e == EPERM) return "it is read-only";
-    return f.message;
 }
 
 // A file whose size is 0 yet reads as something (/proc/self/mem, /proc/self/status) is none
