@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -288,13 +289,15 @@ public:
     /// Takes the lock on `path` without waiting; `error` says why when it fails.
     Result Take(const std::string& path, std::string& error) {
         Release();
+        lastError_ = 0;
         // The file is removed by its holder when done, so a lock taken on a name another game
         // has just removed is taken again on the new file.
         for (int attempt = 0; attempt < 8; ++attempt) {
             int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
             if (fd < 0) {
-                error = std::strerror(errno);
-                return errno == EWOULDBLOCK ? Result::Busy : Result::Failed;
+                lastError_ = errno;
+                error = "its lock file " + path + " could not be made: " + std::strerror(lastError_);
+                return Result::Failed;
             }
             struct stat held {};
             if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
@@ -306,10 +309,10 @@ public:
             do rc = flock(fd, LOCK_EX | LOCK_NB);
             while (rc != 0 && errno == EINTR);
             if (rc != 0) {
-                const int e = errno;
-                error = std::strerror(e);
+                lastError_ = errno;
+                error = "its lock file " + path + " could not be locked: " + std::strerror(lastError_);
                 ::close(fd);
-                return e == EWOULDBLOCK ? Result::Busy : Result::Failed;
+                return lastError_ == EWOULDBLOCK ? Result::Busy : Result::Failed;
             }
             struct stat named {};
             if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
@@ -323,7 +326,8 @@ public:
         return Result::Failed;
     }
 
-    bool Held() const { return fd_ >= 0; }
+    /// errno of the call that failed in the last Take, 0 when none did.
+    int LastError() const { return lastError_; }
 
     void Release() {
         if (fd_ < 0) return;
@@ -336,6 +340,7 @@ public:
 private:
     std::string path_;
     int fd_ = -1;
+    int lastError_ = 0;
 };
 
 // How a store reaches its file.
@@ -948,11 +953,13 @@ struct Beside {
 };
 
 // The saved values of a file the game may not write, read without making anything beside it.
+// The owner of the file also removes what its own try at writing left (`before` says what was
+// there); a game that does not own it touches nothing.
 std::unique_ptr<PreferencesStore> ReadOnlyStore(const std::string& path, const std::string& why,
-                                                Beside before) {
+                                                const std::optional<Beside>& before = std::nullopt) {
     auto store = std::make_unique<SqlitePreferences>(path);
     const Failure f = store->Load(Access::ReadOnly);
-    before.RemoveMade(path);
+    if (before) before->RemoveMade(path);
     if (f) return InMemoryOnly(path, why);
     DebugLog::Log("Preferences file " + path + " cannot be written (" + why +
                   "); keeping the saved preferences, new values in memory only");
@@ -1001,7 +1008,7 @@ std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& given) 
     // A file the game may not write is only read, and nothing is made beside it.
     if (existed && ::access(path.c_str(), W_OK) != 0) {
         const int e = errno;
-        return ReadOnlyStore(path, Reason({SQLITE_READONLY, std::strerror(e), false, false, e}), Beside::Of(path));
+        return ReadOnlyStore(path, Reason({SQLITE_READONLY, std::strerror(e), false, false, e}));
     }
 
     FileLock lock;
@@ -1017,9 +1024,16 @@ std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& given) 
             store->KeepInMemory("another copy of the game has it");
             return store;
         }
-        case FileLock::Result::Failed:
-            if (!existed) return InMemoryOnly(path, "its lock file could not be made: " + lockError);
-            return ReadOnlyStore(path, "its lock file could not be made: " + lockError, Beside::Of(path));
+        case FileLock::Result::Failed: {
+            // Nothing can be made beside the file (SQLite's journal neither): a read-only folder
+            // or disk, or a full one.
+            const int e = lock.LastError();
+            const std::string why = e == EACCES || e == EPERM ? std::string("its folder is read-only")
+                                    : e == 0                  ? lockError
+                                                              : Reason({SQLITE_CANTOPEN, lockError, false, false, e});
+            if (!existed) return InMemoryOnly(path, why);
+            return ReadOnlyStore(path, why);
+        }
     }
 
     RemoveUnfinishedNewFiles(path);

@@ -1659,33 +1659,47 @@ TEST_F(SqlitePreferencesTest, AFullDiskIsSaidSoAndNothingIsLeftBeside) {
     EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), saved ? 40 : 35);
 }
 
-TEST_F(SqlitePreferencesTest, AFileOfAnotherUserIsReadAndNothingIsMadeBesideIt) {
-    const std::string folder = Path("shared");
-    const std::string path = folder + "/preferences.db";
-    stdfs::create_directory(folder);
-    MakeFile(path, 3);
+TEST_F(SqlitePreferencesTest, AFileTheGameMayNotWriteIsReadAndNothingIsMadeBesideIt) {
+    struct Case {
+        const char* name;
+        mode_t folderMode, fileMode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"another user's file in a folder anyone writes in", 0777, 0644, "it is read-only"},
+        {"a file anyone writes in a read-only folder", 0555, 0666, "its folder is read-only"},
+    };
     ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);  // the folder lets anyone make files
-    ASSERT_EQ(chmod(path.c_str(), 0644), 0);     // the file is its owner's
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = Path("shared" + std::to_string(n++));
+        const std::string path = folder + "/preferences.db";
+        stdfs::create_directory(folder);
+        MakeFile(path, 3);
+        ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
 
-    std::string report = RunAsOrdinaryUser([&] {
-        std::string problems;
-        DebugLog::Clear();
-        auto prefs = OpenPreferencesFile(path);
-        if (prefs->GetInt("TotalPrice") != 35) problems += "saved value not read; ";
-        if (prefs->SetInt("TotalPrice", 40)) problems += "a write said it was saved; ";
-        auto lines = DebugLog::Lines();
-        if (lines.size() != 1 || lines[0] != "Preferences file " + path +
-                                                 " cannot be written (it is read-only); keeping the saved "
-                                                 "preferences, new values in memory only")
-            problems += "log: " + (lines.empty() ? "(nothing)"s : lines[0]) + "; ";
-        for (const auto& made : Beside(path)) problems += "made " + made + " while open; ";
-        prefs.reset();
-        for (const auto& made : Beside(path)) problems += "left " + made + "; ";
-        return problems;
-    });
-    if (StartsWith(report, "SKIP")) GTEST_SKIP() << report;
-    EXPECT_EQ(report, "");
+        std::string report = RunAsOrdinaryUser([&] {
+            std::string problems;
+            DebugLog::Clear();
+            auto prefs = OpenPreferencesFile(path);
+            if (prefs->GetInt("TotalPrice") != 35) problems += "saved value not read; ";
+            if (prefs->SetInt("TotalPrice", 40)) problems += "a write said it was saved; ";
+            auto lines = DebugLog::Lines();
+            if (lines.size() != 1 || lines[0] != "Preferences file " + path + " cannot be written (" + c.reason +
+                                                     "); keeping the saved preferences, new values in memory only")
+                problems += "log: " + (lines.empty() ? "(nothing)"s : lines[0]) + "; ";
+            for (const auto& made : Beside(path)) problems += "made " + made + " while open; ";
+            prefs.reset();
+            for (const auto& made : Beside(path)) problems += "left " + made + "; ";
+            return problems;
+        });
+        chmod(folder.c_str(), 0755);
+        if (StartsWith(report, "SKIP")) GTEST_SKIP() << report;
+        EXPECT_EQ(report, "");
+        EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), 35) << "the file was not written";
+    }
 }
 
 }  // namespace
