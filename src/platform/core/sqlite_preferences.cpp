@@ -290,6 +290,13 @@ public:
     Result Take(const std::string& path, std::string& error) {
         Release();
         lastError_ = 0;
+#ifdef __EMSCRIPTEN__
+        // A page's files live in its own memory; which tab owns the stored folder is the page's
+        // business, and the browser's file system has no locks to take.
+        static_cast<void>(path);
+        static_cast<void>(error);
+        return Result::Taken;
+#endif
         // The file is removed by its holder when done, so a lock taken on a name another game
         // has just removed is taken again on the new file.
         for (int attempt = 0; attempt < 8; ++attempt) {
