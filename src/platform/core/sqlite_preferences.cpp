@@ -296,7 +296,7 @@ public:
         static_cast<void>(path);
         static_cast<void>(error);
         return Result::Taken;
-#endif
+#else
         // The file is removed by its holder when done, so a lock taken on a name another game
         // has just removed is taken again on the new file.
         for (int attempt = 0; attempt < 8; ++attempt) {
@@ -331,6 +331,7 @@ public:
         }
         error = "its lock file " + path + " keeps changing";
         return Result::Failed;
+#endif
     }
 
     /// errno of the call that failed in the last Take, 0 when none did.
