@@ -203,6 +203,10 @@ public:
     }
     void PointerMoved(Vec2) override { seen.push_back("move"); }
     void PointerReleased(Vec2) override { seen.push_back("release"); }
+    bool TakeBack() override {
+        if (shown) seen.push_back("back");
+        return shown;
+    }
 };
 
 class LayeredInputTest : public InputTest {
@@ -251,6 +255,26 @@ TEST_F(LayeredInputTest, AnOverlayTakesThePressFromTheGuiAndTheSceneUntilItGoes)
     overlay.reset();  // removes itself
     Click(Screen(4.8f, 3));
     EXPECT_EQ(over->clicks, 2);
+}
+
+TEST_F(LayeredInputTest, TheBackKeyGoesToTheTopLayerThatTakesItAndNeverReachesTheScene) {
+    auto overlay = std::make_unique<Overlay>();
+    engine.Events().AddLayer(*overlay, kOverlayLayer);
+    engine.Input().BackKey();
+    Frames(1);
+    EXPECT_THAT(overlay->seen, ElementsAre("back"));
+    EXPECT_FALSE(engine.Input().BackKeyDown()) << "the scene never sees it";
+    Frames(1);
+    EXPECT_FALSE(engine.Input().BackKeyDown()) << "nor a frame later";
+
+    overlay->shown = false;  // a layer that does not take it lets it through
+    engine.Input().BackKey();
+    Frames(1);
+    EXPECT_TRUE(engine.Input().BackKeyDown());
+    overlay.reset();
+    engine.Input().BackKey();
+    Frames(1);
+    EXPECT_TRUE(engine.Input().BackKeyDown());
 }
 
 constexpr const char* kControls = R"({"objects": [
