@@ -55,7 +55,8 @@ std::string TextArg(std::string_view s, const char* what) {
             raw += s[i];
         }
         if (i >= s.size()) throw ScriptParseError{"a quote is not closed"};
-        if (!Trim(s.substr(i + 1)).empty()) throw ScriptParseError{std::string("unexpected text after the quoted ") + what};
+        if (!Trim(s.substr(i + 1)).empty())
+            throw ScriptParseError{std::string("unexpected text after the quoted ") + what};
     } else {
         raw = std::string(s);
     }
