@@ -468,3 +468,36 @@ void FieldIO<EventList>::Read(const Json& j, EventList& out, LoadContext& ctx) {
 }
 
 }  // namespace fs
+
+namespace fs {
+
+Json ObjectPathJson(const SceneObject* o) { return o ? Json(o->Path()) : Json(); }
+
+Json FieldIO<MessageArg>::Write(const MessageArg& v) {
+    return std::visit(
+        [](const auto& a) -> Json {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, std::monostate>)
+                return Json();
+            else if constexpr (std::is_same_v<A, Ref<SceneObject>>)
+                return {{"object", ObjectPathJson(a.Get())}};
+            else if constexpr (std::is_same_v<A, Ref<Component>>)
+                return {{"object", ObjectPathJson(a ? &a->Owner() : nullptr)}};
+            else
+                return a;
+        },
+        v);
+}
+
+Json FieldIO<EventList>::Write(const EventList& v) {
+    Json out = Json::array();
+    for (const EventBinding& b : v.bindings) {
+        Json e = {{"target", ObjectPathJson(b.target.Get())}, {"operation", b.operation}};
+        if (b.dynamic) e["dynamic"] = true;
+        if (!std::holds_alternative<std::monostate>(b.arg)) e["arg"] = FieldIO<MessageArg>::Write(b.arg);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+}  // namespace fs
