@@ -87,6 +87,9 @@ def gate():
                      [node("Fill", [0, 0], [rect(330, 120), image("shape:roundrect", "#43a047", hit=False,
                                                                    fillAmount=0)]),
                       picture("Icon", [0, 0], "✔️", 80)]))
+    # How to send, for the parent; it goes with the pad during a rest.
+    keys.append(label("Hint", [0, -315], 1100, 60,
+                      "For grown-ups: tap the answer, then hold the green key until it fills.", 30))
     rest = node("Rest", [0, 0], None, [
         picture("Hourglass", [0, 40], "⏳", 220),
         node("Bar", [0, -170], [rect(600, 40), image("shape:roundrect", "#d1c4e9", hit=False)],
@@ -100,8 +103,6 @@ def gate():
         label("Answer", [0, 240], 400, 100, "", 80, PAD),
         node("Pad", [0, 0], None, keys),
         rest,
-        label("Hint", [0, -315], 1100, 60, "For grown-ups: tap the answer, then hold the green key until it fills.",
-              30),
         round_button("Close", [540, 380], 110, "#ef5350", "✖️", "../..", "Close"),
     ], active=False)
     return node("Gate", [0, 0], [{"type": "ParentsGate", "Panel": "./Panel", "Question": "./Panel/Question",
