@@ -72,9 +72,9 @@ struct Photo {
     SpriteRef picture;  // a File sprite of it
 };
 
-/// The most pixels a photo may have to be shown: pictures are decoded whole before they are
-/// made as small as they are drawn, and six at this size already take 400 MiB for a moment.
-constexpr long long kMostPhotoPixels = 4096LL * 4096LL;
+/// The most pixels a photo may have to be shown (a page of six at this size takes 64 MiB each
+/// for the moment it is decoded).
+constexpr long long kMostPhotoPixels = kMostPicturePixels;
 
 /// The photos in `folder`, newest first. Files of other names, anything but a regular file,
 /// photos that are no readable PNG and pictures of more than kMostPhotoPixels (read from the
