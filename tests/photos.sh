@@ -15,7 +15,8 @@ export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" 
 mkdir -p "$HOME" "$XDG_PICTURES_DIR"
 if [ "$mode" = full-disk ]; then
   if ! why=$(mount -t tmpfs -o size=64k tmpfs "$XDG_PICTURES_DIR" 2>&1); then
-    echo "skipped: no 64 KiB tmpfs to fill on this machine (mount: ${why:-not allowed})"
+    why=${why%%$'\n'*}
+    echo "skipped: no 64 KiB tmpfs to fill on this machine (${why:-mount not allowed})"
     exit 77
   fi
   mounted=$XDG_PICTURES_DIR
