@@ -43,6 +43,10 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 /// be read.
 std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
 
+/// The most pixels a picture from a file (a photo) may have to be decoded: it is decoded whole
+/// before it is made as small as it is drawn. A larger one is refused from its header.
+constexpr long long kMostPicturePixels = 4096LL * 4096LL;
+
 /// A File sprite of the PNG at `file` (its size in canvas units is its size in pixels, its name
 /// the file's name); null when the file is no readable PNG of a sane size.
 SpriteRef PictureFile(const std::filesystem::path& file);
