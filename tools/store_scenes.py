@@ -17,6 +17,17 @@ import sys
 
 from activities import ACTIVITIES
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "music"))
+from tunes import TUNES  # noqa: E402
+
+# The sound manager's music tracks (tools/music/make_music.py renders them), by area.
+TRACKS = [t["name"] for t in TUNES]
+
+
+def area_music(track):
+    """What starts the area's tune when its scene begins (the same tune goes on)."""
+    return node("AreaMusic", None, [{"type": "AreaMusic", "BGM": TRACKS.index(track)}])
+
 # The tree to write into (default: this one); CI passes a copy to compare with what is committed.
 ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
 
@@ -305,7 +316,7 @@ def audio_manager():
         if field == "bgmSrc":
             src.update(loop=True, playOnAwake=True, volume=0.5)
         children.append(node(child, None, [src]))
-    manager.update(BGMClips=["MusicLoop"], clips=CLIPS,
+    manager.update(BGMClips=TRACKS, clips=CLIPS,
                    particleClips=["Reveal", "Drop"], BGMvolume=1, soundVolume=1)
     o = node("AudioManager", None, [manager], children)
     o["tag"] = "Audio"
@@ -320,8 +331,6 @@ SOUNDS = {
     # Soft and short: the item only goes back, nothing is wrong.
     "Miss": {"length": 0.18, "wave": "sine", "notes": [392, 294], "volume": 0.5},
     "LevelFinished": {"length": 1.2, "wave": "triangle", "notes": [523, 659, 784, 1047, 784, 1047], "volume": 0.8},
-    "MusicLoop": {"length": 8, "wave": "triangle", "volume": 0.35,
-                  "notes": [523, 659, 784, 659, 587, 698, 880, 698, 523, 659, 784, 1047, 988, 784, 659, 587]},
 }
 
 
@@ -405,6 +414,7 @@ def store_scene(s):
          "add": {".": {"components": [store]}, "Shelf": {"children": items}}},
         SETTINGS_POPUP,
         {"template": "store/AudioManager"},
+        area_music("MusicStore"),
         banner(),
     ]}
 
@@ -480,6 +490,7 @@ def home_scene():
         node("Switch", None, [{"type": "SwitchScene"}]),
         SETTINGS_POPUP,
         {"template": "store/AudioManager"},
+        area_music("MusicLoop"),
         banner(),
     ]}
 
