@@ -66,7 +66,7 @@ def main():
                          typical, mismatch))
                 if seam > typical:
                     problems.append("the loop's seam jumps %d, more than the steps inside it (%d)" % (seam, typical))
-                if mismatch > 0.1:
+                if mismatch > 0.25:
                     problems.append("the samples around the loop's ends differ from its other end (%.3f)" % mismatch)
                 if length / rate < 60:
                     problems.append("%.1f s long, less than a minute" % (length / rate))

@@ -225,6 +225,9 @@ def loop_of(stereo, length):
     loop = mono[:length]
     for i, v in enumerate(mono[length:]):
         loop[i % length] += v
+    # Some of the soundfont's pads carry a DC offset: headroom lost, and a click where a tune stops.
+    mean = sum(loop) / length
+    loop = [v - mean for v in loop]
     peak = max(1e-6, max(abs(v) for v in loop))
     rms = (sum(v * v for v in loop) / length) ** 0.5
     gain = min(0.89 * 32767 / peak, 0.16 * 32767 / max(rms, 1e-6))
