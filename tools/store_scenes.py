@@ -323,15 +323,7 @@ def audio_manager():
     return o
 
 
-SOUNDS = {
-    "Click": {"length": 0.08, "wave": "square", "frequency": 880, "volume": 0.5},
-    "SettingsClick": {"length": 0.12, "wave": "triangle", "notes": [990, 1320], "volume": 0.5},
-    "Drop": {"length": 0.25, "wave": "sine", "frequency": 660, "slide": -900, "volume": 0.8},
-    "Reveal": {"length": 0.5, "wave": "triangle", "frequency": 440, "slide": 1200, "volume": 0.6},
-    # Soft and short: the item only goes back, nothing is wrong.
-    "Miss": {"length": 0.18, "wave": "sine", "notes": [392, 294], "volume": 0.5},
-    "LevelFinished": {"length": 1.2, "wave": "triangle", "notes": [523, 659, 784, 1047, 784, 1047], "volume": 0.8},
-}
+# The sound manager's clips and the music are rendered by tools/music/make_music.py.
 
 
 # ---- Scenes ------------------------------------------------------------------------------
@@ -714,8 +706,6 @@ def write(path, data):
 def main():
     write("assets/resources/store/Layout.json", layout())
     write("assets/resources/store/AudioManager.json", audio_manager())
-    for name, clip in SOUNDS.items():
-        write("assets/sounds/%s.json" % name, clip)
     write("assets/resources/loading/LoadingScreen.json", loading_screen())
     write("assets/scenes/Splash.json", splash_scene())
     write("assets/scenes/Home.json", home_scene())

@@ -35,7 +35,7 @@ def main():
         for path in sorted(glob.glob(os.path.join(assets, "sounds", "*.json"))):
             with open(path) as f:
                 clip = json.load(f)
-            if "file" not in clip:
+            if not clip.get("file", "").startswith("music/"):
                 continue
             seen += 1
             name = os.path.basename(path)[:-5]

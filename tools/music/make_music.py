@@ -23,7 +23,7 @@ import tempfile
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tunes import TUNES  # noqa: E402
+from tunes import CUES, TUNES  # noqa: E402
 
 RATE = 22050          # Hz: plenty for a tablet's speaker, and half the desktop mixer's rate
 BITRATE = 32          # kbit/s, mono
@@ -66,9 +66,10 @@ def melody(text, metre, where):
         for token in bar.split():
             note, length = token.split(":")
             length = float(length)
-            out.append((beat, length, None if note == "r" else pitch(note)))
+            key = None if note == "r" else int(note) if note.isdigit() else pitch(note)
+            out.append((beat, length, key))
             beat += length
-        if abs(beat - start - metre) > 1e-9:
+        if metre and abs(beat - start - metre) > 1e-9:
             raise ValueError("%s, bar %d: %g beats, not %d" % (where, b + 1, beat - start, metre))
     return out, beat
 
@@ -205,6 +206,35 @@ def compose(tune):
     return head + b"".join(chunks), beat
 
 
+def compose_cue(cue):
+    """A cue as a MIDI file (bytes): its parts at once, each on a channel of its own."""
+    tracks = []
+    for n, (program, notes) in enumerate(cue["parts"]):
+        drums = program == "drums"
+        t = Track(9 if drums else n, 0 if drums else program, 110)
+        for at, beats, key in melody(notes, 0, cue["name"])[0]:
+            if key is not None:
+                t.note(at, beats, key, 110)
+        tracks.append(t)
+    end = int(round((cue["length"] + 1.0) * cue["tempo"] / 60 * TICKS))
+    tracks[0].at(end - 1, [0xB0 | tracks[0].channel, 1, 0])
+    meta = Track(15, 0)
+    meta.events = [(0, 0, b"\xff\x51\x03" + int(round(60_000_000 / cue["tempo"])).to_bytes(3, "big"))]
+    chunks = [meta.chunk(end)] + [t.chunk(end) for t in tracks]
+    return b"MThd" + struct.pack(">IHHH", 6, 1, len(chunks), TICKS) + b"".join(chunks)
+
+
+def cue_of(stereo, length, level):
+    """The cue's first `length` samples in mono, faded out over its last fifth, peaking at `level`."""
+    mono = [(stereo[2 * i] + stereo[2 * i + 1]) * 0.5 for i in range(min(length, len(stereo) // 2))]
+    mono += [0.0] * (length - len(mono))
+    fade = max(1, length // 5)
+    for i in range(fade):
+        mono[length - fade + i] *= 1 - (i + 1) / fade
+    peak = max(1e-6, max(abs(v) for v in mono))
+    return array.array("h", (int(round(v * level * 32767 / peak)) for v in mono))
+
+
 def render(midi_path, raw_path):
     subprocess.run(["fluidsynth", "-n", "-i", "-q", "-r", str(RATE), "-g", "0.5", "-O", "float", "-E", "little",
                     "-T", "raw", "-F", raw_path, SOUNDFONT, midi_path], check=True,
@@ -248,10 +278,30 @@ def encode(pcm, mp3_path, tmp):
                     wav, mp3_path], check=True)
 
 
+def write_clip(root, name, rel, length):
+    clip = {"file": rel, "rate": RATE, "loopStart": WRAP, "loopLength": length, "length": round(length / RATE, 4)}
+    with open(os.path.join(root, "assets", "sounds", name + ".json"), "w") as f:
+        json.dump(clip, f, indent=1)
+        f.write("\n")
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     os.makedirs(os.path.join(root, "assets", "music"), exist_ok=True)
+    os.makedirs(os.path.join(root, "assets", "cues"), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
+        for cue in CUES:
+            name = cue["name"]
+            midi_path = os.path.join(tmp, name + ".mid")
+            with open(midi_path, "wb") as f:
+                f.write(compose_cue(cue))
+            length = int(round(cue["length"] * RATE))
+            pcm = cue_of(render(midi_path, os.path.join(tmp, name + ".raw")), length, cue["level"])
+            # Silence around it, as around a loop: the cue starts at once whatever the decoder's delay.
+            quiet = array.array("h", [0] * WRAP)
+            rel = "cues/%s.mp3" % name
+            encode(quiet + pcm + quiet, os.path.join(root, "assets", rel), tmp)
+            write_clip(root, name, rel, length)
         for tune in TUNES:
             name = tune["name"]
             midi, beats = compose(tune)
@@ -264,11 +314,7 @@ def main():
             wrapped = loop[length - WRAP:] + loop + loop[:WRAP]
             rel = "music/%s.mp3" % name
             encode(wrapped, os.path.join(root, "assets", rel), tmp)
-            clip = {"file": rel, "rate": RATE, "loopStart": WRAP, "loopLength": length,
-                    "length": round(length / RATE, 4)}
-            with open(os.path.join(root, "assets", "sounds", name + ".json"), "w") as f:
-                json.dump(clip, f, indent=1)
-                f.write("\n")
+            write_clip(root, name, rel, length)
             print("%s: %.2f s, %d bytes" % (name, length / RATE, os.path.getsize(os.path.join(root, "assets", rel))))
 
 

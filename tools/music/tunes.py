@@ -83,3 +83,23 @@ SPA = {
 }
 
 TUNES = [HOME, STORE, DRESS, SPA]
+
+# The cues: short, each as long as the scenes count on (a source "plays" for that long), with a
+# voice a child can tell from the others. Parts are (GM program or "drums", notes); notes are
+# NAME:BEATS as above (a drum's NAME is its GM key number), played one after another.
+CUES = [
+    {"name": "Click", "length": 0.08, "tempo": 240, "level": 0.5,
+     "parts": [(115, "E6:0.2")]},                                      # a wood block's tock
+    {"name": "SettingsClick", "length": 0.12, "tempo": 240, "level": 0.5,
+     "parts": [(8, "E6:0.24 A6:0.24")]},                                # celesta, two up
+    {"name": "Drop", "length": 0.25, "tempo": 240, "level": 0.75,
+     "parts": [(12, "G6:0.2 C6:0.6"), (45, "C5:0.8")]},                 # marimba plink into the bag
+    {"name": "Reveal", "length": 0.5, "tempo": 240, "level": 0.6,
+     "parts": [(46, "C5:0.125 E5:0.125 G5:0.125 C6:0.125 E6:0.125 G6:0.125 C7:1")]},  # harp run up
+    # Soft and short: the item only goes back, nothing is wrong.
+    {"name": "Miss", "length": 0.18, "tempo": 240, "level": 0.45,
+     "parts": [(108, "G5:0.3 D5:0.4")]},                                # kalimba, two down
+    {"name": "LevelFinished", "length": 1.2, "tempo": 150, "level": 0.8,
+     "parts": [(56, "C5:0.33 E5:0.33 G5:0.34 C6:2"), (9, "C6:0.33 E6:0.33 G6:0.34 C7:2"),
+               ("drums", "r:1 49:2")]},                                 # trumpet and bells, a cymbal
+]

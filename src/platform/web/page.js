@@ -350,7 +350,9 @@
     }
     node.connect(gain).connect(audio.meter);
     const length = c.loopEnd > 0 ? c.loopEnd - c.loopStart : c.buffer.duration;
-    node.start(0, c.loopStart + (loop ? (offset || 0) % length : (offset || 0)));
+    const at = loop ? (offset || 0) % length : Math.min(offset || 0, length);
+    if (loop || !(c.loopEnd > 0)) node.start(0, c.loopStart + at);
+    else node.start(0, c.loopStart + at, length - at);  // a cue of a file: its own part, no more
     s.node = node;
     return s;
   }
@@ -362,10 +364,14 @@
   }
   function fetchClip(c) {
     if (c.loading) return;
-    c.loading = fetch(c.url).then(function (response) {
-      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      return response.arrayBuffer();
-    }).then(function (bytes) {
+    // A cue is packed with the assets; the music comes beside the page.
+    const packed = '/assets/' + c.url;
+    const read = FS.analyzePath(packed).exists ? Promise.resolve(FS.readFile(packed).slice().buffer)
+      : fetch(c.url).then(function (response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      });
+    c.loading = read.then(function (bytes) {
       // Safari before 14.1 knows only the callback form.
       return new Promise(function (resolve, reject) { audio.ctx.decodeAudioData(bytes, resolve, reject); });
     }).then(function (buffer) {

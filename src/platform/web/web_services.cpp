@@ -55,7 +55,8 @@ int WebServices::ClipId(const AudioClip& clip) {
     const int id = static_cast<int>(clips_.size()) + 1;
     clips_.emplace(key, id);
     if (clip.FromFile()) {
-        // Fetched by the page beside the program when it first plays, not packed with the assets.
+        // Read by the page when it first plays: a cue from the packed assets, a tune fetched from
+        // beside the page (the music is no part of the first download).
         fs_web_sound_file(id, clip.file.c_str(), static_cast<double>(clip.loopStart) / clip.fileRate,
                           static_cast<double>(clip.loopLength) / clip.fileRate);
         return id;

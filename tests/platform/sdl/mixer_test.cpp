@@ -216,7 +216,7 @@ TEST_F(MixerFileTest, TheGamesTunesDecodeAndJoinWithoutASeam) {
     for (const auto& entry : std::filesystem::directory_iterator(assets / "sounds")) {
         std::ifstream in(entry.path());
         const auto def = nlohmann::json::parse(in);
-        if (!def.contains("file")) continue;
+        if (!def.contains("file") || def["file"].get<std::string>().rfind("music/", 0) != 0) continue;
         ++tunes;
         const std::string name = entry.path().stem().string();
         const ClipRef clip = FileClip(def["file"], def["rate"], def["loopStart"], def["loopLength"]);
@@ -237,6 +237,37 @@ TEST_F(MixerFileTest, TheGamesTunesDecodeAndJoinWithoutASeam) {
         EXPECT_GT(typical, 0) << name << " is not silent";
     }
     EXPECT_EQ(tunes, 4);
+}
+
+// The sound manager's cues as the desktop decodes them: each as long as its clip says (a source
+// counts as playing for that long), and heard.
+TEST_F(MixerFileTest, TheGamesCuesDecodeToTheirLengths) {
+    ASSERT_TRUE(M().IsOpen());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const std::filesystem::path assets = std::filesystem::path(FS_SOURCE_DIR) / "assets";
+    Assets::SetRoot(assets);
+    std::vector<std::string> cues;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "sounds")) {
+        std::ifstream in(entry.path());
+        const auto def = nlohmann::json::parse(in);
+        if (!def.contains("file") || def["file"].get<std::string>().rfind("cues/", 0) != 0) continue;
+        const std::string name = entry.path().stem().string();
+        cues.push_back(name);
+        const ClipRef clip = FileClip(def["file"], def["rate"], def["loopStart"], def["loopLength"]);
+        const Mix_Chunk* sound = M().Sound(*clip);
+        ASSERT_NE(sound, nullptr) << name;
+        const std::size_t frames = sound->alen / (2u * static_cast<unsigned>(channels));
+        EXPECT_NEAR(static_cast<double>(frames) / rate, def["length"].get<double>(), 0.001) << name;
+        const auto* s = reinterpret_cast<const short*>(sound->abuf);
+        int peak = 0;
+        for (std::size_t i = 0; i < frames * static_cast<unsigned>(channels); ++i)
+            peak = std::max(peak, std::abs(s[i]));
+        EXPECT_GT(peak, 3000) << name << " is heard";
+    }
+    std::sort(cues.begin(), cues.end());
+    EXPECT_EQ(cues, (std::vector<std::string>{"Click", "Drop", "LevelFinished", "Miss", "Reveal", "SettingsClick"}));
 }
 
 TEST(ClipKey, NamesEverythingASynthesisedClipIsMadeOf) {
