@@ -25,7 +25,8 @@ struct Sprite {
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
 
-/// A sound. Clips are synthesised: a waveform with an envelope, or a short tune.
+/// A sound: synthesised (a waveform with an envelope, or a short tune), or a compressed file
+/// under assets/ (the music) that a back end decodes and loops over the period it names.
 struct AudioClip {
     std::string name;
     float length = 0.2f;        // seconds
@@ -34,6 +35,11 @@ struct AudioClip {
     float frequency = 440;      // used when notes is empty
     float slide = 0;            // Hz per second, for chirps
     float volume = 0.8f;
+    std::string file;      // under assets/, e.g. "music/MusicLoop.mp3"; empty when synthesised
+    int fileRate = 22050;  // the file's sample rate
+    long loopStart = 0;    // first sample of the period that loops, at `fileRate`
+    long loopLength = 0;   // samples in that period (the file holds a little more at both ends)
+    bool FromFile() const { return !file.empty(); }
     /// Mono signed 16-bit samples at `rate` Hz.
     std::vector<short> Synthesize(int rate = 44100) const;
 };
