@@ -200,13 +200,17 @@ def exit_panel():
 def play_timer():
     """The goodbye that stands over everything once the parents' timer has run out and the child
     finished what it was doing: a calm night picture, nothing to tap but the grown-ups' door."""
+    door = parents_door("Door", [0, -300], "../../Gate")
+    for c in door["components"]:
+        if c["type"] == "GatedButton":
+            c["onPassed"].insert(0, {"target": "../..", "operation": "LetPlayOn"})
     goodbye = node("Goodbye", [0, 0], None, [
         node("Night", [0, 0], [rect(2800, 1400), image("shape:rect", "#283593")]),
         picture("Moon", [0, 170], "🌙", 260),
         picture("Sleep", [-230, 40], "😴", 150),
         picture("Shop", [230, 40], "🏠", 150),
         label("Words", [0, -130], 1100, 60, "Play time is over for now. See you soon!", 40, "#e8eaf6"),
-        parents_door("Door", [0, -300], "../../Gate"),
+        door,
     ], active=False)
     g = gate()
     return node("PlayTimer", None, [{"type": "PlayTimer", "Goodbye": "./Goodbye"}], [goodbye, g])
@@ -258,8 +262,9 @@ def parents_scene():
         label("Switches", [330, 330], 620, 60, "Switches", 32, SLATE),
         grown_up_switch("Notifications", [330, 250], NOTIFY, "Reminders (notifications)",
                         [{"type": "NotificationToggleButton"}]),
-        grown_up_switch("Vibration", [330, 150], VIBRATE, "Vibration", [], "vibrateToggleControl"),
-        grown_up_switch("Tutorial", [330, 50], TUTOR, "Tutorial hints", [], "TutorialToggleControl"),
+        grown_up_switch("Tutorial", [330, 150], TUTOR, "Tutorial hints", [], "TutorialToggleControl"),
+        # Last: where the device cannot vibrate it goes, and leaves no gap between the others.
+        grown_up_switch("Vibration", [330, 50], VIBRATE, "Vibration", [], "vibrateToggleControl"),
         pill("Export", [180, -60], 290, "Save progress", area, "ExportProgress"),
         pill("Import", [480, -60], 290, "Read progress", area, "ImportProgress"),
         pill("MoreGames", [180, -160], 290, "More games", ".", "MoreBtnClickFun"),

@@ -18,7 +18,7 @@ namespace fs::game {
 namespace {
 
 constexpr const char* kDownloadName = "fashion-street-progress.json";
-constexpr Color kChosen{0.33f, 0.43f, 0.62f, 1};
+constexpr Color kChosen{0.56f, 0.79f, 0.98f, 1};
 constexpr Color kNotChosen{0.87f, 0.89f, 0.93f, 1};
 
 std::string Duration(std::int64_t seconds) {
