@@ -4,8 +4,8 @@
 #include <string>
 
 #include "framework/zintaro_game_manager.h"
-#include "platform/core/log.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/base/log.h"
+#include "platform/data/reflect_impl.h"
 
 namespace Tormeli::Ads {
 

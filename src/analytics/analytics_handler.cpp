@@ -1,8 +1,8 @@
 #include "analytics/analytics_handler.h"
 
 #include "framework/zintaro_game_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/engine/engine.h"
+#include "platform/data/reflect_impl.h"
 
 namespace Tormeli::Analytics::Api {
 

@@ -8,7 +8,7 @@
 #include "loading/loading_factories.h"
 #include "loading/loading_screen_handler.h"
 #include "notifications/notification_factories.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace Tormeli {
 

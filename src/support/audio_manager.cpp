@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
+#include "platform/scene/checked.h"
+#include "platform/engine/engine.h"
 
 namespace fs::game {
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <sstream>
 
-#include "platform/core/log.h"
-#include "platform/core/sqlite_preferences.h"
+#include "platform/base/log.h"
+#include "platform/storage/sqlite_preferences.h"
 
 namespace fs::game {
 namespace {

@@ -13,9 +13,9 @@
 #include "loading/loading_screen_handler.h"
 #include "loading/scene_loader.h"
 #include "notifications/notification_factories.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
+#include "platform/engine/engine.h"
+#include "platform/base/log.h"
+#include "platform/storage/preferences.h"
 
 namespace Tormeli {
 namespace {

@@ -10,10 +10,10 @@
 #include <future>
 #include <string>
 
-#include "platform/core/assets.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/scene/assets.h"
+#include "platform/engine/engine.h"
+#include "platform/base/log.h"
+#include "platform/data/reflect_impl.h"
 
 namespace Tormeli::Common {
 namespace {

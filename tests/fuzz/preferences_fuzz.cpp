@@ -17,8 +17,8 @@
 #include <map>
 #include <string>
 
-#include "platform/core/log.h"
-#include "platform/core/sqlite_preferences.h"
+#include "platform/base/log.h"
+#include "platform/storage/sqlite_preferences.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "menus_fixture.h"
-#include "platform/core/checked.h"
-#include "platform/core/recording_services.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/scene/checked.h"
+#include "platform/engine/recording_services.h"
+#include "platform/data/reflect_impl.h"
 #include "support/audio_control.h"
 #include "support/exit_panel.h"
 #include "support/more_games.h"

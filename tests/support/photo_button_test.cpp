@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
+#include "platform/engine/engine.h"
+#include "platform/base/log.h"
+#include "platform/storage/preferences.h"
+#include "platform/engine/recording_services.h"
 #include "support/photo_button.h"
 #include "support/photos.h"
 #include "support/registration.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "support/photos.h"
 
 namespace fs::game {

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "platform/adsdk/ad_screen.h"
-#include "platform/core/compat.h"
-#include "platform/core/log.h"
+#include "platform/base/compat.h"
+#include "platform/base/log.h"
 
 namespace fs::adsdk {
 

@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "platform/adsdk/ads.h"
-#include "platform/core/engine.h"
-#include "platform/core/event_system.h"
-#include "platform/core/platform_clock.h"
-#include "platform/core/post.h"
+#include "platform/engine/engine.h"
+#include "platform/input/event_system.h"
+#include "platform/services/platform_clock.h"
+#include "platform/base/post.h"
 
 namespace fs::adsdk {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
 
 namespace fs::sdl {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/shapes.h"
+#include "platform/engine/engine.h"
+#include "platform/base/log.h"
+#include "platform/render/shapes.h"
 #include "platform/web/page.h"
 
 namespace fs::web {

@@ -1,7 +1,7 @@
 // The compatibility header's stand-ins must give what the standard library gives: here, where
 // the library has the real ones, each is checked against it.
 
-#include "platform/core/compat.h"
+#include "platform/base/compat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/core/components.h"
-#include "platform/core/event_system.h"
-#include "platform/core/gui.h"
-#include "platform/core/scene_manager.h"
+#include "platform/scene/components.h"
+#include "platform/input/event_system.h"
+#include "platform/input/gui.h"
+#include "platform/data/scene_manager.h"
 
 namespace fs::testing {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/core/sqlite_preferences.h"
+#include "platform/storage/sqlite_preferences.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

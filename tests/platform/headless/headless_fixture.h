@@ -12,16 +12,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/event_system.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
-#include "platform/core/reflect_impl.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_manager.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
+#include "platform/engine/engine.h"
+#include "platform/input/event_system.h"
+#include "platform/base/log.h"
+#include "platform/storage/preferences.h"
+#include "platform/engine/recording_services.h"
+#include "platform/data/reflect_impl.h"
+#include "platform/scene/scene.h"
+#include "platform/data/scene_manager.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/run/script.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/gui.h"
+#include "platform/input/gui.h"
 #include "platform/headless/headless_fixture.h"
 
 namespace fs::testing {

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <set>
 
-#include "platform/core/components.h"
+#include "platform/scene/components.h"
 #include "platform/core/engine_fixture.h"
-#include "platform/core/gui.h"
-#include "platform/core/scene_manager.h"
+#include "platform/input/gui.h"
+#include "platform/data/scene_manager.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/core/shapes.h"
+#include "platform/render/shapes.h"
 
 namespace fs::testing {
 namespace {
