@@ -8,7 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/data/reflect_impl.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/tween/tween.h"
 
 namespace fs {

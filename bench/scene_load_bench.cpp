@@ -9,7 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace fs {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/storage/preferences.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/window.h"

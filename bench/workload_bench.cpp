@@ -14,7 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/scene/mover.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tweener.h"
 #include "workload.h"

@@ -15,7 +15,7 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/engine/engine.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace Tormeli::Common {
 

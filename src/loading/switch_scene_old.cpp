@@ -2,7 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/data/reflect_impl.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace fs::game {
 namespace {

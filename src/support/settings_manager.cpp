@@ -2,7 +2,7 @@
 
 #include "platform/scene/checked.h"
 #include "platform/engine/engine.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
 

@@ -22,7 +22,7 @@
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/storage/preferences.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace Tormeli::LoadingScreen::Testing {
 

@@ -10,7 +10,7 @@
 #include "platform/base/log.h"
 #include "platform/storage/preferences.h"
 #include "platform/data/reflect_impl.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "support/preference_keys.h"
 
 namespace Tormeli::Notifications::Api {

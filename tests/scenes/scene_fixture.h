@@ -18,7 +18,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/message.h"
 #include "platform/storage/preferences.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "scenes/billing.h"
 #include "scenes/registration.h"
 #include "scenes/store.h"

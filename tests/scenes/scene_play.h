@@ -15,7 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/storage/preferences.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
 #include "scenes/spa.h"

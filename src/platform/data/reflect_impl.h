@@ -46,8 +46,6 @@ struct ParamTraits<C*> {
 template <ComponentType C>
 struct ParamTraits<Ref<C>> : ParamTraits<C*> {};
 
-std::string ArgMismatch(ParamKind wanted, const MessageArg& given, std::string_view componentType = {});
-
 template <class C>
 C* ComponentArg(const MessageArg& arg) {
     if (auto* c = std::get_if<Ref<Component>>(&arg)) return dynamic_cast<C*>(c->Get());

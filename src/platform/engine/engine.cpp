@@ -13,17 +13,12 @@
 #include "platform/engine/recording_services.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_builder.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace fs {
 namespace {
 Engine* current = nullptr;
-thread_local bool buildingOffThread = false;
 }  // namespace
-
-OffThreadBuild::OffThreadBuild() { buildingOffThread = true; }
-OffThreadBuild::~OffThreadBuild() { buildingOffThread = false; }
-bool OffThreadBuild::Active() { return buildingOffThread; }
 
 std::size_t detail::NextLocalIndex() {
     static std::atomic<std::size_t> next{0};
@@ -177,6 +172,31 @@ bool Engine::WaitOver(const SequenceWait& w) const {
     return true;
 }
 
+void Engine::ScheduleCall(Behaviour& owner, std::string_view name, float delay, float rate) {
+    delayed_.push_back({Ref<Behaviour>(&owner), std::string(name), gameTime_ + delay, rate, false});
+}
+
+void Engine::CancelCalls(const Behaviour& owner, std::string_view name) {
+    for (auto& d : delayed_)
+        if (d.owner.Raw() == &owner && (name.empty() || d.name == name)) d.cancelled = true;
+}
+
+bool Engine::HasCalls(const Behaviour& owner, std::string_view name) const {
+    for (auto& d : delayed_)
+        if (!d.cancelled && d.owner.Get() == &owner && (name.empty() || d.name == name)) return true;
+    return false;
+}
+
+void Engine::StopSequence(SequenceId id) {
+    for (auto& s : sequences_)
+        if (s.id == id.value) s.owner = nullptr;  // dropped at the next sequence step
+}
+
+void Engine::StopSequences(const Behaviour& owner) {
+    for (auto& s : sequences_)
+        if (s.owner.Raw() == &owner) s.owner = nullptr;
+}
+
 SequenceId Engine::AddSequence(Behaviour& owner, Sequence s) {
     if (!s.Valid()) return {};
     const std::uint64_t id = nextSequence_++;
@@ -234,16 +254,7 @@ void Engine::TakeDeferredFrames(SceneObject& o) {
     for (std::size_t i = 0; i < o.ChildCount(); ++i) TakeDeferredFrames(o.Child(i));
 }
 
-void Component::StepEveryFrame() {
-    if (stepping_) return;
-    if (buildingOffThread) {
-        framesDeferred_ = true;
-        return;
-    }
-    if (!Engine::HasCurrent()) return;
-    stepping_ = true;
-    Engine::Current().stepping_.emplace_back(this);
-}
+void Engine::StepEveryFrame(Component& c) { stepping_.emplace_back(&c); }
 
 void Engine::RunGui() {
     const std::size_t n = drawingGui_.size();

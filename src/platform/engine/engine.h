@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
-#include "platform/input/input.h"
+#include "platform/services/input.h"
 #include "platform/services/platform_clock.h"
 #include "platform/services/platform_services.h"
 #include "platform/base/post.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 
 namespace fs {
 
@@ -32,27 +33,7 @@ std::size_t LocalIndex() {
 }
 }  // namespace detail
 
-/// A per-frame system (the tween runner, …), stepped after the sequences.
-class FrameSystem {
-public:
-    virtual ~FrameSystem() = default;
-    virtual void Step(float gameDt, float realDt) = 0;
-    /// Called when an object is destroyed, so the system can drop what belongs to it.
-    virtual void OnObjectDestroyed(const SceneObject&) {}
-};
-
-/// Marks the current thread as building a detached scene off the main thread while alive:
-/// components made there that ask for frames get them once their scene is added.
-class OffThreadBuild {
-public:
-    OffThreadBuild();
-    ~OffThreadBuild();
-    OffThreadBuild(const OffThreadBuild&) = delete;
-    OffThreadBuild& operator=(const OffThreadBuild&) = delete;
-    static bool Active();
-};
-
-class Engine {
+class Engine final : public World {
 public:
     /// Makes this engine current. `services` (URL opener, quit, audio, …) may be null for
     /// the recording stand-ins.
@@ -67,7 +48,7 @@ public:
     // ---- Frame loop ------------------------------------------------------------------
     /// Runs one frame of `dt` seconds of real time (the game clock advances by dt · timeScale).
     void Step(float dt);
-    long long FrameCount() const { return frame_; }
+    long long FrameCount() const override { return frame_; }
 
     // ---- Time ------------------------------------------------------------------------
     float DeltaTime() const { return dt_ * timeScale_; }
@@ -76,17 +57,17 @@ public:
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     /// Seconds of game time since start (scaled).
     float GameTime() const { return static_cast<float>(gameTime_); }
-    double GameClock() const { return gameTime_; }
-    double RealClock() const { return realTime_; }
+    double GameClock() const override { return gameTime_; }
+    double RealClock() const override { return realTime_; }
     /// Seconds of real time since start.
     float RealTime() const { return static_cast<float>(realTime_); }
 
     // ---- Random numbers ---------------------------------------------------------------
     void Seed(std::uint32_t seed) { rng_.seed(seed); }
     /// Uniform in [min, maxExclusive); min when the range is empty.
-    int RandomRange(int min, int maxExclusive);
+    int RandomRange(int min, int maxExclusive) override;
     /// Uniform in [min, max], both included.
-    float RandomRange(float min, float max);
+    float RandomRange(float min, float max) override;
     float RandomValue() { return RandomRange(0.0f, 1.0f); }
 
     // ---- Main-thread queue ------------------------------------------------------------
@@ -125,10 +106,10 @@ public:
 
     // ---- Scenes ----------------------------------------------------------------------
     /// The scene new objects go into (the last one loaded single).
-    Scene& ActiveScene();
+    Scene& ActiveScene() override;
     /// Loaded scenes, oldest first (the keep-across-loads scene is not among them).
-    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
-    Scene& KeptScene() { return *kept_; }
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const override { return scenes_; }
+    Scene& KeptScene() override { return *kept_; }
     /// Adds `scene` as loaded (single: replaces every loaded scene) and starts its objects.
     Scene& AddScene(std::unique_ptr<Scene> scene, bool additive);
     void DontDestroyOnLoad(SceneObject& object);
@@ -147,47 +128,24 @@ public:
     void DestroyImmediate(SceneObject& object);
 
     /// The first active object with this name, or a path of names ("Canvas/Bag").
-    SceneObject* Find(std::string_view nameOrPath);
+    SceneObject* Find(std::string_view nameOrPath) override;
     SceneObject* FindWithTag(std::string_view tag);
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag);
-    /// Every component of type T on active objects, in scene and hierarchy order.
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-        std::vector<T*> out;
-        ForEachObject(
-            [&](SceneObject& o) {
-                if (!includeInactive && !o.ActiveInHierarchy()) return;
-                for (auto* t : o.GetComponents<T>()) out.push_back(t);
-            },
-            includeInactive);
-        return out;
-    }
-    template <class T>
-    T* FindObjectOfType() {
-        auto all = FindObjectsOfType<T>();
-        return all.empty() ? nullptr : all.front();
-    }
+    using World::FindObjectOfType;
+    using World::FindObjectsOfType;
     /// Visits every object of the loaded scenes and the kept scene, depth first.
-    void ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive = true);
+    void ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive = true) override;
 
     // ---- Systems, input and services ---------------------------------------------------
-    template <class T>
-    T& System() {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-        auto owned = std::make_unique<T>();
-        T& ref = *owned;
-        systems_.push_back(std::move(owned));
-        return ref;
-    }
-    InputState& Input() { return input_; }
-    PlatformServices& Services() { return *services_; }
+    using World::System;
+    InputState& Input() override { return input_; }
+    PlatformServices& Services() override { return *services_; }
     /// Screen size in pixels (the back end sets it).
-    Vec2 ScreenSize() const { return screen_; }
+    Vec2 ScreenSize() const override { return screen_; }
     void SetScreenSize(Vec2 s) { screen_ = s; }
     /// The scene loader (files under assets/scenes/).
     SceneManager& Loader();
-    EventSystem& Events() { return *events_; }
+    EventSystem& Events() override { return *events_; }
 
 private:
     friend class Behaviour;
@@ -208,7 +166,16 @@ private:
         std::uint64_t id = 0;
     };
 
-    void Register(Behaviour& b);
+    void Register(Behaviour& b) override;
+    void ScheduleCall(Behaviour& owner, std::string_view name, float delay, float rate) override;
+    void CancelCalls(const Behaviour& owner, std::string_view name) override;
+    bool HasCalls(const Behaviour& owner, std::string_view name) const override;
+    SequenceId AddSequence(Behaviour& owner, Sequence s) override;
+    void StopSequence(SequenceId id) override;
+    void StopSequences(const Behaviour& owner) override;
+    void StepEveryFrame(Component& c) override;
+    const std::vector<std::unique_ptr<FrameSystem>>& SystemList() const override { return systems_; }
+    void AddSystem(std::unique_ptr<FrameSystem> system) override { systems_.push_back(std::move(system)); }
     void StartPending();
     void UpdateBehaviours();
     void RunDelayedCalls();
@@ -221,7 +188,6 @@ private:
     /// Gives frames to the components of `object`'s hierarchy that asked while off the main thread.
     void TakeDeferredFrames(SceneObject& object);
     bool WaitOver(const SequenceWait& w) const;
-    SequenceId AddSequence(Behaviour& owner, Sequence s);
 
     std::unique_ptr<PlatformServices> services_;
     std::unique_ptr<SceneManager> loader_;

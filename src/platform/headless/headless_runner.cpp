@@ -2,7 +2,7 @@
 
 #include "platform/scene/components.h"
 #include "platform/engine/engine.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace fs {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/components.h"
-#include "platform/engine/engine.h"
+#include "platform/scene/world.h"
 
 namespace fs {
 namespace {

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input/input.h"
+#include "platform/services/input.h"
 #include "platform/base/object.h"
 
 namespace fs {
 
-class Engine;
+class World;
 class SceneObject;
 class EventSystem;
 class Slider;
@@ -51,7 +51,7 @@ inline constexpr int kOverlayLayer = 100;
 
 class EventSystem {
 public:
-    explicit EventSystem(Engine& engine) : engine_(engine) {}
+    explicit EventSystem(World& engine) : engine_(engine) {}
     ~EventSystem();
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
@@ -78,7 +78,7 @@ private:
 
     void SlideTo(Slider& slider, Vec2 screen);
 
-    Engine& engine_;
+    World& engine_;
     std::vector<std::pair<int, PointerLayer*>> layers_;  // top first
     PointerLayer* captured_ = nullptr;                   // the layer that took the press under way
     Ref<SceneObject> pressed_;                           // object hit by the press

@@ -8,7 +8,7 @@ Style ButtonStyle() {
     return {.textColor = {1, 1, 1, 1}, .alignment = TextAnchor::MiddleCenter, .background = {0.2f, 0.2f, 0.2f, 0.85f}};
 }
 
-GuiSystem::GuiSystem() : engine_(Engine::Current()) { engine_.Events().AddLayer(*this, kGuiLayer); }
+GuiSystem::GuiSystem(World& world) : engine_(world) { engine_.Events().AddLayer(*this, kGuiLayer); }
 
 Vec2 GuiSystem::ToGui(Vec2 screen) const { return {screen.x, engine_.ScreenSize().y - screen.y}; }
 
@@ -67,13 +67,13 @@ void addText(GuiSystem& g, const Rect& rect, std::string_view text, const Style&
 }  // namespace
 
 void Label(const Rect& rect, std::string_view text, const Style& style) {
-    GuiSystem& g = Engine::Current().System<GuiSystem>();
+    GuiSystem& g = World::Current().System<GuiSystem>();
     if (style.background.a > 0) g.Add({.kind = Command::Kind::Box, .rect = rect, .color = style.background});
     addText(g, rect, text, style);
 }
 
 bool Button(const Rect& rect, std::string_view text, const Style& style) {
-    GuiSystem& g = Engine::Current().System<GuiSystem>();
+    GuiSystem& g = World::Current().System<GuiSystem>();
     g.AddButton(rect, text);
     const bool over = rect.Contains(g.Pointer());
     Color box = style.background;
@@ -88,6 +88,6 @@ bool Button(const Rect& rect, std::string_view text, const Style& style) {
     return g.Released(from, at) && rect.Contains(at) && rect.Contains(from);
 }
 
-const std::vector<Command>& Commands(Engine& engine) { return engine.System<GuiSystem>().Commands(); }
+const std::vector<Command>& Commands(World& engine) { return engine.System<GuiSystem>().Commands(); }
 
 }  // namespace fs::gui

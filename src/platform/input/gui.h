@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/scene/world.h"
 #include "platform/input/event_system.h"
+#include "platform/services/input.h"
 #include "platform/base/math.h"
 
 namespace fs::gui {
@@ -68,7 +69,7 @@ bool Button(const Rect& rect, std::string_view text, const Style& style = Button
 /// scene under that button does not see them.
 class GuiSystem final : public FrameSystem, public PointerLayer {
 public:
-    GuiSystem();
+    explicit GuiSystem(World& world);
     /// Clears last frame's commands and reads the pointer (runs before the OnGUI pass).
     void Step(float gameDt, float realDt) override;
     const std::vector<Command>& Commands() const { return commands_; }
@@ -93,7 +94,7 @@ public:
 private:
     Vec2 ToGui(Vec2 screen) const;
 
-    Engine& engine_;
+    World& engine_;
     std::vector<Command> commands_;
     std::vector<Rect> buttons_;  // drawn since the last Step
     std::vector<std::string> labels_;
@@ -103,6 +104,6 @@ private:
 };
 
 /// This frame's commands of `engine` (empty when no behaviour has drawn any GUI yet).
-const std::vector<Command>& Commands(Engine& engine);
+const std::vector<Command>& Commands(World& engine);
 
 }  // namespace fs::gui

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "platform/input/input.h"
+#include "platform/services/input.h"
 
 namespace fs {
 

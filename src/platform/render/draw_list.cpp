@@ -4,7 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 
 namespace fs {
 
@@ -157,7 +158,7 @@ struct Walker {
 
 }  // namespace
 
-void BuildDrawList(Engine& engine, Vec2 viewport, DrawList& out) {
+void BuildDrawList(World& engine, Vec2 viewport, DrawList& out) {
     out.items.clear();
     out.gui.clear();
     Walker w{out};
@@ -177,7 +178,7 @@ void BuildDrawList(Engine& engine, Vec2 viewport, DrawList& out) {
     out.gui.assign(commands.begin(), commands.end());
 }
 
-DrawList BuildDrawList(Engine& engine, Vec2 viewport) {
+DrawList BuildDrawList(World& engine, Vec2 viewport) {
     DrawList out;
     BuildDrawList(engine, viewport, out);
     return out;

@@ -15,7 +15,7 @@
 
 namespace fs {
 
-class Engine;
+class World;
 
 /// A rectangle in window pixels, origin top left.
 struct PixelRect {
@@ -88,10 +88,10 @@ struct DrawList {
 /// first, oldest first, then the objects kept across loads; each depth first, later siblings
 /// on top (the order the pointer hits in). Inactive objects and fully transparent pictures
 /// are left out. Main thread; the list holds no pointers into the scenes.
-DrawList BuildDrawList(Engine& engine, Vec2 viewport);
+DrawList BuildDrawList(World& engine, Vec2 viewport);
 
 /// Fills `out` the same way, reusing its storage (one allocation-free frame after the first).
-void BuildDrawList(Engine& engine, Vec2 viewport, DrawList& out);
+void BuildDrawList(World& engine, Vec2 viewport, DrawList& out);
 
 /// The colour of particle `age` seconds old out of `lifetime`: `base` fading to transparent.
 Color ParticleColor(Color base, float age, float lifetime);

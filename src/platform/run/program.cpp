@@ -9,7 +9,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/engine/recording_services.h"
 #include "platform/scene/run_context.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/storage/sqlite_preferences.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/run/scene_names.h"

@@ -8,7 +8,7 @@
 #include "platform/scene/components.h"
 #include "platform/engine/engine.h"
 #include "platform/input/event_system.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/run/script_play.h"
 

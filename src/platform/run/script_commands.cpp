@@ -16,7 +16,7 @@
 #include "platform/base/log.h"
 #include "platform/storage/preferences.h"
 #include "platform/engine/recording_services.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/run/script_play.h"
 

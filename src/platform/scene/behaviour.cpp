@@ -1,6 +1,6 @@
 #include "platform/scene/behaviour.h"
 
-#include "platform/engine/engine.h"
+#include "platform/scene/world.h"
 #include "platform/scene/reflect.h"
 
 namespace fs {
@@ -19,7 +19,7 @@ void Behaviour::Refresh() {
     const bool active = o.ActiveInHierarchy();
     if (active && !awake_) {
         awake_ = true;
-        Engine::Current().Register(*this);
+        World::Current().Register(*this);
         Ref<Behaviour> self(this);
         GuardedCall(*this, "Awake", [&] { Awake(); });
         if (!self || destroyed_) return;
@@ -48,41 +48,33 @@ void Behaviour::Teardown() {
 }
 
 void Behaviour::Invoke(std::string_view name, float delay) {
-    auto& e = Engine::Current();
-    e.delayed_.push_back({Ref<Behaviour>(this), std::string(name), e.gameTime_ + delay, -1.0f, false});
+    World::Current().ScheduleCall(*this, name, delay, -1.0f);
 }
 
 void Behaviour::InvokeRepeating(std::string_view name, float delay, float rate) {
-    auto& e = Engine::Current();
-    e.delayed_.push_back({Ref<Behaviour>(this), std::string(name), e.gameTime_ + delay, rate < 0 ? 0 : rate, false});
+    World::Current().ScheduleCall(*this, name, delay, rate < 0 ? 0 : rate);
 }
 
 void Behaviour::CancelInvoke(std::string_view name) {
-    if (!Engine::HasCurrent()) return;
-    for (auto& d : Engine::Current().delayed_)
-        if (d.owner.Raw() == this && (name.empty() || d.name == name)) d.cancelled = true;
+    if (!World::HasCurrent()) return;
+    World::Current().CancelCalls(*this, name);
 }
 
 bool Behaviour::IsInvoking(std::string_view name) const {
-    for (auto& d : Engine::Current().delayed_)
-        if (!d.cancelled && d.owner.Get() == this && (name.empty() || d.name == name)) return true;
-    return false;
+    return World::Current().HasCalls(*this, name);
 }
 
 SequenceId Behaviour::StartSequence(Sequence sequence) {
-    return Engine::Current().AddSequence(*this, std::move(sequence));
+    return World::Current().AddSequence(*this, std::move(sequence));
 }
 
 void Behaviour::StopSequence(SequenceId id) {
-    auto& seqs = Engine::Current().sequences_;
-    for (auto& s : seqs)
-        if (s.id == id.value) s.owner = nullptr;  // dropped at the next sequence step
+    World::Current().StopSequence(id);
 }
 
 void Behaviour::StopAllSequences() {
-    if (!Engine::HasCurrent()) return;
-    for (auto& s : Engine::Current().sequences_)
-        if (s.owner.Raw() == this) s.owner = nullptr;
+    if (!World::HasCurrent()) return;
+    World::Current().StopSequences(*this);
 }
 
 std::string Behaviour::LogName() const { return Type().name + " on " + Owner().Path(); }

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/scene/mover.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/scene/world.h"
+#include "platform/services/platform_services.h"
 
 namespace fs {
 
@@ -128,7 +127,7 @@ void Animator::Sample() {
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     emitted_ += count;
-    auto& e = Engine::Current();
+    auto& e = World::Current();
     const Vec3 origin = Owner().Position();
     for (int i = 0; i < count; ++i) {
         const float angle = e.RandomRange(0.0f, 2 * std::numbers::pi_v<float>);
@@ -165,7 +164,7 @@ void AudioSource::Play() {
     time_ = 0;
     ++plays_;
     StepEveryFrame();
-    if (Engine::HasCurrent()) Engine::Current().Services().OnPlay(*this, *clip, false);
+    if (World::HasCurrent()) World::Current().Services().OnPlay(*this, *clip, false);
 }
 
 void AudioSource::PlayOneShot(const ClipRef& c, float /*volumeScale*/) {
@@ -175,19 +174,19 @@ void AudioSource::PlayOneShot(const ClipRef& c, float /*volumeScale*/) {
         oneShots_.push_back(c->length);
         StepEveryFrame();
     }
-    if (Engine::HasCurrent()) Engine::Current().Services().OnPlay(*this, *c, true);
+    if (World::HasCurrent()) World::Current().Services().OnPlay(*this, *c, true);
 }
 
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    Engine::Current().Services().OnPause(*this, true);
+    World::Current().Services().OnPause(*this, true);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    Engine::Current().Services().OnPause(*this, false);
+    World::Current().Services().OnPause(*this, false);
 }
 
 void AudioSource::Stop() {
@@ -195,7 +194,7 @@ void AudioSource::Stop() {
     playing_ = paused_ = false;
     time_ = 0;
     oneShots_.clear();
-    Engine::Current().Services().OnStop(*this);
+    World::Current().Services().OnStop(*this);
 }
 
 bool AudioSource::StepFrame(float, float realDt) {
@@ -241,12 +240,12 @@ void Button::Press() {
 // ---- Camera --------------------------------------------------------------------------
 
 float Camera::Aspect() const {
-    const Vec2 s = Engine::Current().ScreenSize();
+    const Vec2 s = World::Current().ScreenSize();
     return s.y > 0 ? s.x / s.y : 16.0f / 9.0f;
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    const Vec2 size = Engine::Current().ScreenSize();
+    const Vec2 size = World::Current().ScreenSize();
     const float h = orthographicSize * 2, w = h * Aspect();
     const Vec3 c = Owner().Position();
     const float sx = size.x > 0 ? screen.x / size.x : 0.5f;
@@ -254,39 +253,17 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     return {c.x + (sx - 0.5f) * w, c.y + (sy - 0.5f) * h, c.z + screen.z};
 }
 
-Camera* MainCamera(Engine& engine) {
+Camera* MainCamera(World& engine) {
     if (SceneObject* o = engine.Find("Main Camera"))
         if (auto* c = o->GetComponent<Camera>()) return c;
     return engine.FindObjectOfType<Camera>();
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    const Vec2 size = Engine::Current().ScreenSize();
+    const Vec2 size = World::Current().ScreenSize();
     const float h = orthographicSize * 2, w = h * Aspect();
     const Vec3 c = Owner().Position();
     return {((world.x - c.x) / w + 0.5f) * size.x, ((world.y - c.y) / h + 0.5f) * size.y, world.z - c.z};
-}
-
-// ---- Registration --------------------------------------------------------------------
-
-void RegisterEngineTypes() {
-    static const bool once = [] {
-        RegisterType<RectTransform>("RectTransform");
-        RegisterType<Image>("Image");
-        RegisterType<Text>("Text");
-        RegisterType<CanvasGroup>("CanvasGroup");
-        RegisterType<Animator>("Animator");
-        RegisterType<ParticleSystem>("ParticleSystem");
-        RegisterType<AudioSource>("AudioSource");
-        RegisterType<Slider>("Slider");
-        RegisterType<Toggle>("Toggle");
-        RegisterType<Button>("Button");
-        RegisterType<EventTrigger>("EventTrigger");
-        RegisterType<Camera>("Camera");
-        RegisterType<Mover>("Mover");
-        return true;
-    }();
-    (void)once;
 }
 
 }  // namespace fs

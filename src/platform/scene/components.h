@@ -231,12 +231,12 @@ public:
     BOOST_DESCRIBE_CLASS(Camera, (), (orthographicSize, backgroundColor), (), ())
 };
 
-class Engine;
+class World;
 /// The camera the player looks through: the "Main Camera" object's, else the first camera;
 /// null when the scenes have none.
-Camera* MainCamera(Engine& engine);
+Camera* MainCamera(World& engine);
 
-/// Registers the engine's components with the type registry (once).
+/// Registers the engine's components with the type registry (once; platform/data).
 void RegisterEngineTypes();
 
 }  // namespace fs

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/data/reflect_impl.h"
 #include "platform/scene/run_context.h"
 
 namespace fs {

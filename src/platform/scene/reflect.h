@@ -83,6 +83,8 @@ const TypeInfo& TypeOf();
 namespace detail {
 template <class T>
 inline const TypeInfo* typeInfoOf = nullptr;
+/// Why `given` does not suit a parameter of kind `wanted` (of `componentType`, for a component).
+std::string ArgMismatch(ParamKind wanted, const MessageArg& given, std::string_view componentType = {});
 }
 
 [[noreturn]] void UnregisteredType(const char* mangledName);

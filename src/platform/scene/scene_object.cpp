@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/behaviour.h"
-#include "platform/engine/engine.h"
+#include "platform/scene/world.h"
 #include "platform/scene/scene.h"
 
 namespace fs {
@@ -133,7 +133,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent) {
         parent->AddChild(std::move(owned));
     } else {
-        Scene* target = oldScene ? oldScene : &Engine::Current().ActiveScene();
+        Scene* target = oldScene ? oldScene : &World::Current().ActiveScene();
         target->AddRoot(std::move(owned));
     }
     if (keepWorld) {

@@ -12,7 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/storage/preferences.h"
 #include "platform/scene/scene.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/run/program.h"
 #include "platform/run/script.h"
 #include "platform/web/canvas.h"

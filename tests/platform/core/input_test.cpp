@@ -5,7 +5,7 @@
 #include "platform/scene/components.h"
 #include "platform/input/event_system.h"
 #include "platform/input/gui.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace fs::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/scene/mover.h"
 
 #include "engine_fixture.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace fs::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/scene/components.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/run_context.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace fs::testing {
 namespace {

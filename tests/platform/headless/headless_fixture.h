@@ -21,7 +21,7 @@
 #include "platform/engine/recording_services.h"
 #include "platform/data/reflect_impl.h"
 #include "platform/scene/scene.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/run/script.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/scene/components.h"
 #include "platform/core/engine_fixture.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace fs::testing {
 namespace {

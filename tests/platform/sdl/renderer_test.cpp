@@ -11,7 +11,7 @@
 #include "platform/scene/components.h"
 #include "platform/core/engine_fixture.h"
 #include "platform/input/gui.h"
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/render/shapes.h"

@@ -1,4 +1,4 @@
-#include "platform/data/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 #include <algorithm>
 #include <fstream>
