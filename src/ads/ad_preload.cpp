@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "ads/advertisement.h"
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
 #include "platform/data/reflect_impl.h"

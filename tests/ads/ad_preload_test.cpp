@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/analytics_handler.h"
+#include "ads/advertisement.h"
 #include "framework/zintaro_game_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"

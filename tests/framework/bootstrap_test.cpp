@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_factories.h"
+#include "ads/advertisement.h"
 #include "ads/null_ad_handler.h"
 #include "ads/single_advertisement_handler.h"
 #include "analytics/analytics_handler.h"
