@@ -31,9 +31,11 @@ Engine::Engine(std::unique_ptr<PlatformServices> services)
       events_(std::make_unique<EventSystem>(*this)),
       previous_(current) {
     current = this;
+    kept_->world_ = this;
     RegisterEngineTypes();
     loader_ = std::make_unique<SceneManager>(*this);
     scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
+    scenes_.back()->world_ = this;
 }
 
 Engine::~Engine() {
@@ -303,6 +305,7 @@ Scene& Engine::AddScene(std::unique_ptr<Scene> scene, bool additive) {
     }
     scenes_.push_back(std::move(scene));
     Scene& added = *scenes_.back();
+    added.world_ = this;
     for (std::size_t i = 0; i < added.RootCount(); ++i) TakeDeferredFrames(added.Root(i));
     std::vector<Ref<SceneObject>> roots;
     roots.reserve(added.RootCount());

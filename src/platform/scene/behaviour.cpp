@@ -19,7 +19,7 @@ void Behaviour::Refresh() {
     const bool active = o.ActiveInHierarchy();
     if (active && !awake_) {
         awake_ = true;
-        World::Current().Register(*this);
+        TheWorld(*this).Register(*this);
         Ref<Behaviour> self(this);
         GuardedCall(*this, "Awake", [&] { Awake(); });
         if (!self || destroyed_) return;
@@ -48,33 +48,31 @@ void Behaviour::Teardown() {
 }
 
 void Behaviour::Invoke(std::string_view name, float delay) {
-    World::Current().ScheduleCall(*this, name, delay, -1.0f);
+    TheWorld(*this).ScheduleCall(*this, name, delay, -1.0f);
 }
 
 void Behaviour::InvokeRepeating(std::string_view name, float delay, float rate) {
-    World::Current().ScheduleCall(*this, name, delay, rate < 0 ? 0 : rate);
+    TheWorld(*this).ScheduleCall(*this, name, delay, rate < 0 ? 0 : rate);
 }
 
 void Behaviour::CancelInvoke(std::string_view name) {
-    if (!World::HasCurrent()) return;
-    World::Current().CancelCalls(*this, name);
+    if (World* world = WorldOf(*this)) world->CancelCalls(*this, name);
 }
 
 bool Behaviour::IsInvoking(std::string_view name) const {
-    return World::Current().HasCalls(*this, name);
+    return TheWorld(*this).HasCalls(*this, name);
 }
 
 SequenceId Behaviour::StartSequence(Sequence sequence) {
-    return World::Current().AddSequence(*this, std::move(sequence));
+    return TheWorld(*this).AddSequence(*this, std::move(sequence));
 }
 
 void Behaviour::StopSequence(SequenceId id) {
-    World::Current().StopSequence(id);
+    TheWorld(*this).StopSequence(id);
 }
 
 void Behaviour::StopAllSequences() {
-    if (!World::HasCurrent()) return;
-    World::Current().StopSequences(*this);
+    if (World* world = WorldOf(*this)) world->StopSequences(*this);
 }
 
 std::string Behaviour::LogName() const { return Type().name + " on " + Owner().Path(); }

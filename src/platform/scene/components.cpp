@@ -127,7 +127,7 @@ void Animator::Sample() {
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     emitted_ += count;
-    auto& e = World::Current();
+    auto& e = TheWorld(*this);
     const Vec3 origin = Owner().Position();
     for (int i = 0; i < count; ++i) {
         const float angle = e.RandomRange(0.0f, 2 * std::numbers::pi_v<float>);
@@ -164,7 +164,7 @@ void AudioSource::Play() {
     time_ = 0;
     ++plays_;
     StepEveryFrame();
-    if (World::HasCurrent()) World::Current().Services().OnPlay(*this, *clip, false);
+    if (World* w = WorldOf(*this)) w->Services().OnPlay(*this, *clip, false);
 }
 
 void AudioSource::PlayOneShot(const ClipRef& c, float /*volumeScale*/) {
@@ -174,19 +174,19 @@ void AudioSource::PlayOneShot(const ClipRef& c, float /*volumeScale*/) {
         oneShots_.push_back(c->length);
         StepEveryFrame();
     }
-    if (World::HasCurrent()) World::Current().Services().OnPlay(*this, *c, true);
+    if (World* w = WorldOf(*this)) w->Services().OnPlay(*this, *c, true);
 }
 
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    World::Current().Services().OnPause(*this, true);
+    TheWorld(*this).Services().OnPause(*this, true);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    World::Current().Services().OnPause(*this, false);
+    TheWorld(*this).Services().OnPause(*this, false);
 }
 
 void AudioSource::Stop() {
@@ -194,7 +194,7 @@ void AudioSource::Stop() {
     playing_ = paused_ = false;
     time_ = 0;
     oneShots_.clear();
-    World::Current().Services().OnStop(*this);
+    TheWorld(*this).Services().OnStop(*this);
 }
 
 bool AudioSource::StepFrame(float, float realDt) {
@@ -240,12 +240,12 @@ void Button::Press() {
 // ---- Camera --------------------------------------------------------------------------
 
 float Camera::Aspect() const {
-    const Vec2 s = World::Current().ScreenSize();
+    const Vec2 s = TheWorld(*this).ScreenSize();
     return s.y > 0 ? s.x / s.y : 16.0f / 9.0f;
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    const Vec2 size = World::Current().ScreenSize();
+    const Vec2 size = TheWorld(*this).ScreenSize();
     const float h = orthographicSize * 2, w = h * Aspect();
     const Vec3 c = Owner().Position();
     const float sx = size.x > 0 ? screen.x / size.x : 0.5f;
@@ -260,7 +260,7 @@ Camera* MainCamera(World& engine) {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    const Vec2 size = World::Current().ScreenSize();
+    const Vec2 size = TheWorld(*this).ScreenSize();
     const float h = orthographicSize * 2, w = h * Aspect();
     const Vec3 c = Owner().Position();
     return {((world.x - c.x) / w + 0.5f) * size.x, ((world.y - c.y) / h + 0.5f) * size.y, world.z - c.z};

@@ -9,6 +9,8 @@
 
 namespace fs {
 
+class World;
+
 class Scene {
 public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
@@ -27,8 +29,12 @@ public:
     void AddRoots(std::vector<std::unique_ptr<SceneObject>> objects);
     int RootIndex(const SceneObject& object) const;
 
+    /// The world the scene is loaded in; null while it is being built, before it is added.
+    World* GetWorld() const { return world_; }
+
 private:
     friend class Engine;
+    World* world_ = nullptr;
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<SceneObject>> roots_;

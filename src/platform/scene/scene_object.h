@@ -25,6 +25,7 @@ public:
     ~Component() override = default;
 
     SceneObject& Owner() const { return *owner_; }
+    bool HasOwner() const { return owner_ != nullptr; }
     /// The registered type of this component (name, fields, operations).
     virtual const TypeInfo& Type() const = 0;
     /// Which per-frame moments (FrameHook bits) a behaviour has code for; FS_COMPONENT_TYPE

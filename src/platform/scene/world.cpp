@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
 namespace fs {
@@ -25,15 +26,31 @@ World& World::Current() {
 
 bool World::HasCurrent() { return current != nullptr; }
 
+World* WorldOf(const SceneObject& object) {
+    if (Scene* scene = object.OwnerScene())
+        if (World* world = scene->GetWorld()) return world;
+    return current;
+}
+
+World* WorldOf(const Component& component) {
+    return component.HasOwner() ? WorldOf(component.Owner()) : current;
+}
+
+World& TheWorld(const Component& component) {
+    if (World* world = WorldOf(component)) return *world;
+    return World::Current();
+}
+
 void Component::StepEveryFrame() {
     if (stepping_) return;
     if (buildingOffThread) {
         framesDeferred_ = true;
         return;
     }
-    if (!World::HasCurrent()) return;
+    World* world = WorldOf(*this);
+    if (!world) return;
     stepping_ = true;
-    World::Current().StepEveryFrame(*this);
+    world->StepEveryFrame(*this);
 }
 
 }  // namespace fs

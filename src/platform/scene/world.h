@@ -22,6 +22,7 @@ class EventSystem;
 class InputState;
 class PlatformServices;
 class Scene;
+class World;
 class SceneObject;
 
 /// A per-frame system (the tween runner, …), stepped after the sequences.
@@ -44,9 +45,18 @@ public:
     static bool Active();
 };
 
+/// The world `object` lives in: its scene's once that is added to one, else (an object of a
+/// scene still being built) the running one; null when there is none.
+World* WorldOf(const SceneObject& object);
+/// The world of `component`'s object (the running one before it is attached to one).
+World* WorldOf(const Component& component);
+/// WorldOf(component), which must exist (throws as World::Current does when none runs).
+World& TheWorld(const Component& component);
+
 class World {
 public:
-    /// The world of the running engine (the newest alive); throws when there is none.
+    /// The world of the running engine (the newest alive); throws when there is none. Scene
+    /// code asks its object's world (WorldOf) instead.
     static World& Current();
     static bool HasCurrent();
 
