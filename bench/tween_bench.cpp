@@ -7,7 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "platform/tween/tween.h"
 
 namespace fs {

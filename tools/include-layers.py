@@ -3,7 +3,8 @@
 
 Each folder of src/ is a layer; LAYERS names the layers each one builds on directly (what its
 CMake target links), and a folder may include its own headers and those of every layer below
-it. Prints each include that runs upward and the largest include knot (units, a header with
+it, and the game folders none of the engine's implementation headers (INSIDE). Prints each
+include that runs upward and the largest include knot (units, a header with
 its source, that reach each other through includes), and exits 1 when an include runs upward.
 
     tools/include-layers.py [--quiet] [ROOT]
@@ -38,6 +39,10 @@ LAYERS = {
     "scenes": ["support", "loading", "ads", "ui", "notifications"],
     "bootstrap": ["ads", "analytics", "loading", "notifications"],
 }
+
+# The engine's implementation headers: included inside src/platform only; the game includes the
+# face each layer offers (platform/data/registration.h, platform/storage/user_data.h, ...).
+INSIDE = {"platform/data/reflect_impl.h", "platform/storage/sqlite_preferences.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -105,7 +110,7 @@ def main(argv):
     args = [a for a in argv if not a.startswith("--")]
     src = Path(args[0] if args else Path(__file__).resolve().parent.parent) / "src"
     files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
-    upward, unknown, edges = [], [], {}
+    upward, unknown, inside, edges = [], [], [], {}
     for path in files:
         rel = path.relative_to(src).as_posix()
         unit = rel.rsplit(".", 1)[0]
@@ -120,6 +125,8 @@ def main(argv):
                 unknown.append((rel, target))
             elif there not in below(here):
                 upward.append((rel, target, here, there))
+            if target in INSIDE and not here.startswith("platform/"):
+                inside.append((rel, target))
     for unit in list(edges):
         for t in edges[unit]:
             edges.setdefault(t, set())
@@ -129,12 +136,15 @@ def main(argv):
             print(f"upward: {rel} includes {target} ({here} -> {there})")
         for rel, target in unknown:
             print(f"no layer: {rel} includes {target}")
+        for rel, target in inside:
+            print(f"inside: {rel} includes the engine's implementation header {target}")
     platform = sum(1 for u in upward if u[2].startswith("platform/"))
-    print(f"{len(upward)} upward includes ({platform} in src/platform); "
+    print(f"{len(upward)} upward includes ({platform} in src/platform), "
+          f"{len(inside)} of implementation headers from the game; "
           f"largest include knot: {len(big) if len(big) > 1 else 0} units")
     if len(big) > 1 and not quiet:
         print("  knot: " + " ".join(sorted(big)))
-    return 1 if upward or unknown else 0
+    return 1 if upward or unknown or inside else 0
 
 
 if __name__ == "__main__":

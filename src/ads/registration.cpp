@@ -1,6 +1,6 @@
 #include "ads/mediation_handler.h"
 #include "ads/video_ad_handler.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 
 namespace fs::game {
 

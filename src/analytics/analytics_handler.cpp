@@ -2,7 +2,7 @@
 
 #include "framework/zintaro_game_manager.h"
 #include "platform/engine/engine.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 
 namespace Tormeli::Analytics::Api {
 

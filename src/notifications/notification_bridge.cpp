@@ -6,7 +6,7 @@
 #include "framework/zintaro_game_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "support/preference_keys.h"
 
 namespace Tormeli::Notifications::Api {

@@ -6,7 +6,7 @@
 
 #include "platform/scene/checked.h"
 #include "platform/base/log.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "support/extension_methods.h"
 #include "support/settings_manager.h"
 

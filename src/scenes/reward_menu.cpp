@@ -7,7 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/storage/preferences.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "scenes/rewarded_video.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/base/log.h"
-#include "platform/storage/sqlite_preferences.h"
+#include "platform/storage/user_data.h"
 
 namespace fs::game {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/scene/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 
 namespace Tormeli::Common {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/storage/preferences.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "platform/engine/scene_manager.h"
 #include "support/preference_keys.h"
 

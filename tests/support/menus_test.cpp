@@ -6,7 +6,7 @@
 #include "menus_fixture.h"
 #include "platform/scene/checked.h"
 #include "platform/engine/recording_services.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "support/audio_control.h"
 #include "support/exit_panel.h"
 #include "support/more_games.h"

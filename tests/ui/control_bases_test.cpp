@@ -6,7 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/storage/preferences.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "ui/control_bases.h"
 
 namespace Tormeli::UI::Api {

@@ -1,6 +1,6 @@
 // The engine's own components and behaviours, registered with the type registry so that scene
 // data may name them.
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "platform/scene/components.h"
 #include "platform/scene/mover.h"
 

@@ -4,6 +4,7 @@
 // copy of the whole table in memory so that reads never touch the disk.
 
 #include "platform/storage/preferences.h"
+#include "platform/storage/user_data.h"
 
 #include <memory>
 #include <string>
@@ -31,10 +32,5 @@ namespace fs {
 /// Main thread only: the store and its SQLite connection are not to be touched from other
 /// threads.
 std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& path);
-
-/// Where the game keeps its preferences: `$XDG_DATA_HOME/fashion-street/preferences.db`, or
-/// `$HOME/.local/share/fashion-street/preferences.db` when XDG_DATA_HOME is unset, empty or not
-/// an absolute path (the home folder comes from the password database when HOME is unset).
-std::string DefaultPreferencesPath();
 
 }  // namespace fs

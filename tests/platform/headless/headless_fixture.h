@@ -19,7 +19,7 @@
 #include "platform/base/log.h"
 #include "platform/storage/preferences.h"
 #include "platform/engine/recording_services.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "platform/scene/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"

@@ -10,7 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/data/reflect_impl.h"
+#include "platform/data/registration.h"
 
 namespace fs {
 namespace {
