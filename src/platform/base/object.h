@@ -146,9 +146,4 @@ public:
     }
 };
 
-template <class T, class U>
-Ref<T> RefCast(const Ref<U>& r) {
-    return Ref<T>(dynamic_cast<T*>(r.Get()));
-}
-
 }  // namespace fs

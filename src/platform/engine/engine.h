@@ -183,7 +183,6 @@ private:
     void StepComponents();
     void RunGui();
     void FlushDestroys();
-    void DestroyNow(std::unique_ptr<SceneObject> object);
     void TeardownHierarchy(SceneObject& object);
     /// Gives frames to the components of `object`'s hierarchy that asked while off the main thread.
     void TakeDeferredFrames(SceneObject& object);
