@@ -58,25 +58,58 @@ def blocker(name, active=False, alpha=0.45):
 
 # ---- The parents' gate ---------------------------------------------------------------------------
 
+HOLD_SECONDS = 1.5   # the confirm key is held this long to send the answer
+REST_SECONDS = 10    # the rest after two wrong answers
+PAD = "#7e57c2"
+
+
 def gate():
-    digits = []
+    """The parents' gate: a sum in words for the parent, a pad of digits in two rows with a back
+    key and a confirm key that is held until its bar fills, and the picture of a rest (an
+    hourglass over a draining bar) that stands in the pad's place after two wrong answers."""
+    to_gate = "../../.."  # from a key of the pad to the gate
+    keys = []
     for i, d in enumerate([1, 2, 3, 4, 5, 6, 7, 8, 9, 0]):
-        at = [-360 + 180 * (i % 5), 40 - 150 * (i // 5)]
-        digits.append(node(str(d), at, [rect(150, 120), image("shape:roundrect", "#7e57c2"),
-                                         {"type": "Button", "onClick": [{"target": "../../..",
-                                                                         "operation": "Digit", "arg": d}]}],
-                           [label("Label", [0, 0], 150, 120, str(d), 64, "#ffffff")]))
+        at = [-360 + 180 * (i % 5), 90 - 140 * (i // 5)]
+        keys.append(node(str(d), at, [rect(150, 120), image("shape:roundrect", PAD),
+                                       {"type": "Button", "onClick": [{"target": to_gate,
+                                                                       "operation": "Digit", "arg": d}]}],
+                         [label("Label", [0, 0], 150, 120, str(d), 64, "#ffffff")]))
+    keys.append(node("Back", [-270, -200], [rect(330, 120), image("shape:roundrect", "#b39ddb"),
+                                            {"type": "Button", "onClick": [{"target": to_gate,
+                                                                            "operation": "Back"}]}],
+                     [picture("Icon", [0, 0], "⬅️", 80)]))
+    # The confirm key answers its press and its release, not a click: only a hold sends.
+    keys.append(node("Confirm", [180, -200], [rect(330, 120), image("shape:roundrect", "#a5d6a7"),
+                                              {"type": "EventTrigger",
+                                               "pointerDown": [{"target": to_gate, "operation": "HoldDown"}],
+                                               "pointerUp": [{"target": to_gate, "operation": "HoldUp"}]}],
+                     [node("Fill", [0, 0], [rect(330, 120), image("shape:roundrect", "#43a047", hit=False,
+                                                                   fillAmount=0)]),
+                      picture("Icon", [0, 0], "✔️", 80)]))
+    # How to send, for the parent; it goes with the pad during a rest.
+    keys.append(label("Hint", [0, -315], 1100, 60,
+                      "For grown-ups: tap the answer, then hold the green key until it fills.", 30))
+    rest = node("Rest", [0, 0], None, [
+        picture("Hourglass", [0, 40], "⏳", 220),
+        node("Bar", [0, -170], [rect(600, 40), image("shape:roundrect", "#d1c4e9", hit=False)],
+             [node("Fill", [0, 0], [rect(600, 40), image("shape:roundrect", PAD, hit=False)])]),
+    ], active=False)
     panel = node("Panel", [0, 0], None, [
         blocker("Blocker", active=True, alpha=0.6),
         node("Card", [0, 40], [rect(1240, 820), image("shape:roundrect", "#fff8e1")]),
-        picture("Lock", [-520, 370], "🔒", 110),
-        label("Question", [0, 330], 980, 110, "", 44),
-        label("Answer", [0, 200], 400, 100, "", 80, "#7e57c2"),
-        node("Digits", [0, 0], None, digits),
-        round_button("Close", [520, 370], 110, "#ef5350", "✖️", "../..", "Close"),
+        picture("Lock", [-540, 380], "🔒", 110),
+        label("Question", [0, 370], 940, 100, "", 40),
+        label("Answer", [0, 240], 400, 100, "", 80, PAD),
+        node("Pad", [0, 0], None, keys),
+        rest,
+        round_button("Close", [540, 380], 110, "#ef5350", "✖️", "../..", "Close"),
     ], active=False)
     return node("Gate", [0, 0], [{"type": "ParentsGate", "Panel": "./Panel", "Question": "./Panel/Question",
-                                  "Answer": "./Panel/Answer"}], [panel])
+                                  "Answer": "./Panel/Answer", "Pad": "./Panel/Pad",
+                                  "Hold": "./Panel/Pad/Confirm/Fill", "Rest": "./Panel/Rest",
+                                  "RestBar": "./Panel/Rest/Bar/Fill", "holdSeconds": HOLD_SECONDS,
+                                  "restSeconds": REST_SECONDS}], [panel])
 
 
 # ---- The settings popup ---------------------------------------------------------------------------

@@ -267,16 +267,9 @@ void DressUpScene::CheckSceneData(std::vector<std::string>& problems) const {
     auto slots = [&](const std::vector<Ref<Image>>& list, const char* name) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = std::string(name) + "[" + std::to_string(i) + "]";
-            if (!list[i]) {
-                problems.push_back(at + " is not set");
-                continue;
-            }
-            // The drag reads the number from the name, also before a category has been opened.
-            try {
-                ParseNumber(list[i]->Owner().Name(), "name");
-            } catch (const SceneDataError&) {
-                problems.push_back(at + " is named '" + list[i]->Owner().Name() + "', not a thumbnail number");
-            }
+            // A name without a number is item 0 to the locks, and every page fills the slot
+            // with a numbered name; a drag of it before then is refused at run time.
+            if (!list[i]) problems.push_back(at + " is not set");
         }
     };
     slots(ContentArr, "ContentArr");

@@ -72,6 +72,24 @@ void SceneMusic::OnDestroy() {
     if (AudioManager* manager = rested_.Get(); manager && Engine::HasCurrent()) manager->PlayBGM();
 }
 
+void AreaMusic::Update() {
+    if (done_) return;
+    // In Update, not Start: the first scene's sound manager may begin in this same frame.
+    AudioManager* manager = AudioManager::instance.Get();
+    AudioSource* music = manager ? manager->bgmSrc.Get() : nullptr;
+    if (!music) return;
+    done_ = true;
+    const auto& tracks = manager->BGMClips;
+    if (BGM < 0 || static_cast<std::size_t>(BGM) >= tracks.size() || !tracks[static_cast<std::size_t>(BGM)]) {
+        DebugLog::Log("AreaMusic: track " + std::to_string(BGM) + " is not among the sound manager's " +
+                      std::to_string(tracks.size()) + " BGMClips, the music goes on");
+        return;
+    }
+    // The same track goes on as it is, paused or not: a pause is someone else's to lift.
+    if (music->clip && music->clip->name == tracks[static_cast<std::size_t>(BGM)]->name) return;
+    manager->ChangeBGM(BGM);
+}
+
 void ButtonNew::OnEnable() {
     Button* button = Owner().GetComponent<Button>();
     if (!button || listener_) return;

@@ -65,6 +65,21 @@ private:
     Ref<AudioManager> rested_;
 };
 
+/// The tune of its scene's area: the sound manager's music track `BGM`, started when the scene
+/// begins unless that track already plays (from store to store the music goes on).
+class AreaMusic final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    int BGM = 0;
+    BOOST_DESCRIBE_CLASS(AreaMusic, (Behaviour), (BGM), (), ())
+
+protected:
+    void Update() override;
+
+private:
+    bool done_ = false;
+};
+
 /// A button that clicks through the scene's AudioControl after its own click has run.
 class ButtonNew final : public Behaviour {
 public:

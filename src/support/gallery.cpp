@@ -20,8 +20,8 @@ void clickSound() {
 void Gallery::Start() { Refresh(); }
 
 void Gallery::Refresh() {
-    folder_ = PhotoFolder();
-    photos_ = ListPhotos(folder_);
+    const auto folder = PhotoFolder();
+    photos_ = folder ? ListPhotos(*folder) : std::vector<Photo>{};
     Show();
 }
 

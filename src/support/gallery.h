@@ -51,7 +51,6 @@ private:
     int PageCount() const;
     void Show();
 
-    std::filesystem::path folder_;
     std::vector<Photo> photos_;
     int page_ = 0;
 };

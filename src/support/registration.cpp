@@ -19,6 +19,7 @@ void RegisterSupportTypes() {
     RegisterType<ButtonNew>("ButtonNew");
     RegisterType<SettingPanel>("SettingPanel");
     RegisterType<SceneMusic>("SceneMusic");
+    RegisterType<AreaMusic>("AreaMusic");
     RegisterType<MoreGamesManager>("MoreGamesManager");
     RegisterType<ParentsGate>("ParentsGate");
     RegisterType<GatedButton>("GatedButton");

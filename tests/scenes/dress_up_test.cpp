@@ -495,8 +495,6 @@ TEST_F(DressUpPlay, TheLoaderRefusesDataThePagesAndDropsWouldRunPast) {
         DressUpData data;
         const char* problem;
     } cases[] = {
-        {"a slot name without a number", DressUpData{.slotNames = {"0", "1", "Bow", "3"}},
-         "ContentArr[2] is named 'Bow', not a thumbnail number"},
         {"a category past the pictures", DressUpData{.pictures = 26},
          "category 3 shows thumbnails 20 to 27, but there are pictures for 0 to 25"},
         {"a sub-group past the pictures", DressUpData{.firsts1 = {30, 58}},
@@ -511,6 +509,19 @@ TEST_F(DressUpPlay, TheLoaderRefusesDataThePagesAndDropsWouldRunPast) {
         for (const auto& p : problems) found = found || p.find(c.problem) != std::string::npos;
         EXPECT_TRUE(found) << "problems: " << ::testing::PrintToString(problems);
     }
+}
+
+// A slot name without a number is scene data the locks define (item 0): the scene loads, a
+// drag of that slot before any page has named it is one line and dresses nothing, and the
+// first page gives it its number.
+TEST_F(DressUpPlay, ASlotNamedWithoutANumberLoadsAndItsDragIsRefusedUntilAPageNamesIt) {
+    Load(DressUpSceneData({.slotNames = {"0", "1", "Bow", "3"}}));
+    EXPECT_EQ(NameOf("Canvas/Panel2/Bow"), "Bow");
+    DropAt("Canvas/Panel2", "Bow", Object(Part(0)).Position());
+    EXPECT_EQ(LogLinesWith("slot name 'Bow' is not a number"), 1u);
+    EXPECT_EQ(Game().ModelCheckArr[0], 0);
+    Click("Canvas/Cat1");
+    EXPECT_EQ(PanelNames("Canvas/Panel2", 4), Numbers({4, 5, 6, 7}));
 }
 
 TEST_F(DressUpPlay, ACategoryPastTheListsIsOneLogLineAndChangesNothing) {

@@ -178,6 +178,38 @@ TEST_F(RewardLockPlay, ASlotNameWithoutANumberCountsAsItemZeroWithOneLine) {
     }
 }
 
+TEST_F(RewardLockPlay, ASlotNamedWithoutANumberInTheSceneDataLoadsAndIsLockedAsItemZero) {
+    // With the first panel's category 0 chosen the check scans the second panel, whose slots
+    // still carry the names the scene data gave them until a sub-group fills them.
+    LoadScene("DressUp", [](Json& scene) {
+        GameData(scene)["RewardLockID"] = {0};
+        Json* node = &scene["objects"];
+        for (const char* name : {"Canvas", "Panel4", "Slots", "29"}) {
+            Json* next = nullptr;
+            for (Json& o : *node)
+                if (o.value("name", "") == name) next = &o;
+            ASSERT_NE(next, nullptr) << name;
+            node = name == std::string("29") ? next : &(*next)["children"];
+        }
+        (*node)["name"] = "Bag";
+        // and every reference to it
+        std::function<void(Json&)> repoint = [&](Json& j) {
+            if (j.is_string() && j.get<std::string>() == "Canvas/Panel4/Slots/29") j = "Canvas/Panel4/Slots/Bag";
+            if (j.is_structured())
+                for (Json& e : j) repoint(e);
+        };
+        repoint(scene);
+    });
+    Click("Canvas/Categories/Accessories");
+    DebugLog::Clear();
+    Locks().CheckRewardLocks();
+    SceneObject& bag = Object("Canvas/Panel4/Slots/Bag");
+    EXPECT_FALSE(Draggable(bag));
+    EXPECT_EQ(Icon(0).Name(), "Bag");
+    EXPECT_EQ(LogLinesWith("carries no item number"), 1u);
+    EXPECT_TRUE(Draggable("Canvas/Panel4/Slots/30")) << "only item 0 is listed";
+}
+
 TEST_F(RewardLockPlay, UnlockAllOpensEverything) {
     PrefKeys::UnlockAll.Set(1);
     for (const auto& s : kScenes) {

@@ -192,18 +192,32 @@ TEST(PercentEncode, KeepsUnreservedBytesAndEncodesTheRest) {
     for (const auto& c : cases) EXPECT_EQ(PercentEncode(c.in), c.out) << c.in;
 }
 
-Json GateScene() {
-    Json digits = Json::array();
+/// The gate (a hold of 0.5 s sends, a rest lasts 3 s), the more-games button and a switch
+/// behind it.
+Json GateData() {
+    return {{"type", "ParentsGate"},     {"Panel", "./Panel"},          {"Question", "./Panel/Question"},
+            {"Answer", "./Panel/Answer"}, {"Pad", "./Panel/Pad"},         {"Hold", "./Panel/Pad/Confirm/Fill"},
+            {"Rest", "./Panel/Rest"},     {"RestBar", "./Panel/Rest/Bar"}, {"holdSeconds", 0.5},
+            {"restSeconds", 3}};
+}
+
+Json GateScene(const Json& data = GateData()) {
+    Json keys = Json::array();
     for (int d = 0; d <= 9; ++d)
-        digits.push_back(Obj(std::to_string(d), {{{"type", "Image"}}, ClickButton({Bind("/Gate", "Digit", d)})}));
-    Json gate = Obj("Gate",
-                    {{{"type", "ParentsGate"},
-                      {"Panel", "./Panel"},
-                      {"Question", "./Panel/Question"},
-                      {"Answer", "./Panel/Answer"}}},
+        keys.push_back(Obj(std::to_string(d), {{{"type", "Image"}}, ClickButton({Bind("/Gate", "Digit", d)})}));
+    keys.push_back(Obj("Back", {{{"type", "Image"}}, ClickButton({Bind("/Gate", "Back")})}));
+    keys.push_back(Obj("Confirm",
+                       {{{"type", "Image"}},
+                        {{"type", "EventTrigger"},
+                         {"pointerDown", {Bind("/Gate", "HoldDown")}},
+                         {"pointerUp", {Bind("/Gate", "HoldUp")}}}},
+                       {Obj("Fill", {{{"type", "Image"}}})}));
+    Json rest = Obj("Rest", Json::array(), {Obj("Bar", {{{"type", "Image"}}})});
+    rest["active"] = false;
+    Json gate = Obj("Gate", {data},
                     {Obj("Panel", Json::array(),
                          {Obj("Question", {{{"type", "Text"}}}), Obj("Answer", {{{"type", "Text"}}}),
-                          Obj("Digits", Json::array(), digits),
+                          Obj("Pad", Json::array(), keys), rest,
                           Obj("Close", {{{"type", "Image"}}, ClickButton({Bind("/Gate", "Close")})})})});
     gate["children"][0]["active"] = false;
     Json more =
@@ -223,7 +237,7 @@ protected:
         Open("Home");
     }
     ParentsGate& Gate() { return Get<ParentsGate>("Gate"); }
-    void Tap(int digit) { Get<Button>("Gate/Panel/Digits/" + std::to_string(digit)).Press(); }
+    void Tap(int digit) { Get<Button>("Gate/Panel/Pad/" + std::to_string(digit)).Press(); }
     void Answer(int n) {
         for (char c : std::to_string(n)) Tap(c - '0');
     }
@@ -232,23 +246,43 @@ protected:
         const std::string want = std::to_string(Gate().Expected());
         for (std::size_t i = 0; i < want.size(); ++i) Tap((want[0] - '0' + 1) % 10);
     }
+    /// The confirm key held for `seconds` and let go.
+    void Hold(float seconds = 0.6f) {
+        Gate().HoldDown();
+        Seconds(seconds);
+        Gate().HoldUp();
+        Frames(1, kDt);
+    }
+    std::string Shown() { return Get<Text>("Gate/Panel/Answer").text; }
     const std::vector<std::string>& Opened() { return Recorded(engine).openedUrls; }
 };
 
-TEST_F(GateTest, OnlyARightAnswerOpensTheEncodedAddress) {
+TEST_F(GateTest, OnlyARightAnswerHeldOnTheConfirmKeyOpensTheEncodedAddress) {
     Get<Button>("More").Press();
     ASSERT_TRUE(Gate().IsOpen());
     const int sum = Gate().Expected();
-    EXPECT_GE(sum, 6);
+    EXPECT_GE(sum, 100) << "three digits to type, always";
+    EXPECT_LE(sum, 999);
     EXPECT_THAT(Get<Text>("Gate/Panel/Question").text, ::testing::HasSubstr(" plus "));
-    EXPECT_EQ(Get<Text>("Gate/Panel/Answer").text, "__");
+    EXPECT_EQ(Shown(), "___");
     AnswerWrong();
+    Hold();
     EXPECT_TRUE(Opened().empty()) << "a wrong answer opens nothing";
     EXPECT_TRUE(Gate().IsOpen()) << "and asks again";
-    EXPECT_EQ(Get<Text>("Gate/Panel/Answer").text, std::string(std::to_string(Gate().Expected()).size(), '_'));
+    EXPECT_EQ(Shown(), "___");
     Answer(Gate().Expected());
+    EXPECT_TRUE(Gate().IsOpen()) << "typing alone sends nothing";
+    Hold(0.4f);
+    EXPECT_TRUE(Opened().empty()) << "nor does a hold shorter than the scene's holdSeconds";
+    EXPECT_EQ(Get<Image>("Gate/Panel/Pad/Confirm/Fill").fillAmount, 0.0f) << "a let-go empties the bar";
+    Gate().HoldDown();
+    Seconds(0.25f);
+    EXPECT_NEAR(Get<Image>("Gate/Panel/Pad/Confirm/Fill").fillAmount, 0.5f, 0.05f);
+    Seconds(0.3f);
     EXPECT_FALSE(Gate().IsOpen());
     EXPECT_THAT(Opened(), ::testing::ElementsAre("https://play.google.com/store/apps/developer?id=Zintaro%20games"));
+    Gate().HoldUp();
+    EXPECT_EQ(Opened().size(), 1u);
 }
 
 TEST_F(GateTest, TheQuestionIsWrittenInWordsAndNewEachTime) {
@@ -265,11 +299,15 @@ TEST_F(GateTest, TheQuestionIsWrittenInWordsAndNewEachTime) {
     EXPECT_EQ(ParentsGate::Words(17), "seventeen");
 }
 
-TEST_F(GateTest, ADigitAfterTheWayOutDoesNothing) {
+TEST_F(GateTest, KeysAfterTheWayOutDoNothing) {
     Get<Button>("More").Press();
     const int sum = Gate().Expected();
-    Get<Button>("Gate/Panel/Close").Press();
     Answer(sum);
+    Gate().HoldDown();
+    Get<Button>("Gate/Panel/Close").Press();
+    Seconds(0.6f);
+    Answer(sum);
+    Hold();
     EXPECT_TRUE(Opened().empty());
 }
 
@@ -278,10 +316,63 @@ TEST_F(GateTest, TheGateGuardsASwitchTheSameWay) {
     ASSERT_TRUE(sw.IsOn());
     Get<GatedButton>("Switch").Ask();
     AnswerWrong();
+    Hold();
     EXPECT_TRUE(sw.IsOn());
     Answer(Gate().Expected());
+    Hold();
     EXPECT_FALSE(sw.IsOn());
     EXPECT_TRUE(Opened().empty()) << "the switch's gate passes only the switch";
+}
+
+TEST_F(GateTest, TwoWrongAnswersRestForTheScenesRestSecondsWhateverTheTimeScale) {
+    engine.SetTimeScale(0);  // the rest runs on real time
+    Get<Button>("More").Press();
+    AnswerWrong();
+    Hold();
+    AnswerWrong();
+    Hold();
+    ASSERT_TRUE(Gate().Resting());
+    EXPECT_FALSE(At("Gate/Panel/Pad").ActiveSelf());
+    EXPECT_TRUE(At("Gate/Panel/Rest").ActiveSelf());
+    EXPECT_EQ(Shown(), "");
+    Answer(Gate().Expected());
+    Hold();
+    EXPECT_TRUE(Opened().empty()) << "keys do nothing during the rest";
+    Seconds(2.1f);  // 2.85 s since the rest began
+    EXPECT_TRUE(Gate().Resting());
+    Seconds(0.3f);
+    EXPECT_FALSE(Gate().Resting());
+    EXPECT_TRUE(At("Gate/Panel/Pad").ActiveSelf());
+    EXPECT_FALSE(At("Gate/Panel/Rest").ActiveSelf());
+    Answer(Gate().Expected());
+    Hold();
+    EXPECT_EQ(Opened().size(), 1u);
+}
+
+TEST_F(GateTest, TheLoaderNamesWhatTheGateLacks) {
+    const struct {
+        const char* field;
+        Json value;  // null: left out
+        const char* problem;
+    } cases[] = {{"Pad", nullptr, "Pad is not set"},
+                 {"Hold", nullptr, "Hold is not set"},
+                 {"Rest", nullptr, "Rest is not set"},
+                 {"holdSeconds", 0, "holdSeconds must lie in (0, 10]"},
+                 {"holdSeconds", 11, "holdSeconds must lie in (0, 10]"},
+                 {"restSeconds", -1, "restSeconds must lie in [0, 600]"}};
+    for (const auto& c : cases) {
+        Json data = GateData();
+        if (c.value.is_null())
+            data.erase(c.field);
+        else
+            data[c.field] = c.value;
+        const auto problems = Problems(GateScene(data));
+        ASSERT_EQ(problems.size(), 1u) << c.field << ": " << ::testing::PrintToString(problems);
+        EXPECT_THAT(problems[0], ::testing::HasSubstr(c.problem)) << c.field;
+    }
+    Json data = GateData();
+    data.erase("RestBar");
+    EXPECT_TRUE(Problems(GateScene(data)).empty()) << "the rest's bar may be left out";
 }
 
 }  // namespace

@@ -121,13 +121,22 @@ const photoMiddle = (name) => js(`(async () => {
   return { width: bitmap.width, height: bitmap.height, colour };
 })()`);
 // The paths of the files in the browser's storage (the IndexedDB copy of the kept folder).
-const storedFiles = () => js(`new Promise((resolve, reject) => IDBFS.getDB('/prefs', (err, db) => {
-  if (err) return reject(err);
-  const keys = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME).getAllKeys();
-  keys.onsuccess = () => resolve(keys.result);
-  keys.onerror = () => reject(keys.error);
-}))`);
-const numberWords = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten'];
+const storedFiles = () => js('Module.fsPage.storedPaths()');
+// A number the parents' gate writes in words ("four hundred and ninety"), as a parent reads it.
+const smallWords = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten', 'eleven',
+                    'twelve', 'thirteen', 'fourteen', 'fifteen', 'sixteen', 'seventeen', 'eighteen', 'nineteen'];
+const tensWords = ['', '', 'twenty', 'thirty', 'forty', 'fifty', 'sixty', 'seventy', 'eighty', 'ninety'];
+function numberOf(words) {
+  let n = 0;
+  for (const w of words.split(/[ -]+/)) {
+    if (w === 'and') continue;
+    if (w === 'hundred') n *= 100;
+    else if (smallWords.includes(w)) n += smallWords.indexOf(w);
+    else if (tensWords.includes(w) && w) n += 10 * tensWords.indexOf(w);
+    else return NaN;
+  }
+  return n;
+}
 
 // Dressed by touch as tests/scripts/photos/photo.txt does, the camera keeps one photo in the
 // browser's storage; after a reload the Gallery's first tile shows it.
@@ -178,11 +187,16 @@ async function photoInGallery() {
   await tap('Canvas/Tiles/Tile0/Remove');
   await until('the parents\' gate', () => js('!!Module.fsPage.aim("Settings/Gate/Panel")'), 3);
   const question = await js('Module.fsPage.text("Settings/Gate/Panel/Question")');
-  const sum = /what is (\w+) plus (\w+)\?/.exec(question);
-  if (!sum || !numberWords.includes(sum[1]) || !numberWords.includes(sum[2]))
-    fail(`the gate asks "${question}"`);
-  for (const digit of String(numberWords.indexOf(sum[1]) + numberWords.indexOf(sum[2])))
-    await tap(`Settings/Gate/Panel/Digits/${digit}`);
+  const terms = /what is ([a-z -]+) plus ([a-z -]+)\?/.exec(question);
+  const sum = terms ? numberOf(terms[1]) + numberOf(terms[2]) : NaN;
+  if (!(sum >= 100 && sum <= 999)) fail(`the gate asks "${question}"`);
+  for (const digit of String(sum)) await tap(`Settings/Gate/Panel/Pad/${digit}`);
+  // The answer is sent by a finger held on the confirm key until its bar fills (1.5 s).
+  const confirm = await aim('Settings/Gate/Panel/Pad/Confirm');
+  await touch('touchStart', [{ x: confirm.x, y: confirm.y, id: 1 }]);
+  await sleep(1500);
+  await until('the gate passed', () => js('!Module.fsPage.aim("Settings/Gate/Panel")'), 3);
+  await touch('touchEnd', []);
   await until('the photo removed', () => log.includes(`Gallery: removed '${name}'`), 3);
   await until('the empty Gallery', () => js('!!Module.fsPage.aim("Canvas/Empty")'), 3);
   await until('the removal stored', () => js('Module.fsPage.filesStored()'), 5);
@@ -229,6 +243,19 @@ try {
     return p > 0.01 ? p : 0;
   }, 3);
   console.log(`sound at the output: peak ${peak.toFixed(2)}`);
+  // The stores' tune came beside the page when the store began, decoded, and loops over its period.
+  const tune = await until('the stores\' tune fetched and looping', () => js(`(() => {
+    const a = Module.fsPage.audio;
+    const c = a.clips.find((c) => c && c.url === 'music/MusicStore.mp3');
+    if (!c || !c.buffer) return null;
+    for (const v of a.voices.values()) {
+      const n = v.own && v.own.node;
+      if (n && n.buffer === c.buffer && n.loop) return { seconds: c.buffer.duration, loop: n.loopEnd - n.loopStart };
+    }
+    return null;
+  })()`), 10);
+  if (Math.abs(tune.loop - 61.44) > 0.001) fail(`the stores' tune loops over ${tune.loop} s, not 61.44`);
+  console.log(`the stores' tune: ${tune.seconds.toFixed(2)} s decoded, looping over ${tune.loop.toFixed(2)} s`);
   await drag('Shop/Shelf/0', 'Shop/Bag');
   await until('the second item bought', async () => (await pref('TotalPrice')) === 'int 37', 3);
 

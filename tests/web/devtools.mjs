@@ -53,9 +53,23 @@ export async function launch({ width = 1280, height = 720, profile } = {}) {
   const browser = await connect(wsUrl);
   const { targetInfos } = await browser.send('Target.getTargets');
   const target = targetInfos.find((t) => t.type === 'page');
-  const page = await connect(wsUrl.replace(/\/devtools\/browser\/.*/, `/devtools/page/${target.targetId}`));
+  const pageAt = (id) => connect(wsUrl.replace(/\/devtools\/browser\/.*/, `/devtools/page/${id}`));
+  const page = await pageAt(target.targetId);
+  const windowOf = async (targetId) => (await browser.send('Browser.getWindowForTarget', { targetId })).windowId;
   return {
-    browser, page, profile,
+    browser, page, profile, targetId: target.targetId,
+    /// Another tab of the same browser (and storage), blank: its page and target id.
+    async openTab() {
+      const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+      return { page: await pageAt(targetId), targetId };
+    },
+    closeTab: (targetId) => browser.send('Target.closeTarget', { targetId }),
+    showTab: (targetId) => browser.send('Target.activateTarget', { targetId }),
+    /// The tab's window minimised (its page hidden) or back.
+    async minimise(targetId, minimised) {
+      await browser.send('Browser.setWindowBounds', { windowId: await windowOf(targetId),
+                                                      bounds: { windowState: minimised ? 'minimized' : 'normal' } });
+    },
     async close() {
       try { await browser.send('Browser.close'); } catch { /* already gone */ }
       await new Promise((r) => { if (proc.exitCode !== null) r(); else proc.on('exit', r); });

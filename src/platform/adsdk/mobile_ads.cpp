@@ -103,6 +103,12 @@ bool MobileAds::TakePress(Vec2 screen) {
     return AdPress(*this, size, {screen.x, size.y - screen.y});
 }
 
+bool MobileAds::TakeBack() {
+    if (!fullScreen_) return false;
+    CloseFullScreen();
+    return true;
+}
+
 std::string MobileAds::Covering(Vec2 screen) const {
     if (const FullScreenAd* ad = FullScreen())
         return ad->kind == FullScreenAd::Kind::Rewarded ? "the rewarded video" : "the interstitial";

@@ -121,6 +121,9 @@ public:
     /// is the SDK's (see AdPress).
     bool TakePress(Vec2 screen) override;
     std::string Covering(Vec2 screen) const override;
+    /// The back key over a full-screen ad is the ad's: it closes it once its close button
+    /// shows, and does nothing before; the game behind never sees it.
+    bool TakeBack() override;
 
     /// Events raised on the main thread so far.
     std::uint64_t EventsDelivered() const { return delivered_; }

@@ -345,10 +345,25 @@ void readClipObject(const Json& j, AudioClip& c, LoadContext& ctx) {
             FieldIO<float>::Read(it.value(), c.slide, ctx);
         else if (k == "volume")
             FieldIO<float>::Read(it.value(), c.volume, ctx);
-        else
+        else if (k == "file") {
+            FieldIO<std::string>::Read(it.value(), c.file, ctx);
+            if (c.file.empty() || !Assets::Resolve(c.file)) ctx.Error("asset path '" + c.file + "' is outside assets/");
+        } else if (k == "rate" || k == "loopStart" || k == "loopLength") {
+            int v = 0;
+            FieldIO<int>::Read(it.value(), v, ctx);
+            if (k == "rate")
+                c.fileRate = v;
+            else
+                (k == "loopStart" ? c.loopStart : c.loopLength) = v;
+        } else
             ctx.Error("unknown clip field '" + k + "'");
     }
     if (c.length < 0 || c.length > 600) ctx.Error("clip length must be between 0 and 600 seconds");
+    if (c.FromFile()) {
+        if (c.fileRate < 8000 || c.fileRate > 192000) ctx.Error("clip rate must be between 8000 and 192000 Hz");
+        if (c.loopStart < 0 || c.loopLength < 0 || c.loopLength > static_cast<long>(c.fileRate) * 600)
+            ctx.Error("a clip's loop must start at a sample of the file and last at most 600 seconds");
+    }
 }
 
 }  // namespace
@@ -465,6 +480,39 @@ void FieldIO<EventList>::Read(const Json& j, EventList& out, LoadContext& ctx) {
             });
         }
     }
+}
+
+}  // namespace fs
+
+namespace fs {
+
+Json ObjectPathJson(const SceneObject* o) { return o ? Json(o->Path()) : Json(); }
+
+Json FieldIO<MessageArg>::Write(const MessageArg& v) {
+    return std::visit(
+        [](const auto& a) -> Json {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, std::monostate>)
+                return Json();
+            else if constexpr (std::is_same_v<A, Ref<SceneObject>>)
+                return {{"object", ObjectPathJson(a.Get())}};
+            else if constexpr (std::is_same_v<A, Ref<Component>>)
+                return {{"object", ObjectPathJson(a ? &a->Owner() : nullptr)}};
+            else
+                return a;
+        },
+        v);
+}
+
+Json FieldIO<EventList>::Write(const EventList& v) {
+    Json out = Json::array();
+    for (const EventBinding& b : v.bindings) {
+        Json e = {{"target", ObjectPathJson(b.target.Get())}, {"operation", b.operation}};
+        if (b.dynamic) e["dynamic"] = true;
+        if (!std::holds_alternative<std::monostate>(b.arg)) e["arg"] = FieldIO<MessageArg>::Write(b.arg);
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 
 }  // namespace fs

@@ -1,5 +1,6 @@
 #pragma once
-// Reading field values from scene data and remapping references in copies, per field type.
+// Reading field values from scene data, writing them back in the same form (what a script's
+// expect-field compares), and remapping references in copies, per field type.
 // Used by RegisterType (reflect_impl.h); include only in registration units.
 
 #include <boost/describe.hpp>
@@ -46,6 +47,15 @@ void ReadField(const Json& j, T& out, LoadContext& ctx) {
     FieldIO<T>::Read(j, out, ctx);
 }
 
+/// The value in the form scene data gives it (an object reference as its path).
+template <class T>
+Json WriteField(const T& v) {
+    return FieldIO<T>::Write(v);
+}
+
+/// The scene path of an object, or null.
+Json ObjectPathJson(const SceneObject* o);
+
 template <class T>
 void RemapField(T& v, const RefMap& map) {
     if constexpr (requires { FieldIO<T>::Remap(v, map); }) FieldIO<T>::Remap(v, map);
@@ -57,15 +67,18 @@ struct FieldIO<bool> {
         if (!j.is_boolean()) return ctx.Error("expected true or false, found " + JsonKindName(j));
         out = j.get<bool>();
     }
+    static Json Write(bool v) { return v; }
 };
 
 template <>
 struct FieldIO<int> {
     static void Read(const Json& j, int& out, LoadContext& ctx);
+    static Json Write(int v) { return v; }
 };
 template <>
 struct FieldIO<float> {
     static void Read(const Json& j, float& out, LoadContext& ctx);
+    static Json Write(float v) { return v; }
 };
 template <>
 struct FieldIO<std::string> {
@@ -73,30 +86,37 @@ struct FieldIO<std::string> {
         if (!j.is_string()) return ctx.Error("expected a string, found " + JsonKindName(j));
         out = j.get<std::string>();
     }
+    static Json Write(const std::string& v) { return v; }
 };
 template <>
 struct FieldIO<Vec2> {
     static void Read(const Json& j, Vec2& out, LoadContext& ctx);
+    static Json Write(Vec2 v) { return Json::array({v.x, v.y}); }
 };
 template <>
 struct FieldIO<Vec3> {
     static void Read(const Json& j, Vec3& out, LoadContext& ctx);
+    static Json Write(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 };
 template <>
 struct FieldIO<Color> {
     static void Read(const Json& j, Color& out, LoadContext& ctx);
+    static Json Write(Color v) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
 template <>
 struct FieldIO<SpriteRef> {
     static void Read(const Json& j, SpriteRef& out, LoadContext& ctx);
+    static Json Write(const SpriteRef& v) { return v ? Json(v->name) : Json(); }
 };
 template <>
 struct FieldIO<ClipRef> {
     static void Read(const Json& j, ClipRef& out, LoadContext& ctx);
+    static Json Write(const ClipRef& v) { return v ? Json(v->name) : Json(); }
 };
 template <>
 struct FieldIO<MessageArg> {
     static void Read(const Json& j, MessageArg& out, LoadContext& ctx);
+    static Json Write(const MessageArg& v);
     static void Remap(MessageArg& v, const RefMap& map) {
         if (auto* r = std::get_if<Ref<SceneObject>>(&v)) map.Apply(*r);
         if (auto* c = std::get_if<Ref<Component>>(&v)) map.Apply(*c);
@@ -123,6 +143,12 @@ struct FieldIO<Ref<T>> {
         });
     }
     static void Remap(Ref<T>& v, const RefMap& map) { map.Apply(v); }
+    static Json Write(const Ref<T>& v) {
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return ObjectPathJson(v.Get());
+        else
+            return ObjectPathJson(v ? &v->Owner() : nullptr);
+    }
     static std::string ComponentName() {
         const TypeInfo* t = detail::typeInfoOf<T>;
         return t ? t->name : std::string("component of the expected type");
@@ -135,6 +161,7 @@ struct FieldIO<Required<T>> : FieldIO<Ref<T>> {};
 template <>
 struct FieldIO<EventList> {
     static void Read(const Json& j, EventList& out, LoadContext& ctx);
+    static Json Write(const EventList& v);
     static void Remap(EventList& v, const RefMap& map) {
         for (auto& b : v.bindings) {
             map.Apply(b.target);
@@ -157,6 +184,11 @@ struct FieldIO<std::vector<T>> {
     static void Remap(std::vector<T>& v, const RefMap& map) {
         for (auto& e : v) RemapField(e, map);
     }
+    static Json Write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (const auto& e : v) out.push_back(WriteField(e));
+        return out;
+    }
 };
 
 /// std::vector<bool> packs its bits: each element is read through a plain bool.
@@ -172,6 +204,11 @@ struct FieldIO<std::vector<bool>> {
             out[i] = value;
         }
     }
+    static Json Write(const std::vector<bool>& v) {
+        Json out = Json::array();
+        for (bool e : v) out.push_back(e);
+        return out;
+    }
 };
 
 template <class T>
@@ -181,6 +218,7 @@ struct FieldIO<std::optional<T>> {
         out.emplace();
         ReadField(j, *out, ctx);
     }
+    static Json Write(const std::optional<T>& v) { return v ? WriteField(*v) : Json(); }
 };
 
 template <class T>
@@ -191,6 +229,11 @@ struct FieldIO<std::map<std::string, T>> {
             PointerScope at(ctx, it.key());
             ReadField(it.value(), out[it.key()], ctx);
         }
+    }
+    static Json Write(const std::map<std::string, T>& v) {
+        Json out = Json::object();
+        for (const auto& [k, e] : v) out[k] = WriteField(e);
+        return out;
     }
 };
 
@@ -211,6 +254,14 @@ struct FieldIO<E, std::enable_if_t<boost::describe::has_describe_enumerators<E>:
             names += D.name;
         });
         if (!found) ctx.Error("unknown value '" + name + "' (expected one of " + names + ")");
+    }
+    static Json Write(E v) {
+        Json out;
+        boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto D) {
+            if (out.is_null() && v == D.value) out = D.name;
+        });
+        if (out.is_null()) out = static_cast<long long>(v);
+        return out;
     }
 };
 
@@ -244,6 +295,11 @@ struct FieldIO<S, std::enable_if_t<boost::describe::has_describe_members<S>::val
     }
     static void Remap(S& v, const RefMap& map) {
         boost::mp11::mp_for_each<Members>([&](auto D) { RemapField(v.*D.pointer, map); });
+    }
+    static Json Write(const S& v) {
+        Json out = Json::object();
+        boost::mp11::mp_for_each<Members>([&](auto D) { out[FieldKey(D.name)] = WriteField(v.*D.pointer); });
+        return out;
     }
 };
 

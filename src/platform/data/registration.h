@@ -33,6 +33,7 @@ const TypeInfo& RegisterType(std::string_view name) {
         f.remap = [](Component& self, const RefMap& map) {
             RemapField<Member>(static_cast<T&>(self).*DT::pointer, map);
         };
+        f.write = [](const Component& self) -> Json { return WriteField(static_cast<const T&>(self).*DT::pointer); };
         info->fields.push_back(std::move(f));
     });
     using Ops = bd::describe_members<T, bd::mod_public | bd::mod_function | bd::mod_inherited>;

@@ -33,13 +33,36 @@ void rectOf(const SceneObject& o, const Image* img, Vec2& size, Vec2& pivot) {
     }
 }
 
-/// Whether the world point lies on the object's image rectangle.
+/// Whether the world point lies on the rectangle drawn for the object's image, in the plane of
+/// the screen. A rectangle squashed flat on an axis (a zero scale of its own or of a parent, a
+/// panel that has played its way out) is drawn as nothing and takes nothing: mapping a point
+/// into it would divide by that zero.
 bool contains(const SceneObject& o, const Image& img, Vec3 world) {
+    const Vec3 scale = o.LossyScale();
+    const auto flat = [](float s) { return !(std::abs(s) > 0) || !std::isfinite(s); };
+    if (flat(scale.x) || flat(scale.y)) return false;
     Vec2 size, pivot;
     rectOf(o, &img, size, pivot);
+    const float l = -pivot.x * size.x, r = (1 - pivot.x) * size.x;
+    const float b = -pivot.y * size.y, t = (1 - pivot.y) * size.y;
     const Vec3 local = o.InverseTransformPoint({world.x, world.y, o.Position().z});
-    return local.x >= -pivot.x * size.x && local.x <= (1 - pivot.x) * size.x && local.y >= -pivot.y * size.y &&
-           local.y <= (1 - pivot.y) * size.y;
+    if (!(local.x >= l && local.x <= r && local.y >= b && local.y <= t)) return false;
+    // The point must also lie on the drawn corners themselves: whatever the inverse made of a
+    // nearly flat chain, nothing takes a press where it is not seen.
+    const Vec3 c[4] = {o.TransformPoint({l, b, 0}), o.TransformPoint({r, b, 0}), o.TransformPoint({r, t, 0}),
+                       o.TransformPoint({l, t, 0})};
+    int sides = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 a = c[i], e = c[(i + 1) % 4];
+        const float ex = e.x - a.x, ey = e.y - a.y;
+        const float len = std::hypot(ex, ey);
+        if (!(len > 0)) return false;
+        const float dist = (ex * (world.y - a.y) - ey * (world.x - a.x)) / len;
+        const float slack = 1e-4f * len + 1e-6f;  // a point on an edge is on the rectangle
+        if (dist > slack) sides |= 1;
+        if (dist < -slack) sides |= 2;
+    }
+    return sides != 3;
 }
 
 template <class T, class Pred>
@@ -135,8 +158,18 @@ void EventSystem::Process(InputState& input) {
                 break;
         }
     }
-    input.backDown_ = input.backQueued_;
-    input.backQueued_ = false;
+    bool back = std::exchange(input.backQueued_, false);
+    if (back) {
+        const auto layers = layers_;
+        for (const auto& entry : layers) {
+            if (std::find(layers_.begin(), layers_.end(), entry) == layers_.end()) continue;
+            if (entry.second->TakeBack()) {
+                back = false;
+                break;
+            }
+        }
+    }
+    input.backDown_ = back;
 }
 
 void EventSystem::SlideTo(Slider& slider, Vec2 screen) {

@@ -1,7 +1,8 @@
 #pragma once
 // Pointer input in layers, top down: overlays a platform service registers (a full-screen
 // ad), the immediate-mode GUI, then the scene. A layer that takes a press gets its moves and
-// its release, and no layer below sees that press.
+// its release, and no layer below sees that press. The back key goes the same way: the top
+// layer that takes it keeps it from the scene.
 //
 // In the scene, pointer input becomes the events of scene objects: press, release, click,
 // begin-drag, drag, end-drag; a click presses a Button and flips a Toggle, a press and drag on
@@ -39,6 +40,9 @@ public:
     /// What of this layer a press at `screen` would go to, as a player would name it ("the
     /// banner"), or empty when the press would pass through. Asks without pressing.
     virtual std::string Covering(Vec2 /*screen*/) const { return {}; }
+    /// The back key went down: true when this layer takes it (a full-screen ad over the game),
+    /// so that no layer below and not the scene sees it.
+    virtual bool TakeBack() { return false; }
 
 private:
     friend class EventSystem;

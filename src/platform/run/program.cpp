@@ -100,6 +100,7 @@ std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, con
     if (script) s->script = *script;
 
     const std::string prefsPath = options.prefs.empty() ? DefaultPreferencesPath() : options.prefs;
+    s->scope.run.SetPreferencesPath(prefsPath);
     const RunHooks& h = s->hooks;
     auto prefs = OpenPreferencesFile(prefsPath);
     if (h.preferences) prefs = h.preferences(std::move(prefs));

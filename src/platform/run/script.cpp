@@ -43,6 +43,38 @@ std::string Whole(std::string_view s, const char* what) {
     return out;
 }
 
+std::string TextArg(std::string_view s, const char* what) {
+    s = Trim(s);
+    if (s.empty()) throw ScriptParseError{std::string("expected ") + what};
+    std::string raw;
+    if (s.front() == '"') {
+        // The escapes stay as written here and are read once below, as in plain text.
+        std::size_t i = 1;
+        for (; i < s.size() && s[i] != '"'; ++i) {
+            if (s[i] == '\\' && i + 1 < s.size()) raw += s[i++];
+            raw += s[i];
+        }
+        if (i >= s.size()) throw ScriptParseError{"a quote is not closed"};
+        if (!Trim(s.substr(i + 1)).empty())
+            throw ScriptParseError{std::string("unexpected text after the quoted ") + what};
+    } else {
+        raw = std::string(s);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size()) {
+            const char next = raw[i + 1];
+            if (next == 'n' || next == '\\' || next == '"') {
+                out += next == 'n' ? '\n' : next;
+                ++i;
+                continue;
+            }
+        }
+        out += raw[i];
+    }
+    return out;
+}
+
 std::string First(std::string_view& s, const char* what) {
     s = Trim(s);
     if (s.empty()) throw ScriptParseError{std::string("expected ") + what};

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/base/compat.h"
@@ -16,6 +17,7 @@
 #include "platform/base/log.h"
 #include "platform/storage/preferences.h"
 #include "platform/engine/recording_services.h"
+#include "platform/scene/reflect.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/run/script_play.h"
@@ -45,7 +47,7 @@ void pathArg(std::string_view rest, Command& c) { c.a = Whole(rest, "object path
 void sceneArg(std::string_view rest, Command& c) { c.a = Whole(rest, "scene name"); }
 void fileArg(std::string_view rest, Command& c) { c.a = Whole(rest, "file name"); }
 void clipArg(std::string_view rest, Command& c) { c.a = Whole(rest, "clip name"); }
-void labelArg(std::string_view rest, Command& c) { c.a = Whole(rest, "the button's label"); }
+void labelArg(std::string_view rest, Command& c) { c.a = TextArg(rest, "the button's label"); }
 
 /// PATH then the rest of the line as written (PATH one word, or quoted).
 void pathAndText(std::string_view rest, Command& c, const char* what) {
@@ -236,6 +238,23 @@ bool runMoveTo(Play& p, const Command& c) {
     return p.MovePointer(to);
 }
 
+void parseTap(std::string_view rest, Command& c) {
+    auto [fx, fy] = LastWord(rest);
+    const char* what = "two fractions of the screen from 0 to 1 (across from the left, down from the top)";
+    c.by = {static_cast<float>(Bounded(fx, 0, 1, what)), static_cast<float>(Bounded(fy, 0, 1, what))};
+}
+/// A player's tap at a point of the screen, whatever is there: it goes through the layers.
+bool runTap(Play& p, const Command& c) {
+    if (!p.Playing()) return true;
+    const Vec2 size = p.GetEngine().ScreenSize();
+    const Vec2 at{c.by.x * size.x, (1 - c.by.y) * size.y};  // the engine's screen is bottom up
+    p.PointerDown(at);
+    if (!p.Frame()) return false;
+    if (!p.Playing()) return true;
+    p.PointerUp(at);
+    return p.Frame();
+}
+
 void parseKey(std::string_view rest, Command&) {
     if (rest != "back") throw ScriptParseError{"the only key is 'back'"};
 }
@@ -356,6 +375,91 @@ bool runExpectPref(Play& p, const Command& c) {
     return equal || p.Fail("stored " + kindText(*stored));
 }
 
+// set-pref KEY int|float|string VALUE: a stored state to start a case from.
+void parseSetPref(std::string_view rest, Command& c) {
+    c.a = First(rest, "key");
+    const auto sp = rest.find_first_of(" \t");
+    const std::string_view kind = rest.substr(0, sp);
+    const std::string_view value = sp == std::string_view::npos ? std::string_view{} : Trim(rest.substr(sp + 1));
+    if (kind != "int" && kind != "float" && kind != "string")
+        throw ScriptParseError{"expected 'set-pref KEY int|float|string VALUE'"};
+    c.b = std::string(kind);
+    if (kind == "string") {
+        c.third = Whole(value, "the string (\"\" for an empty one)");
+    } else if (kind == "int") {
+        if (!Number<std::int32_t>(value)) throw ScriptParseError{"expected a whole number that fits an int"};
+        c.third = std::string(value);
+    } else {
+        if (!Number<float>(value)) throw ScriptParseError{"expected a number"};
+        c.third = std::string(value);
+    }
+}
+bool runSetPref(Play& p, const Command& c) {
+    PrefValue v;
+    if (c.b == "int")
+        v = *Number<std::int32_t>(c.third);
+    else if (c.b == "float")
+        v = *Number<float>(c.third);
+    else
+        v = c.third;
+    return Preferences().Set(c.a, std::move(v)) || p.Fail("the preferences did not store it");
+}
+
+// expect-field PATH Type.field VALUE: read through the reflection that loads scene data.
+void parseExpectField(std::string_view rest, Command& c) {
+    c.a = First(rest, "object path");
+    const auto sp = rest.find_first_of(" \t");
+    const std::string_view field = rest.substr(0, sp);
+    const auto dot = field.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == field.size())
+        throw ScriptParseError{"expected 'expect-field PATH Type.field VALUE'"};
+    c.b = std::string(field);
+    if (sp == std::string_view::npos || Trim(rest.substr(sp)).empty())
+        throw ScriptParseError{"expected the value after Type.field (as scene data writes it)"};
+    c.third = std::string(Trim(rest.substr(sp)));
+}
+
+/// Whether the field's value `have` is `want` as the script wrote it: numbers within the
+/// tolerance of the other checks, arrays and objects part by part, the rest exactly.
+bool sameField(const nlohmann::json& have, const nlohmann::json& want) {
+    if (have.is_number() && want.is_number()) return near(have.get<double>(), want.get<double>());
+    if (have.is_array() && want.is_array()) {
+        if (have.size() != want.size()) return false;
+        for (std::size_t i = 0; i < have.size(); ++i)
+            if (!sameField(have[i], want[i])) return false;
+        return true;
+    }
+    if (have.is_object() && want.is_object()) {
+        if (have.size() != want.size()) return false;
+        for (auto it = have.begin(); it != have.end(); ++it)
+            if (!want.contains(it.key()) || !sameField(it.value(), want[it.key()])) return false;
+        return true;
+    }
+    return have == want;
+}
+
+bool runExpectField(Play& p, const Command& c) {
+    SceneObject* o = nullptr;
+    if (!p.AnyObject(c.a, o)) return false;
+    const std::string type = c.b.substr(0, c.b.find('.')), name = c.b.substr(c.b.find('.') + 1);
+    const Component* component = nullptr;
+    for (std::size_t i = 0; i < o->ComponentCount() && !component; ++i)
+        if (o->ComponentAt(i).Type().name == type) component = &o->ComponentAt(i);
+    if (!component) return p.Fail(quotedPath(c.a) + " has no " + ShortenForMessage(type));
+    const FieldInfo* field = component->Type().Field(name);
+    if (!field || !field->write) {
+        std::string names;
+        for (const FieldInfo& f : component->Type().fields) names += (names.empty() ? "" : ", ") + f.name;
+        return p.Fail(ShortenForMessage(type) + " has no field '" + ShortenForMessage(name) + "' (" +
+                      (names.empty() ? std::string("it declares none") : "fields: " + ShortenForMessage(names)) + ")");
+    }
+    const nlohmann::json have = field->write(*component);
+    // The value as scene data writes it; a word that is no JSON is a string.
+    nlohmann::json want = nlohmann::json::parse(c.third, nullptr, false);
+    if (want.is_discarded() || (have.is_string() && !want.is_string())) want = c.third;
+    return sameField(have, want) || p.Fail(c.b + " is " + ShortenForMessage(have.dump()));
+}
+
 void parseExpectActive(std::string_view rest, Command& c) {
     auto [path, flag] = LastWord(rest);
     c.flag = Truth(flag);
@@ -381,7 +485,10 @@ bool runExpectScene(Play& p, const Command& c) {
     return name == c.a || p.Fail("the active scene is " + quotedPath(name));
 }
 
-void parseExpectText(std::string_view rest, Command& c) { pathAndText(rest, c, "the text"); }
+void parseExpectText(std::string_view rest, Command& c) {
+    pathAndText(rest, c, "the text");
+    c.b = TextArg(c.b, "the text");
+}
 bool runExpectText(Play& p, const Command& c) {
     SceneObject* o = nullptr;
     if (!p.AnyObject(c.a, o)) return false;
@@ -687,13 +794,21 @@ constexpr ScriptCommandType kCommands[] = {
      runDrag},
     {"hold", "hold PATH", "press on the object and keep the pointer down, one frame", pathArg, runPress},
     {"move-to", "move-to PATH", "move the held pointer to the object over several frames", pathArg, runMoveTo},
+    {"tap", "tap FX FY",
+     "press and release at a point of the screen: fractions of its width from the left and its height from the top "
+     "(0 to 1), a frame after each",
+     parseTap, runTap},
     {"key back", "key back", "the back key, one frame", parseKey, runKeyBack},
-    {"gui-click", "gui-click LABEL", "press and release the GUI button drawn with that label", labelArg, runGuiClick},
+    {"gui-click", "gui-click LABEL",
+     "press and release the GUI button drawn with that label (\\n in it is a line break)", labelArg, runGuiClick},
     {"seed", "seed N", "seed the game's random numbers from here on", parseSeed, runSeed},
     {"set-slider", "set-slider PATH VALUE", "set the slider's value (raising its change), one frame", parseSetSlider,
      runSetSlider},
     {"set-toggle", "set-toggle PATH true|false", "switch the toggle (raising its change), one frame", parseSetToggle,
      runSetToggle},
+    {"set-pref", "set-pref KEY int|float|string VALUE",
+     "store the preference in that kind now, between frames (a string may be quoted to keep blanks)", parseSetPref,
+     runSetPref},
     {"screenshot", "screenshot FILE", "a picture of the frame (needs a renderer)", fileArg, runScreenshot},
     {"expect-log", "expect-log TEXT", "some debug-log line so far is exactly TEXT", parseLogText, runExpectLog},
     {"expect-log-count", "expect-log-count N TEXT", "exactly N debug-log lines so far are TEXT", parseLogCount,
@@ -705,7 +820,13 @@ constexpr ScriptCommandType kCommands[] = {
      runExpectActive},
     {"expect-absent", "expect-absent PATH", "no object is at PATH (active or not)", pathArg, runExpectAbsent},
     {"expect-scene", "expect-scene SCENE", "the active scene is SCENE", sceneArg, runExpectScene},
-    {"expect-text", "expect-text PATH TEXT", "the object's label reads exactly TEXT", parseExpectText, runExpectText},
+    {"expect-text", "expect-text PATH TEXT",
+     "the object's label reads exactly TEXT (quoted: blanks at its ends kept; \\n a line break)", parseExpectText,
+     runExpectText},
+    {"expect-field", "expect-field PATH Type.field VALUE",
+     "the field a component or behaviour declares for scene data holds VALUE, written as scene data writes it "
+     "(numbers within 1e-3, [x, y, z], an object's path, a picture's name)",
+     parseExpectField, runExpectField},
     {"expect-sprite", "expect-sprite PATH PICTURE", "the object's image shows the picture of that name",
      parseExpectSprite, runExpectSprite},
     {"expect-size", "expect-size PATH W H", "the object's size (canvas units) is W by H", parseExpectSize,

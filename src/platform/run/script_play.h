@@ -36,6 +36,9 @@ std::optional<T> Number(std::string_view s) {
 
 /// Reads a double-quoted string at the front of `s` (\" and \\ escape); advances past it.
 std::string Quoted(std::string_view& s);
+/// A text argument as a script writes it: quoted (blanks at its ends kept) or the rest of the
+/// line; in both, \n is a line break and \\ a backslash.
+std::string TextArg(std::string_view s, const char* what);
 /// The whole of `s` as one argument: unquoted when it is quoted.
 std::string Whole(std::string_view s, const char* what);
 /// The first argument of `s` (one word, or a quoted string); `s` keeps the rest.

@@ -103,6 +103,9 @@ std::string ClipKey(const AudioClip& c) {
     std::string key = c.name + '|' + c.wave + '|' + std::to_string(c.length) + '|' + std::to_string(c.frequency) + '|' +
                       std::to_string(c.slide) + '|' + std::to_string(c.volume);
     for (float n : c.notes) key += ',' + std::to_string(n);
+    if (c.FromFile())
+        key += "|file:" + c.file + '@' + std::to_string(c.fileRate) + '+' + std::to_string(c.loopStart) + '+' +
+               std::to_string(c.loopLength);
     return key;
 }
 

@@ -25,7 +25,8 @@ struct Sprite {
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
 
-/// A sound. Clips are synthesised: a waveform with an envelope, or a short tune.
+/// A sound: synthesised (a waveform with an envelope, or a short tune), or a compressed file
+/// under assets/ (the music) that a back end decodes and loops over the period it names.
 struct AudioClip {
     std::string name;
     float length = 0.2f;        // seconds
@@ -34,6 +35,11 @@ struct AudioClip {
     float frequency = 440;      // used when notes is empty
     float slide = 0;            // Hz per second, for chirps
     float volume = 0.8f;
+    std::string file;      // under assets/, e.g. "music/MusicLoop.mp3"; empty when synthesised
+    int fileRate = 22050;  // the file's sample rate
+    long loopStart = 0;    // first sample of the period that loops, at `fileRate`
+    long loopLength = 0;   // samples in that period (the file holds a little more at both ends)
+    bool FromFile() const { return !file.empty(); }
     /// Mono signed 16-bit samples at `rate` Hz.
     std::vector<short> Synthesize(int rate = 44100) const;
 };
@@ -42,6 +48,10 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 /// Width and height in pixels from a PNG file's header; nothing when it is no PNG or cannot
 /// be read.
 std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
+
+/// The most pixels a picture from a file (a photo) may have to be decoded: it is decoded whole
+/// before it is made as small as it is drawn. A larger one is refused from its header.
+constexpr long long kMostPicturePixels = 4096LL * 4096LL;
 
 /// A File sprite of the PNG at `file` (its size in canvas units is its size in pixels, its name
 /// the file's name); null when the file is no readable PNG of a sane size.

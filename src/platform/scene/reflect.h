@@ -42,6 +42,8 @@ struct FieldInfo {
     void (*read)(const nlohmann::json& value, Component& self, LoadContext& ctx) = nullptr;
     /// Points references into a copied hierarchy at the copies.
     void (*remap)(Component& self, const RefMap& map) = nullptr;
+    /// The field's value now, in the form scene data gives it.
+    nlohmann::json (*write)(const Component& self) = nullptr;
 };
 
 struct TypeInfo {

@@ -24,6 +24,11 @@ RunContext& RunContext::Current() {
     return process;
 }
 
+bool RunContext::FirstTime(std::string_view key) {
+    std::lock_guard lock(cacheMutex_);
+    return asked_.emplace(key).second;
+}
+
 std::string RunContext::KeyOf(std::string_view name) const {
     std::string key = assetsRoot_.native();
     key += '\0';

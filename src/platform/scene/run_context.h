@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,13 @@ public:
     /// The types scene data may name: the program's classes, one table for every run.
     TypeRegistry& Types() { return *types_; }
 
+    /// The preferences file this run was given (":memory:" when none is kept); empty when the
+    /// run was not started as a program (a test's).
+    const std::string& PreferencesPath() const { return preferencesPath_; }
+    void SetPreferencesPath(std::string path) { preferencesPath_ = std::move(path); }
+    /// True the first time this run asks with `key`, false after: for what is said once a run.
+    bool FirstTime(std::string_view key);
+
     /// The sprite or clip read before under `key` from the current assets folder, or null.
     SpriteRef FindSprite(std::string_view key) const;
     ClipRef FindClip(std::string_view key) const;
@@ -47,6 +55,8 @@ private:
     std::string KeyOf(std::string_view name) const;
 
     std::filesystem::path assetsRoot_ = std::filesystem::path(FS_SOURCE_DIR) / "assets";
+    std::string preferencesPath_;
+    std::set<std::string, std::less<>> asked_;
     std::unique_ptr<TypeRegistry> ownTypes_;  // the process's run only
     TypeRegistry* types_;
     RunContext* enclosing_ = nullptr;

@@ -3,8 +3,11 @@
 #include "platform/base/compat.h"
 #include "platform/base/log.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,17 +15,20 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace fs {
 namespace {
@@ -52,6 +58,7 @@ struct Failure {
     std::string message;
     bool damaged = false;       // the file's content is at fault, not the system around it
     bool staleJournal = false;  // the journal holds an older state than its file
+    int systemError = 0;        // errno of the system call that failed, 0 when unknown
 
     explicit operator bool() const { return code != SQLITE_OK; }
 };
@@ -73,7 +80,21 @@ bool IsDamage(int code) {
 
 Failure FailureOf(sqlite3* db, int code) {
     std::string message = db && sqlite3_extended_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return {code, std::move(message), IsDamage(code)};
+    return {code, std::move(message), IsDamage(code), false, db ? sqlite3_system_errno(db) : 0};
+}
+
+// What a failure means to a player: a full disk and a read-only file say so, whatever SQLite
+// called it ("disk I/O error" for a journal index that found no room).
+std::string Reason(const Failure& f) {
+    const int primary = f.code & 0xff;
+    const bool fromSystem =
+        primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
+    const int e = fromSystem ? f.systemError : 0;
+    if (e == ENOSPC || e == EDQUOT || (primary == SQLITE_FULL && e == 0)) return "the disk is full";
+    if (e == EFBIG) return "the file has reached the size limit";
+    if (e == EROFS) return "the disk is read-only";
+    if (f.code == SQLITE_READONLY || e == EACCES || e == EPERM) return "it is read-only";
+    return f.message;
 }
 
 Failure Damage(std::string message) { return {SQLITE_CORRUPT, std::move(message), true}; }
@@ -144,6 +165,62 @@ struct KeyHash {
 using Values = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
 using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
+// The game's seal on what it wrote: every commit stores a digest of the whole table and its
+// generation beside them, so a journal left by another program (which changes a value and
+// not the digest) is told apart from one of ours. Files on players' devices hold these
+// numbers: never change how they are computed.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+std::uint64_t EntryDigest(const std::string& key, const PrefValue& value) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const std::uint64_t keySize = key.size();
+    h = Fnv(h, &keySize, sizeof keySize);
+    h = Fnv(h, key.data(), key.size());
+    const unsigned char kind = static_cast<unsigned char>(value.index());
+    h = Fnv(h, &kind, 1);
+    if (auto* i = std::get_if<std::int32_t>(&value)) {
+        h = Fnv(h, i, sizeof *i);
+    } else if (auto* f = std::get_if<float>(&value)) {
+        // The file keeps every NaN as one NaN.
+        const std::uint32_t bits = *f != *f ? 0x7fc00000u : BitCast<std::uint32_t>(*f);
+        h = Fnv(h, &bits, sizeof bits);
+    } else {
+        const auto& text = std::get<std::string>(value);
+        h = Fnv(h, text.data(), text.size());
+    }
+    return Mix(h);
+}
+
+// Order-free, so the map's order does not matter.
+std::int64_t TableDigest(const Values& values, std::int64_t generation) {
+    std::uint64_t sum = Mix(static_cast<std::uint64_t>(generation) ^ 0x4653707253746d70ull);
+    for (const auto& [key, value] : values) sum += EntryDigest(key, value);
+    return static_cast<std::int64_t>(sum);
+}
+
+// The seal also holds the generation stamp (earlier versions kept it in user_version, which
+// costs the file's first page in every commit).
+constexpr const char* kCreateSeal =
+    "CREATE TABLE IF NOT EXISTS seal(id INTEGER PRIMARY KEY, generation INTEGER NOT NULL, digest INTEGER NOT NULL)";
+constexpr const char* kWriteSeal = "INSERT OR REPLACE INTO seal(id, generation, digest) VALUES(1, ?1, ?2)";
+constexpr const char* kReadSeal = "SELECT generation || ' ' || digest FROM seal WHERE id = 1";
+
+std::string SealRow(std::int64_t generation, std::int64_t digest) {
+    return "INSERT OR REPLACE INTO seal(id, generation, digest) VALUES(1, " + std::to_string(generation) + ", " +
+           std::to_string(digest) + ")";
+}
+
 // Percent-encodes a file name for an SQLite URI.
 std::string FileUri(const std::string& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -188,10 +265,97 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// One game per preferences file: an advisory lock on a file of our own beside it, held for the
+// whole run. SQLite's own locks last a transaction only, and a second game writing between
+// them, or setting aside the journal of a game that runs, loses what the first one saved.
+class FileLock {
+public:
+    enum class Result { Taken, Busy, Failed };
+
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    FileLock(FileLock&& o) noexcept : path_(std::move(o.path_)), fd_(std::exchange(o.fd_, -1)) {}
+    FileLock& operator=(FileLock&& o) noexcept {
+        if (this != &o) {
+            Release();
+            path_ = std::move(o.path_);
+            fd_ = std::exchange(o.fd_, -1);
+        }
+        return *this;
+    }
+    ~FileLock() { Release(); }
+
+    /// Takes the lock on `path` without waiting; `error` says why when it fails.
+    Result Take(const std::string& path, std::string& error) {
+        Release();
+        lastError_ = 0;
+#ifdef __EMSCRIPTEN__
+        // A page's files live in its own memory; which tab owns the stored folder is the page's
+        // business, and the browser's file system has no locks to take.
+        static_cast<void>(path);
+        static_cast<void>(error);
+        return Result::Taken;
+#else
+        // The file is removed by its holder when done, so a lock taken on a name another game
+        // has just removed is taken again on the new file.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+            if (fd < 0) {
+                lastError_ = errno;
+                error = "its lock file " + path + " could not be made: " + std::strerror(lastError_);
+                return Result::Failed;
+            }
+            struct stat held {};
+            if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+                error = "its lock file " + path + " is not a regular file";
+                ::close(fd);
+                return Result::Failed;
+            }
+            int rc;
+            do rc = flock(fd, LOCK_EX | LOCK_NB);
+            while (rc != 0 && errno == EINTR);
+            if (rc != 0) {
+                lastError_ = errno;
+                error = "its lock file " + path + " could not be locked: " + std::strerror(lastError_);
+                ::close(fd);
+                return lastError_ == EWOULDBLOCK ? Result::Busy : Result::Failed;
+            }
+            struct stat named {};
+            if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+                path_ = path;
+                fd_ = fd;
+                return Result::Taken;
+            }
+            ::close(fd);
+        }
+        error = "its lock file " + path + " keeps changing";
+        return Result::Failed;
+#endif
+    }
+
+    /// errno of the call that failed in the last Take, 0 when none did.
+    int LastError() const { return lastError_; }
+
+    void Release() {
+        if (fd_ < 0) return;
+        // Removed while still held, so that nobody takes a lock on a name that is going away.
+        ::unlink(path_.c_str());
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    int lastError_ = 0;
+};
+
 // How a store reaches its file.
 enum class Access {
     Write,     // a writable file with its WAL journal
     ReadOnly,  // the saved values are read once; new ones stay in memory
+    Shared,    // another game owns the file: read once as it is, changing nothing
 };
 
 class SqlitePreferences final : public PreferencesStore {
@@ -231,12 +395,25 @@ public:
     /// A store that holds its values in memory only, for the reason given (already logged).
     void KeepInMemory(std::string why) { notWritten_ = std::move(why); }
 
+    /// The store holds the file's lock for as long as it lives.
+    void Own(FileLock lock) { lock_ = std::move(lock); }
+
     /// Opens the file and reads the whole table. With Access::Write the store then writes
     /// through; with Access::ReadOnly it reads what the file holds (its journal too where the
     /// system allows) and closes it. `fileGeneration` is the stamp of the file read without
     /// its journal (-1 when unknown): a journal whose state is older is not the file's own.
     /// On failure the store should be dropped.
-    Failure Load(Access access, std::int64_t fileGeneration = -1) {
+    Failure Load(Access access, std::int64_t fileGeneration = -1, bool withJournal = false) {
+        if (access == Access::Shared) {
+            // A plain reader beside the owner, sharing its journal index: no exclusive lock that
+            // would hold up its writes, nothing made or moved.
+            Failure f = Open("", SQLITE_OPEN_READONLY, false);
+            if (!f) f = ReadAll();
+            FinishStatements();
+            static_cast<void>(db_.Close());
+            if (f) values_.clear();
+            return f;
+        }
         if (access == Access::ReadOnly) {
             // Writable but locked for ourselves, so that SQLite keeps the journal's index in
             // memory and needs no new bytes on the disk; failing that, the file alone.
@@ -255,6 +432,8 @@ public:
         sqlite3* db = db_.get();
         if (auto f = ReadAll()) return f;
         if (fileGeneration > generation_) return {SQLITE_CORRUPT, "it holds an older state than the file", true, true};
+        if (withJournal && sealed_ && seal_ != TableDigest(values_, generation_))
+            return {SQLITE_CORRUPT, "it was not written by the game", true, true};
         if (sqlite3_db_readonly(db, "main") != 0) return {SQLITE_READONLY, "it is read-only", false};
 
         std::string mode;
@@ -269,15 +448,19 @@ public:
         if (!ours_ || !hasTable_) {
             // Table and mark together: a file left with one and not the other by a kill would
             // look like another program's at the next start.
-            const std::string make = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+            const std::string make = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; " + kCreateSeal + "; " +
+                                     SealRow(generation_, TableDigest(values_, generation_)) +
                                      "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT";
             if (auto f = Exec(db, make.c_str())) return f;
+            sealed_ = true;
         }
         if (auto f = Prepare(kUpsert, upsert_)) return f;
         if (auto f = Prepare("DELETE FROM prefs", deleteAll_)) return f;
         if (auto f = Prepare("BEGIN IMMEDIATE", begin_)) return f;
         if (auto f = Prepare("COMMIT", commit_)) return f;
         if (auto f = Prepare("ROLLBACK", rollback_)) return f;
+        if (sealed_)
+            if (auto f = Prepare(kWriteSeal, writeSeal_)) return f;
         if (int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); rc != SQLITE_OK)
             return FailureOf(db, rc);
         // What a killed run left in the journal goes into the file now, while the journal is
@@ -349,8 +532,18 @@ private:
         if (auto f = FirstText(db, "SELECT 'yes' FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table))
             return f;
         hasTable_ = table == "yes";
+        std::string seal;
+        if (auto f = FirstText(db, "SELECT 'yes' FROM sqlite_master WHERE type = 'table' AND name = 'seal'", seal))
+            return f;
+        sealed_ = seal == "yes";
         if (auto f = FirstText(db, "PRAGMA user_version", generation)) return f;
         generation_ = std::strtoll(generation.c_str(), nullptr, 10);
+        if (sealed_) {
+            if (auto f = FirstText(db, kReadSeal, seal)) return f;
+            char* end = nullptr;
+            generation_ = std::strtoll(seal.c_str(), &end, 10);
+            seal_ = std::strtoll(end, nullptr, 10);
+        }
         return hasTable_ ? ReadTable() : Failure{};
     }
 
@@ -360,6 +553,7 @@ private:
         begin_.reset();
         commit_.reset();
         rollback_.reset();
+        writeSeal_.reset();
     }
 
     Failure Prepare(const char* sql, Statement& into) {
@@ -493,9 +687,20 @@ private:
             failure = Bind(value->first, value->second);
             if (!failure) failure = Run(db, upsert_.get());
         }
-        // The stamp lives in the file's first page, which every write then carries into the
-        // journal: a journal is the file's own when its stamp is not behind the file's.
-        if (!failure) failure = Exec(db, ("PRAGMA user_version = " + std::to_string(StampAfter(generation_))).c_str());
+        // The stamp goes into the journal with every write: a journal is the file's own when its
+        // stamp is not behind the file's, and its seal matches what it holds. Files of earlier
+        // versions get their seal with their first write.
+        const bool makesSeal = !writeSeal_;
+        if (!failure && makesSeal) {
+            failure = Exec(db, kCreateSeal);
+            if (!failure) failure = Prepare(kWriteSeal, writeSeal_);
+        }
+        if (!failure) {
+            const std::int64_t next = StampAfter(generation_);
+            int rc = sqlite3_bind_int64(writeSeal_.get(), 1, next);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(writeSeal_.get(), 2, TableDigest(values_, next));
+            failure = rc == SQLITE_OK ? Run(db, writeSeal_.get()) : FailureOf(db, rc);
+        }
         if (!failure) failure = Run(db, commit_.get());
         if (failure && !sqlite3_get_autocommit(db)) {
             if (auto f = Run(db, rollback_.get())) failure.message += "; rollback failed too: " + f.message;
@@ -505,6 +710,9 @@ private:
         if (!failure) {
             generation_ = StampAfter(generation_);
             syncedSinceWrite_ = durable;
+            sealed_ = true;
+        } else if (makesSeal) {
+            writeSeal_.reset();  // its table went with the rollback
         }
         return failure;
     }
@@ -528,8 +736,8 @@ private:
         ++failedWrites_;
         auto& kind = failures_[failure.code];
         if (kind.count++ == 0) {
-            kind.message = failure.message;
-            DebugLog::Log("Preferences could not be saved to " + path_ + " (" + failure.message +
+            kind.message = Reason(failure);
+            DebugLog::Log("Preferences could not be saved to " + path_ + " (" + kind.message +
                           "); keeping the values in memory");
         }
         return false;
@@ -541,12 +749,15 @@ private:
     };
 
     std::string path_;
+    FileLock lock_;  // released after the connection is closed
     Connection db_;  // declared before the statements, so they are finalised first
-    Statement upsert_, deleteAll_, begin_, commit_, rollback_;
+    Statement upsert_, deleteAll_, begin_, commit_, rollback_, writeSeal_;
     Values values_;
     KeySet unsaved_;                 // keys whose value in memory is not yet in the file
     bool unsavedDeleteAll_ = false;  // a delete-all is not yet in the file
     bool ours_ = false, hasTable_ = false;
+    bool sealed_ = false;      // the file has the game's seal
+    std::int64_t seal_ = 0;    // the digest the seal holds
     std::int64_t generation_ = 0;  // the stamp of the last write in the file
     bool syncedSinceWrite_ = true;
     std::string notWritten_;               // why a store without a file keeps its values in memory
@@ -658,17 +869,20 @@ std::int64_t StampOfFileAlone(const std::string& path) {
     if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
         SQLITE_OK) {
         std::string reply;
-        if (!FirstText(db, "PRAGMA user_version", reply) && !reply.empty())
+        if (!FirstText(db, kReadSeal, reply) && !reply.empty())
+            stamp = std::strtoll(reply.c_str(), nullptr, 10);
+        else if (!FirstText(db, "PRAGMA user_version", reply) && !reply.empty())
             stamp = std::strtoll(reply.c_str(), nullptr, 10);
     }
     sqlite3_close(db);
     return stamp;
 }
 
-// A new store is made under another name and renamed into place when it holds its table, so
-// that an empty file where the store should be is never ours but damage.
+// A new store is made under a name of this process and renamed into place when it holds its
+// table, so that an empty file where the store should be is never ours, and two games
+// starting at once never build in, or remove, each other's file.
 Failure CreateNew(const std::string& path) {
-    const std::string made = path + ".new";
+    const std::string made = path + ".new." + std::to_string(::getpid());
     for (const char* suffix : {"", "-journal"}) {
         std::error_code ec;
         stdfs::remove(made + suffix, ec);
@@ -679,7 +893,8 @@ Failure CreateNew(const std::string& path) {
         name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     Failure failure = rc == SQLITE_OK ? Failure{} : FailureOf(db, rc);
     if (!failure) {
-        const std::string make = std::string("PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; ") + kCreateTable +
+        const std::string make = std::string("PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; ") + kCreateTable + "; " +
+                                 kCreateSeal + "; " + SealRow(0, TableDigest({}, 0)) +
                                  "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT";
         failure = Exec(db, make.c_str());
     }
@@ -687,8 +902,9 @@ Failure CreateNew(const std::string& path) {
     if (!failure && rc != SQLITE_OK) failure = FailureOf(nullptr, rc);
     std::error_code ec;
     if (!failure) stdfs::rename(made, path, ec);
-    if (ec) failure = {SQLITE_CANTOPEN, ec.message(), false};
-    if (failure) stdfs::remove(made, ec);
+    if (ec) failure = {SQLITE_CANTOPEN, ec.message(), false, false, ec.value()};
+    if (failure)
+        for (const char* suffix : {"", "-journal"}) stdfs::remove(made + suffix, ec);
     return failure;
 }
 
@@ -697,43 +913,159 @@ void RemoveEmpty(const std::string& path) {
     if (Exists(path) && SizeOf(path) == 0) stdfs::remove(path, ec);
 }
 
+// New stores whose making was cut short (`.new` from earlier versions, `.new.<pid>` now). Only
+// the owner of the file calls this, so none of them is being made.
+void RemoveUnfinishedNewFiles(const std::string& path) {
+    const stdfs::path p(path);
+    const std::string prefix = p.filename().string() + ".new";
+    std::error_code ec;
+    const stdfs::path folder = p.parent_path().empty() ? stdfs::path(".") : p.parent_path();
+    std::vector<stdfs::path> unfinished;
+    for (auto it = stdfs::directory_iterator(folder, ec); !ec && it != stdfs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        std::string_view rest = std::string_view(name).substr(prefix.size());
+        if (rest.ends_with("-journal")) rest.remove_suffix(8);
+        if (!rest.empty()) {
+            if (rest.front() != '.' || rest.size() < 2) continue;
+            rest.remove_prefix(1);
+            if (rest.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        }
+        if (it->symlink_status(ec).type() == stdfs::file_type::regular) unfinished.push_back(it->path());
+    }
+    for (const auto& file : unfinished) stdfs::remove(file, ec);
+}
+
+// A file whose size is 0 yet reads as something (/proc/self/mem, /proc/self/status) is none
+// of ours to write in.
+bool ReadsAsEmpty(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    char c;
+    const ssize_t n = ::pread(fd, &c, 1, 0);
+    ::close(fd);
+    return n == 0;
+}
+
+// Which of the files beside a store were there before the game tried it.
+struct Beside {
+    bool wal = false, shm = false;
+
+    static Beside Of(const std::string& path) { return {Exists(path + "-wal"), Exists(path + "-shm")}; }
+    // Removes what the game made beside a file it could not write; only the owner calls it.
+    void RemoveMade(const std::string& path) const {
+        std::error_code ec;
+        if (!wal && Exists(path + "-wal") && SizeOf(path + "-wal") == 0) stdfs::remove(path + "-wal", ec);
+        if (!shm && Exists(path + "-shm")) stdfs::remove(path + "-shm", ec);
+    }
+};
+
+// The saved values of a file the game may not write, read without making anything beside it.
+// The owner of the file also removes what its own try at writing left (`before` says what was
+// there); a game that does not own it touches nothing.
+std::unique_ptr<PreferencesStore> ReadOnlyStore(const std::string& path, const std::string& why,
+                                                const std::optional<Beside>& before = std::nullopt) {
+    auto store = std::make_unique<SqlitePreferences>(path);
+    const Failure f = store->Load(Access::ReadOnly);
+    if (before) before->RemoveMade(path);
+    if (f) return InMemoryOnly(path, why);
+    DebugLog::Log("Preferences file " + path + " cannot be written (" + why +
+                  "); keeping the saved preferences, new values in memory only");
+    store->KeepInMemory("it cannot be written");
+    return store;
+}
+
 }  // namespace
 
-std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& path) {
-    if (path == ":memory:") return MakeMemoryPreferences();
-    if (path.empty()) return InMemoryOnly(path, "no file name was given");
+std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& given) {
+    if (given == ":memory:") return MakeMemoryPreferences();
+    if (given.empty()) return InMemoryOnly(given, "no file name was given");
+
+    // A link is followed to the file it names, never removed or replaced.
+    std::string path = given;
+    struct stat st {};
+    if (::lstat(given.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (::stat(given.c_str(), &st) != 0) {
+            const int e = errno;
+            return InMemoryOnly(given, e == ELOOP    ? std::string("it is a loop of symbolic links")
+                                       : e == ENOENT ? std::string("it is a symbolic link to nothing")
+                                                     : "its symbolic link cannot be followed: " +
+                                                           std::string(std::strerror(e)));
+        }
+        std::error_code ec;
+        const auto target = stdfs::canonical(given, ec);
+        if (ec) return InMemoryOnly(given, "its symbolic link cannot be followed: " + ec.message());
+        path = target.string();
+    }
 
     // SQLite would make its journal beside whatever is there (/dev/null-journal).
     std::error_code ec;
     const auto status = stdfs::status(path, ec);
     if (stdfs::exists(status) && !stdfs::is_regular_file(status)) return InMemoryOnly(path, "it is not a regular file");
+    const bool existed = stdfs::exists(status);
+    const std::string wal = path + "-wal";
+    const bool empty = existed && SizeOf(path) == 0 && SizeOf(wal) == 0;
+    if (empty && !ReadsAsEmpty(path)) return InMemoryOnly(path, "it is not a regular file");
 
     stdfs::path folder = stdfs::path(path).parent_path();
     if (!folder.empty()) {
         stdfs::create_directories(folder, ec);
         if (ec) return InMemoryOnly(path, "its folder could not be made: " + ec.message());
     }
-    std::error_code leftover;
-    stdfs::remove(path + ".new", leftover);  // a new store whose making was cut short
-    stdfs::remove(path + ".new-journal", leftover);
 
-    const bool existed = Exists(path);
-    const std::string wal = path + "-wal";
-    if (existed && SizeOf(path) == 0 && SizeOf(wal) == 0) {
-        // Ours are never empty (a new one holds its table before it takes the name).
+    // A file the game may not write is only read, and nothing is made beside it.
+    if (existed && ::access(path.c_str(), W_OK) != 0) {
+        const int e = errno;
+        return ReadOnlyStore(path, Reason({SQLITE_READONLY, std::strerror(e), false, false, e}));
+    }
+
+    FileLock lock;
+    std::string lockError;
+    switch (lock.Take(path + ".lock", lockError)) {
+        case FileLock::Result::Taken: break;
+        case FileLock::Result::Busy: {
+            // What the other game saved is still the child's progress; its files are its own.
+            DebugLog::Log("Preferences file " + path +
+                          " is in use by another copy of the game; this run keeps its values in memory only");
+            auto store = std::make_unique<SqlitePreferences>(path);
+            if (existed) static_cast<void>(store->Load(Access::Shared));
+            store->KeepInMemory("another copy of the game has it");
+            return store;
+        }
+        case FileLock::Result::Failed: {
+            // Nothing can be made beside the file (SQLite's journal neither): a read-only folder
+            // or disk, or a full one.
+            const int e = lock.LastError();
+            const std::string why = e == EACCES || e == EPERM ? std::string("its folder is read-only")
+                                    : e == 0                  ? lockError
+                                                              : Reason({SQLITE_CANTOPEN, lockError, false, false, e});
+            if (!existed) return InMemoryOnly(path, why);
+            return ReadOnlyStore(path, why);
+        }
+    }
+
+    RemoveUnfinishedNewFiles(path);
+
+    if (empty) {
+        // Ours are never empty (a new one holds its table before it takes the name); the
+        // store is built in it, in place.
         DebugLog::Log("Preferences file " + path + " was empty; starting with empty preferences");
-        for (const char* suffix : {"", "-wal", "-shm"}) stdfs::remove(path + suffix, ec);
     }
     if (!Exists(path)) {
-        if (Failure f = CreateNew(path)) return InMemoryOnly(path, f.message);
+        if (Failure f = CreateNew(path)) return InMemoryOnly(path, Reason(f));
     }
 
     MoveAsideGarbageJournal(path);
 
-    const std::int64_t fileStamp = SizeOf(wal) > 0 ? StampOfFileAlone(path) : -1;
+    const Beside before = Beside::Of(path);
+    const bool withJournal = SizeOf(wal) > 0;
+    const std::int64_t fileStamp = withJournal ? StampOfFileAlone(path) : -1;
     auto store = std::make_unique<SqlitePreferences>(path);
-    Failure failure = store->Load(Access::Write, fileStamp);
-    if (!failure) return store;
+    Failure failure = store->Load(Access::Write, fileStamp, withJournal);
+    if (!failure) {
+        store->Own(std::move(lock));
+        return store;
+    }
     store.reset();  // closed before its files are renamed
 
     if (failure.damaged) {
@@ -749,6 +1081,7 @@ std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& path) {
             if (!alone) {
                 DebugLog::Log("Preferences journal " + wal + " did not belong to its file (" + failure.message +
                               "); moved aside to " + aside + "-wal; keeping the saved preferences");
+                store->Own(std::move(lock));
                 return store;
             }
             store.reset();
@@ -763,23 +1096,19 @@ std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& path) {
         }
         DebugLog::Log("Preferences file " + path + " was damaged (" + failure.message + "); moved aside to " + aside +
                       "; starting with empty preferences");
-        if (Failure f = CreateNew(path)) return InMemoryOnly(path, f.message);
+        if (Failure f = CreateNew(path)) return InMemoryOnly(path, Reason(f));
         store = std::make_unique<SqlitePreferences>(path);
         failure = store->Load(Access::Write);
-        if (!failure) return store;
-        return InMemoryOnly(path, failure.message);
+        if (!failure) {
+            store->Own(std::move(lock));
+            return store;
+        }
+        return InMemoryOnly(path, Reason(failure));
     }
 
     // The file cannot be written (a full disk, a read-only file or folder): what it holds is
     // still the child's progress.
-    store = std::make_unique<SqlitePreferences>(path);
-    if (Failure f = store->Load(Access::ReadOnly); !f) {
-        DebugLog::Log("Preferences file " + path + " cannot be written (" + failure.message +
-                      "); keeping the saved preferences, new values in memory only");
-        store->KeepInMemory("it cannot be written");
-        return store;
-    }
-    return InMemoryOnly(path, failure.message);
+    return ReadOnlyStore(path, Reason(failure), before);
 }
 
 std::string DefaultPreferencesPath() {

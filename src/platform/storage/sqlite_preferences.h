@@ -15,6 +15,16 @@ namespace fs {
 /// name is taken as it is, never as an SQLite URI; only ":memory:" is special, a store that lives
 /// in memory only. Never returns null.
 ///
+/// One game owns a file: the store holds a lock on `<path>.lock` (made beside the file, removed
+/// at close) for as long as it lives. A second game on the same file says so in one line, reads
+/// what the file holds and keeps its own values in memory; it never moves, renames or removes
+/// anything. A new file is built under `<path>.new.<pid>` and renamed into place. A symbolic
+/// link is followed to its file, and one that leads nowhere (or in a loop) is refused, never
+/// removed; an empty file gets the table in place. Every write also stores a seal (a digest of
+/// the whole table and a generation stamp), so that a journal another program wrote is set
+/// aside instead of applied. A file the game may not write, or whose folder it may not write
+/// in, is read and nothing is made beside it; a full disk is called that.
+///
 /// A damaged file (not a database, truncated, zeroed, failing `PRAGMA integrity_check`, or not
 /// holding our table) is renamed to `<path>.damaged-YYYYmmdd-HHMMSS` (with `-N` added when that
 /// name is taken), together with its `-wal` and `-shm`; nothing is deleted. The store then starts

@@ -16,13 +16,18 @@ void fs_web_open_url(const char* url);
 /// The audio context's sample rate; 0 when the browser has no WebAudio.
 int fs_web_sound_rate();
 void fs_web_sound_clip(int id, const short* samples, int count);
+/// Clip `id` is the compressed file at `url` (beside the page), looping over `loopLength`
+/// seconds from `loopStart`; the page fetches and decodes it when it first plays.
+void fs_web_sound_file(int id, const char* url, double loopStart, double loopLength);
 void fs_web_sound_play(int voice, int clip, int oneShot, int loop, float volume);
 void fs_web_sound_stop(int voice);
 void fs_web_sound_pause(int voice, int paused);
 void fs_web_sound_volume(int voice, float volume);
-/// A kept file changed (the preferences, a photo): the page copies their folder to the
+/// A kept file changed (the preferences, a photo): the page copies what changed to the
 /// browser's storage.
 void fs_web_files_written();
+/// Something the child earned was written durably: the page asks the browser to keep its storage.
+void fs_web_earned();
 /// Writes `w`×`h` of what the canvas shows at `x`, `y` as a PNG file `file` of the program's
 /// files: 1 when it is written, else 0 with the reason in `error` (at most `size` bytes).
 int fs_web_capture(int x, int y, int w, int h, const char* file, char* error, int size);
@@ -32,6 +37,8 @@ int fs_web_capture(int x, int y, int w, int h, const char* file, char* error, in
 void fs_web_pointer(int kind, float x, float y);
 void fs_web_back();
 void fs_web_resize(float width, float height);
+/// 1 while the tab is hidden: no frames until 0.
+void fs_web_pause(int paused);
 /// Where to touch the object at `path` (as a script names it): true with `out` set to canvas
 /// pixels, false when it is not there or not active.
 int fs_web_aim(const char* path, float* out);

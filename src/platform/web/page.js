@@ -293,6 +293,7 @@
   });
   history.pushState({ fashionStreet: true }, '');
   window.addEventListener('popstate', function () {
+    if (page.over) return;  // the game is left: the back key is the browser's again
     if (page.running) Module._fs_web_back();
     history.pushState({ fashionStreet: true }, '');
   });
@@ -328,22 +329,80 @@
     }
     return v;
   }
+  // A clip is { buffer, loopStart, loopEnd } (seconds; a loop over the whole buffer when both
+  // are 0); a file's buffer comes once its fetch and decoding are done, its sounds start then.
   function start(clip, loop, volume, offset) {
-    const node = audio.ctx.createBufferSource();
-    node.buffer = audio.clips[clip];
-    node.loop = loop;
+    const c = audio.clips[clip];
     const gain = audio.ctx.createGain();
     gain.gain.value = volume;
+    const s = { node: null, gain: gain, clip: clip, loop: loop, startedAt: audio.ctx.currentTime - (offset || 0) };
+    if (!c.buffer) {
+      s.pending = offset || 0;
+      c.waiting.add(s);
+      fetchClip(c);
+      return s;
+    }
+    const node = audio.ctx.createBufferSource();
+    node.buffer = c.buffer;
+    node.loop = loop;
+    if (c.loopEnd > 0) {
+      node.loopStart = c.loopStart;
+      node.loopEnd = c.loopEnd;
+    }
     node.connect(gain).connect(audio.meter);
-    node.start(0, offset || 0);
-    return { node: node, gain: gain, clip: clip, loop: loop, startedAt: audio.ctx.currentTime - (offset || 0) };
+    const length = c.loopEnd > 0 ? c.loopEnd - c.loopStart : c.buffer.duration;
+    const at = loop ? (offset || 0) % length : Math.min(offset || 0, length);
+    if (loop || !(c.loopEnd > 0)) node.start(0, c.loopStart + at);
+    else node.start(0, c.loopStart + at, length - at);  // a cue of a file: its own part, no more
+    s.node = node;
+    return s;
+  }
+  function stopSound(s) {
+    if (s.node) s.node.stop();
+    else if (s.pending !== undefined) audio.clips[s.clip].waiting.delete(s);
+    s.node = null;
+    delete s.pending;
+  }
+  function fetchClip(c) {
+    if (c.loading) return;
+    // A cue is packed with the assets; the music comes beside the page.
+    const packed = '/assets/' + c.url;
+    const read = FS.analyzePath(packed).exists ? Promise.resolve(FS.readFile(packed).slice().buffer)
+      : fetch(c.url).then(function (response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      });
+    c.loading = read.then(function (bytes) {
+      // Safari before 14.1 knows only the callback form.
+      return new Promise(function (resolve, reject) { audio.ctx.decodeAudioData(bytes, resolve, reject); });
+    }).then(function (buffer) {
+      c.buffer = buffer;
+      for (const s of c.waiting) {
+        // From where it was asked to start: a tune begins at its beginning however long the fetch.
+        const started = start(s.clip, s.loop, s.gain.gain.value, s.pending);
+        s.node = started.node;
+        s.gain = started.gain;
+        s.startedAt = started.startedAt;
+        delete s.pending;
+        if (s.onended && s.node) s.node.onended = s.onended;
+      }
+      c.waiting.clear();
+    }).catch(function (e) {
+      console.warn('no sound from ' + c.url + ': ' + e);
+      c.waiting.clear();
+      c.loading = null;
+    });
   }
   page.soundRate = function () { return audio.ctx ? audio.ctx.sampleRate : 0; };
   page.soundClip = function (id, samples) {
     const buffer = audio.ctx.createBuffer(1, Math.max(1, samples.length), audio.ctx.sampleRate);
     const data = buffer.getChannelData(0);
     for (let k = 0; k < samples.length; ++k) data[k] = samples[k] / 32768;
-    audio.clips[id] = buffer;
+    audio.clips[id] = { buffer: buffer, loopStart: 0, loopEnd: 0 };
+  };
+  page.soundFile = function (id, url, loopStart, loopLength) {
+    audio.clips[id] = { buffer: null, url: url, loopStart: loopStart, loopEnd: loopStart + loopLength,
+                        waiting: new Set(), loading: null };
   };
   page.soundPlay = function (id, clip, oneShot, loop, volume) {
     const v = voice(id);
@@ -351,29 +410,32 @@
     if (oneShot) {
       const s = start(clip, false, volume);
       v.shots.add(s);
-      s.node.onended = function () { v.shots.delete(s); };
+      s.onended = function () { v.shots.delete(s); };
+      if (s.node) s.node.onended = s.onended;
       return;
     }
-    if (v.own && v.own.node) v.own.node.stop();
+    if (v.own) stopSound(v.own);
     v.own = start(clip, loop, volume);
   };
   page.soundStop = function (id) {
     const v = audio.voices.get(id);
     if (!v) return;
-    if (v.own && v.own.node) v.own.node.stop();
-    for (const s of v.shots) s.node.stop();
+    if (v.own) stopSound(v.own);
+    for (const s of v.shots) stopSound(s);
     audio.voices.delete(id);
   };
   page.soundPause = function (id, paused) {
     const v = audio.voices.get(id);
     if (!v || !v.own) return;
     const own = v.own;
-    if (paused && own.node) {
+    if (paused && (own.node || own.pending !== undefined)) {
       own.offset = audio.ctx.currentTime - own.startedAt;
-      own.node.stop();
-      own.node = null;
-    } else if (!paused && !own.node) {
-      const length = audio.clips[own.clip].duration;
+      stopSound(own);
+      own.paused = true;
+    } else if (!paused && own.paused) {
+      own.paused = false;
+      const c = audio.clips[own.clip];
+      const length = c.loopEnd > 0 ? c.loopEnd - c.loopStart : (c.buffer ? c.buffer.duration : Infinity);
       const offset = own.loop ? own.offset % length : own.offset;
       if (offset < length) v.own = start(own.clip, own.loop, v.volume, offset);
     }
@@ -382,8 +444,58 @@
     const v = audio.voices.get(id);
     if (!v) return;
     v.volume = volume;
-    if (v.own && v.own.node) v.own.gain.gain.value = volume;
+    if (v.own) v.own.gain.gain.value = volume;
     for (const s of v.shots) s.gain.gain.value = volume;
+  };
+
+  page.started = function () {
+    page.running = true;
+    if (page.hidden) Module._fs_web_pause(1);
+  };
+
+  // ---- A hidden tab: no frames, no sound, until it shows again ---------------------------------
+  let soundWasOn = false;
+  function hide(hidden) {
+    if (hidden === !!page.hidden) return;
+    page.hidden = hidden;
+    if (page.running) Module._fs_web_pause(hidden ? 1 : 0);
+    if (!audio.ctx || page.over) return;
+    if (hidden) {
+      soundWasOn = audio.ctx.state === 'running';
+      if (soundWasOn) audio.ctx.suspend();
+    } else if (soundWasOn) {
+      audio.ctx.resume();
+    }
+  }
+  document.addEventListener('visibilitychange', function () {
+    hide(document.visibilityState === 'hidden');
+    if (document.visibilityState === 'hidden') page.storeFiles();
+  });
+  window.addEventListener('pagehide', function () { hide(true); });
+  window.addEventListener('pageshow', function (e) { if (e.persisted) hide(document.visibilityState === 'hidden'); });
+
+  // ---- The game left ("Leave the game?" answered yes): silence, a goodbye and a way back in ----
+  page.ended = function () {
+    page.running = false;
+    page.over = true;
+    for (const id of Array.from(audio.voices.keys())) page.soundStop(id);
+    if (audio.ctx) audio.ctx.suspend();
+    const bye = document.getElementById('bye');
+    if (bye) bye.hidden = false;
+    canvas.hidden = true;
+    page.storeFiles();
+    // The step of history the page kept for its back key goes: the next back leaves the page.
+    if (history.state && history.state.fashionStreet) history.back();
+  };
+  const again = document.getElementById('again');
+  if (again) again.addEventListener('click', function () { location.reload(); });
+
+  // ---- A start that fails: the page says so in its own words, not a black screen ---------------
+  Module['onAbort'] = function (what) {
+    if (page.running || page.over) return;
+    console.error('the game could not start: ' + what);
+    if (window.fsTrouble) window.fsTrouble('The game could not be downloaded or started: check the connection and ' +
+                                           'reload the page; if it stays, update the browser.');
   };
 
   // ---- Links -----------------------------------------------------------------------------
@@ -392,36 +504,368 @@
     window.open(url, '_blank', 'noopener,noreferrer');
   };
 
-  // ---- Kept files: the preferences and the photos, in a folder with an IndexedDB copy ---------
-  // refreshed after each write. Its path names the copy: a new one would lose the progress.
+  // ---- Kept files: the preferences and the photos ---------------------------------------------
+  // They live in a folder of the program's files, each file copied to the browser's storage
+  // (IndexedDB) when it changes: the preferences (SQLite's file and its journal) in one
+  // transaction, each photo in its own, so that a photo that does not fit never takes a
+  // preference with it. A copy that fails is tried again later; nothing is written over storage
+  // that was not read first, and only one tab of the game writes at a time.
   const keptFolder = '/prefs';
-  let syncing = false, again = false;
-  page.filesSaved = 0;
-  page.storeFiles = function () {
-    if (syncing) { again = true; return; }
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) console.error('the preferences and photos could not be stored: ' + err);
-      else page.filesSaved++;
-      if (again) { again = false; page.storeFiles(); }
-    });
+  // The database and store the page's first version kept the folder in: progress stored then is
+  // read back now.
+  const dbName = '/prefs', dbStore = 'FILE_DATA', dbVersion = 21;
+  const keep = {
+    db: null,
+    read: false,          // the stored copy was read into the folder: writing is safe
+    stored: new Map(),    // path -> { timestamp, size, bytes (small files) } as stored
+    busy: new Set(),      // groups with a transaction under way
+    again: false,         // a change came while one was under way
+    tries: new Map(),     // group -> failed attempts in a row
+    retry: 0,             // the timer of the next attempt
   };
+  page.keep = keep;
+  page.filesSaved = 0;
+  const compared = 256 * 1024;  // files up to this size are compared byte by byte
+
+  // A notice for the parent at the top of the page (the child needs none): `id` names it, so
+  // that it is shown once and taken back when the trouble has gone.
+  const notices = new Map();
+  function notice(id, line) {
+    if (notices.has(id)) return;
+    console.error(line);
+    const box = document.getElementById('notices');
+    if (!box) return;
+    const el = document.createElement('p');
+    el.className = 'notice';
+    el.textContent = line;
+    el.addEventListener('click', function () { el.remove(); });
+    box.appendChild(el);
+    notices.set(id, el);
+  }
+  function unnotice(id) {
+    const el = notices.get(id);
+    if (el) el.remove();
+    notices.delete(id);
+  }
+  page.notices = function () { return Array.from(notices.keys()); };
+
+  // SQLite's journal goes with its file: one group, stored together.
+  function groupOf(path) { return path.replace(/-(wal|shm|journal)$/, ''); }
+
+  function files(dir, out) {
+    for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      const st = FS.stat(path);
+      if (FS.isDir(st.mode)) files(path, out);
+      else if (FS.isFile(st.mode)) out.set(path, { mode: st.mode, size: st.size, timestamp: st.mtime.getTime() });
+    }
+    return out;
+  }
+
+  function same(a, b) {
+    if (a.length !== b.length) return false;
+    for (let k = 0; k < a.length; ++k) if (a[k] !== b[k]) return false;
+    return true;
+  }
+
+  // What differs between the folder and the stored copy, by group: [{ path, value }], value
+  // null for a file removed.
+  function changes() {
+    const now = files(keptFolder, new Map());
+    const out = new Map();
+    const add = function (path, value) {
+      const g = groupOf(path);
+      if (!out.has(g)) out.set(g, []);
+      out.get(g).push({ path: path, value: value });
+    };
+    for (const path of now.keys()) {
+      const f = now.get(path);
+      const s = keep.stored.get(path);
+      let bytes = null;
+      if (s && s.size === f.size && s.timestamp === f.timestamp) {
+        if (!s.bytes) continue;
+        // Two writes in one millisecond leave the time as it was.
+        bytes = FS.readFile(path);
+        if (same(bytes, s.bytes)) continue;
+      }
+      add(path, { timestamp: f.timestamp, mode: f.mode, contents: bytes || FS.readFile(path) });
+    }
+    for (const path of keep.stored.keys()) if (!now.has(path)) add(path, null);
+    return out;
+  }
+
+  function describe(err) {
+    if (!err) return 'the transaction was aborted';
+    return (err.name ? err.name + ': ' : '') + (err.message || String(err));
+  }
+
+  function failed(group, err) {
+    const tries = (keep.tries.get(group) || 0) + 1;
+    keep.tries.set(group, tries);
+    const what = group === keptFolder + '/preferences.db' ? 'the game\'s progress' : '\'' + group + '\'';
+    const full = err && err.name === 'QuotaExceededError';
+    console.error('Storage: ' + what + ' could not be stored (' + describe(err) + '), attempt ' + tries);
+    // No room left will not pass by itself: the parent hears it at once; anything else after a few tries.
+    if (full || tries >= 3) {
+      notice('store ' + group, full
+        ? 'This browser has no room left to keep ' + (what.startsWith('\'') ? 'a photo' : what) +
+          ': free some of its site storage (or remove photos in the Gallery); it is tried again meanwhile.'
+        : 'This browser does not keep ' + what + ' just now (' + describe(err) + '); it is tried again.');
+    }
+    if (!keep.retry) {
+      keep.retry = setTimeout(function () { keep.retry = 0; storeFiles(); },
+                              Math.min(30000, 1000 * Math.pow(2, Math.min(tries, 5))));
+    }
+  }
+
+  function write(group, list) {
+    keep.busy.add(group);
+    let t;
+    try {
+      t = keep.db.transaction([dbStore], 'readwrite');
+      const os = t.objectStore(dbStore);
+      for (const c of list) {
+        if (c.value) os.put(c.value, c.path);
+        else os.delete(c.path);
+      }
+    } catch (e) {
+      keep.busy.delete(group);
+      if (t) try { t.abort(); } catch (ignored) { /* already ended */ }
+      failed(group, e);
+      return;
+    }
+    t.oncomplete = function () {
+      keep.busy.delete(group);
+      for (const c of list) {
+        if (!c.value) { keep.stored.delete(c.path); continue; }
+        const v = c.value;
+        keep.stored.set(c.path, { timestamp: v.timestamp, size: v.contents.length,
+                                  bytes: v.contents.length <= compared ? v.contents : null });
+      }
+      keep.tries.delete(group);
+      unnotice('store ' + group);
+      page.filesSaved++;
+      if (keep.again) storeFiles();
+    };
+    // A failed request aborts its transaction: the abort says what went wrong, once.
+    t.onerror = function (e) { e.preventDefault(); };
+    t.onabort = function () {
+      keep.busy.delete(group);
+      failed(group, t.error);
+    };
+    // Asked to commit now: a page closed right after a write still stores it.
+    if (t.commit) t.commit();
+  }
+
+  // Copies what changed to the browser's storage; called after every write, and when the page
+  // is hidden or goes.
+  function storeFiles() {
+    keep.again = false;
+    if (!keep.read || !keep.db) return;  // never over storage that was not read
+    let all;
+    try {
+      all = changes();
+    } catch (e) {
+      console.error('Storage: the kept folder cannot be read: ' + describe(e));
+      return;
+    }
+    for (const group of all.keys()) {
+      if (keep.busy.has(group)) keep.again = true;
+      else write(group, all.get(group));
+    }
+  }
+  page.storeFiles = storeFiles;
+
+  function openDb(done) {
+    let req;
+    try {
+      req = indexedDB.open(dbName, dbVersion);
+    } catch (e) {
+      done(e);
+      return;
+    }
+    req.onupgradeneeded = function () {
+      const db = req.result;
+      if (!db.objectStoreNames.contains(dbStore)) db.createObjectStore(dbStore).createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    req.onsuccess = function () { done(null, req.result); };
+    req.onerror = function (e) {
+      if (e && e.preventDefault) e.preventDefault();
+      done(req.error || new Error('the database did not open'));
+    };
+  }
+
+  function parentsOf(path) {
+    const parts = path.split('/').filter(Boolean);
+    let at = '';
+    for (let k = 0; k < parts.length - 1; ++k) {
+      at += '/' + parts[k];
+      if (!FS.analyzePath(at).exists) FS.mkdir(at);
+    }
+  }
+
+  // Reads the stored copy into the folder; `done(err)`.
+  function readStored(db, done) {
+    const found = [];
+    let t;
+    try {
+      t = db.transaction([dbStore], 'readonly');
+      const cursor = t.objectStore(dbStore).openCursor();
+      cursor.onsuccess = function () {
+        const c = cursor.result;
+        if (!c) return;
+        found.push([c.key, c.value]);
+        c.continue();
+      };
+    } catch (e) {
+      done(e);
+      return;
+    }
+    t.onerror = function (e) { e.preventDefault(); };
+    t.onabort = function () { done(t.error || new Error('the read was aborted')); };
+    t.oncomplete = function () {
+      try {
+        for (const entry of found) {
+          const path = entry[0], v = entry[1];
+          if (typeof path !== 'string' || !path.startsWith(keptFolder + '/') || !v) continue;
+          if (!v.contents) {
+            if (FS.isDir(v.mode) && !FS.analyzePath(path).exists) { parentsOf(path); FS.mkdir(path); }
+            continue;
+          }
+          const bytes = v.contents instanceof Uint8Array ? v.contents : new Uint8Array(v.contents);
+          parentsOf(path);
+          FS.writeFile(path, bytes);
+          FS.utime(path, v.timestamp, v.timestamp);
+          keep.stored.set(path, { timestamp: FS.stat(path).mtime.getTime(), size: bytes.length,
+                                  bytes: bytes.length <= compared ? bytes : null });
+        }
+      } catch (e) {
+        done(e);
+        return;
+      }
+      done(null);
+    };
+  }
+
+  function load(done) {
+    let attempt = 0;
+    const tryOnce = function () {
+      ++attempt;
+      openDb(function (err, db) {
+        const fail = function (e) {
+          if (db) db.close();
+          if (attempt < 3) { setTimeout(tryOnce, 200 * attempt); return; }
+          // The game still plays; what it does is not kept, so that nothing stored is lost.
+          notice('read', 'This browser\'s storage could not be read (' + describe(e) + '): the game plays, ' +
+                 'but keeps nothing of this visit. Reload the page to try again.');
+          done();
+        };
+        if (err) { fail(err); return; }
+        readStored(db, function (e) {
+          if (e) { keep.stored.clear(); fail(e); return; }
+          keep.db = db;
+          keep.read = true;
+          // Another tab asking to upgrade the database: ours closes, the writes wait for a reload.
+          db.onversionchange = function () { db.close(); keep.db = null; };
+          done();
+        });
+      });
+    };
+    tryOnce();
+  }
+
+  // ---- One tab writes: the first to open the game owns the storage ---------------------------
+  const ownerName = 'fashion-street-storage';
+  const forever = new Promise(function () {});
+  function elsewhere(shown) {
+    const el = document.getElementById('elsewhere');
+    if (el) el.hidden = !shown;
+    page.waiting = shown;
+  }
+  // `then` once this tab owns the storage: at once, or when the tab that owns it has gone.
+  function own(then) {
+    if (navigator.locks && navigator.locks.request) {
+      const held = function () { elsewhere(false); then(); return forever; };
+      // A lock that cannot be asked for (a sandboxed frame) leaves the tab to play on its own.
+      const unlocked = function (e) {
+        console.error('Storage: no lock for the storage (' + describe(e) + '); this tab writes as if alone');
+        elsewhere(false);
+        then();
+      };
+      navigator.locks.request(ownerName, { ifAvailable: true }, function (lock) {
+        if (lock) return held();
+        console.log('Storage: the game is open in another tab; this one waits');
+        elsewhere(true);
+        navigator.locks.request(ownerName, held).catch(unlocked);
+        return null;
+      }).catch(unlocked);
+      return;
+    }
+    if (typeof BroadcastChannel !== 'function') { then(); return; }
+    // Without locks (a page not served over https): the owner answers those that ask.
+    const channel = new BroadcastChannel(ownerName);
+    let mine = false, other = false, asking = false;
+    channel.onmessage = function (e) {
+      if (e.data === 'who' && mine) channel.postMessage('mine');
+      else if (e.data === 'mine' && !mine) { other = true; if (!asking) elsewhere(true); }
+      else if (e.data === 'gone' && !mine && !asking) setTimeout(ask, 50 + Math.random() * 150);
+    };
+    const ask = function () {
+      other = false;
+      asking = true;
+      channel.postMessage('who');
+      setTimeout(function () {
+        asking = false;
+        if (other) {
+          console.log('Storage: the game is open in another tab; this one waits');
+          elsewhere(true);
+          return;
+        }
+        mine = true;
+        channel.postMessage('mine');
+        elsewhere(false);
+        then();
+      }, 300);
+    };
+    window.addEventListener('pagehide', function () { if (mine) channel.postMessage('gone'); });
+    ask();
+  }
+
   Module['preRun'] = (Module['preRun'] || []).concat(function () {
     FS.mkdir(keptFolder);
-    FS.mount(IDBFS, {}, keptFolder);
     // The game's pictures folder: its photos ("Fashion Street" in it) are kept with the rest.
     ENV['XDG_PICTURES_DIR'] = keptFolder + '/pictures';
     addRunDependency('fs-prefs');
-    FS.syncfs(true, function (err) {
-      if (err) console.error('the stored preferences and photos could not be read: ' + err);
-      removeRunDependency('fs-prefs');
+    own(function () { load(function () { removeRunDependency('fs-prefs'); }); });
+  });
+
+  // A tab closed or put away: what is not stored yet goes now.
+  window.addEventListener('pagehide', storeFiles);
+
+  // Asked at the first thing a child earns, so that the browser does not clear the progress to
+  // make room; a refusal is the parent's to know, said once.
+  let askedToKeep = false;
+  page.earned = function () {
+    if (askedToKeep || !navigator.storage || !navigator.storage.persist) return;
+    askedToKeep = true;
+    console.log('Storage: the browser is asked to keep the progress');
+    navigator.storage.persist().then(function (granted) {
+      page.persistent = granted;
+      if (granted) console.log('Storage: the browser keeps the progress');
+      else console.log('Storage: the browser did not promise to keep the progress: it may clear it when space ' +
+                       'is short (Safari after seven days without a visit); adding the game to the home screen helps');
+    }, function () { page.persistent = false; });
+  };
+  // The paths of the files in the browser's storage (for tests).
+  page.storedPaths = function () {
+    return new Promise(function (resolve, reject) {
+      if (!keep.db) { resolve([]); return; }
+      const keys = keep.db.transaction([dbStore], 'readonly').objectStore(dbStore).getAllKeys();
+      keys.onsuccess = function () { resolve(keys.result); };
+      keys.onerror = function () { reject(keys.error); };
     });
-  });
-  // Asked, so that the browser does not clear a child's progress to make room.
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().then(function (granted) {
-    page.persistent = granted;
-  });
+  };
 
   // The address's query may choose the scene and the seed (?scene=Home&seed=3 is --scene Home
   // --seed 3), nothing else: a link must not move the child's progress, the assets or a script.
@@ -474,5 +918,7 @@
     return r;
   };
   // True once every write so far (preferences, photos) is in the browser's storage.
-  page.filesStored = function () { return !syncing && !again && page.filesSaved > 0; };
+  page.filesStored = function () {
+    return keep.read && !keep.again && keep.busy.size === 0 && changes().size === 0;
+  };
 })();

@@ -15,6 +15,9 @@ mergeInto(LibraryManager.library, {
   fs_web_sound_clip: function (id, samples, count) {
     Module['fsPage'].soundClip(id, HEAP16.subarray(samples >> 1, (samples >> 1) + count));
   },
+  fs_web_sound_file: function (id, url, loopStart, loopLength) {
+    Module['fsPage'].soundFile(id, UTF8ToString(url), loopStart, loopLength);
+  },
   fs_web_sound_play: function (voice, clip, oneShot, loop, volume) {
     Module['fsPage'].soundPlay(voice, clip, !!oneShot, !!loop, volume);
   },
@@ -22,6 +25,7 @@ mergeInto(LibraryManager.library, {
   fs_web_sound_pause: function (voice, paused) { Module['fsPage'].soundPause(voice, !!paused); },
   fs_web_sound_volume: function (voice, volume) { Module['fsPage'].soundVolume(voice, volume); },
   fs_web_files_written: function () { Module['fsPage'].storeFiles(); },
+  fs_web_earned: function () { Module['fsPage'].earned(); },
   fs_web_capture: function (x, y, w, h, file, error, size) {
     const why = Module['fsPage'].capture(x, y, w, h, UTF8ToString(file));
     if (!why) return 1;

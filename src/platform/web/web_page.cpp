@@ -60,7 +60,7 @@ void frame(void*) {
         page->ended = true;
         emscripten_cancel_main_loop();
         page->run->Finish();
-        EM_ASM(Module['fsPage'].running = false;);
+        EM_ASM(Module['fsPage'].ended(););
         return;
     }
     page->services->Update();
@@ -101,7 +101,7 @@ int Run(const ProgramOptions& options) {
         return code;
     }
     page->last = emscripten_get_now();
-    EM_ASM(Module['fsPage'].running = true;);
+    EM_ASM(Module['fsPage'].started(););
     emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
     return 0;
 }
@@ -118,6 +118,17 @@ EMSCRIPTEN_KEEPALIVE void fs_web_pointer(int kind, float x, float y) {
 
 EMSCRIPTEN_KEEPALIVE void fs_web_back() {
     if (fs::web::page) fs::web::page->input.Back();
+}
+
+EMSCRIPTEN_KEEPALIVE void fs_web_pause(int paused) {
+    using fs::web::page;
+    if (!page || page->ended) return;
+    if (paused) {
+        emscripten_pause_main_loop();
+        return;
+    }
+    page->last = emscripten_get_now();
+    emscripten_resume_main_loop();
 }
 
 EMSCRIPTEN_KEEPALIVE void fs_web_resize(float width, float height) {

@@ -11,8 +11,12 @@ public:
 
     std::optional<PrefValue> Find(std::string_view key) const override { return store_->Find(key); }
     bool Set(std::string_view key, PrefValue value) override { return Written(store_->Set(key, std::move(value))); }
+    // The page cannot wait for the browser's storage: the write is handed over at once (and
+    // kept until it is stored), and the browser is asked to keep what the child earns.
     bool SetDurable(std::string_view key, PrefValue value) override {
-        return Written(store_->SetDurable(key, std::move(value)));
+        const bool ok = store_->SetDurable(key, std::move(value));
+        if (ok) fs_web_earned();
+        return Written(ok);
     }
     void DeleteAll() override {
         store_->DeleteAll();

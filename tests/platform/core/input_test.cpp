@@ -79,6 +79,44 @@ TEST_F(InputTest, HitTestingFollowsDrawOrderAndCanvasGroups) {
     EXPECT_EQ(events.HitTest(Screen(0.5f, 0)), engine.Find("Canvas/Under"));
 }
 
+// A card squashed flat on an axis (its own scale or a parent's) is drawn as nothing, and
+// nothing takes a press where it is not drawn: a card that has played its way out to scale 0
+// must not catch every press of the screen.
+TEST_F(InputTest, APressGoesOnlyToWhatIsDrawnUnderIt) {
+    struct Case {
+        const char* what;
+        const char* object;
+        Vec3 scale;
+        float turnDeg;
+        Vec2 at;  // world
+        const char* hit;  // null: nothing
+    };
+    const Case cases[] = {
+        {"own zero width, far to the side", "Canvas/Over", {0, 1, 1}, 0, {-3, 0}, nullptr},
+        {"own zero height, over the card below", "Canvas/Over", {1, 0, 1}, 0, {-0.8f, 0}, "Canvas/Under"},
+        {"own zero scale, where it stood", "Canvas/Over", {0, 0, 1}, 0, {1.2f, 0}, nullptr},
+        {"a parent's zero height, far above", "Canvas/Over", {1, 0, 1}, 0, {0.5f, 4}, nullptr},
+        {"a parent's zero scale, at the child's place", "Canvas/Over", {0, 1, 1}, 0, {0.5f, 0}, "Canvas/Under"},
+        {"a canvas of zero scale", "Canvas", {0, 0, 0}, 0, {-0.8f, 0}, nullptr},
+        {"beside a turned card's corner", "Canvas/Over", {1, 1, 1}, 45, {1.45f, 0.95f}, nullptr},
+        {"on a turned card", "Canvas/Over", {1, 1, 1}, 45, {1.6f, 0}, "Canvas/Over"},
+        {"just past the edge", "Canvas/Over", {1, 1, 1}, 0, {1.52f, 0}, nullptr},
+        {"just inside the edge", "Canvas/Over", {1, 1, 1}, 0, {1.48f, 0}, "Canvas/Over"},
+    };
+    auto& events = engine.Events();
+    for (const auto& c : cases) {
+        SceneObject& o = *engine.Find(c.object);
+        const Vec3 scale = o.LocalScale();
+        o.SetLocalScale(c.scale);
+        o.SetLocalRotation(Quat::Euler(0, 0, c.turnDeg));
+        SceneObject* want = c.hit ? engine.Find(c.hit) : nullptr;
+        SceneObject* got = events.HitTest(Screen(c.at.x, c.at.y));
+        EXPECT_EQ(got, want) << c.what << ": hit " << (got ? got->Path() : std::string("nothing"));
+        o.SetLocalScale(scale);
+        o.SetLocalRotation(Quat::Identity());
+    }
+}
+
 TEST_F(InputTest, ADragBeginsPastTheThresholdPassesTheObjectAndEndsOnRelease) {
     auto& in = engine.Input();
     in.PointerDown(Screen(-0.8f, 0));
@@ -165,6 +203,10 @@ public:
     }
     void PointerMoved(Vec2) override { seen.push_back("move"); }
     void PointerReleased(Vec2) override { seen.push_back("release"); }
+    bool TakeBack() override {
+        if (shown) seen.push_back("back");
+        return shown;
+    }
 };
 
 class LayeredInputTest : public InputTest {
@@ -213,6 +255,26 @@ TEST_F(LayeredInputTest, AnOverlayTakesThePressFromTheGuiAndTheSceneUntilItGoes)
     overlay.reset();  // removes itself
     Click(Screen(4.8f, 3));
     EXPECT_EQ(over->clicks, 2);
+}
+
+TEST_F(LayeredInputTest, TheBackKeyGoesToTheTopLayerThatTakesItAndNeverReachesTheScene) {
+    auto overlay = std::make_unique<Overlay>();
+    engine.Events().AddLayer(*overlay, kOverlayLayer);
+    engine.Input().BackKey();
+    Frames(1);
+    EXPECT_THAT(overlay->seen, ElementsAre("back"));
+    EXPECT_FALSE(engine.Input().BackKeyDown()) << "the scene never sees it";
+    Frames(1);
+    EXPECT_FALSE(engine.Input().BackKeyDown()) << "nor a frame later";
+
+    overlay->shown = false;  // a layer that does not take it lets it through
+    engine.Input().BackKey();
+    Frames(1);
+    EXPECT_TRUE(engine.Input().BackKeyDown());
+    overlay.reset();
+    engine.Input().BackKey();
+    Frames(1);
+    EXPECT_TRUE(engine.Input().BackKeyDown());
 }
 
 constexpr const char* kControls = R"({"objects": [

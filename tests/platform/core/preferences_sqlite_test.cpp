@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <limits>
 #include <optional>
 #include <random>
@@ -289,7 +291,9 @@ TEST_F(SqlitePreferencesTest, AnyKeyWorks) {
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_TRUE(Same(prefs->Find(keys[i]), valueFor(i))) << "key " << i << " after reopening";
     EXPECT_EQ(Sql(Path(), "SELECT count(*) FROM prefs"), std::to_string(keys.size()));
-    EXPECT_EQ(Sql(Path(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'"), "1");
+    EXPECT_EQ(Sql(Path(), "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'table' "
+                          "ORDER BY name)"),
+              "prefs,seal");
     EXPECT_TRUE(DebugLog::Lines().empty());
 }
 
@@ -1276,6 +1280,426 @@ TEST_F(SqlitePreferencesTest, AProcessKilledWhileWritingLosesNoAcknowledgedWrite
     }
     EXPECT_GT(total, 0);
     EXPECT_TRUE(FilesStartingWith("preferences.db.damaged").empty());
+}
+
+
+// --- One game per file ----------------------------------------------------------------------
+
+// A child process of a test: it reports on a pipe and waits for the test's word on another,
+// so that two children run their steps at the same moment without any sleep.
+class Child {
+public:
+    explicit Child(const std::function<void(Child&)>& body) {
+        int up[2], down[2];
+        if (pipe(up) != 0 || pipe(down) != 0) std::abort();
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(up[0]);
+            close(down[1]);
+            up_ = up[1];
+            down_ = down[0];
+            DebugLog::SetEcho(false);
+            DebugLog::Clear();
+            body(*this);
+            _exit(0);
+        }
+        close(up[1]);
+        close(down[0]);
+        up_ = up[0];
+        down_ = down[1];
+    }
+    ~Child() {
+        if (pid_ > 0) {
+            close(down_);
+            close(up_);
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // Either side: one number to the other side, and the next one from it (-999 when the
+    // other side is gone).
+    void Send(std::int32_t v) const {
+        if (write(pid_ == 0 ? up_ : down_, &v, sizeof v) != sizeof v && pid_ == 0) _exit(9);
+    }
+    std::int32_t Receive() const {
+        std::int32_t v;
+        return read(pid_ == 0 ? down_ : up_, &v, sizeof v) == sizeof v ? v : -999;
+    }
+    // Waits for the child to end by itself; true when it exited with 0.
+    bool Ended() {
+        int status = 0;
+        const bool ok = waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        close(down_);
+        close(up_);
+        pid_ = -1;
+        return ok;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int up_ = -1, down_ = -1;
+};
+
+bool SaysAnotherGameHasIt(const std::string& path) {
+    const auto lines = DebugLog::Lines();
+    return std::find(lines.begin(), lines.end(),
+                     "Preferences file " + path +
+                         " is in use by another copy of the game; this run keeps its values in memory only") !=
+           lines.end();
+}
+
+// Two games on one file, both open at once, writing in turns (one twice as often as the
+// other); then both vanish (killed, or a crash) or close. Every write that said it reached the
+// file is there at the next start, and exactly one of the two owned the file.
+TEST_F(SqlitePreferencesTest, TwoGamesOnOneFileLoseNoAcknowledgedWrite) {
+    const std::string path = Path();
+    constexpr int kRounds = 20, kTurns = 30;
+    int roundsLosing = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool vanish = round % 2 == 0;
+        std::vector<std::unique_ptr<Child>> games;
+        for (int g = 0; g < 2; ++g) {
+            games.push_back(std::make_unique<Child>([&, g](Child& me) {
+                auto prefs = OpenPreferencesFile(path);
+                me.Send(SaysAnotherGameHasIt(path) ? 1 : 0);
+                const std::string key = "count" + std::to_string(g);
+                std::int32_t value = round * 1000, acked = -1;
+                while (me.Receive() == 1) {
+                    for (int w = 0; w < 2 - g; ++w) {
+                        ++value;
+                        prefs->SetString("filler" + std::to_string(g),
+                                         std::string(static_cast<std::size_t>(value % 4) * 900, 'f'));
+                        if (value % 10 == 0 ? prefs->SetDurable(key, value) : prefs->SetInt(key, value)) acked = value;
+                    }
+                    me.Send(acked);
+                }
+                if (vanish) _exit(0);
+                prefs.reset();
+            }));
+        }
+        int saidInUse = 0;
+        for (auto& game : games) saidInUse += game->Receive();
+        std::int32_t acked[2] = {-1, -1};
+        for (int turn = 0; turn < kTurns; ++turn) {
+            for (int g = 0; g < 2; ++g) {
+                games[g]->Send(1);
+                acked[g] = games[g]->Receive();
+            }
+        }
+        for (auto& game : games) game->Send(2);
+        for (auto& game : games) EXPECT_TRUE(game->Ended());
+
+        DebugLog::Clear();
+        auto prefs = OpenPreferencesFile(path);
+        bool lost = false;
+        for (int g = 0; g < 2; ++g) {
+            const std::int32_t stored = prefs->GetInt("count" + std::to_string(g), -1);
+            EXPECT_GE(stored, acked[g]) << "game " << g << " was told its value " << acked[g] << " was saved";
+            lost = lost || stored < acked[g];
+        }
+        roundsLosing += lost ? 1 : 0;
+        EXPECT_EQ(saidInUse, 1) << "one game owns the file, the other says it does not";
+        EXPECT_EQ((acked[0] >= 0) + (acked[1] >= 0), 1) << "only the owner's writes reach the file";
+        EXPECT_TRUE(DebugLog::Lines().empty()) << DebugLog::Lines()[0];
+        EXPECT_TRUE(FilesStartingWith("preferences.db.damaged").empty()) << "nothing was set aside";
+        for (int g = 0; g < 2; ++g) prefs->SetInt("count" + std::to_string(g), -1);
+    }
+    std::cout << "two games on one file: acknowledged writes lost in " << roundsLosing << " of " << kRounds
+              << " rounds\n";
+}
+
+// Two first starts at the same moment on a missing file: one builds it and keeps what it
+// writes, the other says so and keeps its run in memory; no half-built file stays behind.
+TEST_F(SqlitePreferencesTest, TwoFirstStartsAtOnceKeepTheOwnersValues) {
+    const std::string path = Path();
+    int roundsKeepingNothing = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const auto& name : FilesStartingWith("preferences.db")) stdfs::remove(Path(name));
+        std::vector<std::unique_ptr<Child>> games;
+        for (int g = 0; g < 2; ++g) {
+            games.push_back(std::make_unique<Child>([&, g](Child& me) {
+                me.Send(0);
+                if (me.Receive() != 1) _exit(4);
+                auto prefs = OpenPreferencesFile(path);
+                me.Send(prefs->SetDurable("SetVolume" + std::to_string(g), 1) ? 1 : 0);
+                me.Send(SaysAnotherGameHasIt(path) ? 1 : 0);
+                if (me.Receive() != 2) _exit(4);
+                prefs.reset();
+            }));
+        }
+        for (auto& game : games) game->Receive();
+        for (auto& game : games) game->Send(1);  // both start now
+        int saved[2], saidInUse = 0;
+        for (int g = 0; g < 2; ++g) {
+            saved[g] = games[g]->Receive();
+            saidInUse += games[g]->Receive();
+        }
+        for (auto& game : games) game->Send(2);
+        for (auto& game : games) EXPECT_TRUE(game->Ended());
+
+        EXPECT_EQ(saved[0] + saved[1], 1) << "exactly one game owns the new file";
+        EXPECT_EQ(saidInUse, 1);
+        roundsKeepingNothing += saved[0] + saved[1] == 0 ? 1 : 0;
+        auto prefs = OpenPreferencesFile(path);
+        for (int g = 0; g < 2; ++g)
+            if (saved[g] == 1) {
+                EXPECT_EQ(prefs->GetInt("SetVolume" + std::to_string(g)), 1) << "game " << g;
+            }
+        prefs.reset();
+        EXPECT_EQ(FilesStartingWith("preferences.db"), std::vector<std::string>{"preferences.db"})
+            << "nothing half-built or left over beside the file";
+    }
+    std::cout << "two first starts at once: neither kept anything in " << roundsKeepingNothing << " of 20 rounds\n";
+}
+
+// --- What the path names ---------------------------------------------------------------------
+
+TEST_F(SqlitePreferencesTest, WhatThePathNamesIsNeverRemovedOrReplaced) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const SqlitePreferencesTest&)> make;  // returns the path to open
+        const char* refusal;  // the reason given when the game keeps its run in memory; null: opened
+    };
+    const Case cases[] = {
+        {"a link to nothing",
+         [](const SqlitePreferencesTest& t) {
+             stdfs::create_symlink(t.Path("missing.db"), t.Path("link.db"));
+             return t.Path("link.db");
+         },
+         "it is a symbolic link to nothing"},
+        {"a loop of links",
+         [](const SqlitePreferencesTest& t) {
+             stdfs::create_symlink(t.Path("loop-b.db"), t.Path("loop-a.db"));
+             stdfs::create_symlink(t.Path("loop-a.db"), t.Path("loop-b.db"));
+             return t.Path("loop-a.db");
+         },
+         "it is a loop of symbolic links"},
+        {"a link to a file of ours",
+         [](const SqlitePreferencesTest& t) {
+             stdfs::create_directory(t.Path("real"));
+             MakeFile(t.Path("real/preferences.db"), 3);
+             stdfs::create_symlink(t.Path("real/preferences.db"), t.Path("link.db"));
+             return t.Path("link.db");
+         },
+         nullptr},
+        {"an empty file", [](const SqlitePreferencesTest& t) {
+             WriteBytes(t.Path("empty.db"), "");
+             return t.Path("empty.db");
+         },
+         nullptr},
+        {"a file that says it is empty and is not", [](const SqlitePreferencesTest&) { return "/proc/self/mem"s; },
+         "it is not a regular file"},
+        {"another one", [](const SqlitePreferencesTest&) { return "/proc/self/status"s; }, "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : stdfs::directory_iterator(dir_)) stdfs::remove_all(entry.path());
+        const std::string path = c.make(*this);
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        const std::string target = stdfs::is_symlink(path) ? stdfs::read_symlink(path).string() : "";
+        // A second name keeps the original alive, so that one put in its place cannot reuse its
+        // inode number (none for what lives on another file system).
+        const std::string witness = Path("witness");
+        const bool witnessed = link(path.c_str(), witness.c_str()) == 0;
+        DebugLog::Clear();
+
+        auto prefs = OpenPreferencesFile(path);
+        const bool saved = prefs->SetInt("TotalPrice", 40);
+        EXPECT_EQ(prefs->GetInt("TotalPrice"), 40);
+        const auto lines = DebugLog::Lines();
+        if (c.refusal) {
+            EXPECT_FALSE(saved);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], "Preferences file " + path + " could not be opened (" + c.refusal +
+                                    "); keeping preferences in memory only");
+        } else {
+            EXPECT_TRUE(saved);
+        }
+        prefs.reset();
+
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0) << "what the path named was removed";
+        EXPECT_EQ(after.st_ino, before.st_ino) << "what the path named was replaced";
+        struct stat kept {};
+        if (witnessed) {
+            ASSERT_EQ(lstat(witness.c_str(), &kept), 0);
+            EXPECT_EQ(after.st_ino, kept.st_ino) << "what the path named was replaced";
+            stdfs::remove(witness);
+        }
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        if (!target.empty()) {
+            std::error_code ec;
+            EXPECT_EQ(stdfs::read_symlink(path, ec).string(), target) << "the link was replaced";
+        }
+        for (const char* suffix : {"-journal", "-wal", "-shm", ".new", ".lock"})
+            EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(path + suffix))) << path + suffix;
+        if (!c.refusal) {
+            EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), 40) << "saved in the file the path names";
+        }
+        EXPECT_FALSE(stdfs::exists(Path("missing.db"))) << "nothing was made where a link points";
+    }
+}
+
+// --- Whose journal it is ---------------------------------------------------------------------
+
+TEST_F(SqlitePreferencesTest, OnlyAJournalTheGameWroteIsApplied) {
+    struct Case {
+        const char* name;
+        std::function<void(const SqlitePreferencesTest&, const std::string&)> make;
+        std::int32_t total;  // "TotalPrice" at the next start
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another program changed one value",
+         [](const auto&, const std::string& p) {
+             MakeFile(p, 3);
+             ASSERT_EQ(Sql(p, "UPDATE prefs SET value = 1005 WHERE key = CAST('TotalPrice' AS BLOB)", true), "");
+         },
+         35, true},
+        {"another program added a key",
+         [](const auto&, const std::string& p) {
+             MakeFile(p, 3);
+             ASSERT_EQ(Sql(p, "INSERT INTO prefs VALUES(CAST('UnlockAll' AS BLOB), 1, 1)", true), "");
+         },
+         35, true},
+        {"the game's own, left by a killed run",
+         [](const auto&, const std::string& p) {
+             MakeFile(p, 3);
+             ASSERT_EQ(RunAndVanish([&] { return OpenPreferencesFile(p).release()->SetInt("TotalPrice", 40) ? 0 : 1; }),
+                       0);
+         },
+         40, false},
+        {"an earlier version's file and journal",
+         [](const auto&, const std::string& p) {
+             ASSERT_EQ(Sql(p, "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, kind INTEGER "
+                              "NOT NULL, value); PRAGMA application_id = 1179873394; PRAGMA user_version = 3;"
+                              "INSERT INTO prefs VALUES(CAST('TotalPrice' AS BLOB), 1, 35);"
+                              "PRAGMA wal_checkpoint(TRUNCATE)"),
+                       "0");
+             ASSERT_EQ(Sql(p, "BEGIN; UPDATE prefs SET value = 37 WHERE key = CAST('TotalPrice' AS BLOB);"
+                              "PRAGMA user_version = 4; COMMIT",
+                           true),
+                       "");
+         },
+         37, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sub = Path("journal" + std::to_string(n++));
+        stdfs::create_directory(sub);
+        const std::string path = sub + "/preferences.db";
+        c.make(*this, path);
+        ASSERT_GT(SizeOf(path + "-wal"), 0u);
+        const std::string journal = ReadBytes(path + "-wal");
+        DebugLog::Clear();
+
+        auto prefs = OpenPreferencesFile(path);
+        EXPECT_EQ(prefs->GetInt("TotalPrice"), c.total);
+        EXPECT_EQ(prefs->GetInt("UnlockAll"), 0);
+        auto lines = DebugLog::Lines();
+        if (c.refused) {
+            ASSERT_EQ(lines.size(), 1u);
+            const std::regex line("Preferences journal " + path +
+                                  "-wal did not belong to its file \\(it was not written by the game\\); moved aside "
+                                  "to (" + path + R"(\.damaged-\d{8}-\d{6}(-\d+)?)-wal; keeping the saved preferences)");
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(lines[0], m, line)) << lines[0];
+            EXPECT_TRUE(ReadBytes(m[1].str() + "-wal") == journal) << "the journal was changed before it was set aside";
+        } else {
+            EXPECT_TRUE(lines.empty()) << lines[0];
+        }
+        EXPECT_TRUE(prefs->SetInt("TotalPrice", 60));
+        prefs.reset();
+        EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), 60);
+    }
+}
+
+// --- Files the game cannot write ---------------------------------------------------------------
+
+std::vector<std::string> Beside(const std::string& path) {
+    std::vector<std::string> found;
+    for (const char* suffix : {"-journal", "-wal", "-shm", ".lock", ".new"})
+        if (stdfs::exists(stdfs::symlink_status(path + suffix))) found.push_back(path + suffix);
+    return found;
+}
+
+TEST_F(SqlitePreferencesTest, AFullDiskIsSaidSoAndNothingIsLeftBeside) {
+    const std::string folder = Path("disk");
+    SmallDisk disk(folder, 1 << 20);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.SkipReason();
+    const std::string path = folder + "/preferences.db";
+    MakeFile(path, 3);
+    ASSERT_TRUE(Beside(path).empty());
+    disk.Fill(16 * 1024);
+    DebugLog::Clear();
+
+    auto prefs = OpenPreferencesFile(path);
+    EXPECT_EQ(prefs->GetInt("TotalPrice"), 35);
+    EXPECT_EQ(prefs->GetString("REWARDXmas2"), std::string(300, 'r'));
+    const bool saved = prefs->SetInt("TotalPrice", 40);
+    EXPECT_EQ(prefs->GetInt("TotalPrice"), 40);
+    auto lines = DebugLog::Lines();
+    if (!saved) {
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("the disk is full"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("I/O error"), std::string::npos) << lines[0];
+    }
+    prefs.reset();
+    if (!saved) {
+        EXPECT_EQ(Beside(path), std::vector<std::string>{}) << "what the game made beside a file it could not write";
+    }
+    disk.Empty();
+    EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), saved ? 40 : 35);
+}
+
+TEST_F(SqlitePreferencesTest, AFileTheGameMayNotWriteIsReadAndNothingIsMadeBesideIt) {
+    struct Case {
+        const char* name;
+        mode_t folderMode, fileMode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"another user's file in a folder anyone writes in", 0777, 0644, "it is read-only"},
+        {"a file anyone writes in a read-only folder", 0555, 0666, "its folder is read-only"},
+    };
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = Path("shared" + std::to_string(n++));
+        const std::string path = folder + "/preferences.db";
+        stdfs::create_directory(folder);
+        MakeFile(path, 3);
+        ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+
+        std::string report = RunAsOrdinaryUser([&] {
+            std::string problems;
+            DebugLog::Clear();
+            auto prefs = OpenPreferencesFile(path);
+            if (prefs->GetInt("TotalPrice") != 35) problems += "saved value not read; ";
+            if (prefs->SetInt("TotalPrice", 40)) problems += "a write said it was saved; ";
+            auto lines = DebugLog::Lines();
+            if (lines.size() != 1 || lines[0] != "Preferences file " + path + " cannot be written (" + c.reason +
+                                                     "); keeping the saved preferences, new values in memory only")
+                problems += "log: " + (lines.empty() ? "(nothing)"s : lines[0]) + "; ";
+            for (const auto& made : Beside(path)) problems += "made " + made + " while open; ";
+            prefs.reset();
+            for (const auto& made : Beside(path)) problems += "left " + made + "; ";
+            return problems;
+        });
+        chmod(folder.c_str(), 0755);
+        if (StartsWith(report, "SKIP")) GTEST_SKIP() << report;
+        EXPECT_EQ(report, "");
+        EXPECT_EQ(OpenPreferencesFile(path)->GetInt("TotalPrice"), 35) << "the file was not written";
+    }
 }
 
 }  // namespace

@@ -20,12 +20,21 @@ public:
     FS_COMPONENT_TYPE()
     bool showGui = false;
     bool guiEverywhere = false;
+    std::vector<Vec3> spots{{1, 2, 3}};
     void Moved(float v) { DebugLog::Log("slider " + std::to_string(std::lround(v * 100))); }
     void Switched(bool on) { DebugLog::Log(on ? "on" : "off"); }
     void Sing() {
+        ++sung_;
         if (auto* a = Owner().GetComponent<AudioSource>()) a->Play();
     }
-    BOOST_DESCRIBE_CLASS(Panel, (Behaviour), (showGui, guiEverywhere, Moved, Switched, Sing), (), ())
+    Ref<SceneObject> target;
+
+private:
+    int sung_ = 0;
+
+public:
+    BOOST_DESCRIBE_CLASS(Panel, (Behaviour), (showGui, guiEverywhere, spots, target, Moved, Switched, Sing), (),
+                         (sung_))
 
 protected:
     void OnGUI() override {
@@ -33,15 +42,18 @@ protected:
         if (!showGui) return;
         gui::Label({10, 10, 200, 30}, "Score");
         if (gui::Button({100, 100, 200, 80}, "Close ad")) DebugLog::Log("gui closed");
+        if (gui::Button({400, 100, 200, 80}, "Two\nlines")) DebugLog::Log("gui two lines");
     }
 };
 
 constexpr const char* kChecksScene = R"({"objects": [
   {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-  {"name": "Panel", "components": [{"type": "Panel"}, {"type": "AudioSource", "clip": "Beep", "loop": true}]},
+  {"name": "Panel", "components": [{"type": "Panel", "target": "Canvas/Ball"},
+                                    {"type": "AudioSource", "clip": "Beep", "loop": true}]},
   {"name": "Canvas", "scale": 0.01, "children": [
     {"name": "Title", "components": [{"type": "RectTransform", "sizeDelta": [300, 80]},
                                      {"type": "Text", "text": "Hello there"}]},
+    {"name": "Padded", "components": [{"type": "Text", "text": "  two\nlines "}]},
     {"name": "Ball", "position": [-400, 0], "scale": 1.5, "components": [
       {"type": "RectTransform", "sizeDelta": [120, 100]}, {"type": "Image", "sprite": "emoji:⚽"}]},
     {"name": "Faded", "position": [400, 0], "components": [{"type": "CanvasGroup", "alpha": 0.5}], "children": [
@@ -162,7 +174,7 @@ TEST_F(ScriptChecks, GuiButtonsArePressedByTheirLabel) {
     const auto r = Run("frames 1\ngui-click Close ad\nexpect-log gui closed\n");
     EXPECT_TRUE(r.passed) << r.message;
     EXPECT_EQ(Run("gui-click Open\n").message,
-              "t.txt:1: failed: gui-click Open (no GUI button 'Open'; drawn: 'Score', 'Close ad')");
+              "t.txt:1: failed: gui-click Open (no GUI button 'Open'; drawn: 'Score', 'Close ad', 'Two\nlines')");
     EXPECT_EQ(Run("expect-refused gui-click Close ad\n").message,
               "t.txt:1: failed: expect-refused gui-click Close ad (the GUI shows 'Close ad')");
 }
@@ -188,6 +200,114 @@ TEST_F(ScriptChecks, APressWhereTheGuiOrAnAdCoversTheObjectGoesToThatLayerAndIsR
               "t.txt:2: failed: click Canvas/Sing ('Canvas/Sing' is covered by the interstitial)");
     EXPECT_TRUE(Run("expect-refused click Canvas/Sing\n").passed);
     EXPECT_EQ(Run("expect-played-count 0 Beep\n").message, "");
+}
+
+TEST_F(ScriptChecks, ATapPressesAtAFractionOfTheScreenWhateverItsSize) {
+    // Sing stands at world (0, -3): half across, 80% down on a screen 10 world units tall.
+    for (const Vec2 size : {Vec2{1920, 1080}, Vec2{800, 600}, Vec2{2560, 1080}}) {
+        Start("Checks");
+        engine->SetScreenSize(size);
+        Object("Canvas/Cover").SetActive(false);
+        const auto r = Run("tap 0.5 0.8\nexpect-played-count 1 Beep\ntap 0.05 0.05\nexpect-played-count 1 Beep\n");
+        EXPECT_TRUE(r.passed) << size.x << "x" << size.y << ": " << r.message;
+        EXPECT_FLOAT_EQ(engine->Input().PointerPosition().x, 0.05f * size.x);
+        EXPECT_FLOAT_EQ(engine->Input().PointerPosition().y, 0.95f * size.y) << "from the top";
+    }
+    // A tap goes through the layers as a player's: what covers Sing takes it.
+    Start("Checks");
+    EXPECT_EQ(Run("tap 0.5 0.8\nexpect-played-count 1 Beep\n").message,
+              "t.txt:2: failed: expect-played-count 1 Beep (played 0 times)");
+}
+
+TEST_F(ScriptChecks, SetPrefStoresInItsKindBetweenFrames) {
+    Start("Checks");
+    const long long frames = runner->FramesRun();
+    const auto r =
+        Run("set-pref Coins int 12\n"
+            "set-pref BGMVolume float 0.25\n"
+            "set-pref \"Player name\" string \"  Ada  \"\n"
+            "set-pref Word string hello there\n"
+            "set-pref Empty string \"\"\n"
+            "expect-pref Coins 12\n"
+            "expect-pref BGMVolume 0.25\n");
+    ASSERT_TRUE(r.passed) << r.message;
+    EXPECT_EQ(runner->FramesRun(), frames) << "no frame runs";
+    EXPECT_EQ(Preferences().Find("Coins"), PrefValue(12));
+    EXPECT_EQ(Preferences().Find("BGMVolume"), PrefValue(0.25f));
+    EXPECT_EQ(Preferences().Find("Player name"), PrefValue(std::string("  Ada  ")));
+    EXPECT_EQ(Preferences().Find("Word"), PrefValue(std::string("hello there")));
+    EXPECT_EQ(Preferences().Find("Empty"), PrefValue(std::string()));
+    // A later set of another kind replaces the value and its kind.
+    ASSERT_TRUE(Run("set-pref Coins string many\n").passed);
+    EXPECT_EQ(Run("expect-pref Coins 12\n").message, "t.txt:1: failed: expect-pref Coins 12 (stored string \"many\")");
+}
+
+TEST_F(ScriptChecks, ExpectFieldReadsWhatTheSceneDataDeclares) {
+    Start("Checks");
+    Object("Canvas/Cover").SetActive(false);
+    const auto pass =
+        Run("set-slider Canvas/Volume 1.5\n"
+            "click Canvas/Sing\n"
+            "expect-field Canvas/Volume Slider.value 1.5\n"
+            "expect-field Canvas/Volume Slider.maxValue 2\n"
+            "expect-field Panel Panel.sung 1\n"
+            "expect-field Panel Panel.showGui false\n"
+            "expect-field Panel Panel.spots [[1, 2, 3]]\n"
+            "expect-field Panel Panel.target Canvas/Ball\n"
+            "expect-field Canvas/Ball Image.sprite emoji:⚽\n"
+            "expect-field Canvas/Ball RectTransform.sizeDelta [120, 100]\n"
+            "expect-field Canvas/Title Text.text \"Hello there\"\n"
+            "expect-field Canvas/Faded/Dot Image.color [1, 1, 1, 0.5]\n");
+    EXPECT_TRUE(pass.passed) << pass.message;
+
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"expect-field Canvas/Volume Slider.value 1", "Slider.value is 1.5"},
+        {"expect-field Panel Panel.sung 0", "Panel.sung is 1"},
+        {"expect-field Panel Panel.spots [[1, 2, 4]]", "Panel.spots is [[1.0,2.0,3.0]]"},
+        {"expect-field Panel Panel.spots [[1, 2]]", "Panel.spots is [[1.0,2.0,3.0]]"},
+        {"expect-field Panel Panel.target Canvas/Title", "Panel.target is \"Canvas/Ball\""},
+        {"expect-field Canvas/Ball Image.sprite emoji:🏀", "Image.sprite is \"emoji:⚽\""},
+        {"expect-field Panel Panel.showGui true", "Panel.showGui is false"},
+        {"expect-field Canvas/Ball Slider.value 1", "'Canvas/Ball' has no Slider"},
+        {"expect-field Canvas/Volume Slider.speed 1",
+         "Slider has no field 'speed' (fields: minValue, maxValue, onValueChanged, value)"},
+        {"expect-field Canvas/Nothing Slider.value 1", "no object at 'Canvas/Nothing'"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Run(std::string(c.line) + "\n");
+        EXPECT_EQ(r.message, std::string("t.txt:1: failed: ") + c.line + " (" + c.reason + ")");
+    }
+}
+
+TEST_F(ScriptChecks, TextsKeepTheirBlanksWhenQuotedAndTakeLineBreaks) {
+    Start("Checks");
+    Object("Panel").GetComponent<Panel>()->showGui = true;
+    const auto r =
+        Run("frames 1\n"
+            "expect-text Canvas/Padded \"  two\\nlines \"\n"
+            "gui-click Two\\nlines\n"
+            "expect-log gui two lines\n"
+            "gui-click \"Two\\nlines\"\n"
+            "expect-log-count 2 gui two lines\n");
+    EXPECT_TRUE(r.passed) << r.message;
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"expect-text Canvas/Padded two\\nlines", "the text is \"  two\nlines \""},
+        {"expect-text Canvas/Padded \" two\\nlines \"", "the text is \"  two\nlines \""},
+        {"expect-text Canvas/Padded \"  two lines \"", "the text is \"  two\nlines \""},
+        {"gui-click Two lines", "no GUI button 'Two lines'; drawn: 'Score', 'Close ad', 'Two\nlines'"},
+    };
+    for (const auto& c : cases) {
+        const auto f = Run(std::string(c.line) + "\n");
+        EXPECT_EQ(f.message, std::string("t.txt:1: failed: ") + c.line + " (" + c.reason + ")");
+    }
 }
 
 // ---- Bounds ------------------------------------------------------------------------------

@@ -1,0 +1,211 @@
+// The browser keeps a child's progress, played in headless Chromium by touch (one part a run):
+//   tabs                a second tab waits, saying so, while the first plays; it takes over when
+//                       the first has gone, with all the first one stored
+//   tabs-without-locks  the same in a browser without Web Locks (a page not served over https)
+//   quota               a photo that does not fit the storage is said, and the preferences
+//                       written after it are stored; after a reload all but the photo is there
+//   durable             a store visit finished is there when the page, left at once, opens again
+//   failed-load         storage that could not be read at the start is not written over
+//   node --experimental-websocket browser-keeps.mjs SITE-FOLDER OUT-FOLDER PART
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { launch, serve, sleep } from './devtools.mjs';
+import { Failed, dress, fail, photoFolder, photos, player } from './play.mjs';
+
+const [site, out, part] = process.argv.slice(2);
+const server = await serve(site);
+const chrome = await launch();
+const log = [];
+const first = await player(chrome.page, { log });
+const shown = [first];  // the tabs whose page is shown when a part fails
+
+// Stored switches read as the preferences store says them.
+async function expectPref(p, key, want, when) {
+  const got = await p.pref(key);
+  if (got !== want) fail(`${when}: ${key} is "${got}", not "${want}"`);
+}
+
+async function secondTab(script) {
+  const tab = await chrome.openTab();
+  const p = await player(tab.page, { log });
+  if (script) await tab.page.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
+  shown.push(p);
+  return { ...tab, p };
+}
+
+async function tabs(script) {
+  if (script) await chrome.page.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
+  const url = server.url + '?scene=Beach';
+  await first.open(url, 'Beach');
+  await first.closeAd();
+  const music = await first.switchSetting('Music');
+
+  // The game opened again (from the history, the link tapped twice): the second tab waits.
+  const second = await secondTab(script);
+  await second.p.open(url);
+  await second.p.until('the second tab loaded', () => second.p.js('document.readyState === "complete"'));
+  await sleep(2500);
+  if (await second.p.running()) fail('the second tab plays beside the first, each writing its own copy');
+  if (!(await second.p.shows('elsewhere'))) fail('the second tab does not show that the game is open elsewhere');
+  writeFileSync(join(out, `web-${part}-waiting.png`), await second.p.screenshot());
+  console.log('the second tab waits and shows the game is open elsewhere');
+
+  // The first plays on and writes; then it is closed.
+  await chrome.showTab(chrome.targetId);
+  const sound = await first.switchSetting('Sound');
+  await first.until('the first tab\'s writes stored', () => first.js('Module.fsPage.filesStored()'), 5);
+  await chrome.closeTab(chrome.targetId);
+  shown.shift();
+
+  // The second takes over, reading what the first stored.
+  await second.p.until('the second tab taking over', async () => (await second.p.scene()) === 'Beach', 10);
+  if (await second.p.shows('elsewhere')) fail('the second tab still says the game is open elsewhere');
+  await expectPref(second.p, 'SoundVolume', sound, 'the second tab, once the first had gone');
+  await expectPref(second.p, 'BGMVolume', music, 'the second tab, once the first had gone');
+  await second.p.closeAd();
+  const musicAgain = await second.p.switchSetting('Music');
+  await second.p.until('the second tab\'s write stored', () => second.p.js('Module.fsPage.filesStored()'), 5);
+  await second.p.open(url, 'Beach');
+  await expectPref(second.p, 'SoundVolume', sound, 'after a reload');
+  await expectPref(second.p, 'BGMVolume', musicAgain, 'after a reload');
+  console.log('the second tab took over when the first had gone; nothing of either lost after a reload');
+}
+
+async function quota() {
+  // Room for the preferences (some 45 KB), none for a photo (some 125 KB): set before the page
+  // first opens its storage, which is when the browser reads it.
+  const room = 100 * 1024;
+  await first.page.send('Storage.overrideQuotaForOrigin', { origin: server.url, quotaSize: room });
+  await first.open(server.url + '?scene=DressUp', 'DressUp');
+  await dress(first);
+  await first.tap('Canvas/Photo/Camera');
+  const kept = await first.until('the photo kept', () => log.find((l) => l.startsWith('Photo ')), 3);
+  if (!kept.startsWith('Photo kept: ')) fail(kept);
+  const name = kept.slice('Photo kept: '.length);
+  const size = await first.js(`FS.stat(${JSON.stringify(photoFolder + '/' + name)}).size`);
+  console.log(`a photo of ${size} bytes, the browser's storage ${room} bytes`);
+  // Then a preference, written after the photo that does not fit.
+  const music = await first.switchSetting('Music');
+  await sleep(2000);  // the browser's storage takes a few milliseconds
+  const said = await first.js(`Array.from(document.querySelectorAll('#notices .notice')).map((e) => e.textContent)`);
+  writeFileSync(join(out, 'web-quota-notice.png'), await first.screenshot());
+
+  await first.open(server.url + '?scene=DressUp', 'DressUp');
+  await expectPref(first, 'BGMVolume', music, 'after a reload');
+  const after = await photos(first);
+  if (after.length) fail(`after the reload the photos are [${after}], though none was stored`);
+  if (!said.some((l) => /no room left to keep a photo/.test(l))) fail(`the parent was told [${said}]`);
+  if (!log.some((l) => l.startsWith('Storage: ') && l.includes('QuotaExceededError')))
+    fail('no log line says the photo did not fit');
+  console.log(`the photo that did not fit was said ("${said[0]}"); the preferences stored beside it`);
+}
+
+async function durable() {
+  await first.open(server.url + '?scene=Beach', 'Beach');
+  await first.closeAd();
+  await sleep(2300);  // the customer walks in
+  await first.drag('Shop/Shelf/1', 'Shop/Bag');
+  await first.until('the first item bought', async () => (await first.pref('TotalPrice')) === 'int 25', 3);
+  await first.drag('Shop/Shelf/0', 'Shop/Bag');
+  await first.until('the second item bought', async () => (await first.pref('TotalPrice')) === 'int 37', 3);
+  await first.tap('Shop/BillingBtn');
+  await first.until('the counter', async () => log.includes('-----------------------Finish--------------------'), 5);
+  await sleep(4400);  // the customer walks out, and to the counter
+  for (const note of [5, 4, 3, 2, 1]) await first.drag(`Shop/Billing/Tray/Note ${note}`, 'Shop/Billing/Machine');
+  await first.until('the receipt', () => first.js('!!Module.fsPage.aim("Shop/Billing/Printer/Slot/Sticker")'), 3);
+  await first.drag('Shop/Billing/Printer/Slot/Sticker', 'Shop/Billing/Bag');
+  // The page leaves for another address the moment the finished visit is handed to it for
+  // storing (as a tab closed or a link followed would), and is opened again.
+  await first.js(`(() => {
+    const store = Module.fsPage.storeFiles;
+    Module.fsPage.storeFiles = function () {
+      store.apply(this, arguments);
+      if (Module.fsPage.pref('BeachLevel') === 'int 1') location.href = 'about:blank';
+    };
+  })()`);
+  const away = async () => {
+    try {
+      return await first.js('location.href === "about:blank"');
+    } catch (e) {
+      if (/navigated or closed/.test(e.message)) return false;
+      throw e;
+    }
+  };
+  try {
+    await first.drag('Shop/Billing/Bag', 'Shop/Billing/Customer');
+  } catch (e) {
+    if (!/navigated or closed/.test(e.message)) throw e;  // the page left meanwhile
+  }
+  await first.until('the page left', away, 5);
+  await first.open(server.url + '?scene=Beach', 'Beach');
+  await expectPref(first, 'BeachLevel', 'int 1', 'opened again after leaving at once');
+  const asked = log.find((l) => l === 'Storage: the browser is asked to keep the progress');
+  if (!asked) fail('the browser was not asked to keep the storage at the first earned item');
+  console.log('the finished visit was there after leaving at once; the browser was asked to keep it');
+}
+
+// The first three requests to open the browser's database fail, within a second and a half of
+// the page's start; later ones work.
+const failingOpen = `(() => {
+  const open = IDBFactory.prototype.open, start = Date.now();
+  IDBFactory.prototype.open = function (...args) {
+    if (Date.now() - start > 1500) return open.apply(this, args);
+    const req = { error: new DOMException('the disk is busy', 'UnknownError') };
+    setTimeout(() => req.onerror && req.onerror.call(req, { target: req, preventDefault() {} }), 0);
+    return req;
+  };
+})()`;
+
+async function failedLoad() {
+  const url = server.url + '?scene=Beach';
+  await first.open(url, 'Beach');
+  await first.closeAd();
+  const music = await first.switchSetting('Music');
+  const sound = await first.switchSetting('Sound');
+  await sleep(1500);
+  const { identifier } = await first.page.send('Page.addScriptToEvaluateOnNewDocument', { source: failingOpen });
+  await first.open(url, 'Beach');
+  await first.closeAd();
+  await sleep(1000);
+  // The game plays without what was stored; a switch pressed now must not replace it.
+  await first.switchSetting('Music');
+  await sleep(1500);
+  const said = await first.js(`Array.from(document.querySelectorAll('#notices .notice')).map((e) => e.textContent)`);
+  await first.page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+  await first.open(url, 'Beach');
+  await expectPref(first, 'SoundVolume', sound, 'after a start that could not read the storage');
+  await expectPref(first, 'BGMVolume', music, 'after a start that could not read the storage');
+  if (!said.some((l) => /could not be read/.test(l))) fail(`the parent was told [${said}]`);
+  console.log(`a start that could not read the storage left it whole ("${said[0]}")`);
+}
+
+const parts = {
+  tabs: () => tabs(),
+  'tabs-without-locks': () => tabs('delete Navigator.prototype.locks;'),
+  quota, durable, 'failed-load': failedLoad,
+};
+let failed = false;
+try {
+  if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);
+  await parts[part]();
+} catch (e) {
+  failed = true;
+  console.error('FAILED: ' + (e instanceof Failed ? e.message : e.stack));
+  for (const [k, p] of shown.entries()) {
+    try {
+      const file = join(out, `web-${part}-failed-${k}.png`);
+      writeFileSync(file, await p.screenshot());
+      console.error('the page as it was: ' + file);
+    } catch { /* the page is gone */ }
+  }
+} finally {
+  const errors = log.filter((l) => l.startsWith('exception'));
+  if (errors.length) {
+    console.error(errors.join('\n'));
+    failed = true;
+  }
+  if (failed) console.error('the page said:\n' + log.slice(-30).join('\n'));
+  await chrome.close();
+  server.close();
+}
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,162 @@
+// The page behaves like a page, played in headless Chromium (one part a run):
+//   quit     "Leave the game?" answered yes: the sound stops, a goodbye with a way back in shows,
+//            and the browser's back leaves the page
+//   hidden   a hidden tab draws no frames and its sound is suspended; both come back with it
+//   startup  a browser without IndexedDB, and a download that fails, get the page's own words
+//            and no program
+//   node --experimental-websocket browser-page.mjs SITE-FOLDER OUT-FOLDER PART
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launch, serve, sleep } from './devtools.mjs';
+import { Failed, fail, player } from './play.mjs';
+
+const [site, out, part] = process.argv.slice(2);
+const server = await serve(site);
+const chrome = await launch();
+const log = [];
+const p = await player(chrome.page, { log });
+const cleanups = [];
+
+// The first lift of a finger unlocks the sound: the exit panel opened and closed.
+async function soundOn() {
+  await p.js('history.back()');
+  await p.until('the exit panel', () => p.js('!!Module.fsPage.aim("ExitPanel/Panel")'), 3);
+  await sleep(400);
+  await p.tap('ExitPanel/Panel/No');
+  await p.until('the exit panel closed', async () => !(await p.js('!!Module.fsPage.aim("ExitPanel/Block")')), 3);
+  return p.until('sound at the output', async () => {
+    const peak = await p.soundPeak();
+    return peak > 0.01 ? peak : 0;
+  }, 5);
+}
+
+const audioState = () => p.js('Module.fsPage.audio.ctx ? Module.fsPage.audio.ctx.state : "none"');
+
+async function quit() {
+  const game = server.url + '?scene=Home';
+  await p.open(game, 'Home');
+  const peak = await soundOn();
+  console.log(`sound at the output: peak ${peak.toFixed(2)}`);
+  await p.js('history.back()');
+  await p.until('the exit panel', () => p.js('!!Module.fsPage.aim("ExitPanel/Panel")'), 3);
+  await sleep(400);
+  await p.tap('ExitPanel/Panel/Yes');
+  await p.until('the game ended', async () => !(await p.running()), 3);
+  await sleep(300);
+  const after = await p.soundPeak();
+  const state = await audioState();
+  if (after > 0.001 || state === 'running') fail(`the game left, the sound plays on (peak ${after.toFixed(2)}, ${state})`);
+  const voices = await p.js('Module.fsPage.audio.voices.size');
+  if (voices) fail(`the game left, ${voices} sounds still set to play`);
+  if (!(await p.shows('bye'))) fail('no goodbye shows once the game is left');
+  if (!(await p.shows('again'))) fail('the goodbye has no way back in');
+  writeFileSync(join(out, 'web-bye.png'), await p.screenshot());
+  console.log(`the game left: silent (${state}), a goodbye with a way back in`);
+
+  // The back button is the browser's again: one press leaves the page.
+  await p.js('setTimeout(() => history.back(), 0); 0');
+  await sleep(1000);
+  const { currentIndex, entries } = await p.page.send('Page.getNavigationHistory');
+  const at = entries[currentIndex].url;
+  if (at.startsWith(server.url)) fail(`the browser's back stays on the game (${at})`);
+  console.log(`the browser's back left the page for ${at}`);
+
+  // The goodbye's button is the way back in.
+  await p.open(game, 'Home');
+  await p.js('history.back()');
+  await p.until('the exit panel', () => p.js('!!Module.fsPage.aim("ExitPanel/Panel")'), 3);
+  await sleep(400);
+  await p.tap('ExitPanel/Panel/Yes');
+  await p.until('the goodbye', () => p.shows('again'), 3);
+  const button = await p.js('(() => { const r = document.getElementById("again").getBoundingClientRect(); ' +
+                            'return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()');
+  await p.touch('touchStart', [{ x: button.x, y: button.y, id: 1 }]);
+  await p.touch('touchEnd', []);
+  await p.until('the game again', async () => (await p.scene()) === 'Home', 10);
+  console.log('the goodbye\'s button brought the game back');
+}
+
+async function hidden() {
+  // Into a store by touch: the lift of the finger unlocks the sound, the store's music plays.
+  await p.open(server.url + '?scene=Home', 'Home');
+  await p.tap('Canvas/Stores/Beach');
+  await p.until('the Beach store', async () => (await p.scene()) === 'Beach', 5);
+  await p.closeAd();
+  await p.until('sound at the output', async () => (await p.soundPeak()) > 0.01, 5);
+  await chrome.minimise(chrome.targetId, true);
+  await p.until('the page hidden', () => p.js('document.visibilityState === "hidden"'), 3);
+  await sleep(300);
+  const frames = await p.js('Module.fsPage.frames');
+  await sleep(700);
+  const drawn = (await p.js('Module.fsPage.frames')) - frames;
+  const state = await audioState();
+  if (state === 'running') fail('the hidden tab\'s sound plays on');
+  if (drawn > 0) fail(`the hidden tab drew ${drawn} frames`);
+  console.log(`hidden: ${drawn} frames, sound ${state}`);
+
+  await chrome.minimise(chrome.targetId, false);
+  await p.until('the page shown', () => p.js('document.visibilityState === "visible"'), 3);
+  await p.until('the sound back', async () => (await audioState()) === 'running', 3);
+  const back = await p.js('Module.fsPage.frames');
+  await sleep(500);
+  const more = (await p.js('Module.fsPage.frames')) - back;
+  if (more < 5) fail(`shown again, the tab drew ${more} frames in half a second`);
+  await p.until('sound at the output again', async () => (await p.soundPeak()) > 0.01, 3);
+  await p.tap('Settings/SettingsBtn');
+  await p.until('the settings row', () => p.js('!!Module.fsPage.aim("Settings/Row")'), 3);
+  console.log(`shown again: ${more} frames in half a second, the sound back, a touch still answered`);
+}
+
+async function trouble(url, what, pattern) {
+  await p.page.send('Page.navigate', { url });
+  await p.until(`the page's words for ${what}`, () => p.shows('trouble'), 10);
+  const line = await p.js('document.getElementById("trouble-line").textContent');
+  if (!pattern.test(line)) fail(`for ${what} the page says "${line}"`);
+  if (await p.shows('game')) fail(`for ${what} the game's canvas still shows`);
+  writeFileSync(join(out, `web-trouble-${what.replace(/\W+/g, '-')}.png`), await p.screenshot());
+  console.log(`${what}: "${line}"`);
+}
+
+async function startup() {
+  const { identifier } = await p.page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: 'delete Window.prototype.indexedDB; delete window.indexedDB;' });
+  await trouble(server.url, 'no IndexedDB', /IndexedDB/);
+  if (await p.js('typeof Module !== "undefined"')) fail('without IndexedDB the program was still fetched');
+  await p.page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+
+  // A host that lost the program's .wasm.
+  const partial = mkdtempSync(join(tmpdir(), 'fs-site-'));
+  cleanups.push(() => rmSync(partial, { recursive: true, force: true }));
+  cpSync(site, partial, { recursive: true, filter: (f) => !f.endsWith('.wasm') });
+  const broken = await serve(partial);
+  cleanups.push(() => broken.close());
+  await trouble(broken.url, 'a failed download', /could not (start|be downloaded)/);
+  log.splice(0);  // the failed download's own errors are what this part wants
+}
+
+const parts = { quit, hidden, startup };
+let failed = false;
+try {
+  if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);
+  await parts[part]();
+} catch (e) {
+  failed = true;
+  console.error('FAILED: ' + (e instanceof Failed ? e.message : e.stack));
+  try {
+    const file = join(out, `web-${part}-failed.png`);
+    writeFileSync(file, await p.screenshot());
+    console.error('the page as it was: ' + file);
+  } catch { /* the page is gone */ }
+} finally {
+  const errors = log.filter((l) => l.startsWith('exception'));
+  if (errors.length) {
+    console.error(errors.join('\n'));
+    failed = true;
+  }
+  if (failed) console.error('the page said:\n' + log.slice(-30).join('\n'));
+  await chrome.close();
+  server.close();
+  for (const f of cleanups) f();
+}
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,115 @@
+// Plays one tab of the web build over the DevTools protocol as a child would, by touch: what the
+// page tests share. `fail` throws, with the reason printed once.
+import { sleep } from './devtools.mjs';
+
+export class Failed extends Error {}
+
+export function fail(why) {
+  throw new Failed(why);
+}
+
+/// A tab's page (a DevTools connection to it) made ready to play: its console collected into
+/// `log`, touch on, a screen of `width`×`height`.
+export async function player(page, { width = 1280, height = 720, log = [] } = {}) {
+  page.on('Runtime.consoleAPICalled', (p) => log.push(p.args.map((a) => a.value).join(' ')));
+  page.on('Runtime.exceptionThrown', (p) => log.push('exception: ' + p.exceptionDetails.text + ' ' +
+                                                      (p.exceptionDetails.exception?.description || '')));
+  await page.send('Runtime.enable');
+  await page.send('Page.enable');
+  await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+
+  const p = { page, log };
+  p.js = async (expression) => {
+    const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) fail(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  p.until = async (what, test, seconds = 15) => {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const v = await test();
+      if (v) return v;
+      if (Date.now() > end) fail(`waited ${seconds} s for ${what}`);
+      await sleep(50);
+    }
+  };
+  p.running = () => p.js('typeof Module !== "undefined" && !!Module.fsPage && !!Module.fsPage.running');
+  p.scene = () => p.js('typeof Module !== "undefined" && Module.fsPage && Module.fsPage.running ? Module.fsPage.scene() : ""');
+  p.pref = (key) => p.js(`Module.fsPage.pref(${JSON.stringify(key)})`);
+  p.open = async (url, scene) => {
+    await page.send('Page.navigate', { url });
+    if (scene) await p.until(scene, async () => (await p.scene()) === scene);
+  };
+  p.aim = async (path) => {
+    const at = await p.js(`Module.fsPage.aim(${JSON.stringify(path)})`);
+    if (!at) fail(`no active object at ${path}`);
+    return at;
+  };
+  p.touch = async (type, points) => {
+    await page.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await sleep(34);  // two frames: the game takes one press or release a frame
+  };
+  p.tap = async (path) => {
+    const at = await p.aim(path);
+    await p.touch('touchStart', [{ x: at.x, y: at.y, id: 1 }]);
+    await p.touch('touchEnd', []);
+  };
+  p.drag = async (from, to) => {
+    const a = await p.aim(from), b = await p.aim(to);
+    await p.touch('touchStart', [{ x: a.x, y: a.y, id: 1 }]);
+    for (let i = 1; i <= 12; ++i) await p.touch('touchMove', [{ x: a.x + (b.x - a.x) * i / 12, y: a.y + (b.y - a.y) * i / 12, id: 1 }]);
+    await p.touch('touchEnd', []);
+  };
+  // A full-screen ad may come between two scenes: closed once its button shows.
+  p.closeAd = async () => {
+    await sleep(300);
+    if (!(await p.js('!!(Module.fsPage.adClose() || Module.fsPage.adShown())'))) return;
+    const close = await p.until('the ad\'s close button', () => p.js('Module.fsPage.adClose()'), 15);
+    await p.touch('touchStart', [{ x: close.x, y: close.y, id: 1 }]);
+    await p.touch('touchEnd', []);
+    await p.until('the ad closed', async () => !(await p.js('Module.fsPage.adShown()')), 3);
+  };
+  // The settings popup's switch `name` (Music, Sound) pressed: opened, pressed, closed. Resolves
+  // to the stored value of its key after.
+  p.switchSetting = async (name) => {
+    const key = { Music: 'BGMVolume', Sound: 'SoundVolume' }[name];
+    const before = await p.pref(key);
+    await p.tap('Settings/SettingsBtn');
+    await p.until('the settings row', () => p.js('!!Module.fsPage.aim("Settings/Row")'), 3);
+    await sleep(900);  // the row grows out of the button
+    await p.tap(`Settings/Row/${name}`);
+    await sleep(100);
+    await p.tap('Settings/SettingsBtn');
+    await sleep(1000);
+    const after = await p.pref(key);
+    if (!after || after === before) fail(`the ${name} switch left ${key} "${after}"`);
+    return after;
+  };
+  p.soundPeak = () => p.js('Module.fsPage.soundPeak()');
+  // Whether the page's own element `id` shows.
+  p.shows = (id) => p.js(`(() => { const e = document.getElementById(${JSON.stringify(id)});
+    return !!e && !e.hidden && e.getBoundingClientRect().width > 0; })()`);
+  p.screenshot = async () => Buffer.from((await page.send('Page.captureScreenshot', { format: 'png' })).data, 'base64');
+  return p;
+}
+
+/// Dressed by touch as tests/scripts/photos/photo.txt does, up to the camera showing.
+export async function dress(p) {
+  await sleep(400);
+  for (const [category, from, to] of [['Tops', 'Panel2/Slots/6', 'Top'], ['Dresses', 'Panel2/Slots/13', 'Dress'],
+                                      ['Shoes', 'Panel2/Slots/20', 'Shoes'], ['Accessories', null, null]]) {
+    await p.tap(`Canvas/Categories/${category}`);
+    await sleep(100);
+    if (from) await p.drag(`Canvas/${from}`, `Canvas/Model/${to}`);
+  }
+  await p.tap('Canvas/Panel3/Jewels');
+  await sleep(100);
+  await p.drag('Canvas/Panel4/Slots/35', 'Canvas/Model/Accessory');
+  await p.until('the camera', () => p.js('!!Module.fsPage.aim("Canvas/Photo/Camera")'), 3);
+}
+
+export const photoFolder = '/prefs/pictures/Fashion Street';
+/// The photos the page keeps in its files.
+export const photos = (p) => p.js(`FS.analyzePath(${JSON.stringify(photoFolder)}).exists ?
+  FS.readdir(${JSON.stringify(photoFolder)}).filter((n) => n.startsWith('photo-')) : []`);
