@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/scene/checked.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/input/event_system.h"
-#include "platform/base/log.h"
+#include "platform/scene/checked.h"
 #include "platform/storage/preferences.h"
-#include "platform/data/registration.h"
 #include "platform/tween/tween.h"
 
 namespace fs::demo {

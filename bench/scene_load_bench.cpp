@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/scene/scene.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/scene/scene.h"
 
 namespace fs {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "platform/scene/components.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/storage/preferences.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/scene/components.h"
+#include "platform/storage/preferences.h"
 #include "scenes/registration.h"
 
 namespace fs {

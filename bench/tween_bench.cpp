@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
+#include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
 
 namespace fs {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/adsdk/mobile_ads.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/gui.h"
-#include "platform/base/log.h"
 #include "support/preference_keys.h"
 
 namespace fs::game {

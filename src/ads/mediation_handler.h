@@ -14,9 +14,9 @@
 #include <string>
 
 #include "platform/adsdk/ads.h"
+#include "platform/engine/services.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/reflect.h"
-#include "platform/engine/services.h"
 
 namespace fs::game {
 

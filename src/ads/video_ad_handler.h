@@ -14,10 +14,10 @@
 
 #include "framework/action.h"
 #include "platform/adsdk/ads.h"
+#include "platform/engine/services.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 #include "platform/scene/reflect.h"
-#include "platform/engine/services.h"
 
 namespace fs::game {
 

@@ -12,10 +12,10 @@
 
 #include "framework/exceptions.h"
 #include "framework/type_name.h"
-#include "platform/scene/assets.h"
-#include "platform/scene/behaviour.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
 
 namespace Tormeli::Common {
 

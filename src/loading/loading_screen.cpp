@@ -4,9 +4,9 @@
 
 #include "ads/mediation_handler.h"
 #include "framework/zintaro_game_manager.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
+#include "platform/engine/engine.h"
 
 namespace Tormeli::LoadingScreen::Impl {
 

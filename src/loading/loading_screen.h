@@ -11,10 +11,10 @@
 #include "ads/ad_handler.h"
 #include "analytics/analytics_service.h"
 #include "loading/loading_api.h"
+#include "platform/engine/services.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 #include "platform/scene/reflect.h"
-#include "platform/engine/services.h"
 
 namespace Tormeli::LoadingScreen::Impl {
 

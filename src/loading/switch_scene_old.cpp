@@ -1,7 +1,7 @@
 #include "loading/switch_scene_old.h"
 
-#include "platform/engine/engine.h"
 #include "platform/data/registration.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 
 namespace fs::game {

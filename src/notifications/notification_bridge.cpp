@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "framework/zintaro_game_manager.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
+#include "platform/engine/engine.h"
 #include "support/preference_keys.h"
 
 namespace Tormeli::Notifications::Api {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/scene/checked.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
 #include "platform/scene/message.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"

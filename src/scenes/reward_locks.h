@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
-#include "platform/base/math.h"
 
 namespace fs::game {
 

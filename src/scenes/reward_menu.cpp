@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/scene/checked.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/storage/preferences.h"
 #include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
+#include "platform/storage/preferences.h"
 #include "scenes/rewarded_video.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/scene/checked.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
 #include "platform/scene/message.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"

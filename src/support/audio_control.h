@@ -6,12 +6,12 @@
 #include <boost/describe.hpp>
 #include <vector>
 
+#include "platform/engine/services.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 #include "platform/scene/events.h"
 #include "platform/scene/reflect.h"
-#include "platform/engine/services.h"
 #include "support/audio_manager.h"
 
 namespace fs::game {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/services.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
-#include "platform/engine/services.h"
 
 namespace fs::game {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/scene/components.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/components.h"
 #include "platform/scene/message.h"
 #include "platform/tween/tween.h"
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/assets.h"
 #include "platform/base/math.h"
 #include "platform/base/object.h"
+#include "platform/scene/assets.h"
 #include "platform/scene/scene_object.h"
 
 namespace fs::game {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/scene/checked.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
 #include "platform/services/platform_services.h"
 #include "support/settings_manager.h"
 

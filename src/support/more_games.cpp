@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/scene/checked.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
 
 namespace fs::game {
 namespace {

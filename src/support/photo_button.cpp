@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/scene/checked.h"
-#include "platform/render/draw_list.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/services/platform_services.h"
+#include "platform/engine/engine.h"
+#include "platform/render/draw_list.h"
+#include "platform/scene/checked.h"
 #include "platform/scene/run_context.h"
+#include "platform/services/platform_services.h"
 #include "support/photos.h"
 #include "support/settings_manager.h"
 

@@ -5,9 +5,9 @@
 
 #include <boost/describe.hpp>
 
+#include "platform/render/draw_list.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
-#include "platform/render/draw_list.h"
 #include "platform/scene/reflect.h"
 
 namespace fs::game {

@@ -11,8 +11,8 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/components.h"
 
-#include "platform/scene/behaviour.h"
 #include "platform/engine/services.h"
+#include "platform/scene/behaviour.h"
 #include "support/audio_manager.h"
 
 namespace fs::game {

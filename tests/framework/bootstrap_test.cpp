@@ -14,8 +14,8 @@
 #include "loading/loading_screen_handler.h"
 #include "loading/scene_loader.h"
 #include "notifications/notification_factories.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/storage/preferences.h"
 
 namespace Tormeli {

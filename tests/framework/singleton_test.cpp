@@ -10,10 +10,10 @@
 #include <future>
 #include <string>
 
-#include "platform/scene/assets.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/assets.h"
 
 namespace Tormeli::Common {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "scenes/registration.h"
 

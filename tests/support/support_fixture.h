@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/components.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/storage/preferences.h"
 #include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/components.h"
+#include "platform/storage/preferences.h"
 
 namespace fs::game::testing {
 

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <compare>
 #include <concepts>
 #include <cstdint>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,8 +90,9 @@ std::uint32_t UniformBelow(Engine32& engine, std::uint32_t range) {
 
 /// std::bit_cast.
 template <class To, class From>
-requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>)
-To BitCast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>) To
+    BitCast(const From& from)
+noexcept {
 #if defined(__cpp_lib_bit_cast)
     return std::bit_cast<To>(from);
 #else
@@ -159,7 +160,8 @@ std::to_chars_result FloatToChars(char* first, char* last, T value) {
         else if (point >= static_cast<int>(digits.size()))
             fixed += digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
         else
-            fixed += digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+            fixed += digits.substr(0, static_cast<std::size_t>(point)) + "." +
+                     digits.substr(static_cast<std::size_t>(point));
         char exp[16];
         std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         const std::string scientific = mantissa + exp;

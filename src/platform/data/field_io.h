@@ -13,10 +13,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/math.h"
+#include "platform/data/load_context.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/events.h"
-#include "platform/data/load_context.h"
-#include "platform/base/math.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_object.h"

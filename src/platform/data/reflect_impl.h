@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/scene/behaviour.h"
 #include "platform/data/field_io.h"
+#include "platform/scene/behaviour.h"
 #include "platform/scene/reflect.h"
 
 namespace fs {

@@ -6,14 +6,14 @@
 #include <unordered_map>
 
 #include "platform/base/compat.h"
-#include "platform/scene/components.h"
-#include "platform/input/event_system.h"
 #include "platform/base/log.h"
-#include "platform/storage/preferences.h"
 #include "platform/engine/recording_services.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/input/event_system.h"
+#include "platform/scene/components.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_builder.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/storage/preferences.h"
 
 namespace fs {
 namespace {
@@ -275,7 +275,8 @@ void Engine::RunGui() {
 
 int Engine::RandomRange(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
-    return min + static_cast<int>(UniformBelow(rng_, static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min)));
+    return min + static_cast<int>(
+                     UniformBelow(rng_, static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min)));
 }
 
 float Engine::RandomRange(float min, float max) {

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/post.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 #include "platform/services/input.h"
 #include "platform/services/platform_clock.h"
 #include "platform/services/platform_services.h"
-#include "platform/base/post.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/world.h"
 
 namespace fs {
 

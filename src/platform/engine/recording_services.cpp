@@ -1,7 +1,7 @@
 #include "platform/engine/recording_services.h"
 
-#include "platform/scene/assets.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/assets.h"
 
 namespace fs {
 

@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/scene/assets.h"
 #include "platform/base/compat.h"
-#include "platform/scene/components.h"
-#include "platform/engine/engine.h"
-#include "platform/data/field_io.h"
 #include "platform/base/log.h"
+#include "platform/data/field_io.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_builder.h"
 
@@ -702,21 +702,22 @@ std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(std::string_view name, 
     const int buildIndex = BuildIndexOf(name);
     // Read, parsed and built here; only adding the scene is left to the main thread. Without
     // threads the build waits for the frame that applies it.
-    p->building = std::async(kThreads ? std::launch::async : std::launch::deferred, [path, file, lim, handle, sceneName, buildIndex] {
-        OffThreadBuild offThread;
-        handle->progress_ = 0.1f;
-        std::string err;
-        const std::string text = readFile(path, lim.maxFileBytes, err);
-        handle->progress_ = 0.3f;
-        if (!err.empty()) {
-            BuiltScene out;
-            out.errors.push_back(file + ": file " + err);
-            return out;
-        }
-        BuiltScene out = buildText(lim, text, file, sceneName, buildIndex);
-        handle->progress_ = 0.9f;
-        return out;
-    });
+    p->building = std::async(kThreads ? std::launch::async : std::launch::deferred,
+                             [path, file, lim, handle, sceneName, buildIndex] {
+                                 OffThreadBuild offThread;
+                                 handle->progress_ = 0.1f;
+                                 std::string err;
+                                 const std::string text = readFile(path, lim.maxFileBytes, err);
+                                 handle->progress_ = 0.3f;
+                                 if (!err.empty()) {
+                                     BuiltScene out;
+                                     out.errors.push_back(file + ": file " + err);
+                                     return out;
+                                 }
+                                 BuiltScene out = buildText(lim, text, file, sceneName, buildIndex);
+                                 handle->progress_ = 0.9f;
+                                 return out;
+                             });
     pending_.push_back(std::move(p));
     return handle;
 }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/engine/engine.h"
 #include "platform/base/object.h"
+#include "platform/engine/engine.h"
 
 namespace fs {
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/input.h"
 #include "platform/base/object.h"
+#include "platform/services/input.h"
 
 namespace fs {
 

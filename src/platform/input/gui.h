@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/world.h"
-#include "platform/input/event_system.h"
-#include "platform/services/input.h"
 #include "platform/base/math.h"
+#include "platform/input/event_system.h"
+#include "platform/scene/world.h"
+#include "platform/services/input.h"
 
 namespace fs::gui {
 

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/math.h"
+#include "platform/input/gui.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/components.h"
-#include "platform/input/gui.h"
-#include "platform/base/math.h"
 
 namespace fs {
 

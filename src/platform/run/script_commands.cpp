@@ -10,17 +10,17 @@
 
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/base/compat.h"
-#include "platform/scene/components.h"
-#include "platform/engine/engine.h"
-#include "platform/input/event_system.h"
-#include "platform/input/gui.h"
 #include "platform/base/log.h"
-#include "platform/storage/preferences.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/recording_services.h"
-#include "platform/scene/reflect.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/input/event_system.h"
+#include "platform/input/gui.h"
 #include "platform/run/script_play.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
+#include "platform/storage/preferences.h"
 
 namespace fs {
 namespace {

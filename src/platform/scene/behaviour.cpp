@@ -1,7 +1,7 @@
 #include "platform/scene/behaviour.h"
 
-#include "platform/scene/world.h"
 #include "platform/scene/reflect.h"
+#include "platform/scene/world.h"
 
 namespace fs {
 
@@ -47,9 +47,7 @@ void Behaviour::Teardown() {
     CancelInvoke();
 }
 
-void Behaviour::Invoke(std::string_view name, float delay) {
-    TheWorld(*this).ScheduleCall(*this, name, delay, -1.0f);
-}
+void Behaviour::Invoke(std::string_view name, float delay) { TheWorld(*this).ScheduleCall(*this, name, delay, -1.0f); }
 
 void Behaviour::InvokeRepeating(std::string_view name, float delay, float rate) {
     TheWorld(*this).ScheduleCall(*this, name, delay, rate < 0 ? 0 : rate);
@@ -59,17 +57,13 @@ void Behaviour::CancelInvoke(std::string_view name) {
     if (World* world = WorldOf(*this)) world->CancelCalls(*this, name);
 }
 
-bool Behaviour::IsInvoking(std::string_view name) const {
-    return TheWorld(*this).HasCalls(*this, name);
-}
+bool Behaviour::IsInvoking(std::string_view name) const { return TheWorld(*this).HasCalls(*this, name); }
 
 SequenceId Behaviour::StartSequence(Sequence sequence) {
     return TheWorld(*this).AddSequence(*this, std::move(sequence));
 }
 
-void Behaviour::StopSequence(SequenceId id) {
-    TheWorld(*this).StopSequence(id);
-}
+void Behaviour::StopSequence(SequenceId id) { TheWorld(*this).StopSequence(id); }
 
 void Behaviour::StopAllSequences() {
     if (World* world = WorldOf(*this)) world->StopSequences(*this);

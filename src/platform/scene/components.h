@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/events.h"
-#include "platform/base/math.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_object.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/base/callback.h"
-#include "platform/scene/message.h"
 #include "platform/base/object.h"
+#include "platform/scene/message.h"
 
 namespace fs {
 

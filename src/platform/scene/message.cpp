@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/scene/behaviour.h"
 #include "platform/base/log.h"
+#include "platform/scene/behaviour.h"
 #include "platform/scene/reflect.h"
 
 namespace fs {

@@ -87,7 +87,7 @@ template <class T>
 inline const TypeInfo* typeInfoOf = nullptr;
 /// Why `given` does not suit a parameter of kind `wanted` (of `componentType`, for a component).
 std::string ArgMismatch(ParamKind wanted, const MessageArg& given, std::string_view componentType = {});
-}
+}  // namespace detail
 
 [[noreturn]] void UnregisteredType(const char* mangledName);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/scene/behaviour.h"
-#include "platform/scene/world.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 
 namespace fs {
 

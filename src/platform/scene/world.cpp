@@ -32,9 +32,7 @@ World* WorldOf(const SceneObject& object) {
     return current;
 }
 
-World* WorldOf(const Component& component) {
-    return component.HasOwner() ? WorldOf(component.Owner()) : current;
-}
+World* WorldOf(const Component& component) { return component.HasOwner() ? WorldOf(component.Owner()) : current; }
 
 World& TheWorld(const Component& component) {
     if (World* world = WorldOf(component)) return *world;

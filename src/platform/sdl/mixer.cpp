@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/base/log.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/components.h"
-#include "platform/base/log.h"
 
 namespace fs::sdl {
 namespace {

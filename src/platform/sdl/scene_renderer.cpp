@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "platform/base/log.h"
-#include "platform/sdl/fonts.h"
 #include "platform/render/shapes.h"
+#include "platform/sdl/fonts.h"
 
 namespace fs::sdl {
 namespace {

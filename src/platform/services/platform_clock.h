@@ -17,9 +17,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -47,8 +47,7 @@ public:
 private:
     friend class PlatformClock;
     friend class ClockWait;
-    ClockTurn(PlatformClock* clock, bool reached, bool woken)
-        : clock_(clock), reached_(reached), woken_(woken) {}
+    ClockTurn(PlatformClock* clock, bool reached, bool woken) : clock_(clock), reached_(reached), woken_(woken) {}
     PlatformClock* clock_ = nullptr;  // set while a stepped clock waits for this turn
     bool reached_ = false;
     bool woken_ = false;  // ended early by Wake: the wait still stands
@@ -162,9 +161,9 @@ private:
     void Recount();        // with the mutex held
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;     // waiters
-    std::condition_variable settled_;  // Advance
-    std::atomic<double> now_{0};       // written under the lock while anything waits
+    std::condition_variable wake_;                // waiters
+    std::condition_variable settled_;             // Advance
+    std::atomic<double> now_{0};                  // written under the lock while anything waits
     std::map<std::uint64_t, Expected> expected_;  // waits whose deadline has not had its turn
     std::uint64_t nextId_ = 1;
     std::size_t turns_ = 0;  // turns not ended

@@ -756,8 +756,8 @@ private:
     KeySet unsaved_;                 // keys whose value in memory is not yet in the file
     bool unsavedDeleteAll_ = false;  // a delete-all is not yet in the file
     bool ours_ = false, hasTable_ = false;
-    bool sealed_ = false;      // the file has the game's seal
-    std::int64_t seal_ = 0;    // the digest the seal holds
+    bool sealed_ = false;          // the file has the game's seal
+    std::int64_t seal_ = 0;        // the digest the seal holds
     std::int64_t generation_ = 0;  // the stamp of the last write in the file
     bool syncedSinceWrite_ = true;
     std::string notWritten_;               // why a store without a file keeps its values in memory
@@ -987,10 +987,10 @@ std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::string& given) 
     if (::lstat(given.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         if (::stat(given.c_str(), &st) != 0) {
             const int e = errno;
-            return InMemoryOnly(given, e == ELOOP    ? std::string("it is a loop of symbolic links")
-                                       : e == ENOENT ? std::string("it is a symbolic link to nothing")
-                                                     : "its symbolic link cannot be followed: " +
-                                                           std::string(std::strerror(e)));
+            return InMemoryOnly(given, e == ELOOP ? std::string("it is a loop of symbolic links")
+                                       : e == ENOENT
+                                           ? std::string("it is a symbolic link to nothing")
+                                           : "its symbolic link cannot be followed: " + std::string(std::strerror(e)));
         }
         std::error_code ec;
         const auto target = stdfs::canonical(given, ec);

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "platform/render/draw_list.h"
 #include "platform/base/object.h"
+#include "platform/render/draw_list.h"
 #include "platform/services/platform_services.h"
 
 namespace fs::web {

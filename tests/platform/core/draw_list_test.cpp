@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "engine_fixture.h"
-#include "platform/scene/components.h"
-#include "platform/input/gui.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/input/gui.h"
+#include "platform/scene/components.h"
 
 namespace fs::testing {
 namespace {

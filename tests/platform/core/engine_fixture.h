@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
+#include "platform/engine/engine.h"
 
 namespace fs::testing {
 

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "engine_fixture.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/components.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/run_context.h"
-#include "platform/engine/scene_manager.h"
 
 namespace fs::testing {
 namespace {

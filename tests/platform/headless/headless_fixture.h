@@ -12,18 +12,18 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/assets.h"
-#include "platform/scene/components.h"
-#include "platform/engine/engine.h"
-#include "platform/input/event_system.h"
 #include "platform/base/log.h"
-#include "platform/storage/preferences.h"
-#include "platform/engine/recording_services.h"
 #include "platform/data/registration.h"
-#include "platform/scene/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/recording_services.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/input/event_system.h"
 #include "platform/run/script.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/preferences.h"
 
 namespace fs::testing {
 
