@@ -175,7 +175,10 @@ private:
     void StopSequences(const Behaviour& owner) override;
     void StepEveryFrame(Component& c) override;
     const std::vector<std::unique_ptr<FrameSystem>>& SystemList() const override { return systems_; }
-    void AddSystem(std::unique_ptr<FrameSystem> system) override { systems_.push_back(std::move(system)); }
+    FrameSystem& AddSystem(std::unique_ptr<FrameSystem> system) override {
+        systems_.push_back(std::move(system));
+        return *systems_.back();
+    }
     void StartPending();
     void UpdateBehaviours();
     void RunDelayedCalls();

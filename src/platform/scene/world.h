@@ -133,9 +133,7 @@ public:
             owned = std::make_unique<T>(*this);
         else
             owned = std::make_unique<T>();
-        T& ref = *owned;
-        AddSystem(std::move(owned));
-        return ref;
+        return static_cast<T&>(AddSystem(std::move(owned)));
     }
 
 protected:
@@ -144,7 +142,8 @@ protected:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     virtual const std::vector<std::unique_ptr<FrameSystem>>& SystemList() const = 0;
-    virtual void AddSystem(std::unique_ptr<FrameSystem> system) = 0;
+    /// Keeps `system` for the world's life; returns it.
+    virtual FrameSystem& AddSystem(std::unique_ptr<FrameSystem> system) = 0;
 
 private:
     World* previous_ = nullptr;
