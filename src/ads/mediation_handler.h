@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "platform/adsdk/ads.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/reflect.h"
-#include "platform/core/services.h"
+#include "platform/engine/services.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/reflect.h"
+#include "platform/scene/components.h"
 
 namespace fs::game {
 

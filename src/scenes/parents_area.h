@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/reflect.h"
-#include "platform/core/services.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
+#include "platform/engine/services.h"
 
 namespace fs::game {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <ctime>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace fs::game {
 namespace {

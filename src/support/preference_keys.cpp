@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace fs::game::PrefKeys {
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/core/run_context.h"
-#include "platform/core/sqlite_preferences.h"
+#include "platform/scene/run_context.h"
+#include "platform/storage/user_data.h"
 
 namespace fs::game {
 namespace {

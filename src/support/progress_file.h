@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/preferences.h"
+#include "platform/storage/preferences.h"
 #include "support/photos.h"
 
 namespace fs::game {

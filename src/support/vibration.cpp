@@ -1,7 +1,7 @@
 #include "support/vibration.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/platform_services.h"
+#include "platform/engine/engine.h"
+#include "platform/services/platform_services.h"
 #include "support/preference_keys.h"
 
 namespace fs::game {

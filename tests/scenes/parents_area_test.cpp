@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/recording_services.h"
+#include "platform/engine/recording_services.h"
 #include "scene_fixture.h"
 #include "scenes/parents_area.h"
 #include "support/preference_keys.h"

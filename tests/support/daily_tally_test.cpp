@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
+#include "platform/base/log.h"
+#include "platform/storage/preferences.h"
 #include "support/daily_tally.h"
 
 namespace fs::game {
