@@ -53,11 +53,10 @@ void MediationHandler::Start() {
         whileAlive<const adsdk::LoadAdError&>(*this, [](MediationHandler&, const adsdk::LoadAdError& e) {
             DebugLog::Log("HandleRewardBasedVideoFailedToLoad event received with message: " + e.GetMessage());
         }));
-    rewardBasedVideo->OnAdOpening.Subscribe(
-        whileAlive(*this, [](MediationHandler&) {
-            DebugLog::Log("HandleRewardBasedVideoOpened event received");
-            Seen(PrefKeys::AdsSeenVideosByDay);
-        }));
+    rewardBasedVideo->OnAdOpening.Subscribe(whileAlive(*this, [](MediationHandler&) {
+        DebugLog::Log("HandleRewardBasedVideoOpened event received");
+        Seen(PrefKeys::AdsSeenVideosByDay);
+    }));
     RequestRewardBasedVideo();
     RequestInterstitial();
 }
@@ -79,8 +78,10 @@ void MediationHandler::QuietUnderFullScreenAd() {
                 AudioSource* a = o.GetComponent<AudioSource>();
                 if (!a || !a->IsPlaying()) return;
                 a->Pause();
-                if (a->IsPlaying()) a->Stop();
-                else paused_.emplace_back(a);
+                if (a->IsPlaying())
+                    a->Stop();
+                else
+                    paused_.emplace_back(a);
             },
             false);
         return;
@@ -98,11 +99,10 @@ void MediationHandler::RequestBanner(std::string position) {
     if (bannerView) bannerView->Destroy();
     bannerView = sdk().CreateBannerView(Android_Banner_id, adsdk::AdSize::SmartBanner(),
                                         position == "BOTTOM" ? adsdk::AdPosition::Bottom : adsdk::AdPosition::Top);
-    bannerView->OnAdLoaded.Subscribe(
-        whileAlive(*this, [](MediationHandler&) {
-            DebugLog::Log("HandleAdLoaded event received");
-            Seen(PrefKeys::AdsSeenBannersByDay);  // a loaded banner is on the screen
-        }));
+    bannerView->OnAdLoaded.Subscribe(whileAlive(*this, [](MediationHandler&) {
+        DebugLog::Log("HandleAdLoaded event received");
+        Seen(PrefKeys::AdsSeenBannersByDay);  // a loaded banner is on the screen
+    }));
     bannerView->OnAdFailedToLoad.Subscribe(
         whileAlive<const adsdk::LoadAdError&>(*this, [](MediationHandler&, const adsdk::LoadAdError& e) {
             DebugLog::Log("HandleFailedToReceiveAd event received with message: " + e.GetMessage());
@@ -140,11 +140,10 @@ void MediationHandler::RequestInterstitial() {
             // Only the first two failures of the handler's life load again.
             if (++h.InterstitialFailedToLoadChecker <= 2) h.RequestInterstitial();
         }));
-    interstitial->OnAdOpening.Subscribe(
-        whileAlive(*this, [](MediationHandler&) {
-            DebugLog::Log("HandleInterstitialOpened event received");
-            Seen(PrefKeys::AdsSeenInterstitialsByDay);
-        }));
+    interstitial->OnAdOpening.Subscribe(whileAlive(*this, [](MediationHandler&) {
+        DebugLog::Log("HandleInterstitialOpened event received");
+        Seen(PrefKeys::AdsSeenInterstitialsByDay);
+    }));
     interstitial->OnAdClosed.Subscribe(whileAlive(*this, [](MediationHandler& h) {
         DebugLog::Log("HandleInterstitialClosed event received");
         h.RequestInterstitial();

@@ -17,8 +17,8 @@
 #include "platform/adsdk/ads.h"
 #include "platform/engine/services.h"
 #include "platform/scene/behaviour.h"
-#include "platform/scene/reflect.h"
 #include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
 
 namespace fs::game {
 

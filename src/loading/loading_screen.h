@@ -95,7 +95,7 @@ private:
     bool _fakeProgress = false;  // _currentProgress is in percent
     bool _surplus = false;       // a second screen, destroying itself
     double _sinceStart = 0;
-    int _adChances = 0;            // scene changes that asked for an interstitial
+    int _adChances = 0;             // scene changes that asked for an interstitial
     double _lastInterstitial = -1;  // when one was last shown, or < 0
 };
 

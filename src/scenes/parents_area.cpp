@@ -1,15 +1,15 @@
 #include "scenes/parents_area.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
-#include "support/audio_manager.h"
 #include "loading/loading_screen.h"
-#include "platform/engine/engine.h"
 #include "platform/base/log.h"
-#include "platform/storage/preferences.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/storage/preferences.h"
+#include "support/audio_manager.h"
 #include "support/daily_tally.h"
 #include "support/preference_keys.h"
 #include "support/progress_file.h"
@@ -33,8 +33,10 @@ std::string Plural(std::int64_t n, const char* one, const char* many) {
 }
 
 std::string AdsLine(const char* when, std::int64_t (DailyTally::*count)(std::int32_t) const, std::int32_t today) {
-    return std::string(when) + ": " + Plural((DailyTally(PrefKeys::AdsSeenBannersByDay).*count)(today), "banner", "banners") +
-           ", " + Plural((DailyTally(PrefKeys::AdsSeenInterstitialsByDay).*count)(today), "full-screen ad", "full-screen ads") +
+    return std::string(when) + ": " +
+           Plural((DailyTally(PrefKeys::AdsSeenBannersByDay).*count)(today), "banner", "banners") + ", " +
+           Plural((DailyTally(PrefKeys::AdsSeenInterstitialsByDay).*count)(today), "full-screen ad",
+                  "full-screen ads") +
            ", " + Plural((DailyTally(PrefKeys::AdsSeenVideosByDay).*count)(today), "video", "videos");
 }
 
@@ -102,7 +104,9 @@ void ParentsArea::Refresh() {
     const std::int32_t minutes = PrefKeys::PlayTimerMinutesChecked();
     for (std::size_t i = 0; i < TimerChoices.size(); ++i)
         if (Image* image = TimerChoices[i].Get())
-            image->color = i < std::size(PrefKeys::kPlayTimerChoices) && PrefKeys::kPlayTimerChoices[i] == minutes ? kChosen : kNotChosen;
+            image->color = i < std::size(PrefKeys::kPlayTimerChoices) && PrefKeys::kPlayTimerChoices[i] == minutes
+                               ? kChosen
+                               : kNotChosen;
     if (Text* t = TimerText.Get()) {
         if (minutes == 0) {
             t->text = "Play timer: off";
@@ -139,7 +143,8 @@ void ParentsArea::Status(const std::string& text) {
 }
 
 void ParentsArea::SetTimer(int minutes) {
-    if (std::find(std::begin(PrefKeys::kPlayTimerChoices), std::end(PrefKeys::kPlayTimerChoices), minutes) == std::end(PrefKeys::kPlayTimerChoices))
+    if (std::find(std::begin(PrefKeys::kPlayTimerChoices), std::end(PrefKeys::kPlayTimerChoices), minutes) ==
+        std::end(PrefKeys::kPlayTimerChoices))
         return;
     PrefKeys::PlayTimerMinutes.Set(minutes);
     PrefKeys::PlayTimerUsedSeconds.Set(0);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/services.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 #include "platform/scene/reflect.h"
-#include "platform/engine/services.h"
 
 namespace fs::game {
 

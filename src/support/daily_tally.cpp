@@ -51,7 +51,8 @@ std::vector<DailyTally::Entry> DailyTally::Parse(std::string_view text, std::int
 
 std::string DailyTally::Format(const std::vector<Entry>& entries) {
     std::string out;
-    for (const Entry& e : entries) out += (out.empty() ? "" : ",") + std::to_string(e.day) + "=" + std::to_string(e.count);
+    for (const Entry& e : entries)
+        out += (out.empty() ? "" : ",") + std::to_string(e.day) + "=" + std::to_string(e.count);
     return out;
 }
 

@@ -33,9 +33,12 @@ std::string Digest(const Json& keys) {
 
 Json EntryJson(const std::string& key, const PrefValue& value) {
     Json e = {{"key", key}};
-    if (const auto* i = std::get_if<std::int32_t>(&value)) e["int"] = *i;
-    else if (const auto* f = std::get_if<float>(&value)) e["float"] = *f;
-    else e["string"] = std::get<std::string>(value);
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+        e["int"] = *i;
+    else if (const auto* f = std::get_if<float>(&value))
+        e["float"] = *f;
+    else
+        e["string"] = std::get<std::string>(value);
     return e;
 }
 

@@ -34,7 +34,8 @@ protected:
     }
     /// The area, as the door opens it.
     void Open() {
-        Json door = Json::parse(R"({"name": "Door", "objects": [{"name": "D", "components": [{"type": "ParentsDoor"}]}]})");
+        Json door =
+            Json::parse(R"({"name": "Door", "objects": [{"name": "D", "components": [{"type": "ParentsDoor"}]}]})");
         Load(door);
         Obj("D").GetComponent<ParentsDoor>()->Enter();
         Frames(2);
@@ -81,7 +82,7 @@ TEST_F(ParentsAreaPlay, ADamagedFileIsRefusedAndNothingChanges) {
         std::function<void(std::string&)> damage;
     } cases[] = {
         {"cut short", [](std::string& t) { t.resize(t.size() / 3); }},
-        {"a value changed", [](std::string& t) { t[t.find("\"int\": 1")+8] = '7'; }},
+        {"a value changed", [](std::string& t) { t[t.find("\"int\": 1") + 8] = '7'; }},
         {"emptied", [](std::string& t) { t.clear(); }},
     };
     PrefKeys::LevelDone("BeachLevel").Set(1);

@@ -31,8 +31,8 @@ TEST_F(DailyTallyTest, StoredTextIsCheckedEntryByEntry) {
     const Case cases[] = {
         {"nothing stored", "", 0, 0, false},
         {"today and yesterday", t + "=30," + y + "=12", 30, 42, false},
-        {"six days ago counts, seven do not", std::to_string(kToday - 6) + "=5," + std::to_string(kToday - 7) + "=9",
-         0, 5, false},
+        {"six days ago counts, seven do not", std::to_string(kToday - 6) + "=5," + std::to_string(kToday - 7) + "=9", 0,
+         5, false},
         {"a day after today", std::to_string(kToday + 1) + "=99," + t + "=1", 1, 1, true},
         {"a day named twice keeps the first", t + "=4," + t + "=400", 4, 4, true},
         {"a negative count", t + "=-5," + y + "=2", 0, 2, true},

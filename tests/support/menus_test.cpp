@@ -424,7 +424,8 @@ TEST(EverySlider, ThatAChildSeesMovesAndDoesSomething) {
             if (data.is_discarded() || !data.is_object()) continue;
             for (const auto& o : data.value("objects", nlohmann::json::array()))
                 walk(o, entry.path().filename().string(), true);
-            if (data.contains("components") || data.contains("children")) walk(data, entry.path().filename().string(), true);
+            if (data.contains("components") || data.contains("children"))
+                walk(data, entry.path().filename().string(), true);
         }
     EXPECT_GE(sliders, 2u) << "the Menu's volume panel has two";
     EXPECT_TRUE(gauges.empty()) << ::testing::PrintToString(gauges);

@@ -84,7 +84,8 @@ TEST_F(ProgressFileTest, ADamagedFileIsRefusedWholeAndChangesNothing) {
         {"a value changed by hand", edited([](auto& j) { j["keys"][0]["int"] = 7; })},
         {"a key removed", edited([](auto& j) { j["keys"].erase(0); })},
         {"no digest", edited([](auto& j) { j.erase("digest"); })},
-        {"a flipped byte", [&] {
+        {"a flipped byte",
+         [&] {
              std::string t = good;
              t[t.find("0101")] = '1';
              return t;
@@ -150,7 +151,8 @@ TEST_F(ProgressFileTest, TheFileGoesToTheDocumentsFolderElseBesideThePreferences
             return std::nullopt;
         };
     };
-    EXPECT_EQ(ProgressFile(env("/home/p/Docs"), "/data/prefs.db"), sfs::path("/home/p/Docs/Fashion Street/progress.json"));
+    EXPECT_EQ(ProgressFile(env("/home/p/Docs"), "/data/prefs.db"),
+              sfs::path("/home/p/Docs/Fashion Street/progress.json"));
     EXPECT_EQ(ProgressFile(env(std::nullopt), "/data/prefs.db"), sfs::path("/data/progress.json"));
     EXPECT_EQ(ProgressFile(env("/home/p"), "/data/prefs.db"), sfs::path("/data/progress.json"))
         << "the home folder itself means no documents folder";

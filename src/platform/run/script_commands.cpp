@@ -11,13 +11,10 @@
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/base/compat.h"
 #include "platform/base/log.h"
+#include "platform/data/load_context.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/recording_services.h"
 #include "platform/engine/scene_manager.h"
-#include "platform/data/load_context.h"
-#include "platform/scene/components.h"
-#include "platform/scene/reflect.h"
-#include "platform/storage/preferences.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/input/event_system.h"
 #include "platform/input/gui.h"
@@ -475,7 +472,8 @@ bool runSetField(Play& p, const Command& c) {
         if (o->ComponentAt(i).Type().name == type) component = &o->ComponentAt(i);
     if (!component) return p.Fail(quotedPath(c.a) + " has no " + ShortenForMessage(type));
     const FieldInfo* field = component->Type().Field(name);
-    if (!field || !field->read) return p.Fail(ShortenForMessage(type) + " has no field '" + ShortenForMessage(name) + "'");
+    if (!field || !field->read)
+        return p.Fail(ShortenForMessage(type) + " has no field '" + ShortenForMessage(name) + "'");
     nlohmann::json value = nlohmann::json::parse(c.third, nullptr, false);
     if (value.is_discarded()) value = c.third;
     LoadContext ctx("set-field");
@@ -793,8 +791,7 @@ bool runExpectAd(Play& p, const Command& c) {
     bool shown = false, loaded = false;
     if (kind == Kind::Banner) {
         shown = !sdk.VisibleBanners().empty();  // a banner shows once loaded, unless hidden
-        for (const adsdk::Ad* ad : sdk.Ads())
-            loaded = loaded || (ad->GetKind() == kind && ad->IsLoaded() && !shown);
+        for (const adsdk::Ad* ad : sdk.Ads()) loaded = loaded || (ad->GetKind() == kind && ad->IsLoaded() && !shown);
     } else {
         const adsdk::FullScreenAd* full = sdk.FullScreen();
         shown = full && (full->kind == adsdk::FullScreenAd::Kind::Rewarded) == (kind == Kind::Rewarded);

@@ -3,13 +3,13 @@
 #include "platform/base/compat.h"
 #include "platform/base/log.h"
 
-#include <algorithm>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <array>
 #include <bit>
