@@ -255,16 +255,16 @@ def parents_scene():
         label("TimerText", [-330, 330], 620, 60, "Play timer: off", 32, SLATE),
         *timer,
         label("PlayedText", [-330, 130], 620, 100, "", 30, SLATE),
-        label("AdsText", [-330, -30], 620, 140, "", 26, SLATE),
+        label("AdsText", [-330, -30], 650, 140, "", 24, SLATE),
         label("SpacingText", [-330, -190], 620, 100, "", 24, "#607d8b"),
     ]
     right = [
         label("Switches", [330, 330], 620, 60, "Switches", 32, SLATE),
-        grown_up_switch("Notifications", [330, 250], NOTIFY, "Reminders (notifications)",
+        grown_up_switch("Notifications", [330, 255], NOTIFY, "Reminders (notifications)",
                         [{"type": "NotificationToggleButton"}]),
-        grown_up_switch("Tutorial", [330, 150], TUTOR, "Tutorial hints", [], "TutorialToggleControl"),
+        grown_up_switch("Tutorial", [330, 140], TUTOR, "Tutorial hints", [], "TutorialToggleControl"),
         # Last: where the device cannot vibrate it goes, and leaves no gap between the others.
-        grown_up_switch("Vibration", [330, 50], VIBRATE, "Vibration", [], "vibrateToggleControl"),
+        grown_up_switch("Vibration", [330, 25], VIBRATE, "Vibration", [], "vibrateToggleControl"),
         pill("Export", [180, -60], 290, "Save progress", area, "ExportProgress"),
         pill("Import", [480, -60], 290, "Read progress", area, "ImportProgress"),
         pill("MoreGames", [180, -160], 290, "More games", ".", "MoreBtnClickFun"),
@@ -313,6 +313,8 @@ def parents_scene():
         node("Area", None, [area_behaviour]),
         node("Switches", None, [switches]),
         node("Switch", None, [{"type": "SwitchSceneOld"}]),
+        # No ad in the parents' area: the banner of the scene before goes.
+        node("Banner", None, [{"type": "BannerActivate", "AdShow": False}]),
         {"template": "store/AudioManager"},
     ]}
 

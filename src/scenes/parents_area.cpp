@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/mediation_handler.h"
 #include "loading/loading_screen.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -302,6 +303,8 @@ void PlayTimer::SayGoodbye() {
     if (!Goodbye) return;
     Goodbye->SetActive(true);
     if (AudioManager* audio = AudioManager::instance.Get()) audio->PauseBGM();
+    // Nothing stands over the goodbye, a banner neither.
+    if (MediationHandler* ads = MediationHandler::Instance.Get()) ads->HoldBanners(true);
     DebugLog::Log("Play timer: goodbye until a parent lets play go on");
 }
 
@@ -310,6 +313,7 @@ void PlayTimer::LetPlayOn() {
     timeUp_ = false;
     if (Goodbye) Goodbye->SetActive(false);
     if (AudioManager* audio = AudioManager::instance.Get()) audio->PlayBGM();
+    if (MediationHandler* ads = MediationHandler::Instance.Get()) ads->HoldBanners(false);
     DebugLog::Log("Play timer: a parent lets play go on");
 }
 
