@@ -113,7 +113,7 @@ void ParentsArea::Refresh() {
             t->text = "Play timer: off";
         } else {
             const std::int64_t used = std::max(0, PrefKeys::PlayTimerUsedSeconds.Get());
-            const std::int64_t left = std::max<std::int64_t>(0, minutes * 60 - used);
+            const std::int64_t left = std::max<std::int64_t>(0, std::int64_t{minutes} * 60 - used);
             t->text = "Play timer: " + std::to_string(minutes) + " min, " +
                       (left > 0 ? Duration(left + 59) + " left" : "time is up");
         }
