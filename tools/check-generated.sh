@@ -6,17 +6,17 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 tar -C "$here" --exclude=./build --exclude=./.git -cf - assets tests tools | tar -C "$tmp" -xf -
-for gen in "$here"/tools/*_scenes.py "$here"/tools/face_sprites.py; do
+for gen in "$here"/tools/*_scenes.py "$here"/tools/model_sprites.py; do
   python3 "$gen" "$tmp" >/dev/null
 done
 status=0
-for dir in assets tests/scripts; do
+for dir in assets tests/scripts tools/art; do
   if ! diff -r -q "$here/$dir" "$tmp/$dir"; then
     status=1
   fi
 done
 if [ $status -ne 0 ]; then
-  echo "the files above differ from what tools/*_scenes.py and tools/face_sprites.py write: run the generators and commit" >&2
+  echo "the files above differ from what tools/*_scenes.py and tools/model_sprites.py write: run the generators and commit" >&2
   exit 1
 fi
 echo "every generated scene and script is as its generator writes it"
