@@ -14,7 +14,7 @@ FACE_SCALE = 0.375
 FACE_AT = (0, 300)
 FACE_BOX = (-320, -380, 320, 340)    # face units: the face pictures
 FEATURES_BOX = (-220, -170, 220, 140)  # face units: eyes, brows, lips
-SHIRT_BOX = (-320, -540, 320, -280)
+SHIRT_BOX = (-320, -380, 320, -280)  # the shirt's top, to the face pictures' lower edge
 HAPPY_BOX = (-140, -20, 140, 60)
 HAND_BOX = (-100, -110, 100, 110)
 # The make-over's hair colour: a rectangle (face units) over every kind of hair.

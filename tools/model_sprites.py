@@ -92,7 +92,7 @@ STICKER = (118, -135)
 # lays its colours out; the hair mask hides them round the hair with the backdrop's colour.
 MASKED = [layout.MAKEUP_HAIR, (0, -76, 430, 38), (118, -135, 64, 64)]
 # Above this line the face is cut away: every kind of hair covers it, swept to one side.
-HAIRLINE = "M -400,104 L -230,104 C -160,150 -100,168 -62,150 C 10,112 120,118 230,26 L 400,26"
+HAIRLINE = "M -400,104 L -230,104 C -160,150 -100,168 -62,150 C 10,116 150,130 230,40 L 400,40"
 HAPPY_BOX = layout.HAPPY_BOX
 
 # The hand beside the face, with nails on four fingertips.
@@ -285,9 +285,8 @@ def hair_shapes(kind):
         light += '<path d="M -62,150 Q -70,230 -40,305" fill="none" stroke="#1e0a00" stroke-opacity="0.2" stroke-width="6"/>'
         return outline, strands + light
     if kind == "curly":
-        circles = [(0, 70, 232, 248)]
-        edge = bumps(0, 70, 232, 252, 46, 22, -40, 220, 0.15)
-        outline = ellipse(0, 70, 232, 248, "") + "".join(circle(x, y, r, "") for x, y, r in edge if y > -45)
+        edge = bumps(0, 62, 232, 232, 40, 22, -40, 220, 0.12)
+        outline = ellipse(0, 62, 232, 230, "") + "".join(circle(x, y, r, "") for x, y, r in edge if y > -45)
         outline = outline.replace(' fill=""', "")
         curls = []
         for k, (x, y, r) in enumerate(edge):
@@ -298,7 +297,6 @@ def hair_shapes(kind):
             curls.append('<path d="M %g,%g a 20,20 0 1 1 40,0" fill="none" stroke="#1e0a00" stroke-opacity="0.18" '
                          'stroke-width="5" stroke-linecap="round"/>' % (x - 20, y))
         light = ellipse(-80, 250, 56, 18, "#ffffff", ' fill-opacity="0.2"')
-        del circles
         return outline, "".join(curls) + light
     if kind == "afro":
         edge = bumps(0, 110, 262, 190, 36, 30, 0, 360, 0.1)
@@ -453,8 +451,9 @@ def underwear_group():
 def customer_outfit_group():
     """The shop's customer: a sundress with short sleeves and a pair of shoes."""
     dress, dark, shoes = (255, 196, 92), (234, 160, 60), (200, 50, 90)
-    out = ['<path d="M -50,186 L -96,130 L -76,104 L -52,126 C -50,90 -48,60 -46,30 L -100,-150 Q 0,-172 100,-150 '
-           'L 46,30 C 48,60 50,90 52,126 L 76,104 L 96,130 L 50,186 Q 0,150 -50,186 Z" fill="%s"/>' % rgb(dress),
+    out = ['<path d="M -56,190 C -74,190 -84,176 -86,160 L -96,112 L -70,104 L -58,126 C -54,90 -50,60 -48,30 '
+           'L -100,-150 Q 0,-172 100,-150 L 48,30 C 50,60 54,90 58,126 L 70,104 L 96,112 L 86,160 C 84,176 74,190 56,190 '
+           'Q 0,156 -56,190 Z" fill="%s"/>' % rgb(dress),
            '<path d="M -46,30 L 46,30 L 48,18 L -48,18 Z" fill="%s"/>' % rgb(dark)]
     out += [circle(x, y, 7, "#ffffff") for x, y in [(-40, -60), (10, -100), (50, -40), (-60, -120), (0, -20), (70, -130)]]
     out.append(shoe_pair_group(dict(kind="flat", colour=shoes)))

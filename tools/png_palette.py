@@ -1,5 +1,5 @@
 """PNG files read and written in plain Python: rsvg-convert's pictures (8-bit RGBA) are written again
-with a palette of at most 256 colours, which flat drawings need, at a third of the bytes.
+with a palette of at most 128 colours, which is all that flat drawings need, at a third of the bytes.
 """
 
 import collections
@@ -50,24 +50,45 @@ def read(data):
     return w, h, rows
 
 
-def quantize(picture, size=256):
+def bleed(w, h, rows, rings=1):
+    """See-through pixels next to drawn ones take their colour (still see-through), so that a
+    picture scaled smoothly shows no dark seam round its edges."""
+    px = [bytearray(r) for r in rows]
+    for _ in range(rings):
+        done = [bytearray(r) for r in px]
+        for y in range(h):
+            row, out = px[y], done[y]
+            above, below = px[y - 1] if y else None, px[y + 1] if y + 1 < h else None
+            for x in range(w):
+                i = 4 * x
+                if row[i + 3] or out[i] or out[i + 1] or out[i + 2]:
+                    continue
+                left, right = i - 4 if x else -1, i + 4 if x + 1 < w else -1
+                for nb, j in ((row, left), (row, right), (above, i), (below, i),
+                              (above, left), (above, right), (below, left), (below, right)):
+                    if nb is not None and j >= 0 and (nb[j + 3] or nb[j] or nb[j + 1] or nb[j + 2]):
+                        # Rounded: a few colours of edge, not one for every shade of it.
+                        out[i:i + 3] = bytes(min(255, (v + 8) & ~15) for v in nb[j:j + 3])
+                        break
+        px = done
+    return [bytes(r) for r in px]
+
+
+def quantize(picture, size=128):
     """(width, height, palette, rows of indices): the most frequent colours, and every other colour
-    mapped to the nearest of them (compared premultiplied, so that see-through pixels match by
-    what they show)."""
+    mapped to the nearest of them."""
     w, h, rows = picture
-    pixels = [r[i:i + 4] for r in rows for i in range(0, len(r), 4)]
-    counts = collections.Counter(pixels)
-    # Fully see-through pixels are all one colour.
-    if any(c[3] == 0 for c in counts):
-        n = sum(v for c, v in counts.items() if c[3] == 0)
-        counts = collections.Counter({c: v for c, v in counts.items() if c[3] != 0})
-        counts[b"\0\0\0\0"] = n
+    # librsvg leaves see-through pixels black; they take the colour beside them.
+    rows = bleed(w, h, [b"".join(r[i:i + 4] if r[i + 3] else b"\0\0\0\0" for i in range(0, len(r), 4)) for r in rows])
+    counts = collections.Counter(r[i:i + 4] for r in rows for i in range(0, len(r), 4))
     # Ties in frequency broken by the colour's bytes, so that the result never depends on order.
     palette = [c for c, _ in sorted(counts.items(), key=lambda cv: (-cv[1], cv[0]))[:size]]
 
     def pm(c):
+        # What the pixel shows (premultiplied), and a little of its own colour, which tells
+        # see-through colours apart.
         a = c[3]
-        return (c[0] * a // 255, c[1] * a // 255, c[2] * a // 255, a)
+        return (c[0] * a // 255, c[1] * a // 255, c[2] * a // 255, a, c[0] // 8, c[1] // 8, c[2] // 8)
 
     keys = [pm(c) for c in palette]
     index = {c: k for k, c in enumerate(palette)}
@@ -75,8 +96,7 @@ def quantize(picture, size=256):
         if c not in index:
             p = pm(c)
             index[c] = min(range(len(keys)), key=lambda k: (sum((x - y) ** 2 for x, y in zip(p, keys[k])), k))
-    see_through = b"\0\0\0\0"
-    out = [bytes(index[see_through if r[i + 3] == 0 else r[i:i + 4]] for i in range(0, len(r), 4)) for r in rows]
+    out = [bytes(index[r[i:i + 4]] for i in range(0, len(r), 4)) for r in rows]
     return w, h, palette, out
 
 
