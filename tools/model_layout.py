@@ -56,6 +56,7 @@ PARTS = {
     "right-hand": [128, -58, 56, 66],
     "left-hand": [-128, -58, 56, 66],
     "right-wrist": [120, -30, 40, 26],
+    "body": box_rect(MODEL_BOX),
 }
 
 # Where an item goes: the body part it dresses (its drop target, at least that large), the
@@ -72,7 +73,7 @@ PLACES = {
     "scarf": dict(part="neck", at=[0, 142], size=[124, 124], layer="coat"),
     "top": dict(part="chest", at=[0, 100], size=[250, 250], layer="top"),
     "dress": dict(part="torso", at=[0, -8], size=[420, 420], layer="dress"),
-    "coat": dict(part="torso", at=[0, 50], size=[364, 364], layer="coat"),
+    "coat": dict(part="torso", at=[0, 56], size=[392, 392], layer="coat"),
     "shorts": dict(part="hips", at=[0, -72], size=[170, 170], layer="bottoms"),
     "trousers": dict(part="legs", at=[0, -186], size=[390, 390], layer="bottoms"),
     "shoes": dict(part="feet", at=box_rect(SHOES_BOX)[:2], size=box_rect(SHOES_BOX)[2:], layer="shoes"),
@@ -89,12 +90,12 @@ PLACES = {
 # shows over the forehead and round the face.
 LAYERS = ["hair", "body", "underwear", "shoes", "bottoms", "top", "dress", "coat", "jewel", "face", "hand", "hat"]
 
-# Every emoji the dress-up scenes offer, and its place on the body.
+# Each emoji's own place on the body.
 ITEMS = {
     "hat": "👒🎩🧢👑🎓🪖⛑🎀",
     "top": "👚👕👔🥼🦺🎽",
     "dress": "👗👘🥻🩱🥋",
-    "coat": "🧥🧶",
+    "coat": "🧥",
     "scarf": "🧣",
     "shorts": "🩳🩲👙",
     "trousers": "👖",
@@ -106,11 +107,42 @@ ITEMS = {
     "pendant": "💎",
     "watch": "⌚",
     "glasses": "👓🕶",
-    "toy": "🧸🎁🪀🎈🪅",
+    "toy": "🧸🎁🪀🎈🪅🧶",
     "sweet": "🍭🍬🍪🧁🍫🍩",
     "hair-clip": "🔔⭐❄☃🕯🎄🌟✨",
     "mittens": "🧤",
 }
+
+# The dress-up scenes' model parts (by the part's name in the scene): the places its items may
+# take, the first the one for an item whose own place is not among them. An item's drop target
+# is the body part of the place it takes.
+CATEGORIES = {
+    "DressUp": {
+        "Hat": ["hat", "hair-clip"],
+        "Top": ["top", "coat"],
+        "Dress": ["dress", "top", "coat"],
+        "Shoes": ["shoes", "socks"],
+        "Accessory": ["bag", "ring", "necklace", "pendant", "watch", "glasses", "hair-clip"],
+        "Shorts": ["shorts", "trousers"],
+    },
+    "XmasDressup": {
+        "Dress": ["dress", "top", "coat"],
+        "Coat": ["coat", "scarf", "top", "mittens", "toy"],
+        "Hat": ["hat", "hair-clip"],
+        "Shoes": ["shoes", "socks"],
+        "Toy": ["toy", "hair-clip"],
+        "Sweet": ["sweet"],
+        "Ornament": ["hair-clip"],
+        "Mittens": ["mittens", "scarf", "bag"],
+    },
+}
+
+
+def place_of(scene, part, e):
+    """The place an emoji takes when dropped on a scene's model part."""
+    places = CATEGORIES[scene][part]
+    own = next((p for p, es in ITEMS.items() if e in es), None)
+    return own if own in places else places[0]
 
 
 def data(tones, shade, kinds, colours, shoes, backdrops):
@@ -126,6 +158,7 @@ def data(tones, shade, kinds, colours, shoes, backdrops):
         "layers": LAYERS,
         "places": PLACES,
         "items": {e: place for place, es in ITEMS.items() for e in es},
+        "categories": CATEGORIES,
         # Tints: a skin tone multiplies the white skin pictures, a hair colour the white hair.
         "tones": {name: hexes(c) for name, c in tones.items()},
         "skin-shade": hexes(shade),

@@ -29,7 +29,7 @@ LOOKS = [
     ("light", "straight", "brown", "👗👠👜🎀"),
     ("medium-light", "curly", "blonde", "👚🩳👟⌚👒"),
     ("medium", "afro", "black", "👕👖🥿🎒👓"),
-    ("medium-dark", "curly", "auburn", "🥻👡📿👑"),
+    ("medium-dark", "buns", "auburn", "🥻👡📿💍"),
     ("dark", "afro", "dark-brown", "🧥👢🧣👛🧢"),
 ]
 

@@ -62,7 +62,7 @@ DEFAULT_TONE = "light"
 SKIN_SHADE = (236, 210, 198)
 HAIR_COLOURS = {"black": (58, 44, 44), "dark-brown": (92, 58, 38), "brown": (120, 72, 44),
                 "auburn": (176, 80, 40), "blonde": (236, 196, 112)}
-HAIR_KINDS = ["straight", "curly", "afro"]
+HAIR_KINDS = ["straight", "curly", "afro", "buns"]
 DEFAULT_HAIR = ("straight", "brown")
 # Hair's far side round its edge, as a grey the colour multiplies.
 HAIR_SHADE = (204, 204, 204)
@@ -311,6 +311,16 @@ def hair_shapes(kind):
                             'stroke-width="4.5" stroke-linecap="round"/>' % (x - 10, y))
         light = ellipse(-90, 265, 70, 22, "#ffffff", ' fill-opacity="0.16"')
         return outline, "".join(dots) + light
+    if kind == "buns":
+        buns = [(-168, 256), (168, 256)]
+        outline = ('<ellipse cx="0" cy="66" rx="226" ry="248"/>' +
+                   "".join('<circle cx="%g" cy="%g" r="64"/>' % b for b in buns))
+        swirls = "".join('<path d="M %g,%g a 36,36 0 1 1 -20,-30 a 20,20 0 1 1 12,18" fill="none" stroke="#1e0a00" '
+                         'stroke-opacity="0.18" stroke-width="5" stroke-linecap="round"/>' % (x + 30, y) for x, y in buns)
+        strands = "".join('<path d="M %g,-40 Q %g,200 %g,%g" fill="none" stroke="#1e0a00" stroke-opacity="0.14" '
+                          'stroke-width="4"/>' % (x * 1.1, x, x * 0.4, 300 - abs(x) * 0.2) for x in range(-200, 201, 50))
+        light = ellipse(-60, 250, 60, 16, "#ffffff", ' fill-opacity="0.2"')
+        return outline, strands + swirls + light
     raise ValueError(kind)
 
 
@@ -555,7 +565,8 @@ def pictures():
     out[m + "hand-mask.png"] = svg(HAND_BOX, *reversed(hand_mask("n")))
     for kind in HAIR_KINDS:
         out[m + "hair-%s.png" % kind] = svg(FACE_BOX, *reversed(hair_base()(kind)))       # tinted by the hair colour
-        out[m + "hair-light-%s.png" % kind] = svg(FACE_BOX, *reversed(hair_light(kind, "l")))
+        # Soft strands: fewer pixels than the hair's edge needs.
+        out[m + "hair-light-%s.png" % kind] = svg(FACE_BOX, *reversed(hair_light(kind, "l")), px=0.75)
         out[m + "hair-mask-%s.png" % kind] = svg(FACE_BOX, *reversed(hair_mask(kind, "k")))  # by the backdrop
     out[m + "underwear.png"] = svg(layout.MODEL_BOX, underwear_group(), px=layout.MODEL_PX)
     out[m + "customer-outfit.png"] = svg(layout.MODEL_BOX, customer_outfit_group(), px=layout.MODEL_PX)
@@ -601,7 +612,8 @@ def main(args):
         src, dst = art / source_name(name), sprites / name
         src.write_text(text)
         dst.parent.mkdir(parents=True, exist_ok=True)
-        png.write(dst, png.quantize(rsvg(src)))
+        # A pot of colour needs few colours of edge.
+        png.write(dst, png.quantize(rsvg(src), 48 if "swatch" in name else 128))
         print("wrote", dst.relative_to(root))
     out = root / "assets/model/body.json"
     out.parent.mkdir(parents=True, exist_ok=True)
