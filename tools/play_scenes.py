@@ -470,7 +470,7 @@ def dress_up_scene(d):
 
 # ---- Make-over ----------------------------------------------------------------------------------
 
-# Nine colours (tools/face_sprites.py draws them): the swatch, the flat colour a part takes,
+# Nine colours (tools/model_sprites.py draws them): the swatch, the flat colour a part takes,
 # and the tint of the second scene's tools.
 COLOURS = [(232, 48, 80), (255, 112, 166), (255, 140, 60), (250, 204, 60), (80, 190, 110),
            (60, 170, 220), (70, 90, 220), (150, 80, 210), (120, 70, 40)]
@@ -743,7 +743,7 @@ def f32(x):
 
 
 SPA_FACE = (90, -30)     # canvas units; FaceHit sits at the face's middle
-# The drawn face (tools/face_sprites.py) is 384 units of skin wide in its 640-unit box: scaled so
+# The drawn face (tools/model_sprites.py) is 384 units of skin wide in its 640-unit box: scaled so
 # that its skin (chin included) stays about 1.0 world unit from the middle, where the tools work.
 K = 0.47
 FACE_BOX = (640 * K, 720 * K)
