@@ -233,17 +233,70 @@ def scene(name, color, objects):
 # ---- Dress-up -----------------------------------------------------------------------------------
 
 THUMB = 170  # thumbnail size, canvas units
-HEAD = (240, 270)       # the drawn head (hair and face) of the ordinary model
-MODEL_AT = (-230, -10)
+MODEL_AT = (-230, -20)
+MODEL_SCALE = 0.92      # her hat's top and her shoes' soles inside the view's 10 units
 PANEL_X = 350           # the middle of the panels at the right
+# The body, the places clothes take on it and their layers: tools/model_layout.py writes it.
+BODY = json.loads((ROOT / "assets/model/body.json").read_text())
+# The look before a child picks one.
+LOOK = dict(tone="light", kind="straight", colour="brown")
+# The sound manager's clip list is the stores' (its template is theirs): a drop on her that
+# fits nowhere plays "Miss".
+MISS_SND = 4
+GLOW = [1.0, 0.93, 0.45, 0.45]  # a body part lit while an item that dresses it is dragged
+
+
+def model_picture(name, key, box, tint=None, kind=None):
+    """A picture of body.json over the box [x, y, w, h] (model units)."""
+    png = BODY["pictures"][key]["png"].format(kind=kind or LOOK["kind"])
+    x, y, w, h = box
+    return node(name, (x, y), [rect(w, h), image({"png": png, "size": [w, h]}, tint, hit=False)])
+
+
+def face_box(box):
+    """A box of face units as model units."""
+    f = BODY["face"]
+    x, y, w, h = box
+    return [f["at"][0] + x * f["scale"], f["at"][1] + y * f["scale"], w * f["scale"], h * f["scale"]]
+
+
+def model_layers():
+    """Her own pictures by layer (hair, body, underwear), to which the clothes' parts are added."""
+    tone, hair = BODY["tones"][LOOK["tone"]], BODY["hair"]["colours"][LOOK["colour"]]
+    by_layer = {name: [] for name in BODY["layers"]}
+    by_layer["hair"] += [model_picture("Hair", "hair", BODY["face"]["box"], hair),
+                         model_picture("HairLight", "hair-light", BODY["face"]["box"])]
+    by_layer["body"] += [model_picture("Body", "body", BODY["box"], tone),
+                         model_picture("Features", "features", face_box(BODY["pictures"]["features"]["box"]))]
+    by_layer["underwear"].append(model_picture("Underwear", "underwear", BODY["box"]))
+    return by_layer
+
+
+def stacked(by_layer):
+    return [o for name in BODY["layers"] for o in by_layer[name]]
+
+
+def place_of(scene, part, e):
+    """The place an emoji takes when dropped on a scene's model part (body.json's rule)."""
+    places = BODY["categories"][scene][part]
+    own = BODY["items"].get(e)
+    return own if own in places else places[0]
+
+
+def worn(e, place):
+    """The picture an item shows on the body: the drawn pair of shoes, or the emoji."""
+    w, h = BODY["places"][place]["size"]
+    shoes = BODY["pictures"]["shoes"]
+    return {"png": shoes[e]["png"], "size": [w, h]} if e in shoes else emoji(e, (w, h))
+
 
 DRESS_UP = dict(
     name="DressUp", cls="DressUp", backdrop="#fde2ef", title="Dress Up",
     page=4, page1=4,
     # Model parts, one per category number: name, position, size, the picture it starts with.
     # The dress is drawn over the T-shirt and the shorts, and its target is the body's middle.
-    parts=[("Accessory", (190, 60), 130, "✨"), ("Top", (0, 120), 230, "👕"), ("Dress", (0, 30), 440, None),
-           ("Shoes", (0, -305), 140, "🧦"), ("Hat", (0, 415), 150, "🎀")],
+    parts=[("Accessory", (190, 60), 130, None), ("Top", (0, 120), 230, "👕"), ("Dress", (0, 30), 440, None),
+           ("Shoes", (0, -305), 140, "🧦"), ("Hat", (0, 415), 150, None)],
     under=[("Shorts", (0, -110), 220, "🩳")],  # drawn under the parts, never a target
     preset=[0, 1, 0, 0, 1],  # the T-shirt and the bow already count
     # First-panel categories in display order: button name, icon, thumbnails, category number.
@@ -283,21 +336,25 @@ def dress_up_scene(d):
     ordinary = d["cls"] == "DressUp"
     page, page1 = d["page"], d["page1"]
     thumbs, pictures, firsts, limits = [], [], [], []
+    part_names = [p[0] for p in d["parts"]]
+    places = []  # per thumbnail number: the place it takes on the body
 
-    def group(emojis):
+    def group(emojis, k):
         first = len(thumbs)
         for e in emojis:
+            place = place_of(d["name"], part_names[k], e)
             thumbs.append(emoji(e, (THUMB, THUMB)))
-            pictures.append(emoji(e, (220, 220)))
+            pictures.append(worn(e, place))
+            places.append(place)
         return first
 
     by_number = {}
     for _, _, items, k in d["categories"]:
-        by_number[k] = (group(list(items)), len(items))
+        by_number[k] = (group(list(items), k), len(items))
     cat, chooser_name, chooser_icon, subs = d["chooser"]
     firsts1 = []
     if ordinary:
-        sub_firsts = [group(list(items)) for _, _, items in subs]
+        sub_firsts = [group(list(items), cat) for _, _, items in subs]
         # Both sub-groups page within the chooser's category: one limit for both.
         by_number[cat] = (sub_firsts[0], max(len(items) for _, _, items in subs))
         firsts1 = sub_firsts
@@ -311,33 +368,55 @@ def dress_up_scene(d):
                 firsts1.append(firsts1[-1])
             while len(limits) < n:
                 limits.append(limits[-1])
-            firsts1.append(group(list(items)))
+            firsts1.append(group(list(items), n))
             limits.append(len(items))
     # Pad the picture lists so that every first page fills its slots.
     need = max([f + max(page, l) for f, l in zip(firsts, limits)] +
                [f + max(page1, limits[i] if not ordinary else 0) for i, f in enumerate(firsts1)])
     while len(thumbs) < need:
         thumbs.append(emoji("✨", (THUMB, THUMB)))
-        pictures.append(emoji("✨", (220, 220)))
+        pictures.append(worn("✨", "hair-clip"))
+        places.append("hair-clip")
 
-    # The model, left of the middle.
+    # The model, left of the middle: a stack of pictures in body.json's layers, back to front.
     model_at = MODEL_AT if ordinary else (-200, -20)
-    head_y = 300 if ordinary else 245  # her neck inside the top
-    model_children = [layer("Hair", "hair.png", (0, head_y), HEAD), layer("Face", "face.png", (0, head_y), HEAD)]
-    for name, at, size, start in d.get("under", []):
-        model_children.append(picture(name, at, start, size))
-    part_refs = []
+    tone = BODY["tones"][LOOK["tone"]]
+    pics = BODY["pictures"]
+    by_layer = model_layers()
+
+    def part_node(name, e, place, shown, mirrored=False):
+        pl = BODY["places"][place]
+        x, y = pl["at"]
+        w, h = pl["size"]
+        sprite = worn(e, place) if e else {"png": "sprites/clear.png", "size": [w, h]}
+        extra = {"scale": [-1, 1, 1]} if mirrored else {}
+        return node(name, (-x if mirrored else x, y), [rect(w, h), image(sprite, hit=False)], active=shown, **extra)
+
+    for name, _, _, start in d.get("under", []):
+        place = place_of(d["name"], name, start)
+        by_layer[BODY["places"][place]["layer"]].append(part_node(name, start, place, True))
+    part_refs, pair_refs = [], []
     for p in d["parts"]:
-        name, at, size, start = p[:4]
+        name, _, _, start = p[:4]
         shown = p[4] if len(p) > 4 else True
-        sprite = emoji(start) if start else {"png": "sprites/clear.png", "size": [size, size]}
-        model_children.append(node(name, at, [rect(size, size), image(sprite, hit=False)], active=shown))
+        default = BODY["categories"][d["name"]][name][0]
+        place = place_of(d["name"], name, start) if start else default
+        # A part stands in the layer of the clothes it takes first.
+        at_layer = by_layer[BODY["places"][default]["layer"]]
+        at_layer.append(part_node(name, start, place, shown))
         part_refs.append("Canvas/Model/" + name)
-    if ordinary:
-        # Drawn in the order of the picture: the hat over the hair, the dress over the T-shirt.
-        order = ["Hair", "Face", "Shorts", "Top", "Dress", "Shoes", "Accessory", "Hat"]
-        model_children.sort(key=lambda o: order.index(o["name"]))
-    model = node("Model", model_at, None, model_children)
+        if any(BODY["places"][q].get("pair") for q in BODY["categories"][d["name"]][name]):
+            at_layer.append(part_node(name + "Pair", start, place, shown and BODY["places"][place].get("pair", False),
+                                      mirrored=True))
+            pair_refs.append("Canvas/Model/%sPair" % name)
+        else:
+            pair_refs.append(None)
+    # The targets: every body part that an item dresses, lit while such an item is dragged.
+    body_parts = sorted({BODY["places"][q]["part"] for q in places}, key=list(BODY["parts"]).index)
+    glows = [node(part, BODY["parts"][part][:2], [rect(*BODY["parts"][part][2:]), image("shape:roundrect", GLOW, False)],
+                  active=False) for part in body_parts]
+    model_children = stacked(by_layer) + [node("Parts", None, None, glows)]
+    model = node("Model", model_at, None, model_children, scale=[MODEL_SCALE, MODEL_SCALE, 1])
 
     # Category buttons down the left edge.
     buttons = []
@@ -421,9 +500,11 @@ def dress_up_scene(d):
 
     done = action_button("Done", (X + 80, -330), "✅", "Done", "/Switch", "LoadLevel", "Home")
     # Dressed: her eyes close in a smile.
-    head = (model_at[0] - done["position"][0], model_at[1] + head_y - done["position"][1])
-    k = HEAD[0] / 640
-    done["children"].append(layer("Happy", "happy.png", (head[0], head[1] + 20 * k), (280 * k, 80 * k)))
+    hx, hy, hw, hh = face_box(pics["happy"]["box"])
+    happy = model_picture("Happy", "happy", [model_at[0] + hx * MODEL_SCALE - done["position"][0],
+                                             model_at[1] + hy * MODEL_SCALE - done["position"][1],
+                                             hw * MODEL_SCALE, hh * MODEL_SCALE], tone)
+    done["children"].append(happy)
     # The child reads the pictures: a hand towards the buttons, a dress; the words are the parent's.
     intro = node("Intro", (X, 35), [rect(520, 300), image("shape:roundrect", [1, 1, 1, 0.85], False)],
                  [picture("Hand", (-110, 30), "👈", 130), picture("Dress", (80, 30), "👗", 150),
@@ -456,7 +537,15 @@ def dress_up_scene(d):
         "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"],
         "RewardButtonParent": "Canvas/Locks",
         "RewardLockID": d["locked"],
-        "LevelName": d["name"]})
+        "LevelName": d["name"],
+        "BodyPartArr": ["Canvas/Model/Parts/" + part for part in body_parts],
+        "ItemPartArr": [body_parts.index(BODY["places"][q]["part"]) for q in places],
+        "ItemPosArr": [BODY["places"][q]["at"] for q in places],
+        "ItemSizeArr": [BODY["places"][q]["size"] for q in places],
+        "ItemPairArr": [1 if BODY["places"][q].get("pair") else 0 for q in places],
+        "MainPairArr": pair_refs,
+        "BodyHit": "Canvas/Model/Body",
+        "MissSnd": MISS_SND})
     if not ordinary:
         game["Rewpos"] = []
     if not ordinary:
@@ -672,13 +761,16 @@ def reward_at(i):
 def reward_menu_scene():
     n = len(REWARD_DRESSES)
     thumbs = [emoji(e, (REWARD_THUMB, REWARD_THUMB)) for e in REWARD_DRESSES]
-    pictures = [emoji(e, (300, 300)) for e in REWARD_DRESSES]
+    places = [BODY["items"].get(e, "dress") for e in REWARD_DRESSES]
+    pictures = [worn(e, q) for e, q in zip(REWARD_DRESSES, places)]
     candidates = [node(str(i), reward_at(i), [rect(REWARD_THUMB, REWARD_THUMB), image(thumbs[i]),
                                               drag_events("/Board", "OnBeginDrag", "OnDrag", "OnEndDrag")])
                   for i in range(n)]
-    model = node("Model", (-420, -60), None, [layer("Hair", "hair.png", (0, 240), HEAD),
-                                              layer("Face", "face.png", (0, 240), HEAD),
-                                              picture("Outfit", (0, -60), "👕", 300)])
+    # The whole model; whatever she tries on is worn at its own place, over the rest of her.
+    by_layer = model_layers()
+    top = BODY["places"]["top"]
+    by_layer["coat"].append(node("Outfit", top["at"], [rect(*top["size"]), image(worn("👕", "top"), hit=False)]))
+    model = node("Model", (-420, -30), None, stacked(by_layer), scale=[MODEL_SCALE, MODEL_SCALE, 1])
     # The dress-up board drags the candidates; it has no pages, so its arrows and second panel
     # stay hidden.
     hidden = node("Unused", None, None, [node(k, active=False) for k in ("Down", "Up", "Chooser", "Panel", "Down1",
@@ -728,7 +820,9 @@ def reward_menu_scene():
              "MainPartArr": ["Canvas/Model/Outfit"], "ContentArr1": [],
              "ContentSpr": thumbs, "MainModelSpr": pictures,
              "SpriteNosArr": [0], "ContentLimitArr": [n], "ModelCheckArr": [0], "SpriteNosArr1": [],
-             "isRewardAvailable": False}
+             "isRewardAvailable": False,
+             "ItemPosArr": [BODY["places"][q]["at"] for q in places],
+             "ItemSizeArr": [BODY["places"][q]["size"] for q in places]}
     objects = [node("Board", None, [board]), canvas(items), stars(), stars("RewardStars", 40)] + common()
     return scene("RewardMenu", "#fff3d6", objects)
 
@@ -1119,8 +1213,14 @@ expect-active Canvas/Panel2/Up true
 # Let go far from the model: the top goes back to its slot.
 drag Canvas/Panel2/Slots/11 by -1 0.5
 expect-active Canvas/Panel2/Slots/11 true
-drag Canvas/Panel2/Slots/11 to Canvas/Model/Top
+# A top dropped on her feet does not fit there: it goes back, and she says so.
+drag Canvas/Panel2/Slots/11 to Canvas/Model/Parts/feet
+expect-played-count 1 Miss
+expect-sprite Canvas/Model/Top emoji:👕
+# On her chest it is worn.
+drag Canvas/Panel2/Slots/11 to Canvas/Model/Parts/chest
 expect-played Drop
+expect-sprite Canvas/Model/Top emoji:🦺
 # Up: back to 6 to 9.
 click Canvas/Panel2/Up
 expect-active Canvas/Panel2/Slots/6 true
@@ -1129,9 +1229,10 @@ expect-active Canvas/Panel2/Down true
 
 # Dresses.
 click Canvas/Categories/Dresses
-# A dress dropped on the body lands, drawn over the T-shirt.
-drag Canvas/Panel2/Slots/13 to Canvas/Model/Top
+# A dress dropped on her body lands, drawn over the T-shirt and the shorts.
+drag Canvas/Panel2/Slots/13 to Canvas/Model/Parts/torso
 expect-sprite Canvas/Model/Dress emoji:👘
+expect-size Canvas/Model/Dress 420 420
 
 # Shoes, nine of them: three pages.
 click Canvas/Categories/Shoes
@@ -1142,12 +1243,15 @@ click Canvas/Panel2/Down
 expect-active Canvas/Panel2/Slots/28 true
 expect-active Canvas/Panel2/Slots/25 true
 expect-active Canvas/Panel2/Down false
-drag Canvas/Panel2/Slots/28 to Canvas/Model/Shoes
+drag Canvas/Panel2/Slots/28 to Canvas/Model/Parts/feet
+expect-sprite Canvas/Model/Shoes png:sprites/model/shoes-1fa74.png
+expect-active Canvas/Model/ShoesPair false
 expect-active Canvas/Done false
 
 # Hats are optional (preset as dressed), but a hat is nice.
 click Canvas/Categories/Hats
-drag Canvas/Panel2/Slots/2 to Canvas/Model/Hat
+drag Canvas/Panel2/Slots/2 to Canvas/Model/Parts/head
+expect-sprite Canvas/Model/Hat emoji:🧢
 
 # Accessories: the chooser, then the jewels in the second panel.
 click Canvas/Categories/Accessories
@@ -1164,7 +1268,10 @@ expect-active Canvas/Panel4/Down false
 click Canvas/Panel4/Up
 expect-active Canvas/Panel4/Slots/36 true
 expect-active Canvas/Panel4/Up false
-drag Canvas/Panel4/Slots/36 to Canvas/Model/Accessory
+# A necklace goes round her neck.
+drag Canvas/Panel4/Slots/36 to Canvas/Model/Parts/neck
+expect-sprite Canvas/Model/Accessory emoji:📿
+expect-size Canvas/Model/Accessory 96 96
 
 # Every part counts: the done button leads home.
 expect-active Canvas/Done true
@@ -1188,29 +1295,35 @@ click Canvas/Panel2/Down
 expect-active Canvas/Panel2/Slots/6 true
 expect-active Canvas/Panel2/Slots/1 true
 expect-active Canvas/Panel2/Down false
-drag Canvas/Panel2/Slots/6 to Canvas/Model/Dress
+drag Canvas/Panel2/Slots/6 to Canvas/Model/Parts/torso
+expect-sprite Canvas/Model/Dress emoji:👗
 click Canvas/Panel2/Up
 expect-active Canvas/Panel2/Slots/0 true
 expect-active Canvas/Panel2/Up false
 
 click Canvas/Categories/Warm
-drag Canvas/Panel2/Slots/8 to Canvas/Model/Coat
+# A scarf round her neck.
+drag Canvas/Panel2/Slots/8 to Canvas/Model/Parts/neck
+expect-sprite Canvas/Model/Coat emoji:🧣
 
 # The hat appears once one is put on.
 click Canvas/Categories/Hats
 expect-active Canvas/Model/Hat false
-drag Canvas/Panel2/Slots/15 to Canvas/Model/Hat
+drag Canvas/Panel2/Slots/15 to Canvas/Model/Parts/head
 expect-active Canvas/Model/Hat true
 
 click Canvas/Categories/Shoes
 click Canvas/Panel2/Down
-drag Canvas/Panel2/Slots/29 to Canvas/Model/Shoes
+drag Canvas/Panel2/Slots/29 to Canvas/Model/Parts/feet
+expect-sprite Canvas/Model/Shoes png:sprites/model/shoes-1f97e.png
 
 # Toys and sweets have a single page: no down arrow.
 click Canvas/Categories/Toys
 expect-active Canvas/Panel2/Down false
-drag Canvas/Panel2/Slots/31 to Canvas/Model/Toy
+# A present held in her hand, not beside her.
+drag Canvas/Panel2/Slots/31 to Canvas/Model/Parts/left-hand
 expect-active Canvas/Model/Toy true
+expect-sprite Canvas/Model/Toy emoji:🎁
 click Canvas/Categories/Sweets
 expect-active Canvas/Panel2/Down false
 expect-active Canvas/Done false
@@ -1233,7 +1346,12 @@ expect-active Canvas/Panel4/Up true
 click Canvas/Panel4/Up
 expect-active Canvas/Panel4/Slots/42 true
 expect-active Canvas/Panel4/Up false
-drag Canvas/Panel4/Slots/43 to Canvas/Model/Ornament
+# A star in her hair; on her feet it would not fit.
+drag Canvas/Panel4/Slots/43 to Canvas/Model/Parts/feet
+expect-played-count 1 Miss
+expect-active Canvas/Model/Ornament false
+drag Canvas/Panel4/Slots/43 to Canvas/Model/Parts/head
+expect-active Canvas/Model/Ornament true
 
 # Sweets and mittens are optional: done.
 expect-active Canvas/Done true
@@ -1387,12 +1505,12 @@ drag %s to %s
 UNLOCK_SCRIPTS = {
     "reward_unlock_dress_up": unlock_script(
         "A locked top opened by a watched video, then put on.", "DressUp", ["click Canvas/Categories/Tops"],
-        "Canvas/Panel2/7", "REWARDDressUp7", "Canvas/Panel2/Slots/7", "Canvas/Model/Top",
+        "Canvas/Panel2/7", "REWARDDressUp7", "Canvas/Panel2/Slots/7", "Canvas/Model/Parts/chest",
         ["expect-sprite Canvas/Model/Top emoji:👕", "expect-played Drop"]),
     "reward_unlock_xmas_dressup": unlock_script(
         "A locked scarf of the Christmas dress-up opened by a watched video, then put on.", "XmasDressup",
         ["click Canvas/Categories/Warm"], "Canvas/Panel2/10", "REWARDXmasDressup10", "Canvas/Panel2/Slots/10",
-        "Canvas/Model/Coat", ["expect-sprite Canvas/Model/Coat emoji:🦺"]),
+        "Canvas/Model/Parts/chest", ["expect-sprite Canvas/Model/Coat emoji:🦺"]),
     "reward_unlock_make_over": unlock_script(
         "A locked lip colour opened by a watched video, then put on.", "MakeOver", ["click Canvas/Panel2/Lips"],
         "Canvas/Palette/Drag-3", "REWARDMakeOver3", "Canvas/Palette/Swatches/Drag-3",
@@ -1437,7 +1555,7 @@ ads close
 expect-ad rewarded none
 expect-log-count 0 Rewarding Method Started
 expect-active Canvas/Panel2/7 true
-expect-refused drag Canvas/Panel2/Slots/7 to Canvas/Model/Top
+expect-refused drag Canvas/Panel2/Slots/7 to Canvas/Model/Parts/chest
 wait 1
 expect-ad rewarded loaded
 click Canvas/Panel2/7

@@ -54,6 +54,8 @@ struct DressUpVariant {
 #define FS_DRESS_UP_LISTS                                                                                         \
     ContentArr, MainPartArr, ContentArr1, ContentSpr, MainModelSpr, SpriteNosArr, ContentLimitArr, ModelCheckArr, \
         SpriteNosArr1, CountVal, isRewardAvailable, RewardButtons, AdPopups, RewardButtonParent, RewardLockID
+#define FS_DRESS_UP_BODY \
+    BodyPartArr, ItemPartArr, ItemPosArr, ItemSizeArr, ItemPairArr, MainPairArr, BodyHit, MissSnd
 #define FS_DRESS_UP_OPS                                                                                      \
     PropsClickFun, DownArrowClickFun, UpArrowClickFun, FirstBtnClick, PropsClickFun1, DownArrowClickFun1,    \
         UpArrowClickFun1, OnBeginDrag, OnDrag, OnEndDrag, CheckRewardLocks, RewardButtonClick, PlayVideoAds, \
@@ -86,6 +88,17 @@ public:
     /// Paging counter: offset, from the group's first number, of the last thumbnail placed.
     int CountVal = 0;
 
+    // Where each item sits on the body, by thumbnail number. A thumbnail without an entry keeps
+    // the plain rule: it lands on its category's part, within the drop radius of it.
+    std::vector<Ref<Image>> BodyPartArr;  // the body parts an item may dress; each picture is its glow
+    std::vector<int> ItemPartArr;         // per thumbnail: its body part (index into BodyPartArr), −1 none
+    std::vector<Vec2> ItemPosArr;         // per thumbnail: its picture's middle on the model
+    std::vector<Vec2> ItemSizeArr;        // per thumbnail: its picture's size there
+    std::vector<int> ItemPairArr;         // per thumbnail: 1 when it is worn on both sides
+    std::vector<Ref<Image>> MainPairArr;  // per category: the mirrored copy of its part (may be unset)
+    Ref<SceneObject> BodyHit;             // the whole body: a drop on it that fits nowhere is told so
+    int MissSnd = -1;                     // the cue of such a drop (PlayAtOnce1), −1 none
+
     // The reward-lock fields (RewardLocks) come last: isRewardAvailable … LevelName.
 
     /// Opens category n in the first panel.
@@ -108,7 +121,9 @@ public:
 
     // Each scene names its fields itself (FS_DRESS_UP_HEAD, _LISTS, _OPS), so that the ordinary scene's two
     // extra panels stand after RewardPart, where its scene data lists them.
-    BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour), (), (), ())
+    // The body's places are the twins' own and stand here, which also keeps each scene's list
+    // within what one description holds.
+    BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour), (FS_DRESS_UP_BODY), (), ())
 
 protected:
     explicit DressUpScene(DressUpVariant variant) : RewardLocks(variant.locks), variant_(std::move(variant)) {}
@@ -148,6 +163,11 @@ private:
     void PageUp(const Panel& panel, Sizing sizing);
     void ScheduleLockCheck();
     void ButtonClick();
+    /// The body part the dragged item dresses, or none under the plain rule.
+    Image* ItemTarget() const;
+    /// Puts the picture of thumbnail `number` on a category's part at the item's own place.
+    void Wear(int category, Image& part, int number);
+    void Glow(bool on);
 
     DressUpVariant variant_;
     int PanelId = 0;           // current category
@@ -155,6 +175,7 @@ private:
     int PanelId1 = 0;          // current sub-group of the second panel
     Vec3 pos{};                // where the dragged slot was when the drag began
     Ref<SceneObject> CurrObj;  // the slot being dragged; none between drags
+    Ref<Image> glowing_;       // the body part lit during the drag
 };
 
 /// The ordinary dress-up scene (four slots a page).
