@@ -295,10 +295,10 @@ DRESS_UP = dict(
     page=4, page1=4,
     # Model parts, one per category number: name, position, size, the picture it starts with.
     # The dress is drawn over the T-shirt and the shorts, and its target is the body's middle.
-    parts=[("Accessory", (190, 60), 130, None), ("Top", (0, 120), 230, "👕"), ("Dress", (0, 30), 440, None),
+    parts=[("Accessory", (190, 60), 130, None), ("Top", (0, 120), 230, None), ("Dress", (0, 30), 440, None),
            ("Shoes", (0, -305), 140, "🧦"), ("Hat", (0, 415), 150, None)],
     under=[("Shorts", (0, -110), 220, "🩳")],  # drawn under the parts, never a target
-    preset=[0, 1, 0, 0, 1],  # the T-shirt and the bow already count
+    preset=[0, 1, 0, 0, 1],  # a top and a hat are hers to choose
     # First-panel categories in display order: button name, icon, thumbnails, category number.
     categories=[("Hats", "👒", "👒🎩🧢👑🎓🪖", 4),
                 ("Tops", "👚", "👚👕👔🥼🧥🦺", 1),
@@ -769,7 +769,9 @@ def reward_menu_scene():
     # The whole model; whatever she tries on is worn at its own place, over the rest of her.
     by_layer = model_layers()
     top = BODY["places"]["top"]
-    by_layer["coat"].append(node("Outfit", top["at"], [rect(*top["size"]), image(worn("👕", "top"), hit=False)]))
+    # She waits in her vest for the first surprise.
+    by_layer["coat"].append(node("Outfit", top["at"], [rect(*top["size"]),
+                                                       image({"png": "sprites/clear.png", "size": top["size"]}, hit=False)]))
     model = node("Model", (-420, -30), None, stacked(by_layer), scale=[MODEL_SCALE, MODEL_SCALE, 1])
     # The dress-up board drags the candidates; it has no pages, so its arrows and second panel
     # stay hidden.
@@ -1216,7 +1218,7 @@ expect-active Canvas/Panel2/Slots/11 true
 # A top dropped on her feet does not fit there: it goes back, and she says so.
 drag Canvas/Panel2/Slots/11 to Canvas/Model/Parts/feet
 expect-played-count 1 Miss
-expect-sprite Canvas/Model/Top emoji:👕
+expect-sprite Canvas/Model/Top png:sprites/clear.png
 # On her chest it is worn.
 drag Canvas/Panel2/Slots/11 to Canvas/Model/Parts/chest
 expect-played Drop

@@ -219,7 +219,10 @@ void DressUpScene::OnEndDrag() {
         Image& part = Need(At(MainPartArr, PanelId, "MainPartArr"), "model part");
         const Vec3 a = slot->Position(), b = part.Owner().Position();
         Image* target = ItemTarget();
-        const bool hit = target ? Inside(target->Owner(), a, kMinTarget) : std::hypot(a.x - b.x, a.y - b.y) < kDropRadius;
+        // Where the picture will be counts as much as the part it dresses: a dress dropped on
+        // her skirt lands.
+        const bool hit = target ? Inside(target->Owner(), a, kMinTarget) || OnPlace(part.Owner(), a)
+                                : std::hypot(a.x - b.x, a.y - b.y) < kDropRadius;
         if (hit) {
             const SpriteRef& picture = At(MainModelSpr, Currid, "MainModelSpr");
             int& check = At(ModelCheckArr, PanelId, "ModelCheckArr");
@@ -280,6 +283,16 @@ void DressUpScene::Wear(int category, Image& part, int number) {
         pair->sprite = part.sprite;
     }
     pair->Owner().SetActive(both && part.Owner().ActiveSelf());
+}
+
+bool DressUpScene::OnPlace(const SceneObject& part, Vec3 p) const {
+    const auto n = static_cast<std::size_t>(Currid);
+    if (Currid < 0 || n >= ItemPosArr.size() || n >= ItemSizeArr.size()) return false;
+    const SceneObject* frame = part.Parent();
+    const Vec3 at = frame ? frame->TransformPoint({ItemPosArr[n].x, ItemPosArr[n].y, 0}) : Vec3{ItemPosArr[n].x, ItemPosArr[n].y, 0};
+    const Vec3 scale = frame ? frame->LossyScale() : Vec3{1, 1, 1};
+    return std::abs(p.x - at.x) <= std::abs(ItemSizeArr[n].x * scale.x) / 2 &&
+           std::abs(p.y - at.y) <= std::abs(ItemSizeArr[n].y * scale.y) / 2;
 }
 
 void DressUpScene::Glow(bool on) {

@@ -119,11 +119,11 @@ public:
     /// What the scene file must hold for the paging and the drops to stay inside the lists.
     void CheckSceneData(std::vector<std::string>& problems) const;
 
-    // Each scene names its fields itself (FS_DRESS_UP_HEAD, _LISTS, _OPS), so that the ordinary scene's two
+    // Each scene names its fields itself (FS_DRESS_UP_HEAD, _LISTS, _BODY), so that the ordinary scene's two
     // extra panels stand after RewardPart, where its scene data lists them.
-    // The body's places are the twins' own and stand here, which also keeps each scene's list
-    // within what one description holds.
-    BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour), (FS_DRESS_UP_BODY), (), ())
+    // The operations are the twins' shared ones and stand here, which keeps each scene's list of
+    // fields within what one description holds.
+    BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour), (FS_DRESS_UP_OPS), (), ())
 
 protected:
     explicit DressUpScene(DressUpVariant variant) : RewardLocks(variant.locks), variant_(std::move(variant)) {}
@@ -168,6 +168,8 @@ private:
     /// Puts the picture of thumbnail `number` on a category's part at the item's own place.
     void Wear(int category, Image& part, int number);
     void Glow(bool on);
+    /// Whether a point lies where the dragged item's picture would be worn.
+    bool OnPlace(const SceneObject& part, Vec3 p) const;
 
     DressUpVariant variant_;
     int PanelId = 0;           // current category
@@ -191,7 +193,7 @@ public:
     void CheckSceneData(std::vector<std::string>& problems) const;
 
     BOOST_DESCRIBE_CLASS(DressUp, (DressUpScene),
-                         (FS_DRESS_UP_HEAD, NewPanel1, NewPanel2, FS_DRESS_UP_LISTS, LevelName, FS_DRESS_UP_OPS), (),
+                         (FS_DRESS_UP_HEAD, NewPanel1, NewPanel2, FS_DRESS_UP_LISTS, LevelName, FS_DRESS_UP_BODY), (),
                          ())
 
 protected:
@@ -207,7 +209,7 @@ public:
 
     // Rewpos is public here, between the lock list and the level name.
     BOOST_DESCRIBE_CLASS(XmasDressup, (DressUpScene),
-                         (FS_DRESS_UP_HEAD, FS_DRESS_UP_LISTS, Rewpos, LevelName, FS_DRESS_UP_OPS), (), ())
+                         (FS_DRESS_UP_HEAD, FS_DRESS_UP_LISTS, Rewpos, LevelName, FS_DRESS_UP_BODY), (), ())
 
 protected:
     void Awake() override;
