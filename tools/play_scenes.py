@@ -276,6 +276,80 @@ def stacked(by_layer):
     return [o for name in BODY["layers"] for o in by_layer[name]]
 
 
+def hexes_of(c):
+    return c if isinstance(c, str) else "#%02x%02x%02x" % tuple(c)
+
+
+LOOK_BUTTON_AT = (-420, 400)  # the small button that opens the chooser again: beside her head
+
+
+def look(skin, hair, kinds, chooser=True):
+    """The model's look as the child chose it (ModelLook), and the picture-only chooser: skin
+    tones, hair colours, kinds of hair, and a tick. skin, hair: paths of the pictures tinted by
+    the tone and by the hair colour; kinds: (path, body.json picture) of the pictures that change
+    with the kind of hair. Returns the Look object and the canvas objects to add."""
+    tones = list(BODY["tones"].values())
+    colours = list(BODY["hair"]["colours"].values())
+    kind_names = BODY["hair"]["kinds"]
+    hair_colour = BODY["hair"]["colours"][LOOK["colour"]]
+    behaviour = {"type": "ModelLook", "Tones": tones, "HairColours": colours, "HairKinds": len(kind_names),
+                 "SkinParts": list(skin), "KindParts": [k[0] for k in kinds],
+                 "KindSprs": [{"png": BODY["pictures"][key]["png"].format(kind=kind)}
+                              for kind in kind_names for _, key in kinds]}
+    objects = []
+    hair_paths = list(hair)
+    if chooser:
+        def row(name, y, values, op, size, gap):
+            out = []
+            for n, v in enumerate(values):
+                x = (n - (len(values) - 1) / 2) * gap
+                out.append(with_clicks_free(node("%s%d" % (name, n), (x, y), [
+                    rect(size, size), image("shape:circle", v),
+                    {"type": "Button", "onClick": [{"target": "/Look", "operation": op, "arg": n}]}])))
+            return out
+        kinds_row = []
+        for n, kind in enumerate(kind_names):
+            x = (n - (len(kind_names) - 1) / 2) * 155 - 50
+            png = BODY["pictures"]["hair"]["png"].format(kind=kind)
+            kinds_row.append(node("Kind%d" % n, (x, -170), [
+                rect(150, 160), image("shape:roundrect", "#ffffff"),
+                {"type": "Button", "onClick": [{"target": "/Look", "operation": "PickHairKind", "arg": n}]}],
+                [node("Hair", (0, -16), [rect(140, 158), image({"png": png, "size": [140, 158]}, hair_colour, hit=False)]),
+                 node("Face", (0, -22), [rect(45, 55), image("shape:circle", BODY["tones"][LOOK["tone"]], False)])]))
+            hair_paths.append("Canvas/Chooser/Board/Kind%d/Hair" % n)
+        skin = list(skin) + ["Canvas/Chooser/Board/Kind%d/Face" % n for n in range(len(kind_names))]
+        behaviour["SkinParts"] = skin
+        done = button("Done", (315, -170), 110, 110, "#7cc36e", "/Look", "CloseChooser", icon="✅")
+        # Beside her, so that she changes before the child's eyes.
+        board = node("Board", (270, 20), [rect(740, 620), image("shape:roundrect", [1, 1, 1, 0.95], False)],
+                     row("Tone", 210, tones, "PickTone", 110, 135) + row("Colour", 55, colours, "PickHairColour", 95, 130)
+                     + kinds_row + [done])
+        objects.append(button("LookButton", LOOK_BUTTON_AT, 100, 100, "#ffffff", "/Look", "OpenChooser", icon="👧"))
+        # The shade takes every touch: the scene waits under it.
+        objects.append(node("Chooser", None, [rect(2400, 1200), image("shape:rect", [0.2, 0.1, 0.2, 0.3])],
+                            [board], active=False))
+        behaviour["Chooser"] = "Canvas/Chooser"
+    behaviour["HairParts"] = hair_paths
+    return node("Look", None, [behaviour]), objects
+
+
+def with_look_colours(text_):
+    """A script's @TONEn@ and @HAIRn@ as expect-field writes a colour: [r, g, b, a]."""
+    def colour(h):
+        return "[%s]" % ", ".join("%g" % round(int(h[i:i + 2], 16) / 255, 4) for i in (1, 3, 5)) + "" if False else \
+            "[" + ", ".join("%.4f" % (int(h[i:i + 2], 16) / 255) for i in (1, 3, 5)) + ", 1]"
+    for n, h in enumerate(BODY["tones"].values()):
+        text_ = text_.replace("@TONE%d@" % n, colour(h))
+    for n, h in enumerate(BODY["hair"]["colours"].values()):
+        text_ = text_.replace("@HAIR%d@" % n, colour(h))
+    return text_
+
+
+def with_clicks_free(obj):
+    """A button whose operation plays the click cue itself."""
+    return obj
+
+
 def place_of(scene, part, e):
     """The place an emoji takes when dropped on a scene's model part (body.json's rule)."""
     places = BODY["categories"][scene][part]
@@ -552,7 +626,10 @@ def dress_up_scene(d):
         # The Christmas scene has no intro panels to hide: its intro stays as a title card.
         items.remove(intro)
         items.remove(hint)
-    objects = [node("Game", None, [game]), canvas(items), stars(), stars("RewardStars", 30)] + common()
+    look_obj, look_items = look(["Canvas/Model/Body", "Canvas/Done/Happy"], ["Canvas/Model/Hair"],
+                                [("Canvas/Model/Hair", "hair"), ("Canvas/Model/HairLight", "hair-light")])
+    items += look_items
+    objects = [node("Game", None, [game]), look_obj, canvas(items), stars(), stars("RewardStars", 30)] + common()
     return scene(d["name"], d["backdrop"], objects), dict(firsts=firsts, limits=limits, firsts1=firsts1,
                                                           thumbs=len(thumbs))
 
@@ -1192,6 +1269,29 @@ DRESS_UP_SCRIPT = """
 load DressUp
 # The sound manager is found 0.3 s after the start.
 wait 0.4
+# Before her first dress-up the child makes her look like herself, in pictures: a skin tone, a
+# hair colour, a kind of hair. Each pick shows at once and is kept.
+expect-active Canvas/Chooser true
+expect-refused click Canvas/Categories/Tops
+click Canvas/Chooser/Board/Tone3
+expect-field Canvas/Model/Body Image.color @TONE3@
+expect-field Canvas/Done/Happy Image.color @TONE3@
+click Canvas/Chooser/Board/Colour4
+expect-field Canvas/Model/Hair Image.color @HAIR4@
+click Canvas/Chooser/Board/Kind1
+expect-sprite Canvas/Model/Hair png:sprites/model/hair-curly.png
+expect-pref ModelSkinTone 3
+expect-pref ModelHairColour 4
+expect-pref ModelHairKind 1
+click Canvas/Chooser/Board/Done
+expect-active Canvas/Chooser false
+# The small button beside her head brings it back.
+click Canvas/LookButton
+expect-active Canvas/Chooser true
+click Canvas/Chooser/Board/Kind3
+click Canvas/Chooser/Board/Done
+expect-pref ModelHairKind 3
+expect-sprite Canvas/Model/HairLight png:sprites/model/hair-light-buns.png
 expect-active Canvas/Done false
 expect-active Canvas/Intro true
 expect-active Canvas/Panel2 false
@@ -1285,7 +1385,17 @@ XMAS_SCRIPT = """
 # The Christmas dress-up played to its end: six slots a page, the single-page toys and
 # sweets, the second panel paged three slots at a time, parts that appear when dressed.
 load XmasDressup
+# Her look was chosen in the other dress-up: no chooser here, and the choice shows.
+set-pref ModelSkinTone int 4
+set-pref ModelHairColour int 2
+set-pref ModelHairKind int 2
 wait 0.4
+expect-active Canvas/Chooser false
+expect-field Look ModelLook.Tone 4
+expect-field Canvas/Model/Body Image.color @TONE4@
+expect-field Canvas/Model/Hair Image.color @HAIR2@
+expect-sprite Canvas/Model/Hair png:sprites/model/hair-afro.png
+expect-sprite Canvas/Model/HairLight png:sprites/model/hair-light-afro.png
 expect-log ------------------CallStart--------------------------
 expect-active Canvas/Done false
 
@@ -1431,11 +1541,43 @@ def make_over_script(name, cls):
     return "\n".join(out)
 
 
+# Her look chosen in one run and found in the next, on the same preferences file
+# (tests/look_restart.sh plays the two).
+LOOK_CHOOSE_SCRIPT = """
+# The child picks her look before the first dress-up: a dark skin tone, auburn hair, buns.
+load DressUp
+wait 0.4
+expect-active Canvas/Chooser true
+click Canvas/Chooser/Board/Tone4
+click Canvas/Chooser/Board/Colour3
+click Canvas/Chooser/Board/Kind3
+click Canvas/Chooser/Board/Done
+expect-pref ModelSkinTone 4
+"""
+
+LOOK_KEPT_SCRIPT = """
+# The next run: her look is as the child chose it, in every scene that shows her, and the
+# chooser does not ask again.
+load DressUp
+wait 0.4
+expect-active Canvas/Chooser false
+expect-field Canvas/Model/Body Image.color @TONE4@
+expect-field Canvas/Model/Hair Image.color @HAIR3@
+expect-sprite Canvas/Model/Hair png:sprites/model/hair-buns.png
+load XmasDressup
+wait 0.4
+expect-active Canvas/Chooser false
+expect-field Canvas/Model/Body Image.color @TONE4@
+expect-field Canvas/Model/Hair Image.color @HAIR3@
+expect-sprite Canvas/Model/HairLight png:sprites/model/hair-light-buns.png
+"""
+
 REWARD_NO_VIDEO_SCRIPT = """
 # No rewarded video ready (no ad network in this run): a tap on a lock shows the notice,
 # never the offer, and the item stays locked. Then the same in the make-over and the reward
-# menu.
+# menu. Her look was chosen before.
 load DressUp
+set-pref ModelSkinTone int 0
 wait 0.4
 click Canvas/Categories/Tops
 wait 0.1
@@ -1484,6 +1626,8 @@ expect-ad rewarded loaded
 def unlock_script(title, load, open_lines, lock, key, slot, target, after):
     return lines(ADS_FIRST.replace("load Splash", "# " + title + "\nload Splash") + """
 load %s
+# Her look was chosen before.
+set-pref ModelSkinTone int 0
 wait 0.4
 %s
 wait 0.1
@@ -1546,6 +1690,8 @@ CLOSED_EARLY_SCRIPT = ADS_FIRST.replace("load Splash", """# A rewarded video clo
 # try again once the next video has loaded.
 load Splash""") + """
 load DressUp
+# Her look was chosen before.
+set-pref ModelSkinTone int 0
 wait 0.4
 click Canvas/Categories/Tops
 wait 0.1
@@ -1583,8 +1729,10 @@ if __name__ == "__main__":
         photo_button(s, "Canvas/Model", "Canvas/Done")
         write("assets/scenes/%s.json" % d["name"], dump(s))
         print(d["name"], info)
-    write("tests/scripts/dress_up.txt", lines(DRESS_UP_SCRIPT))
-    write("tests/scripts/xmas_dressup.txt", lines(XMAS_SCRIPT))
+    write("tests/scripts/dress_up.txt", with_look_colours(lines(DRESS_UP_SCRIPT)))
+    write("tests/scripts/xmas_dressup.txt", with_look_colours(lines(XMAS_SCRIPT)))
+    write("tests/scripts/look/choose.txt", lines(LOOK_CHOOSE_SCRIPT))
+    write("tests/scripts/look/kept.txt", with_look_colours(lines(LOOK_KEPT_SCRIPT)))
     for name, cls, stem in (("MakeOver", "MakeOver", "make_over"), ("MakeOverTobra", "MakeOverTobra", "make_over_tobra")):
         s = with_music(make_over_scene(name, cls), "MusicDressUp")
         write("assets/scenes/%s.json" % name, dump(photo_button(s, "Canvas/Face", "Canvas/Done",

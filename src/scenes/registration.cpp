@@ -6,6 +6,7 @@
 #include "platform/core/reflect_impl.h"
 #include "scenes/billing.h"
 #include "scenes/dress_up.h"
+#include "scenes/model_look.h"
 #include "scenes/make_over.h"
 #include "scenes/reward_menu.h"
 #include "scenes/spa.h"
@@ -36,6 +37,7 @@ void RegisterSceneTypes() {
     RegisterType<CustomerMood>("CustomerMood");
     RegisterType<LevelDoneMark>("LevelDoneMark");
     RegisterDressUpTypes();
+    RegisterModelLookTypes();
     RegisterMakeOverTypes();
     RegisterSpaTypes();
     RegisterRewardMenuTypes();

@@ -26,6 +26,9 @@ std::vector<KeyInfo> FixedKeys() {
     add(NoAds);
     add(NotificationManagerEnabled);
     add(FirstLaunched);
+    add(ModelSkinTone);
+    add(ModelHairColour);
+    add(ModelHairKind);
     return out;
 }
 

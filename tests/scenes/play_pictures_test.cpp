@@ -14,6 +14,7 @@
 #include "scene_play.h"
 #include "scenes/registration.h"
 #include "scenes/spa.h"
+#include "support/preference_keys.h"
 
 namespace fs::game::testing {
 namespace {
@@ -31,6 +32,7 @@ protected:
         text << in.rdbuf();
         Json scene = Json::parse(text.str());
         scene["name"] = "Test";  // the name the fixture builds under
+        PrefKeys::ModelSkinTone.Set(0);  // her look chosen before: no chooser over the scene
         Load(scene);
     }
     /// Half the drawn skin's width and height, in world units, and its middle.

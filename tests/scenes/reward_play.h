@@ -2,6 +2,7 @@
 // Plays the game's own scene files with reward locks and the reward menu: a scene file loaded
 // (optionally changed first) into a fresh memory store, every game type registered.
 
+#include "support/preference_keys.h"
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -46,6 +47,7 @@ protected:
     void LoadScene(const std::string& name, const std::function<void(Json&)>& change = {}) {
         Json scene = SceneFile(name);
         if (change) change(scene);
+        PrefKeys::ModelSkinTone.Set(0);  // her look chosen before: no chooser over the scene
         scene["name"] = "Test";  // the name the fixture builds under
         scene["objects"].push_back({{"name", "Ads"},
                                     {"components",
