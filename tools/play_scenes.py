@@ -238,8 +238,8 @@ MODEL_SCALE = 0.92      # her hat's top and her shoes' soles inside the view's 1
 PANEL_X = 350           # the middle of the panels at the right
 # The body, the places clothes take on it and their layers: tools/model_layout.py writes it.
 BODY = json.loads((ROOT / "assets/model/body.json").read_text())
-# The look before a child picks one.
-LOOK = dict(tone="light", kind="straight", colour="brown")
+# The look before a child picks one: the first of each (what ModelLook reads when none is kept).
+LOOK = dict(tone=next(iter(BODY["tones"])), kind=BODY["hair"]["kinds"][0], colour=next(iter(BODY["hair"]["colours"])))
 # The sound manager's clip list is the stores' (its template is theirs): a drop on her that
 # fits nowhere plays "Miss".
 MISS_SND = 4
@@ -283,7 +283,7 @@ def hexes_of(c):
 LOOK_BUTTON_AT = (-420, 400)  # the small button that opens the chooser again: beside her head
 
 
-def look(skin, hair, kinds, chooser=True):
+def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT):
     """The model's look as the child chose it (ModelLook), and the picture-only chooser: skin
     tones, hair colours, kinds of hair, and a tick. skin, hair: paths of the pictures tinted by
     the tone and by the hair colour; kinds: (path, body.json picture) of the pictures that change
@@ -324,7 +324,7 @@ def look(skin, hair, kinds, chooser=True):
         board = node("Board", (270, 20), [rect(740, 620), image("shape:roundrect", [1, 1, 1, 0.95], False)],
                      row("Tone", 210, tones, "PickTone", 110, 135) + row("Colour", 55, colours, "PickHairColour", 95, 130)
                      + kinds_row + [done])
-        objects.append(button("LookButton", LOOK_BUTTON_AT, 100, 100, "#ffffff", "/Look", "OpenChooser", icon="👧"))
+        objects.append(button("LookButton", button_at, 100, 100, "#ffffff", "/Look", "OpenChooser", icon="👧"))
         # The shade takes every touch: the scene waits under it.
         objects.append(node("Chooser", None, [rect(2400, 1200), image("shape:rect", [0.2, 0.1, 0.2, 0.3])],
                             [board], active=False))
@@ -626,7 +626,7 @@ def dress_up_scene(d):
         # The Christmas scene has no intro panels to hide: its intro stays as a title card.
         items.remove(intro)
         items.remove(hint)
-    look_obj, look_items = look(["Canvas/Model/Body", "Canvas/Done/Happy"], ["Canvas/Model/Hair"],
+    look_obj, look_items = model_look(["Canvas/Model/Body", "Canvas/Done/Happy"], ["Canvas/Model/Hair"],
                                 [("Canvas/Model/Hair", "hair"), ("Canvas/Model/HairLight", "hair-light")])
     items += look_items
     objects = [node("Game", None, [game]), look_obj, canvas(items), stars(), stars("RewardStars", 30)] + common()
@@ -652,7 +652,8 @@ MAKEUP = [
          fade=False, time=0.8),
     dict(icon="👁", part="Eyes", at=(0, 48), size=(280, 54), fill="Horizontal", tool="🖌", dummy=False, anim=False,
          fade=False, time=0.5),
-    dict(icon="💇", part="Hair", at=(0, 125), size=(520, 380), fill="Vertical", tool=None, dummy=True, anim=False,
+    # The hair's colour covers every kind of hair (body.json's makeup-hair).
+    dict(icon="💇", part="Hair", at=tuple(BODY["makeup-hair"][:2]), size=tuple(BODY["makeup-hair"][2:]), fill="Vertical", tool=None, dummy=True, anim=False,
          fade=True, time=1.0),
     dict(icon="💅", part="Nails", at=(270, -215), size=(140, 56), fill="Vertical", tool="💅", dummy=True,
          anim=False, fade=False, time=0.8),
@@ -683,9 +684,34 @@ def layer(name, sprite, at, size, active=True):
                 active=active)
 
 
+def face_picture(name, key, tint=None, at=None, active=True, scale=1.0):
+    """A face picture of body.json (face units), in its own box or with its middle at `at`."""
+    pic = BODY["pictures"][key]
+    x, y, w, h = [0, -20, 640, 720] if pic["box"] == "face" else pic["box"]
+    if at is not None:
+        x, y = at
+    o = model_picture(name, key, [x * scale, y * scale, w * scale, h * scale], tint)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def face_look(path, backdrop, hand=True, chooser=True, button_at=(-600, 352)):
+    """The ModelLook of a face stack at `path` (face_stack's names) and its chooser."""
+    skin = [path + "/NaturalFace", path + "/Stencil", path + "/Happy"]
+    kinds = [(path + "/NaturalHair", "hair"), (path + "/HairLight", "hair-light")]
+    if hand:
+        skin += [path + "/HandSkin", path + "/HandStencil"]
+    if BODY["pictures"]["hair-mask"] and backdrop:
+        kinds.append((path + "/HairMask", "hair-mask"))
+    return model_look(skin, [path + "/NaturalHair"], kinds, chooser, button_at)
+
+
 def make_over_scene(name, cls):
     ordinary = cls == "MakeOver"
-    backdrop, bg_name = ("#fbe3f0", "pink") if ordinary else ("#e6f0ff", "blue")
+    bg_name = "pink" if ordinary else "blue"
+    backdrop = BODY["backdrops"][bg_name]
+    tone = BODY["tones"][LOOK["tone"]]
     per = 6 if ordinary else 20
     count = (len(MAKEUP) - 1) * per + SLOTS - 1 + 15 + 1
     swatches = [{"png": FACE_PNG + "swatch%d.png" % (k % 9), "size": [110, 110]} for k in range(count)]
@@ -736,14 +762,18 @@ def make_over_scene(name, cls):
     face = node("Face", FACE_AT, None, [
         # Natural hair, its colour, the natural face, the other colours, then the stencil whose
         # holes let them show; the hand (for the nails) the same way.
-        layer("NaturalHair", "hair.png", box, FACE_SIZE), stack("Canvas/Face/Hair"),
-        layer("NaturalFace", "face.png", box, FACE_SIZE),
-        layer("HandSkin", "hand.png", HAND_AT, (200, 220)),
+        # The backdrop round her hair and hand is painted over what the colours spill.
+        face_picture("NaturalHair", "hair", BODY["hair"]["colours"][LOOK["colour"]]), stack("Canvas/Face/Hair"),
+        face_picture("Shirt", "shirt"), face_picture("NaturalFace", "face-skin", tone),
+        face_picture("Features", "features"),
+        face_picture("HandSkin", "hand", tone, at=HAND_AT),
         stack("Canvas/Face/Makeup"),
-        layer("Stencil", "stencil-%s.png" % bg_name, box, FACE_SIZE),
-        layer("HandStencil", "hand-stencil-%s.png" % bg_name, HAND_AT, (200, 220)),
+        face_picture("Stencil", "stencil-skin", tone), face_picture("StencilFeatures", "stencil-features"),
+        face_picture("HairMask", "hair-mask", backdrop), face_picture("HairLight", "hair-light"),
+        face_picture("HandMask", "hand-mask", backdrop, at=HAND_AT),
+        face_picture("HandStencil", "hand-stencil", tone, at=HAND_AT),
         # A finished look: her eyes close in a smile.
-        layer("Happy", "happy.png", (0, 20), (280, 80), active=False),
+        face_picture("Happy", "happy", tone, active=False),
         node("Anims", None, None, anims)])
 
     buttons = []
@@ -816,7 +846,9 @@ def make_over_scene(name, cls):
                      "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"], "RewardButtonParent": "Canvas/Locks",
                      "RewardLockID": MAKEUP_LOCKED, "LevelName": name})
         objects.append(stars("RewardStars", 30))
-    objects = [node("Game", None, [game]), canvas(items)] + objects + common()
+    look_obj, look_items = face_look("Canvas/Face", backdrop)
+    items += look_items
+    objects = [node("Game", None, [game]), look_obj, canvas(items)] + objects + common()
     return scene(name, backdrop, objects)
 
 
@@ -966,7 +998,10 @@ def spa_scene():
                                                             "arg": {"object": path}}]}], active=False))
     box = (0, -20 * K)
     face = node("Face", SPA_FACE, None,
-                [layer("Hair", "hair.png", box, FACE_BOX), layer("Skin", "face.png", box, FACE_BOX)] +
+                [face_picture("Hair", "hair", BODY["hair"]["colours"][LOOK["colour"]], scale=K),
+                 face_picture("HairLight", "hair-light", scale=K), face_picture("Shirt", "shirt", scale=K),
+                 face_picture("Skin", "face-skin", BODY["tones"][LOOK["tone"]], scale=K),
+                 face_picture("Features", "features", scale=K)] +
                 layers + [pimples] + slices + [node("FaceHit")])
 
     tools = []
@@ -1016,7 +1051,7 @@ def spa_scene():
     final = node("Final", (fx, fy), [rect(700, 300)],
                  [picture("Confetti", (-290, 120), "🎉", 170), picture("Confetti2", (290, 120), "🎊", 170),
                   label("Text", (0, 265), 600, 80, "So pretty!", 64, "#c2185b"),
-                  layer("Happy", "happy.png", (0, 20 * K), (280 * K, 80 * K))], active=False)
+                  face_picture("Happy", "happy", BODY["tones"][LOOK["tone"]], scale=K)], active=False)
     items = [
         node("Backdrop", None, [rect(2400, 1200), image("shape:rect", "#e0f4ff", False)]),
         # A round towel behind her head.
@@ -1047,7 +1082,10 @@ def spa_scene():
             "InvisibleArr": ["Canvas/Face/Dirt", None, "Canvas/Face/Foam", None, None, None, None, "Canvas/Face/Mask"],
             "CucumberArr": ["Canvas/Face/Slice0", "Canvas/Face/Slice1"],
             "TimerText": "Canvas/Timer", "LoaderVal": 0}
-    return scene("Spa", "#e0f4ff", [node("Game", None, [game]), canvas(items)] + common())
+    # Her face as the child chose it; the chooser belongs to the dress-up and the make-over.
+    look_obj, _ = model_look(["Canvas/Face/Skin", "Canvas/Final/Happy"], ["Canvas/Face/Hair"],
+                       [("Canvas/Face/Hair", "hair"), ("Canvas/Face/HairLight", "hair-light")], chooser=False)
+    return scene("Spa", "#e0f4ff", [node("Game", None, [game]), look_obj, canvas(items)] + common())
 
 
 # ---- The camera button at the end of a scene (src/support/photo_button.h) ----------------------
@@ -1478,7 +1516,7 @@ def make_over_script(name, cls):
     out = ["# The %s scene played to its end: every category coloured, the palette paged over its" % name,
            "# four pages, fills, cross-fades and at-once colourings; the last part coloured at once",
            "# finishes the level only at the next fill's end check.",
-           "load " + name, "wait 0.4", "expect-active Canvas/Palette false", "expect-active Canvas/Done false", ""]
+           "load " + name, "# Her look was chosen before.", CHOSEN, "wait 0.4", "expect-active Canvas/Palette false", "expect-active Canvas/Done false", ""]
 
     def swatch(c, i, page=0):
         k = c * per + page * 5 + i
@@ -1541,6 +1579,8 @@ def make_over_script(name, cls):
     return "\n".join(out)
 
 
+CHOSEN = "set-pref ModelSkinTone int 0"  # a script not about her look starts with it chosen
+
 # Her look chosen in one run and found in the next, on the same preferences file
 # (tests/look_restart.sh plays the two).
 LOOK_CHOOSE_SCRIPT = """
@@ -1570,6 +1610,24 @@ expect-active Canvas/Chooser false
 expect-field Canvas/Model/Body Image.color @TONE4@
 expect-field Canvas/Model/Hair Image.color @HAIR3@
 expect-sprite Canvas/Model/HairLight png:sprites/model/hair-light-buns.png
+load MakeOver
+wait 0.4
+expect-active Canvas/Chooser false
+expect-field Canvas/Face/NaturalFace Image.color @TONE4@
+expect-field Canvas/Face/Stencil Image.color @TONE4@
+expect-field Canvas/Face/HandSkin Image.color @TONE4@
+expect-field Canvas/Face/NaturalHair Image.color @HAIR3@
+expect-sprite Canvas/Face/HairMask png:sprites/model/hair-mask-buns.png
+load MakeOverTobra
+wait 0.4
+expect-field Canvas/Face/NaturalFace Image.color @TONE4@
+expect-sprite Canvas/Face/NaturalHair png:sprites/model/hair-buns.png
+load Spa
+wait 0.4
+expect-field Canvas/Face/Skin Image.color @TONE4@
+expect-field Canvas/Final/Happy Image.color @TONE4@
+expect-field Canvas/Face/Hair Image.color @HAIR3@
+expect-sprite Canvas/Face/HairLight png:sprites/model/hair-light-buns.png
 """
 
 REWARD_NO_VIDEO_SCRIPT = """
