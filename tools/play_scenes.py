@@ -1628,6 +1628,18 @@ expect-field Canvas/Face/Skin Image.color @TONE4@
 expect-field Canvas/Final/Happy Image.color @TONE4@
 expect-field Canvas/Face/Hair Image.color @HAIR3@
 expect-sprite Canvas/Face/HairLight png:sprites/model/hair-light-buns.png
+# The stores' customers take the looks in turn: the first store's has hers, the next the look after.
+load Beach
+wait 0.4
+expect-field Shop/Customer/Body Image.color @TONE4@
+expect-field Shop/Billing/Customer/Hair Image.color @HAIR3@
+expect-sprite Shop/Customer/Hair png:sprites/model/hair-buns.png
+load Candy
+wait 0.4
+expect-field Shop/Customer/Body Image.color @TONE0@
+expect-field Shop/Billing/Customer/Body Image.color @TONE0@
+expect-field Shop/Customer/Hair Image.color @HAIR4@
+expect-sprite Shop/Customer/Hair png:sprites/model/hair-straight.png
 """
 
 REWARD_NO_VIDEO_SCRIPT = """

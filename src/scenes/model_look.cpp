@@ -29,9 +29,11 @@ void Click() {
 
 // Read before the first frame is drawn, after what the scene's loading stored.
 void ModelLook::Start() {
-    Tone = Read(PrefKeys::ModelSkinTone, static_cast<int>(Tones.size()));
-    HairColour = Read(PrefKeys::ModelHairColour, static_cast<int>(HairColours.size()));
-    HairKind = Read(PrefKeys::ModelHairKind, HairKinds);
+    auto turn = [this](int v, int count) { return count > 0 ? ((v + Shift) % count + count) % count : 0; };
+    const int tones = static_cast<int>(Tones.size()), colours = static_cast<int>(HairColours.size());
+    Tone = turn(Read(PrefKeys::ModelSkinTone, tones), tones);
+    HairColour = turn(Read(PrefKeys::ModelHairColour, colours), colours);
+    HairKind = turn(Read(PrefKeys::ModelHairKind, HairKinds), HairKinds);
     Apply();
     // Before her first dress-up or make-over, the child makes her look like herself.
     if (SceneObject* chooser = Chooser.Get()) chooser->SetActive(!PrefKeys::ModelSkinTone.IsStored());

@@ -27,6 +27,9 @@ public:
     /// Kind k's picture for KindParts[i] is KindSprs[k × KindParts.size() + i].
     std::vector<SpriteRef> KindSprs;
     Ref<SceneObject> Chooser;  // the chooser; none in a scene that only shows her
+    /// A store's customer is the child's look moved on by these many choices: the customers of
+    /// the stores take the tones and hair in turn (0: the look itself).
+    int Shift = 0;
     // The look on show.
     int Tone = 0;
     int HairColour = 0;
@@ -42,7 +45,7 @@ public:
     void CheckSceneData(std::vector<std::string>& problems) const;
 
     BOOST_DESCRIBE_CLASS(ModelLook, (Behaviour),
-                         (Tones, HairColours, HairKinds, SkinParts, HairParts, KindParts, KindSprs, Chooser, Tone,
+                         (Tones, HairColours, HairKinds, SkinParts, HairParts, KindParts, KindSprs, Chooser, Shift, Tone,
                           HairColour, HairKind, PickTone, PickHairColour, PickHairKind, OpenChooser, CloseChooser),
                          (), ())
 
