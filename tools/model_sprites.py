@@ -22,7 +22,7 @@ covers, so the stencil is the same for every kind of hair.
     python3 tools/model_sprites.py [ROOT] [FILE...]
 
 ROOT is the tree to write into (this one when left out; tools/check-generated.sh passes a copy),
-FILE limits the rendering to those pictures (names as under assets/sprites/, e.g. face/face.png).
+FILE limits the rendering to those pictures (names as under assets/sprites/, e.g. model/body.png).
 """
 
 import json
@@ -57,13 +57,11 @@ def shade(c, k):
 # Skin tones, lightest to darkest: the make-over's first face, then the emoji's range of tones.
 TONES = {"light": (255, 214, 180), "medium-light": (238, 194, 152), "medium": (204, 146, 104),
          "medium-dark": (150, 100, 64), "dark": (98, 66, 48)}
-DEFAULT_TONE = "light"
 # Skin's shade (ears, nose, neck) as a grey the tone multiplies.
 SKIN_SHADE = (236, 210, 198)
 HAIR_COLOURS = {"black": (58, 44, 44), "dark-brown": (92, 58, 38), "brown": (120, 72, 44),
                 "auburn": (176, 80, 40), "blonde": (236, 196, 112)}
 HAIR_KINDS = ["straight", "curly", "afro", "buns"]
-DEFAULT_HAIR = ("straight", "brown")
 # Hair's far side round its edge, as a grey the colour multiplies.
 HAIR_SHADE = (204, 204, 204)
 # What keeps its colour on any skin: see-through colours over it.
@@ -537,11 +535,6 @@ def swatch_svg(c):
 
 # ---- The pictures -------------------------------------------------------------------------------
 
-def stack(*layers):
-    """Layers (defs, body) one over the other."""
-    return "".join(d for d, _ in layers), "".join(b for _, b in layers)
-
-
 def pictures():
     """Every picture: name under assets/sprites/ -> SVG text."""
     out = {"clear.png": svg((0, 0, 4, 4), "", px=1)}
@@ -572,21 +565,6 @@ def pictures():
     out[m + "customer-outfit.png"] = svg(layout.MODEL_BOX, customer_outfit_group(), px=layout.MODEL_PX)
     for e, shoe in SHOES.items():
         out[m + "shoes-%x.png" % ord(e)] = svg(layout.SHOES_BOX, shoe_pair_group(shoe), px=layout.MODEL_PX)
-    # Today's scenes' pictures, in colours: the first tone and hair.
-    skin, dark = TONES[DEFAULT_TONE], tuple(a * b / 255 for a, b in zip(TONES[DEFAULT_TONE], SKIN_SHADE))
-    kind, colour = DEFAULT_HAIR
-    hc = HAIR_COLOURS[colour]
-    out["face/face.png"] = svg(FACE_BOX, *reversed(stack(("", shirt()), face_skin("f", skin, dark), features("e"))))
-    out["face/hair.png"] = svg(FACE_BOX, *reversed(stack(hair_base(hc, shade(hc, HAIR_SHADE[0] / 255))(kind),
-                                                         hair_light(kind, "l"))))
-    out["face/happy.png"] = svg(HAPPY_BOX, happy_group().replace(rgb(WHITE), rgb(skin)))
-    out["face/hand.png"] = svg(HAND_BOX, *reversed(hand("h", skin, dark)))
-    for bg, c in BACKDROPS.items():
-        out["face/stencil-%s.png" % bg] = svg(FACE_BOX, *reversed(stack(
-            face_skin("s", skin, dark, stencil=True), features("e", stencil=True), hair_mask(kind, "k", c),
-            hair_light(kind, "l"))))
-        out["face/hand-stencil-%s.png" % bg] = svg(HAND_BOX, *reversed(stack(hand_mask("n", c),
-                                                                              hand("h", skin, dark, stencil=True))))
     return out
 
 
