@@ -289,7 +289,8 @@ bool DressUpScene::OnPlace(const SceneObject& part, Vec3 p) const {
     const auto n = static_cast<std::size_t>(Currid);
     if (Currid < 0 || n >= ItemPosArr.size() || n >= ItemSizeArr.size()) return false;
     const SceneObject* frame = part.Parent();
-    const Vec3 at = frame ? frame->TransformPoint({ItemPosArr[n].x, ItemPosArr[n].y, 0}) : Vec3{ItemPosArr[n].x, ItemPosArr[n].y, 0};
+    const Vec3 at = frame ? frame->TransformPoint({ItemPosArr[n].x, ItemPosArr[n].y, 0})
+                          : Vec3{ItemPosArr[n].x, ItemPosArr[n].y, 0};
     const Vec3 scale = frame ? frame->LossyScale() : Vec3{1, 1, 1};
     return std::abs(p.x - at.x) <= std::abs(ItemSizeArr[n].x * scale.x) / 2 &&
            std::abs(p.y - at.y) <= std::abs(ItemSizeArr[n].y * scale.y) / 2;

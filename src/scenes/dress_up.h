@@ -54,8 +54,7 @@ struct DressUpVariant {
 #define FS_DRESS_UP_LISTS                                                                                         \
     ContentArr, MainPartArr, ContentArr1, ContentSpr, MainModelSpr, SpriteNosArr, ContentLimitArr, ModelCheckArr, \
         SpriteNosArr1, CountVal, isRewardAvailable, RewardButtons, AdPopups, RewardButtonParent, RewardLockID
-#define FS_DRESS_UP_BODY \
-    BodyPartArr, ItemPartArr, ItemPosArr, ItemSizeArr, ItemPairArr, MainPairArr, BodyHit, MissSnd
+#define FS_DRESS_UP_BODY BodyPartArr, ItemPartArr, ItemPosArr, ItemSizeArr, ItemPairArr, MainPairArr, BodyHit, MissSnd
 #define FS_DRESS_UP_OPS                                                                                      \
     PropsClickFun, DownArrowClickFun, UpArrowClickFun, FirstBtnClick, PropsClickFun1, DownArrowClickFun1,    \
         UpArrowClickFun1, OnBeginDrag, OnDrag, OnEndDrag, CheckRewardLocks, RewardButtonClick, PlayVideoAds, \

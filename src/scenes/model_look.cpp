@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/checked.h"
-#include "platform/core/log.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/scene/checked.h"
 #include "support/settings_manager.h"
 
 namespace fs::game {
@@ -81,7 +81,8 @@ void ModelLook::PickHairColour(int n) {
 }
 
 void ModelLook::PickHairKind(int n) {
-    if (n < 0 || n >= HairKinds) throw SceneDataError("hair kind " + std::to_string(n) + " of " + std::to_string(HairKinds));
+    if (n < 0 || n >= HairKinds)
+        throw SceneDataError("hair kind " + std::to_string(n) + " of " + std::to_string(HairKinds));
     Click();
     HairKind = n;
     Apply();

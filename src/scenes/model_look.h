@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/assets.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
 #include "support/preference_keys.h"
 
 namespace fs::game {
@@ -45,8 +45,9 @@ public:
     void CheckSceneData(std::vector<std::string>& problems) const;
 
     BOOST_DESCRIBE_CLASS(ModelLook, (Behaviour),
-                         (Tones, HairColours, HairKinds, SkinParts, HairParts, KindParts, KindSprs, Chooser, Shift, Tone,
-                          HairColour, HairKind, PickTone, PickHairColour, PickHairKind, OpenChooser, CloseChooser),
+                         (Tones, HairColours, HairKinds, SkinParts, HairParts, KindParts, KindSprs, Chooser, Shift,
+                          Tone, HairColour, HairKind, PickTone, PickHairColour, PickHairKind, OpenChooser,
+                          CloseChooser),
                          (), ())
 
 protected:

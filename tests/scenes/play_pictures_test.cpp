@@ -31,7 +31,7 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         Json scene = Json::parse(text.str());
-        scene["name"] = "Test";  // the name the fixture builds under
+        scene["name"] = "Test";          // the name the fixture builds under
         PrefKeys::ModelSkinTone.Set(0);  // her look chosen before: no chooser over the scene
         Load(scene);
     }

@@ -40,9 +40,10 @@ struct LockScene {
 };
 
 const LockScene kScenes[] = {
-    {"DressUp", "Canvas/Categories/Tops", 7, 1, "Canvas/Panel2/Slots/7", "Canvas/Model/Parts/chest", "Canvas/Model/Top", -0.6f},
-    {"XmasDressup", "Canvas/Categories/Warm", 10, 3, "Canvas/Panel2/Slots/10", "Canvas/Model/Parts/chest", "Canvas/Model/Coat",
+    {"DressUp", "Canvas/Categories/Tops", 7, 1, "Canvas/Panel2/Slots/7", "Canvas/Model/Parts/chest", "Canvas/Model/Top",
      -0.6f},
+    {"XmasDressup", "Canvas/Categories/Warm", 10, 3, "Canvas/Panel2/Slots/10", "Canvas/Model/Parts/chest",
+     "Canvas/Model/Coat", -0.6f},
     {"MakeOver", "Canvas/Panel2/Lips", 3, 3, "Canvas/Palette/Swatches/Drag-3", "Canvas/Face/Makeup/Parts/Lips",
      "Canvas/Face/Makeup/Parts/Lips", 0.0f},
     // The ordinary dress-up's second panel: its category 0 tells the locks to watch it.

@@ -2,11 +2,11 @@
 // Plays the game's own scene files with reward locks and the reward menu: a scene file loaded
 // (optionally changed first) into a fresh memory store, every game type registered.
 
-#include "support/preference_keys.h"
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include "support/preference_keys.h"
 
 #include "platform/adsdk/mobile_ads.h"
 #include "scene_play.h"
@@ -48,7 +48,7 @@ protected:
         Json scene = SceneFile(name);
         if (change) change(scene);
         PrefKeys::ModelSkinTone.Set(0);  // her look chosen before: no chooser over the scene
-        scene["name"] = "Test";  // the name the fixture builds under
+        scene["name"] = "Test";          // the name the fixture builds under
         scene["objects"].push_back({{"name", "Ads"},
                                     {"components",
                                      {{{"type", "MediationHandler"},

@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
         if (!probeFailure.empty()) break;
         const double unit = s->h / 1000.0;
         auto px = [&](double x, double y) {
-            return std::pair<int, int>{static_cast<int>(s->w / 2.0 + x * unit), static_cast<int>(s->h / 2.0 - y * unit)};
+            return std::pair<int, int>{static_cast<int>(s->w / 2.0 + x * unit),
+                                       static_cast<int>(s->h / 2.0 - y * unit)};
         };
         const auto [ax, ay] = px(f.x0, f.y0);
         const auto [bx, by] = px(f.x1, f.y1);
@@ -150,8 +151,8 @@ int main(int argc, char** argv) {
         auto solid = [&](int x, int y) {
             if (x < 0 || y < 0 || x >= s->w || y >= s->h) return false;
             std::uint32_t v = 0;
-            std::memcpy(&v, static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4,
-                        4);
+            std::memcpy(
+                &v, static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4, 4);
             for (int shift : {0, 8, 16})
                 if (std::abs(channel(v, shift) - channel(f.backdrop, shift)) > 24) return true;
             return false;
@@ -163,7 +164,8 @@ int main(int argc, char** argv) {
         while (!todo.empty() && !reached) {
             const auto [x, y] = todo.back();
             todo.pop_back();
-            const std::size_t k = static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) + static_cast<std::size_t>(x);
+            const std::size_t k =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) + static_cast<std::size_t>(x);
             if (seen[k]) continue;
             seen[k] = 1;
             if (x == bx && y == by) reached = true;
