@@ -58,18 +58,12 @@ void ModelLook::Apply() {
     }
 }
 
-void ModelLook::Store() const {
-    PrefKeys::ModelSkinTone.Set(Tone);
-    PrefKeys::ModelHairColour.Set(HairColour);
-    PrefKeys::ModelHairKind.Set(HairKind);
-}
-
 void ModelLook::PickTone(int n) {
     At(Tones, n, "Tones");
     Click();
     Tone = n;
     Apply();
-    Store();
+    PrefKeys::ModelSkinTone.Set(Tone);
 }
 
 void ModelLook::PickHairColour(int n) {
@@ -77,7 +71,7 @@ void ModelLook::PickHairColour(int n) {
     Click();
     HairColour = n;
     Apply();
-    Store();
+    PrefKeys::ModelHairColour.Set(HairColour);
 }
 
 void ModelLook::PickHairKind(int n) {
@@ -86,7 +80,7 @@ void ModelLook::PickHairKind(int n) {
     Click();
     HairKind = n;
     Apply();
-    Store();
+    PrefKeys::ModelHairKind.Set(HairKind);
 }
 
 void ModelLook::OpenChooser() {
@@ -96,7 +90,9 @@ void ModelLook::OpenChooser() {
 
 void ModelLook::CloseChooser() {
     Click();
-    Store();
+    // Each pick kept its own key; a first close keeps the tone on show, which marks the choice
+    // made. One write each: the storage of a browser may have little room.
+    if (!PrefKeys::ModelSkinTone.IsStored()) PrefKeys::ModelSkinTone.Set(Tone);
     Need(Chooser, "Chooser").SetActive(false);
 }
 

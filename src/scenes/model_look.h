@@ -39,7 +39,7 @@ public:
     void PickHairColour(int n);
     void PickHairKind(int n);
     void OpenChooser();
-    /// Keeps the look on show (the first close keeps the look she started with) and hides the chooser.
+    /// Hides the chooser; the first close keeps the look on show as chosen.
     void CloseChooser();
 
     void CheckSceneData(std::vector<std::string>& problems) const;
@@ -55,7 +55,6 @@ protected:
 
 private:
     void Apply();
-    void Store() const;
 };
 
 void RegisterModelLookTypes();
