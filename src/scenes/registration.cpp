@@ -7,6 +7,7 @@
 #include "scenes/billing.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
+#include "scenes/model_look.h"
 #include "scenes/parents_area.h"
 #include "scenes/reward_menu.h"
 #include "scenes/spa.h"
@@ -40,6 +41,7 @@ void RegisterSceneTypes() {
     RegisterType<ParentsArea>("ParentsArea");
     RegisterType<PlayTimer>("PlayTimer");
     RegisterDressUpTypes();
+    RegisterModelLookTypes();
     RegisterMakeOverTypes();
     RegisterSpaTypes();
     RegisterRewardMenuTypes();

@@ -44,6 +44,9 @@ std::vector<KeyInfo> FixedKeys() {
     add(AdsSeenVideosByDay);
     add(PlayTimerMinutes);
     add(PlayTimerUsedSeconds);
+    add(ModelSkinTone);
+    add(ModelHairColour);
+    add(ModelHairKind);
     return out;
 }
 

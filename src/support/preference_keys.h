@@ -78,6 +78,12 @@ inline const IntPref UnlockAll{"UnlockAll", 0};
 /// Advertisements switched off (set from outside the game); exactly 1 turns interstitials off.
 inline const IntPref NoAds{"NoAds", 0};
 inline const IntPref NotificationManagerEnabled{"Notification_Manager_Enabled", 1};
+/// The model's look as the child chose it: her skin tone (0 light to 4 dark), her hair's colour
+/// and its kind, each the number of its picture in the chooser. Read checked: a number no
+/// chooser writes reads as the first.
+inline const IntPref ModelSkinTone{"ModelSkinTone", 0};
+inline const IntPref ModelHairColour{"ModelHairColour", 0};
+inline const IntPref ModelHairKind{"ModelHairKind", 0};
 /// The first-launch reminder has been scheduled.
 inline const IntPref FirstLaunched{"FIRST_LAUNCHED_KEY", 0};
 

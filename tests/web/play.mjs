@@ -101,6 +101,8 @@ export async function player(page, { width = 1280, height = 720, log = [] } = {}
 /// Dressed by touch as tests/scripts/photos/photo.txt does, up to the camera showing.
 export async function dress(p) {
   await sleep(400);
+  // Her look first, as a child's first dress-up asks for it.
+  if (await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Done")')) await p.tap('Canvas/Chooser/Board/Done');
   for (const [category, from, to] of [['Tops', 'Panel2/Slots/6', 'Top'], ['Dresses', 'Panel2/Slots/13', 'Dress'],
                                       ['Shoes', 'Panel2/Slots/20', 'Shoes'], ['Accessories', null, null]]) {
     await p.tap(`Canvas/Categories/${category}`);
