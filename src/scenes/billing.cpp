@@ -163,6 +163,18 @@ void Billing::endDragBag() {
     Need(NextBtn, "NextBtn").SetActive(true);
 }
 
+std::optional<TapRoute> Billing::TapRouteFor(SceneObject& item) {
+    SceneObject* to = nullptr;
+    if (item.Parent() == parentObj.Get())
+        to = machine.Get();
+    else if (sticker2 && &item == &sticker2->Owner() && Bag1)
+        to = &Bag1->Owner();
+    else if (Bag1 && &item == &Bag1->Owner())
+        to = CharObj.Get();
+    if (!to) return std::nullopt;
+    return TapRoute{{to->Position()}};
+}
+
 void Billing::Missed() const {
     if (SettingsManager* cues = Cues(); cues && MissSnd >= 0) cues->PlayAtOnce1(MissSnd);
 }

@@ -6,16 +6,18 @@
 // store's level key is stored as 1 and the next button is shown.
 
 #include <boost/describe.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
+#include "platform/core/event_system.h"
 
 namespace fs::game {
 
-class Billing final : public Behaviour {
+class Billing final : public Behaviour, public TapPlaces {
 public:
     FS_COMPONENT_TYPE()
     Ref<SceneObject> parentObj;  // the cash tray; notes are made under it
@@ -68,6 +70,9 @@ public:
                           MissSnd, cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker, endDragSticker,
                           beginDragBag, onDragBag, endDragBag, OnComplete),
                          (), ())
+
+    /// Where a tap sends the item: the drop place its drag would end at.
+    std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
 
 protected:
     void OnEnable() override;

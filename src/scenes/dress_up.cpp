@@ -223,6 +223,12 @@ void DressUpScene::OnEndDrag() {
     if (dressed == ModelCheckArr.size()) Need(DoneBtn, "DoneBtn").SetActive(true);
 }
 
+std::optional<TapRoute> DressUpScene::TapRouteFor(SceneObject&) {
+    if (PanelId < 0 || static_cast<std::size_t>(PanelId) >= MainPartArr.size() || !MainPartArr[PanelId])
+        return std::nullopt;
+    return TapRoute{{MainPartArr[PanelId]->Owner().Position()}};
+}
+
 // ---- Shared steps --------------------------------------------------------------------------
 
 void DressUpScene::ScheduleLockCheck() {

@@ -13,12 +13,14 @@
 // (the Christmas scene) differ only by the DressUpVariant they pass it and their start steps.
 
 #include <boost/describe.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
+#include "platform/core/event_system.h"
 #include "scenes/reward_locks.h"
 
 namespace fs::game {
@@ -59,7 +61,7 @@ struct DressUpVariant {
         UpArrowClickFun1, OnBeginDrag, OnDrag, OnEndDrag, CheckRewardLocks, RewardButtonClick, PlayVideoAds, \
         VideoAdComplete
 
-class DressUpScene : public Behaviour, public RewardLocks {
+class DressUpScene : public Behaviour, public RewardLocks, public TapPlaces {
 public:
     Ref<SceneObject> panel1;  // not used by the code
     Ref<SceneObject> panel2;  // first thumbnail panel
@@ -109,6 +111,8 @@ public:
     // Each scene names its fields itself (FS_DRESS_UP_HEAD, _LISTS, _OPS), so that the ordinary scene's two
     // extra panels stand after RewardPart, where its scene data lists them.
     BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour), (), (), ())
+    /// Where a tap sends the item: the drop place its drag would end at.
+    std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
 
 protected:
     explicit DressUpScene(DressUpVariant variant) : RewardLocks(variant.locks), variant_(std::move(variant)) {}

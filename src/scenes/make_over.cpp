@@ -192,6 +192,14 @@ void MakeOverScene::EndDragItem() {
     if (failure) std::rethrow_exception(failure);
 }
 
+std::optional<TapRoute> MakeOverScene::TapRouteFor(SceneObject&) {
+    // A colouring under way takes no other until it has filled in, dragged or tapped.
+    if (DragEnable || CurPanelID < 0 || static_cast<std::size_t>(CurPanelID) >= Modelparts.size()) return std::nullopt;
+    const Image* part = Modelparts[static_cast<std::size_t>(CurPanelID)].Get();
+    if (!part) return std::nullopt;
+    return TapRoute{{part->Owner().Position()}};
+}
+
 // ---- Colouring ---------------------------------------------------------------------------------
 
 MakeOverScene::Makeup MakeOverScene::PlanMakeup(int colour, int category) const {

@@ -20,6 +20,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
+#include "platform/core/event_system.h"
 #include "platform/core/events.h"
 #include "scenes/reward_locks.h"
 
@@ -50,7 +51,7 @@ struct MakeOverVariant {
     Panel2Enable, PanelBottomClick, PanelTopClick, BeginDragItem, OnDragItem, EndDragItem, LevelFinished, FillUpdate, \
         HideDummy, HideDummyExtra
 
-class MakeOverScene : public Behaviour {
+class MakeOverScene : public Behaviour, public TapPlaces {
 public:
     std::vector<Ref<SceneObject>> Models;                 // not used by the code
     std::vector<Ref<Image>> Modelparts;                   // the model parts, one per category (filled images)
@@ -103,6 +104,8 @@ public:
     // Each scene names its fields itself (FS_MAKE_OVER_HEAD, _TAIL, _OPS), so that the
     // ordinary scene's FinalPart and RewardPart stand after Panel2, where its scene data lists them.
     BOOST_DESCRIBE_CLASS(MakeOverScene, (Behaviour), (), (), ())
+    /// Where a tap sends the item: the drop place its drag would end at.
+    std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
 
 protected:
     explicit MakeOverScene(MakeOverVariant variant) : variant_(variant) {}

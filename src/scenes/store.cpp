@@ -130,6 +130,11 @@ void Store::OnEndDrag() {
     PutBack(*item);
 }
 
+std::optional<TapRoute> Store::TapRouteFor(SceneObject& item) {
+    if (!item.IsDescendantOf(Need(ScrollBg, "ScrollBg"))) return std::nullopt;
+    return TapRoute{{Need(BagHit, "BagHit").Position()}};
+}
+
 void Store::Buy(SceneObject& item) {
     SceneObject& bag = Need(BagHit, "BagHit");
     Need(BillingBtn, "BillingBtn").SetActive(true);

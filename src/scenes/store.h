@@ -9,17 +9,19 @@
 // store is a class of its own (for its own static `instance`) made by StoreOf.
 
 #include <boost/describe.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
+#include "platform/core/event_system.h"
 #include "platform/core/services.h"
 
 namespace fs::game {
 
-class Store : public Behaviour {
+class Store : public Behaviour, public TapPlaces {
 public:
     Required<SceneObject> RightEndPos;  // the shelf's position at the right end of the scroll
     Required<SceneObject> LeftEndPos;   // and at the left end
@@ -68,6 +70,8 @@ public:
     void GoToBilling();
 
     void CheckSceneData(std::vector<std::string>& problems) const;
+    /// Where a tap sends the item: the drop place its drag would end at.
+    std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
 
     BOOST_DESCRIBE_CLASS(Store, (Behaviour),
                          (RightEndPos, LeftEndPos, ScrollBg, RightArrow, LeftArrow, ParentObj, popup, OptionImg, BagHit,
