@@ -52,9 +52,24 @@ void Store::OnComplete() {
 }
 
 void Store::Update() {
-    if (MoveRight) {
+    if (MoveRight || MoveLeft) ++heldFrames_;
+    if (MoveRight) Scroll(-1);
+    if (MoveLeft) Scroll(+1);
+    if (glide_ == 0 || MoveRight || MoveLeft) return;
+    // A short tap carries on, at the held pace, to the next item's place.
+    const bool end = Scroll(glide_);
+    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    const float x = shelf.Position().x;
+    if (end || (glide_ < 0 ? x <= glideTo_ : x >= glideTo_)) {
+        if (!end) shelf.SetPosition({glideTo_, shelf.Position().y, shelf.Position().z});
+        glide_ = 0;
+    }
+}
+
+bool Store::Scroll(int dir) {
+    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    if (dir < 0) {
         Need(LeftArrow, "LeftArrow").SetActive(true);
-        SceneObject& shelf = Need(ScrollBg, "ScrollBg");
         BgPos = shelf.Position();
         BgPos.x -= kScrollStep;
         shelf.SetPosition(BgPos);
@@ -62,20 +77,44 @@ void Store::Update() {
         if (BgPos.x < end.Position().x) {
             shelf.SetPosition(end.Position());
             Need(RightArrow, "RightArrow").SetActive(false);
+            return true;
         }
+        return false;
     }
-    if (MoveLeft) {
-        Need(RightArrow, "RightArrow").SetActive(true);
-        SceneObject& shelf = Need(ScrollBg, "ScrollBg");
-        BgPos = shelf.Position();
-        BgPos.x += kScrollStep;
-        shelf.SetPosition(BgPos);
-        const SceneObject& end = Need(LeftEndPos, "LeftEndPos");
-        if (BgPos.x > end.Position().x) {
-            shelf.SetPosition(end.Position());
-            Need(LeftArrow, "LeftArrow").SetActive(false);
-        }
+    Need(RightArrow, "RightArrow").SetActive(true);
+    BgPos = shelf.Position();
+    BgPos.x += kScrollStep;
+    shelf.SetPosition(BgPos);
+    const SceneObject& end = Need(LeftEndPos, "LeftEndPos");
+    if (BgPos.x > end.Position().x) {
+        shelf.SetPosition(end.Position());
+        Need(LeftArrow, "LeftArrow").SetActive(false);
+        return true;
     }
+    return false;
+}
+
+float Store::NextStop(int dir) const {
+    // The shelf's places: where each item stands where the first stands at the left end.
+    const SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    const float left = Need(LeftEndPos, "LeftEndPos").Position().x;
+    const float right = Need(RightEndPos, "RightEndPos").Position().x;
+    const float x = shelf.Position().x;
+    float first = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < shelf.ChildCount(); ++i) {
+        const float d = shelf.Child(i).Position().x - x;
+        if (!any || d < first) first = d;
+        any = true;
+    }
+    float best = dir < 0 ? right : left;
+    for (std::size_t i = 0; i < shelf.ChildCount(); ++i) {
+        const float stop = left - (shelf.Child(i).Position().x - x - first);
+        if (stop < right || stop > left) continue;
+        if (dir < 0 && stop < x - kScrollStep / 2 && stop > best) best = stop;
+        if (dir > 0 && stop > x + kScrollStep / 2 && stop < best) best = stop;
+    }
+    return best;
 }
 
 void Store::MoveArrowClickFun(int n) {
@@ -85,10 +124,19 @@ void Store::MoveArrowClickFun(int n) {
     } else if (n == 1) {
         MoveRight = false;
         MoveLeft = true;
+    } else {
+        return;
     }
+    heldFrames_ = 0;
+    glide_ = 0;
 }
 
 void Store::MoveArrowClickUpFun() {
+    const int dir = MoveRight ? -1 : MoveLeft ? 1 : 0;
+    if (dir != 0 && heldFrames_ < kTapFrames) {
+        glide_ = dir;
+        glideTo_ = NextStop(dir);
+    }
     MoveRight = false;
     MoveLeft = false;
 }

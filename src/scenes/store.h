@@ -91,6 +91,12 @@ protected:
 private:
     void Buy(SceneObject& item);
     void PutBack(SceneObject& item);
+    /// One step of the shelf toward its right end (dir < 0) or left end; true at the end.
+    bool Scroll(int dir);
+    /// The shelf's x at the next item's place that way (or the end).
+    float NextStop(int dir) const;
+    /// A press of an arrow shorter than this many frames is a tap.
+    static constexpr int kTapFrames = 12;
     /// A copy of `templ` with the item's sprite, under `holder` between its first two children.
     void PlaceCopy(const Image& templ, SceneObject& holder, const SpriteRef& sprite);
 
@@ -101,6 +107,9 @@ private:
     Ref<SceneObject> TempParent;
     int CurrId = 0;
     int TempIndex = 0;
+    int heldFrames_ = 0;  // frames the arrow under the finger has scrolled
+    int glide_ = 0;       // after a tap: the way the shelf goes on (-1, +1), 0 when still
+    float glideTo_ = 0;   // and the x it stops at
 };
 
 /// A store class with its own static instance.
