@@ -233,6 +233,9 @@ def scene(name, color, objects):
 # ---- Dress-up -----------------------------------------------------------------------------------
 
 THUMB = 170  # thumbnail size, canvas units
+# The paging arrows' height: a finger's 1 cm on a 10-inch tablet is 52 of its 768 pixels, 68
+# canvas units; a little more.
+ARROW_H = 72
 HEAD = (240, 270)       # the drawn head (hair and face) of the ordinary model
 MODEL_AT = (-230, -10)
 PANEL_X = 350           # the middle of the panels at the right
@@ -373,13 +376,13 @@ def dress_up_scene(d):
         board, up, down, at2 = (560, 630), 285, -280, (X, 45)
     else:
         grid = slots(first_names, 3, 180, 230, 150)
-        board, up, down, at2 = (580, 600), 265, -250, (X, 30)
+        board, up, down, at2 = (580, 600), 272, -250, (X, 30)
     panel2 = node("Panel2", at2, None,
                   [node("Board", None, [rect(*board), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
                    node("Slots", None, None, grid)] +
-                  [button("Up", (0, up), 140, 60, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼",
+                  [button("Up", (0, up), 140, ARROW_H, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼",
                                       active=False),
-                   button("Down", (0, down), 140, 60, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽",
+                   button("Down", (0, down), 140, ARROW_H, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽",
                                       active=False)],
                   active=False)
 
@@ -399,16 +402,16 @@ def dress_up_scene(d):
     second_names = [second_first + i for i in range(page1)]
     if ordinary:
         grid1 = slots(second_names, 2, 260, 200, 95)
-        board1, up1, down1 = (560, 480), 215, -215
+        board1, up1, down1 = (560, 480), 220, -220
     else:
         grid1 = slots(second_names, 3, 180, 0, -20)
         board1, up1, down1 = (580, 400), 140, -180
     panel4 = node("Panel4", (X, -30 if ordinary else -45), None,
                   [node("Board", None, [rect(*board1), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
                    node("Slots", None, None, grid1)] +
-                  [button("Up", (0, up1), 140, 52, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼",
+                  [button("Up", (0, up1), 140, ARROW_H, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼",
                                       active=False),
-                   button("Down", (0, down1), 140, 52, "#f48fb1", "/Game", "DownArrowClickFun1", icon="🔽",
+                   button("Down", (0, down1), 140, ARROW_H, "#f48fb1", "/Game", "DownArrowClickFun1", icon="🔽",
                           active=False)],
                   active=False)
 
@@ -600,8 +603,8 @@ def make_over_scene(name, cls):
                           active=False))
     palette = node("Palette", (335, -110), [rect(620, 330), image("shape:roundrect", [1, 1, 1, 0.6], False)],
                    [node("Swatches", None, None, slots), node("Extras", None, None, extra),
-                    with_clicks(button("Top", (0, 120), 140, 64, "#f48fb1", "/Game", "PanelTopClick", icon="🔼")),
-                    with_clicks(button("Bottom", (0, -120), 140, 64, "#f48fb1", "/Game", "PanelBottomClick",
+                    with_clicks(button("Top", (0, 120), 140, ARROW_H, "#f48fb1", "/Game", "PanelTopClick", icon="🔼")),
+                    with_clicks(button("Bottom", (0, -120), 140, ARROW_H, "#f48fb1", "/Game", "PanelBottomClick",
                                        icon="🔽"))],
                    active=False)
 

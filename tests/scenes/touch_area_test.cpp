@@ -1,0 +1,117 @@
+// Every control of every scene is big enough for a child's finger: at 1024 by 768 (a 10-inch
+// tablet) its touch area is at least 1 cm each way, 52 pixels there.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/components.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/preferences.h"
+#include "platform/core/scene_manager.h"
+#include "scenes/registration.h"
+
+namespace fs::game::testing {
+namespace {
+
+constexpr float kScreenW = 1024, kScreenH = 768;
+constexpr float kFingerPixels = 52;
+
+bool IsControl(const SceneObject& o) {
+    if (o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<Slider>()) return true;
+    const auto* t = o.GetComponent<EventTrigger>();
+    return t && (!t->pointerDown.Empty() || !t->pointerUp.Empty() || !t->pointerClick.Empty() || t->HandlesDrag());
+}
+
+struct Box {
+    float l = 1e9f, b = 1e9f, r = -1e9f, t = -1e9f;
+    bool Empty() const { return r < l; }
+    void Add(Vec2 p) {
+        l = std::min(l, p.x), r = std::max(r, p.x), b = std::min(b, p.y), t = std::max(t, p.y);
+    }
+};
+
+/// The scale an object is seen at once shown: a scale of 0 (a panel that springs in from
+/// nothing) counts as 1.
+Vec3 ShownScale(const SceneObject& o) {
+    Vec3 s{1, 1, 1};
+    for (const SceneObject* p = &o; p; p = p->Parent()) {
+        const Vec3 l = p->LocalScale();
+        s.x *= l.x == 0 ? 1 : std::abs(l.x);
+        s.y *= l.y == 0 ? 1 : std::abs(l.y);
+    }
+    return s;
+}
+
+/// The screen rectangle of every picture that passes a press to `control` (its own and its
+/// children's, not those of a control of their own).
+void AddHitPictures(const SceneObject& o, const SceneObject& control, const Camera& cam, Box& box) {
+    if (&o != &control && IsControl(o)) return;
+    if (const auto* img = o.GetComponent<Image>(); img && img->raycastTarget) {
+        Vec2 size{100, 100}, pivot{0.5f, 0.5f};
+        if (const auto* r = o.GetComponent<RectTransform>()) {
+            size = r->sizeDelta;
+            pivot = r->pivot;
+        } else if (img->sprite) {
+            size = {img->sprite->width, img->sprite->height};
+        }
+        const Vec3 s = ShownScale(o), at = o.Position();
+        for (float fx : {0.0f, 1.0f})
+            for (float fy : {0.0f, 1.0f}) {
+                const Vec3 w{at.x + (fx - pivot.x) * size.x * s.x, at.y + (fy - pivot.y) * size.y * s.y, at.z};
+                const Vec3 p = cam.WorldToScreenPoint(w);
+                box.Add({p.x, p.y});
+            }
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) AddHitPictures(o.Child(i), control, cam, box);
+}
+
+TEST(TouchAreas, EveryControlOfEverySceneIsAFingerWideAt1024By768) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(FS_SOURCE_DIR) + "/assets/scenes"))
+        // Demo is the engine's own sample, whose behaviour the program registers.
+        if (f.path().extension() == ".json" && f.path().stem() != "build" && f.path().stem() != "Demo")
+            names.push_back(f.path().stem());
+    std::sort(names.begin(), names.end());
+    ASSERT_GT(names.size(), 15u);
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        Engine engine;
+        engine.SetScreenSize({kScreenW, kScreenH});
+        std::ifstream in(std::string(FS_SOURCE_DIR) + "/assets/scenes/" + name + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        BuiltScene built = engine.Loader().Build(text.str(), name + ".json", name);
+        ASSERT_TRUE(built) << (built.errors.empty() ? "?" : built.errors.front());
+        engine.AddScene(std::move(built.scene), false);
+        engine.Step(1.0f / 60);
+        const Camera* cam = MainCamera(engine);
+        ASSERT_NE(cam, nullptr);
+        int controls = 0;
+        engine.ForEachObject(
+            [&](SceneObject& o) {
+                if (!IsControl(o)) return;
+                Box box;
+                AddHitPictures(o, o, *cam, box);
+                if (box.Empty()) return;  // nothing takes a press for it
+                ++controls;
+                const float w = box.r - box.l, h = box.t - box.b;
+                EXPECT_GE(std::min(w, h), kFingerPixels) << o.Path() << " is " << w << " by " << h << " pixels";
+            },
+            true);
+        EXPECT_GT(controls, 0);
+    }
+}
+
+}  // namespace
+}  // namespace fs::game::testing
