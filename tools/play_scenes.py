@@ -171,6 +171,27 @@ def stars(name="Stars", burst=50):
                               "lifetime": 0.8, "speed": 3, "size": 0.3, "burst": burst}])
 
 
+def cheer(stars_path, then=None):
+    """A finished look is celebrated: confetti springs in, stars burst and the cheer plays;
+    then (when given) the binding that goes on. Returns the behaviour's object and the
+    confetti, which goes into the canvas."""
+    game = {"type": "Celebration", "Confetti": "Canvas/Cheer", "Stars": stars_path,
+            "OnDone": [then] if then else []}
+    confetti = node("Cheer", (0, 120), [rect(760, 300)],
+                    [picture("Confetti", (-250, 0), "🎉", 220), picture("Confetti2", (250, 0), "🎊", 220)],
+                    active=False)
+    return node("Cheer", None, [game]), confetti
+
+
+def idle_hint(scene_path):
+    """A hand that points at what is left once the child has not touched for a while."""
+    return node("IdleHint", None, [{"type": "IdleHint", "Hand": "Canvas/IdleHint/Hand", "Scene": scene_path}],
+                [picture("Hand", (0, 0), "👆", 120, active=False)])
+
+
+GO_HOME = {"target": "/Switch", "operation": "LoadLevel", "arg": "Home"}
+
+
 # ---- Reward locks: icons and popups that speak in pictures (the words are for the parent) ----
 
 def click_sound():
@@ -422,7 +443,8 @@ def dress_up_scene(d):
     offer = offer_popup("Offer", "/Game", "PlayVideoAds")
     notice = no_video_popup("NoVideo")
 
-    done = action_button("Done", (X + 80, -330), "✅", "Done", "/Switch", "LoadLevel", "Home")
+    done = action_button("Done", (X + 80, -330), "✅", "Done", "/Cheer", "Play")
+    cheer_obj, confetti = cheer("/Stars", GO_HOME)
     # Dressed: her eyes close in a smile.
     head = (model_at[0] - done["position"][0], model_at[1] + head_y - done["position"][1])
     k = HEAD[0] / 640
@@ -466,7 +488,8 @@ def dress_up_scene(d):
         # The Christmas scene has no intro panels to hide: its intro stays as a title card.
         items.remove(intro)
         items.remove(hint)
-    objects = [node("Game", None, [game]), canvas(items), stars(), stars("RewardStars", 30)] + common()
+    items.append(confetti)
+    objects = [node("Game", None, [game]), canvas(items), stars(), stars("RewardStars", 30), cheer_obj] + common()
     return scene(d["name"], d["backdrop"], objects), dict(firsts=firsts, limits=limits, firsts1=firsts1,
                                                           thumbs=len(thumbs))
 
@@ -612,6 +635,12 @@ def make_over_scene(name, cls):
     items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", backdrop, False)]),
              label("Title", (-340, 445), 560, 80, "Make-over" if ordinary else "Colour Studio", 52, "#c2185b"),
              face, panel2, palette, node("Tools", None, None, tools), done]
+    extra_objects = []
+    if not ordinary:
+        # The colour studio's finished look is celebrated where it ends.
+        cheer_obj, confetti = cheer("/CheerStars")
+        items.append(confetti)
+        extra_objects = [cheer_obj, stars("CheerStars", 40)]
 
     game = {"type": cls,
             "Models": ["Canvas/Face"],
@@ -638,7 +667,8 @@ def make_over_scene(name, cls):
             "DummyParts": [False] * len(MAKEUP),
             "OnComplete": [{"target": "/Game", "operation": "LevelFinished"},
                            {"target": "Canvas/Done", "operation": "SetActive", "arg": True},
-                           {"target": "Canvas/Face/Happy", "operation": "SetActive", "arg": True}]}
+                           {"target": "Canvas/Face/Happy", "operation": "SetActive", "arg": True}] +
+                          ([] if ordinary else [{"target": "/Cheer", "operation": "Play"}])}
     objects = []
     if ordinary:
         final = node("Final", (345, 80), [rect(640, 300)], [picture("Confetti", (0, 50), "🎉", 220),
@@ -653,7 +683,8 @@ def make_over_scene(name, cls):
                      "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"], "RewardButtonParent": "Canvas/Locks",
                      "RewardLockID": MAKEUP_LOCKED, "LevelName": name})
         objects.append(stars("RewardStars", 30))
-    objects = [node("Game", None, [game]), canvas(items)] + objects + common()
+    items.append(idle_hint("/Game"))
+    objects = [node("Game", None, [game]), canvas(items)] + objects + extra_objects + common()
     return scene(name, backdrop, objects)
 
 
@@ -1169,9 +1200,13 @@ expect-active Canvas/Panel4/Slots/36 true
 expect-active Canvas/Panel4/Up false
 drag Canvas/Panel4/Slots/36 to Canvas/Model/Accessory
 
-# Every part counts: the done button leads home.
+# Every part counts: the done button cheers the look (confetti, stars, the cheer), then goes home.
 expect-active Canvas/Done true
 click Canvas/Done
+expect-active Canvas/Cheer true
+expect-played LevelFinished
+expect-scene DressUp
+wait 1.6
 expect-scene Home
 """
 
@@ -1238,9 +1273,12 @@ expect-active Canvas/Panel4/Slots/42 true
 expect-active Canvas/Panel4/Up false
 drag Canvas/Panel4/Slots/43 to Canvas/Model/Ornament
 
-# Sweets and mittens are optional: done.
+# Sweets and mittens are optional: done, cheered, and home.
 expect-active Canvas/Done true
 click Canvas/Done
+expect-active Canvas/Cheer true
+expect-played LevelFinished
+wait 1.6
 expect-scene Home
 """
 
@@ -1251,7 +1289,13 @@ def make_over_script(name, cls):
     out = ["# The %s scene played to its end: every category coloured, the palette paged over its" % name,
            "# four pages, fills, cross-fades and at-once colourings; the last part coloured at once",
            "# finishes the level only at the next fill's end check.",
-           "load " + name, "wait 0.4", "expect-active Canvas/Palette false", "expect-active Canvas/Done false", ""]
+           "load " + name, "wait 0.4", "expect-active Canvas/Palette false", "expect-active Canvas/Done false", "",
+           "# A child who waits is shown what is left (the tutorial switch on, as it starts); a touch",
+           "# anywhere puts the hand away, and with the switch off it never comes.",
+           "expect-active Canvas/IdleHint/Hand false", "wait 5.1", "expect-active Canvas/IdleHint/Hand true",
+           "tap 0.5 0.02", "expect-active Canvas/IdleHint/Hand false",
+           "set-pref MiniTutor int 0", "wait 6", "expect-active Canvas/IdleHint/Hand false",
+           "set-pref MiniTutor int 1", ""]
 
     def swatch(c, i, page=0):
         k = c * per + page * 5 + i
@@ -1310,6 +1354,8 @@ def make_over_script(name, cls):
             "expect-active Canvas/Panel2 false"]
     if ordinary:
         out += ["expect-active Canvas/Final true", "expect-played LevelFinished"]
+    else:
+        out += ["expect-active Canvas/Cheer true", "expect-played LevelFinished"]
     out += ["click Canvas/Done", "expect-scene Home"]
     return "\n".join(out)
 

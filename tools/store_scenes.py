@@ -293,10 +293,13 @@ def layout():
                active=False),
         billing_panel(),
         node("DragLayer", [0, 0]),
+        # A child who stops is shown what is next (the shelf arrow, the next note), on top.
+        node("IdleHint", [0, 0], [{"type": "IdleHint", "Hand": "IdleHint/Hand", "Scene": "/Shop"}],
+             [picture("Hand", [0, 0], (130, 130), "emoji:👆", active=False)]),
     ])
     shop["scale"] = 0.01
     # The Billing behaviour's paths start at the layout's root.
-    shop["children"][-2]["components"] = [BILLING_FIELDS]
+    next(c for c in shop["children"] if c["name"] == "Billing")["components"] = [BILLING_FIELDS]
     return shop
 
 
@@ -581,8 +584,14 @@ def visit_script(s):
         "# The customer walks in (2 s) and stops at the counter.",
         "wait 2.1",
         "",
+        "# A child who has not touched for 5 s is shown the shelf arrow; a touch puts the hand away.",
+        "expect-active Shop/IdleHint/Hand false",
+        "wait 3",
+        "expect-active Shop/IdleHint/Hand true",
+        "",
         "# The shelf scrolls to its right end and back to its left end, 0.1 units a frame.",
         "press Shop/RightArrow",
+        "expect-active Shop/IdleHint/Hand false",
         "frames %d" % scroll_frames,
         "expect-active Shop/RightArrow false",
         "expect-active Shop/LeftArrow true",
@@ -629,6 +638,9 @@ def visit_script(s):
         lines.append('expect-active "Shop/Billing/Tray/Note %d" false' % k)
         if k > 1:
             lines.append("expect-active Shop/Billing/Printer false")
+        if k == len(notes) > 1:
+            lines += ["# A pause at the counter: the hand shows the next note.",
+                      "expect-active Shop/IdleHint/Hand false", "wait 5.1", "expect-active Shop/IdleHint/Hand true"]
     lines += [
         "expect-active Shop/Billing/Printer true",
         "",

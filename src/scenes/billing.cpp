@@ -175,6 +175,16 @@ std::optional<TapRoute> Billing::TapRouteFor(SceneObject& item) {
     return TapRoute{{to->Position()}};
 }
 
+SceneObject* Billing::NextStep() {
+    if (SceneObject* h = hand.Get(); h && h->ActiveInHierarchy()) return nullptr;  // its own hint shows the way
+    if (SceneObject* tray = parentObj.Get(); tray && coinCount > 0)
+        for (std::size_t i = tray->ChildCount(); i-- > 0;)
+            if (tray->Child(i).ActiveSelf()) return &tray->Child(i);  // the top note
+    if (sticker2 && sticker2->Owner().ActiveInHierarchy()) return &sticker2->Owner();
+    if (Bag1 && Bag1->Owner().ActiveInHierarchy() && Bag1->interactable) return &Bag1->Owner();
+    return nullptr;
+}
+
 void Billing::Missed() const {
     if (SettingsManager* cues = Cues(); cues && MissSnd >= 0) cues->PlayAtOnce1(MissSnd);
 }

@@ -73,6 +73,8 @@ public:
 
     /// Where a tap sends the item: the drop place its drag would end at.
     std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
+    /// The next note to pay, the sticker, or the bag; none once the bag is handed over.
+    SceneObject* NextStep();
 
 protected:
     void OnEnable() override;

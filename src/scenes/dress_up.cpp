@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/reflect_impl.h"
 #include "support/extension_methods.h"
+#include "support/preference_keys.h"
 #include "support/settings_manager.h"
 
 namespace fs::game {
@@ -317,6 +318,8 @@ DressUp::DressUp()
 void DressUp::Start() {
     ApplyUnlockAll();
     MakeRewardPlaces();
+    // The intro and its hand are the tutorial's, which a parent may have switched off.
+    if (PrefKeys::MiniTutor.Get() != 1) HideNewPanels();
 }
 
 void DressUp::CheckSceneData(std::vector<std::string>& problems) const {

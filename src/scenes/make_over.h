@@ -22,6 +22,7 @@
 #include "platform/core/components.h"
 #include "platform/core/event_system.h"
 #include "platform/core/events.h"
+#include "scenes/cheer.h"
 #include "scenes/reward_locks.h"
 
 namespace fs::game {
@@ -51,7 +52,7 @@ struct MakeOverVariant {
     Panel2Enable, PanelBottomClick, PanelTopClick, BeginDragItem, OnDragItem, EndDragItem, LevelFinished, FillUpdate, \
         HideDummy, HideDummyExtra
 
-class MakeOverScene : public Behaviour, public TapPlaces {
+class MakeOverScene : public Behaviour, public TapPlaces, public WhatIsLeft {
 public:
     std::vector<Ref<SceneObject>> Models;                 // not used by the code
     std::vector<Ref<Image>> Modelparts;                   // the model parts, one per category (filled images)
@@ -106,6 +107,8 @@ public:
     BOOST_DESCRIBE_CLASS(MakeOverScene, (Behaviour), (), (), ())
     /// Where a tap sends the item: the drop place its drag would end at.
     std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
+    /// The button of the first part not yet coloured, or a colour of its palette when open.
+    SceneObject* NextStep() override;
 
 protected:
     explicit MakeOverScene(MakeOverVariant variant) : variant_(variant) {}

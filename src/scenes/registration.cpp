@@ -5,6 +5,7 @@
 #include "notifications/notification_bridge.h"
 #include "platform/core/reflect_impl.h"
 #include "scenes/billing.h"
+#include "scenes/cheer.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
 #include "scenes/reward_menu.h"
@@ -39,6 +40,7 @@ void RegisterSceneTypes() {
     RegisterMakeOverTypes();
     RegisterSpaTypes();
     RegisterRewardMenuTypes();
+    RegisterCheerTypes();
 }
 
 }  // namespace fs::game

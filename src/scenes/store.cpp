@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/message.h"
+#include "scenes/billing.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
 #include "support/settings_manager.h"
@@ -181,6 +182,16 @@ void Store::OnEndDrag() {
 std::optional<TapRoute> Store::TapRouteFor(SceneObject& item) {
     if (!item.IsDescendantOf(Need(ScrollBg, "ScrollBg"))) return std::nullopt;
     return TapRoute{{Need(BagHit, "BagHit").Position()}};
+}
+
+SceneObject* Store::NextStep() {
+    if (SceneObject* counter = BillingObj.Get(); counter && counter->ActiveInHierarchy()) {
+        auto* billing = counter->GetComponent<Billing>();
+        return billing ? billing->NextStep() : nullptr;
+    }
+    for (SceneObject* arrow : {RightArrow.Get(), LeftArrow.Get()})
+        if (arrow && arrow->ActiveInHierarchy()) return arrow;
+    return nullptr;
 }
 
 void Store::Buy(SceneObject& item) {

@@ -17,11 +17,12 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
 #include "platform/core/event_system.h"
+#include "scenes/cheer.h"
 #include "platform/core/services.h"
 
 namespace fs::game {
 
-class Store : public Behaviour, public TapPlaces {
+class Store : public Behaviour, public TapPlaces, public WhatIsLeft {
 public:
     Required<SceneObject> RightEndPos;  // the shelf's position at the right end of the scroll
     Required<SceneObject> LeftEndPos;   // and at the left end
@@ -72,6 +73,8 @@ public:
     void CheckSceneData(std::vector<std::string>& problems) const;
     /// Where a tap sends the item: the drop place its drag would end at.
     std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
+    /// At the counter, what the counter asks for next; on the floor, the shelf arrow.
+    SceneObject* NextStep() override;
 
     BOOST_DESCRIBE_CLASS(Store, (Behaviour),
                          (RightEndPos, LeftEndPos, ScrollBg, RightArrow, LeftArrow, ParentObj, popup, OptionImg, BagHit,
