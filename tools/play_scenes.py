@@ -189,6 +189,15 @@ def idle_hint(scene_path):
                 [picture("Hand", (0, 0), "👆", 120, active=False)])
 
 
+def maybe_later():
+    """A video closed before its end is answered gently: the screen dozes off and waves, a
+    moment, no words; nothing under it is covered from the finger."""
+    card = node("MaybeLater", (0, 60), [rect(420, 260), image("shape:roundrect", [1, 1, 1, 0.9], False)],
+                [picture("Screen", (-70, 0), "📺", 160), picture("Sleep", (30, 70), "💤", 80),
+                 picture("Wave", (120, -20), "👋", 110)], active=False)
+    return node("Later", None, [{"type": "MaybeLater", "Picture": "Canvas/MaybeLater"}]), card
+
+
 GO_HOME = {"target": "/Switch", "operation": "LoadLevel", "arg": "Home"}
 
 
@@ -488,8 +497,10 @@ def dress_up_scene(d):
         # The Christmas scene has no intro panels to hide: its intro stays as a title card.
         items.remove(intro)
         items.remove(hint)
-    items.append(confetti)
-    objects = [node("Game", None, [game]), canvas(items), stars(), stars("RewardStars", 30), cheer_obj] + common()
+    later, later_card = maybe_later()
+    items += [confetti, later_card]
+    objects = [node("Game", None, [game]), canvas(items), stars(), stars("RewardStars", 30), cheer_obj,
+               later] + common()
     return scene(d["name"], d["backdrop"], objects), dict(firsts=firsts, limits=limits, firsts1=firsts1,
                                                           thumbs=len(thumbs))
 
@@ -677,7 +688,9 @@ def make_over_scene(name, cls):
         items.append(final)
         locks = node("Locks", None, None, [lock_icon("Lock%d" % i, "Canvas/Locks/Lock%d" % i, "/Game", "RewardButtonClick",
                                                      80) for i in range(SLOTS)])
-        items += [locks, offer_popup("Offer", "/Game", "PlayVideoAds"), no_video_popup("NoVideo")]
+        later, later_card = maybe_later()
+        items += [locks, offer_popup("Offer", "/Game", "PlayVideoAds"), no_video_popup("NoVideo"), later_card]
+        extra_objects.append(later)
         game.update({"FinalPart": "Canvas/Final", "RewardPart": "/RewardStars", "isRewardAvailable": True,
                      "RewardButtons": ["Canvas/Locks/Lock%d" % i for i in range(SLOTS)],
                      "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"], "RewardButtonParent": "Canvas/Locks",
@@ -750,6 +763,8 @@ def reward_menu_scene():
              node("Dresses", None, None, candidates),
              rewards, hidden, star, home, done,
              offer_popup("Offer", "Canvas/Rewards", "closeAndPlayAd"), no_video_popup("NoVideo")]
+    later, later_card = maybe_later()
+    items.append(later_card)
     board = {"type": "DressUp",
              "panel1": "Canvas/Dresses", "panel2": "Canvas/Dresses",
              "DownArrowBtn": "Canvas/Unused/Down", "UpArrowBtn": "Canvas/Unused/Up",
@@ -763,7 +778,7 @@ def reward_menu_scene():
              "ContentSpr": thumbs, "MainModelSpr": pictures,
              "SpriteNosArr": [0], "ContentLimitArr": [n], "ModelCheckArr": [0], "SpriteNosArr1": [],
              "isRewardAvailable": False}
-    objects = [node("Board", None, [board]), canvas(items), stars(), stars("RewardStars", 40)] + common()
+    objects = [node("Board", None, [board]), canvas(items), stars(), stars("RewardStars", 40), later] + common()
     return scene("RewardMenu", "#fff3d6", objects)
 
 
@@ -1487,7 +1502,10 @@ expect-ad rewarded none
 expect-log-count 0 Rewarding Method Started
 expect-active Canvas/Panel2/7 true
 expect-refused drag Canvas/Panel2/Slots/7 to Canvas/Model/Top
+# A gentle "maybe later", a moment after the close, gone again by itself.
+expect-active Canvas/MaybeLater false
 wait 1
+expect-active Canvas/MaybeLater true
 expect-ad rewarded loaded
 click Canvas/Panel2/7
 expect-active Canvas/Offer true

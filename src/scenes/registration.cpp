@@ -9,6 +9,7 @@
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
 #include "scenes/reward_menu.h"
+#include "scenes/rewarded_video.h"
 #include "scenes/spa.h"
 #include "scenes/store.h"
 #include "support/registration.h"
@@ -41,6 +42,7 @@ void RegisterSceneTypes() {
     RegisterSpaTypes();
     RegisterRewardMenuTypes();
     RegisterCheerTypes();
+    RegisterMaybeLaterType();
 }
 
 }  // namespace fs::game
