@@ -58,6 +58,8 @@ STORES = [
 NOTES = [1, 5, 10, 20]
 # One currency: every note is a dollar note, the larger values drawn larger.
 NOTE_SIZES = [(130, 84), (150, 96), (170, 110), (190, 122)]
+NOTE_FAN = 70                                   # canvas units between fanned notes
+COUNT_SLOTS, COUNT_STEP, COUNT_SIZE = 8, 52, 46  # the bag's count: two rows of four
 BOUGHT = [1, 0]      # the visit buys item 1, then item 0
 MISSED = 2           # and lets item 2 go far from the bag
 
@@ -237,6 +239,8 @@ def billing_panel():
 
 BILLING_FIELDS = {
     "type": "Billing", "parentObj": "Billing/Tray", "DuplicateItem": "Billing/Note",
+    # Fanned so that a child can count them, each note's strip a finger wide.
+    "fanStep": [NOTE_FAN, 0, 0],
     "CharObj": "Billing/Customer", "CharStartPos": "Billing/CharStartPos", "CharStopPos": "Billing/CharStopPos",
     "machine": "Billing/Machine", "hand": "Billing/Hand", "printer": "Billing/Printer", "Bag1": "Billing/Bag",
     "sticker2": "Billing/Printer/Slot/Sticker", "sticker1": "Billing/Bag/Label", "HandMove": "Billing/HandMove",
@@ -288,6 +292,10 @@ def layout():
         picture("Bag", [420, -175], (220, 220), "emoji:🛍️", children=[
             node("Inside", [0, -40], None, [node("Left", [-60, 0]), node("Right", [60, 0])])]),
         picture("BagCopy", [420, -185], (200, 200), "emoji:👗", active=False),
+        # What is in the bag, counted in pictures above it: one small picture an item.
+        node("Count", [420, -10], None, [
+            picture(str(k + 1), [COUNT_STEP * (k % 4 - 1.5), -COUNT_STEP * (k // 4)], (COUNT_SIZE, COUNT_SIZE),
+                    "emoji:👗", active=False) for k in range(COUNT_SLOTS)]),
         stars("Stars"),
         button("BillingBtn", [90, -300], (250, 110), "#f48fb1", "emoji:💵", "Pay", operation="BillingBtnFun",
                active=False),
@@ -372,7 +380,7 @@ def store_scene(s):
         "type": s["cls"],
         "RightEndPos": "RightEndPos", "LeftEndPos": "LeftEndPos", "ScrollBg": "Shelf",
         "RightArrow": "RightArrow", "LeftArrow": "LeftArrow", "ParentObj": "DragLayer", "popup": "Wish",
-        "OptionImg": "Wish/Option", "BagHit": "Bag", "CharStartPos": "CharStartPos", "CharStopPos": "CharStopPos",
+        "OptionImg": "Wish/Option", "BagHit": "Bag", "CountPics": "Count", "CharStartPos": "CharStartPos", "CharStopPos": "CharStopPos",
         "CharEndPos": "CharEndPos", "CharObj": "Customer", "BillingObj": "Billing", "StarPart": "Stars",
         "BillingBag": "Billing/Bag/Contents", "DuplicateObj": "BagCopy", "BillingDuplicate": "Billing/BagCopy",
         "BillingBtn": "BillingBtn",
@@ -617,9 +625,16 @@ def visit_script(s):
         "expect-played Drop",
         "expect-active Shop/Shelf/%d false" % first,
         "expect-active Shop/BillingBtn true",
+        "expect-sprite Shop/Count/1 emoji:%s" % s["items"][first][0],
+        "expect-active Shop/Count/2 false",
         "drag Shop/Shelf/%d to Shop/Bag" % second,
         "expect-pref TotalPrice %d" % total2,
         "expect-pref TotalBuyDress 2",
+        "# The bag's count in pictures: one an item, the item's own.",
+        "expect-active Shop/Count/1 true",
+        "expect-sprite Shop/Count/2 emoji:%s" % s["items"][second][0],
+        "expect-active Shop/Count/2 true",
+        "expect-active Shop/Count/3 false",
         "",
         "# The customer walks out (2 s) and the billing panel takes over.",
         "click Shop/BillingBtn",

@@ -1,5 +1,6 @@
 #include "scenes/billing.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/checked.h"
@@ -52,6 +53,13 @@ void Billing::OnComplete() {
     }
     for (int i = static_cast<int>(moneyVal.size()) - 1; i >= 0 && totalValue >= 1; --i)
         while (totalValue >= moneyVal[static_cast<std::size_t>(i)]) MakeNote(static_cast<std::size_t>(i));
+    SceneObject& tray = Need(parentObj, "parentObj");
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(coinCount, 0)), tray.ChildCount());
+    for (std::size_t k = 0; k < n; ++k) {
+        SceneObject& note = tray.Child(tray.ChildCount() - n + k);
+        const float at = static_cast<float>(k) - static_cast<float>(n - 1) / 2;
+        note.SetLocalPosition(note.LocalPosition() + fanStep * at);
+    }
     EM::arrowhandAnim(Need(hand, "hand"), Need(parentObj, "parentObj"), Need(machine, "machine"), kHintPass);
 }
 

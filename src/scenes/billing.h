@@ -48,6 +48,9 @@ public:
     /// The sound manager's clip played when a note, the sticker or the bag is let go away
     /// from its target; -1: none.
     int MissSnd = -1;
+    /// How far apart the notes are laid out, canvas units under the tray, centred on it: fanned
+    /// so that a child can count them (zero: one stack).
+    Vec3 fanStep{};
 
     void cashBeginDrag(Ref<SceneObject> obj);
     void CashOnDrag();
@@ -67,7 +70,7 @@ public:
                          (parentObj, DuplicateItem, CharObj, CharStartPos, CharStopPos, machine, hand, printer, Bag1,
                           sticker2, sticker1, HandMove, CharEndPos, StarPart, NextBtn, FinalPart, TotalItemTxt,
                           TotalPriceTxt, StickerTxt1, StickerTxt2, totalValue, coinCount, moneyVal, MoneySpr, LevelName,
-                          MissSnd, cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker, endDragSticker,
+                          MissSnd, fanStep, cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker, endDragSticker,
                           beginDragBag, onDragBag, endDragBag, OnComplete),
                          (), ())
 

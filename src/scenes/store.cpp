@@ -210,6 +210,12 @@ void Store::Buy(SceneObject& item) {
     PlaceCopy(Need(DuplicateObj, "DuplicateObj"), ChildOf(bag, 0, "BagHit"), sprite);
     DressCount += 1;
     PrefKeys::TotalBuyDress.Set(DressCount);
+    if (SceneObject* count = CountPics.Get(); count && static_cast<std::size_t>(DressCount) <= count->ChildCount()) {
+        SceneObject& pic = count->Child(static_cast<std::size_t>(DressCount - 1));
+        if (auto* img = pic.GetComponent<Image>()) img->sprite = sprite;
+        pic.SetActive(true);
+        EM::popUp(pic, 0, 1, 0.4f);
+    }
     PlaceCopy(Need(BillingDuplicate, "BillingDuplicate"), Need(BillingBag, "BillingBag"), sprite);
 }
 

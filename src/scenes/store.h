@@ -55,6 +55,8 @@ public:
     int TotalPrice = 0;
     /// The sound manager's clip played when an item is let go away from the bag; -1: none.
     int MissSnd = -1;
+    /// The count of what is in the bag, in pictures: child k shows the k+1-th item bought.
+    Ref<SceneObject> CountPics;
 
     /// n = 0 scrolls toward the right end, n = 1 toward the left end; other n change nothing.
     void MoveArrowClickFun(int n);
@@ -80,7 +82,7 @@ public:
                          (RightEndPos, LeftEndPos, ScrollBg, RightArrow, LeftArrow, ParentObj, popup, OptionImg, BagHit,
                           CharStartPos, CharStopPos, CharEndPos, CharObj, BillingObj, StarPart, BillingBag,
                           DuplicateObj, BillingDuplicate, BillingBtn, MoveRight, MoveLeft, PriceVal, DressArr, DressSpr,
-                          PriceTxt, TotalPrice, MissSnd, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag, OnDrag,
+                          PriceTxt, TotalPrice, MissSnd, CountPics, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag, OnDrag,
                           OnEndDrag, BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
                          (), ())
 
