@@ -226,7 +226,8 @@ def billing_panel():
                 label("Price", [0, -5], (120, 50), "$0", 24)]),
         ], extra=[{"type": "CanvasGroup", "interactable": False, "blocksRaycasts": False},
                   drag_events("..", "beginDragBag", "onDragBag", "endDragBag")]),
-        picture("Final", [0, 150], (300, 300), "emoji:🎉", active=False, children=[
+        # Left of the cash machine, its words too.
+        picture("Final", [-80, 150], (300, 300), "emoji:🎉", active=False, children=[
             picture("Tick", [-160, -200], (90, 90), "emoji:✅"),
             label("Text", [60, -200], (420, 100), "Well done!", 64)]),
         picture("Hand", [0, 0], (130, 130), "emoji:👆", active=False),
@@ -285,7 +286,8 @@ def layout():
         node("CharEndPos", [-1450, -120]),
         customer([-1400, -120]),
         picture("Counter", [-470, -300], (380, 140), "shape:roundrect", color="#c98e5e"),
-        picture("Wish", [-170, -70], (240, 200), "emoji:💭", hit=True, children=[
+        # Below the price tags of the shelf (their bottom is at y = 10).
+        picture("Wish", [-170, -110], (240, 200), "emoji:💭", hit=True, children=[
             picture("Option", [0, 10], (110, 110), "emoji:👗")],
             extra=[{"type": "Button", "onClick": [cue("RevealSnd"), {"target": "..", "operation": "ShowPopup"}]}]),
         ring("BagZone", [420, -175], BAG_RADIUS),

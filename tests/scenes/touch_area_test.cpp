@@ -113,5 +113,44 @@ TEST(TouchAreas, EveryControlOfEverySceneIsAFingerWideAt1024By768) {
     }
 }
 
+/// The object's layout rectangle in the world, as shown.
+Box WorldRect(const SceneObject& o) {
+    Box box;
+    const auto* r = o.GetComponent<RectTransform>();
+    if (!r) return box;
+    const Vec3 s = ShownScale(o), at = o.Position();
+    box.Add({at.x - r->pivot.x * r->sizeDelta.x * s.x, at.y - r->pivot.y * r->sizeDelta.y * s.y});
+    box.Add({at.x + (1 - r->pivot.x) * r->sizeDelta.x * s.x, at.y + (1 - r->pivot.y) * r->sizeDelta.y * s.y});
+    return box;
+}
+
+bool Overlap(const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
+
+TEST(Overlaps, InEveryStoreTheBubbleLeavesThePriceTagsAndTheCheerLeavesTheCashMachine) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    for (const char* name :
+         {"Beach", "Candy", "DivaFashion", "DiyFashion", "FabFashion", "Jwellery", "Sass", "ShoeShop", "XmasDress"}) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        Engine engine;
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
+        engine.Step(1.0f / 60);
+        SceneObject* shop = engine.ActiveScene().FindRoot("Shop");
+        ASSERT_NE(shop, nullptr);
+        const Box bubble = WorldRect(*shop->FindPath("Wish"));
+        SceneObject& shelf = *shop->FindPath("Shelf");
+        ASSERT_GT(shelf.ChildCount(), 3u);
+        for (std::size_t i = 0; i < shelf.ChildCount(); ++i) {
+            const SceneObject* tag = shelf.Child(i).FindPath("Tag");
+            ASSERT_NE(tag, nullptr);
+            EXPECT_FALSE(Overlap(bubble, WorldRect(*tag))) << "the thought bubble covers the tag of item " << i;
+        }
+        const Box machine = WorldRect(*shop->FindPath("Billing/Machine"));
+        for (const char* part : {"Billing/Final", "Billing/Final/Text", "Billing/Final/Tick"})
+            EXPECT_FALSE(Overlap(machine, WorldRect(*shop->FindPath(part)))) << part << " covers the cash machine";
+    }
+}
+
 }  // namespace
 }  // namespace fs::game::testing
