@@ -803,6 +803,9 @@ PIMPLES = [(-57, -26), (-47, -36), (58, -64), (22, 4)]
 SLICES = [(-37, 9), (37, 9)]  # on the eyes
 
 
+SPA_TRAY_BOTTOM = -375  # canvas units: the 4:3 banner's top is at -383
+
+
 def tool_at(i):
     """The shelf at the left: tools 0 to 4, then 5 to 7 in their place."""
     return (-550, 370 - 165 * i) if i < 5 else (-550, 240 - 240 * (i - 5))
@@ -899,7 +902,9 @@ def spa_scene():
         node("Towel", SPA_FACE, [rect(620, 620), image("shape:circle", "#c3e6f5", False)]),
         label("Title", (-300, 445), 460, 80, "Spa Day", 52, "#1f6f8b"),
         face,
-        node("Shelf", (-550, 0), [rect(200, 900), image("shape:roundrect", [1, 1, 1, 0.6], False)]),
+        # The tool tray ends above the banner at every width (SAFE_BOTTOM), its round end in view.
+        node("Shelf", (-550, (450 + SPA_TRAY_BOTTOM) / 2), [rect(200, 450 - SPA_TRAY_BOTTOM),
+                                                           image("shape:roundrect", [1, 1, 1, 0.6], False)]),
         node("Tools", None, None, tools),
         hidden(picture("Sponge", (0, 0), "🧽", 120)),
         hidden(picture("Slice", (0, 0), "🥒", 80)),
@@ -928,12 +933,13 @@ def spa_scene():
 
 # ---- The camera button at the end of a scene (src/support/photo_button.h) ----------------------
 
-def photo_button(s, model, way_on, hidden_at_end=(), size=120):
+def photo_button(s, model, way_on, hidden_at_end=(), size=120, beside=()):
     """Adds to scene s the camera button that keeps a photo of the canvas object `model`: it
     shows with the object `way_on` (the scene's done or next button). It stands beside that
     button or the model, where it covers nothing a child can touch, inside the 4:3 view and
     above the banner (what the scene hides when it ends, `hidden_at_end`, does not count). The
-    photo's frame covers the model's children, whatever their layout."""
+    photo's frame covers the model's children, whatever their layout, but stops short of the
+    panels named in `beside` (the side panels of a dress-up stay out of the photo)."""
     def find(path):
         o = {"children": s["objects"]}
         for part in path.split("/"):
@@ -963,6 +969,17 @@ def photo_button(s, model, way_on, hidden_at_end=(), size=120):
     parent_at = next((x - target.get("position", [0, 0])[0], y - target.get("position", [0, 0])[1])
                      for o, x, y in walk(canvas_obj) if o is target)
     l, b, r, t = bounds(target, parent_at)
+    mx = (l + r) / 2
+    for path in beside:
+        panel = find(path)
+        px, py = next((x, y) for o, x, y in walk(canvas_obj) if o is panel)
+        sized = [box(c, x, y) for c, x, y in walk(panel, (px - panel.get("position", [0, 0])[0],
+                                                          py - panel.get("position", [0, 0])[1])) if size_of(c)]
+        pl, pr = min(q[0] for q in sized), max(q[2] for q in sized)
+        if pl >= mx:
+            r = min(r, pl - 30)
+        else:
+            l = max(l, pr + 30)
     ox, oy = parent_at[0] + target.get("position", [0, 0])[0], parent_at[1] + target.get("position", [0, 0])[1]
     target.setdefault("children", []).append(
         node("PhotoFrame", ((l + r) / 2 - ox, (b + t) / 2 - oy), [rect(r - l + 20, t - b + 20)]))
@@ -1527,7 +1544,7 @@ if __name__ == "__main__":
     for d in (DRESS_UP, XMAS):
         s, info = dress_up_scene(d)
         with_music(s, "MusicDressUp")
-        photo_button(s, "Canvas/Model", "Canvas/Done")
+        photo_button(s, "Canvas/Model", "Canvas/Done", beside=("Canvas/Categories", "Canvas/Panel2"))
         write("assets/scenes/%s.json" % d["name"], dump(s))
         print(d["name"], info)
     write("tests/scripts/dress_up.txt", lines(DRESS_UP_SCRIPT))

@@ -152,5 +152,28 @@ TEST(Overlaps, InEveryStoreTheBubbleLeavesThePriceTagsAndTheCheerLeavesTheCashMa
     }
 }
 
+TEST(Overlaps, ADressUpsPhotoKeepsTheSidePanelsOut) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    for (const char* name : {"DressUp", "XmasDressup"}) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        Engine engine;
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
+        engine.Step(1.0f / 60);
+        SceneObject* canvas = engine.ActiveScene().FindRoot("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        const Box photo = WorldRect(*canvas->FindPath("Model/PhotoFrame"));
+        ASSERT_FALSE(photo.Empty());
+        std::vector<const SceneObject*> panels = {canvas->FindPath("Panel2/Board")};
+        const SceneObject& categories = *canvas->FindPath("Categories");
+        for (std::size_t i = 0; i < categories.ChildCount(); ++i) panels.push_back(&categories.Child(i));
+        for (const SceneObject* panel : panels) {
+            ASSERT_NE(panel, nullptr);
+            EXPECT_FALSE(Overlap(photo, WorldRect(*panel))) << "the photo takes a slice of " << panel->Path();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fs::game::testing
