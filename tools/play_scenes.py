@@ -11,6 +11,8 @@ import math
 import pathlib
 import sys
 
+from activities import WAYS
+
 ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
 
 
@@ -737,7 +739,7 @@ def reward_menu_scene():
                                               {"target": "Canvas/Rewards", "operation": "rewardAdClick",
                                                "arg": {"object": "Canvas/Rewards/RewardBtn"}}]}])
     star = node("Star", (560, 430), [rect(120, 120), image(emoji("🌟"), hit=False)], active=False)
-    home = action_button("Home", (-500, 440), "🏠", "Home", "/Switch", "LoadLevel", "Home", active=True,
+    home = action_button("Home", (-500, 440), WAYS["Home"], "Home", "/Switch", "LoadLevel", "Home", active=True,
                          color="#f48fb1")
     done = action_button("Done", (450, -330), "✅", "Done", "/Switch", "LoadLevel", "Home")
     rewards = node("Rewards", None, [{

@@ -15,7 +15,7 @@ import json
 import pathlib
 import sys
 
-from activities import ACTIVITIES
+from activities import ACTIVITIES, WAYS
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "music"))
 from tunes import TUNES  # noqa: E402
@@ -473,9 +473,9 @@ def home_scene():
             picture("Icon", None, (82, 82), "emoji:" + emoji),
             label("Label", [0, -72], (150, 34), caption, 24)])
 
-    menu = round_button("Menu", -600, "🏠", "Menu", [{"type": "Button", "onClick": through_loading_screen("Menu")}])
+    menu = round_button("Menu", -600, WAYS["Menu"], "Menu", [{"type": "Button", "onClick": through_loading_screen("Menu")}])
     # More games leads out of the game: a parent's gate first.
-    more = round_button("MoreGames", -470, "🎮", "More", [
+    more = round_button("MoreGames", -470, WAYS["GrownUps"], "Grown-ups", [
         {"type": "Button", "onClick": [cue(), {"target": ".", "operation": "Ask"}]}, {"type": "MoreGamesManager"},
         {"type": "GatedButton", "gate": "/Settings/Gate", "onPassed": [{"target": ".", "operation": "MoreBtnClickFun"}]}])
     # The child's photos (tools/gallery_scenes.py).

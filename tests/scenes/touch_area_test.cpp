@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,6 +175,42 @@ TEST(Overlaps, ADressUpsPhotoKeepsTheSidePanelsOut) {
             EXPECT_FALSE(Overlap(photo, WorldRect(*panel))) << "the photo takes a slice of " << panel->Path();
         }
     }
+}
+
+TEST(Icons, EachWayOutHasOnePictureEverywhereAndTheGrownUpsDoorLooksLikeNoGame) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    // The ways out, by the name their buttons carry in every scene and the settings popup.
+    std::map<std::string, std::set<std::string>> seen;  // way, pictures
+    std::map<std::string, std::set<std::string>> where;
+    for (const char* name : {"Home", "Menu", "Beach", "DressUp", "MakeOver", "Spa", "RewardMenu", "Gallery"}) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        Engine engine;
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
+        engine.Step(1.0f / 60);
+        engine.ForEachObject(
+            [&](SceneObject& o) {
+                const std::string way = o.Name();
+                if (way != "Home" && way != "Menu" && way != "MoreGames") return;
+                if (!o.GetComponent<Button>()) return;
+                const SceneObject* icon = o.FindPath("Icon");
+                const Image* img = icon ? icon->GetComponent<Image>() : nullptr;
+                if (!img || !img->sprite) return;
+                seen[way].insert(img->sprite->name);
+                where[way].insert(o.Path() + " in " + name);
+            },
+            true);
+    }
+    ASSERT_EQ(seen.size(), 3u) << "Home, Menu and the grown-ups' door are all found";
+    for (const auto& [way, pictures] : seen)
+        EXPECT_EQ(pictures.size(), 1u) << way << " is drawn as " << ::testing::PrintToString(pictures) << " at "
+                                       << ::testing::PrintToString(where[way]);
+    std::set<std::string> all;
+    for (const auto& [way, pictures] : seen) all.insert(pictures.begin(), pictures.end());
+    EXPECT_EQ(all.size(), seen.size()) << "no picture means two ways";
+    for (const char* game : {"emoji:🎮", "emoji:🕹️", "emoji:👾"})
+        EXPECT_EQ(seen["MoreGames"].count(game), 0u) << "the grown-ups' door looks like a game";
 }
 
 }  // namespace
