@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/events.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/events.h"
 
 namespace fs::game {
 

@@ -5,11 +5,11 @@
 
 #include "ads/mediation_handler.h"
 #include "ads/video_ad_handler.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/message.h"
-#include "platform/core/reflect_impl.h"
 #include "platform/adsdk/ads.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/message.h"
 #include "support/extension_methods.h"
 
 namespace fs::game {

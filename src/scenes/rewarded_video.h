@@ -8,10 +8,10 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/callback.h"
-#include "platform/core/reflect.h"
-#include "platform/core/services.h"
+#include "platform/base/callback.h"
+#include "platform/engine/services.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/reflect.h"
 
 namespace fs::adsdk {
 class RewardedAd;

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/assets.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/event_system.h"
+#include "platform/engine/services.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/input/event_system.h"
 #include "scenes/cheer.h"
-#include "platform/core/services.h"
 
 namespace fs::game {
 

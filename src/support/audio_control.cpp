@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
 #include "support/preference_keys.h"
 
 namespace fs::game {

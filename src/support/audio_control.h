@@ -6,12 +6,12 @@
 #include <boost/describe.hpp>
 #include <vector>
 
-#include "platform/core/assets.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/events.h"
-#include "platform/core/reflect.h"
-#include "platform/core/services.h"
+#include "platform/engine/services.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/events.h"
+#include "platform/scene/reflect.h"
 #include "support/audio_manager.h"
 
 namespace fs::game {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/core/checked.h"
-#include "platform/core/draw_list.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/platform_services.h"
-#include "platform/core/run_context.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/render/draw_list.h"
+#include "platform/scene/checked.h"
+#include "platform/scene/run_context.h"
+#include "platform/services/platform_services.h"
 #include "support/photos.h"
 #include "support/settings_manager.h"
 

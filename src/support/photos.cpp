@@ -14,9 +14,9 @@
 #include <random>
 #include <sstream>
 
-#include "platform/core/log.h"
-#include "platform/core/run_context.h"
-#include "platform/core/sqlite_preferences.h"
+#include "platform/base/log.h"
+#include "platform/scene/run_context.h"
+#include "platform/storage/user_data.h"
 
 namespace fs::game {
 namespace {
@@ -135,8 +135,7 @@ std::optional<std::filesystem::path> PhotoFolder() {
 bool IsPhotoName(std::string_view name) {
     if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
     std::string_view mid = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-    if (mid.size() < kStampLength || mid[8] != '-' || !allDigits(mid.substr(0, 8)) ||
-        !allDigits(mid.substr(9, 6)))
+    if (mid.size() < kStampLength || mid[8] != '-' || !allDigits(mid.substr(0, 8)) || !allDigits(mid.substr(9, 6)))
         return false;
     mid.remove_prefix(kStampLength);
     if (mid.empty()) return true;
@@ -162,7 +161,7 @@ std::string errnoText(int e) { return std::strerror(e); }
 /// lengths fit the file, the first IHDR and the last IEND, and nothing after it. What a full
 /// disk leaves (nothing, or a picture cut short) is not.
 bool wholePng(int fd, std::string& why) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         why = "cannot read the picture back: " + errnoText(errno);
         return false;
@@ -189,7 +188,8 @@ bool wholePng(int fd, std::string& why) {
             whole = false;
             break;
         }
-        const unsigned long long length = (static_cast<unsigned long long>(c[0]) << 24) | (c[1] << 16) | (c[2] << 8) | c[3];
+        const unsigned long long length =
+            (static_cast<unsigned long long>(c[0]) << 24) | (c[1] << 16) | (c[2] << 8) | c[3];
         const std::string_view type(reinterpret_cast<const char*>(c + 4), 4);
         if (length > 0x7fffffffu || at + 12 + length > size || (first && type != "IHDR")) {
             whole = false;
@@ -240,7 +240,9 @@ bool syncFolder(const std::filesystem::path& folder, std::string& why) {
 }
 
 /// Errors that say a file system has no such way to name a file (rather than a failure).
-bool unsupported(int e) { return e == EINVAL || e == ENOSYS || e == ENOTSUP || e == EOPNOTSUPP || e == EPERM || e == EMLINK; }
+bool unsupported(int e) {
+    return e == EINVAL || e == ENOSYS || e == ENOTSUP || e == EOPNOTSUPP || e == EPERM || e == EMLINK;
+}
 
 /// Gives the file `from` the name `to` where no file of that name is, in one step of the file
 /// system: 0, EEXIST when the name is taken, or another errno. The first way the file system

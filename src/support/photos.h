@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/assets.h"
+#include "platform/scene/assets.h"
 
 namespace fs::game {
 

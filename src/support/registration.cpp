@@ -1,6 +1,6 @@
 #include "support/registration.h"
 
-#include "platform/core/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "support/audio_control.h"
 #include "support/audio_manager.h"
 #include "support/exit_panel.h"

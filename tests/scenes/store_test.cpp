@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
+#include "platform/engine/recording_services.h"
+#include "platform/storage/preferences.h"
 #include "platform/tween/tween.h"
 #include "scene_fixture.h"
 #include "support/audio_control.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/event_system.h"
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_manager.h"
+#include "platform/input/event_system.h"
+#include "platform/storage/preferences.h"
+#include "platform/engine/recording_services.h"
+#include "platform/engine/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/scene_manager.h"
 #include "scenes/registration.h"
 
 namespace fs::game::testing {

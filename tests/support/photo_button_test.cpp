@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/recording_services.h"
+#include "platform/storage/preferences.h"
 #include "support/photo_button.h"
 #include "support/photos.h"
 #include "support/registration.h"
@@ -109,8 +109,8 @@ protected:
         button->ShowWith = done;
         button->CameraBtn = camera;
         button->Icon = icon;
-        button->TakenSprite = std::make_shared<const Sprite>(Sprite{.kind = Sprite::Kind::Emoji, .source = "✅",
-                                                                    .name = "emoji:✅"});
+        button->TakenSprite =
+            std::make_shared<const Sprite>(Sprite{.kind = Sprite::Kind::Emoji, .source = "✅", .name = "emoji:✅"});
         engine.Step(1.0f / 60);
     }
 

@@ -8,15 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <thread>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "support/photos.h"
 
 namespace fs::game {
@@ -74,9 +74,7 @@ protected:
     }
     /// A writer as the platform's are: the picture goes to the file given, and the writer says
     /// it went well whatever the file system did with it.
-    static PictureWriter Writing(const std::string& tag) {
-        return WritingBytes(WholePng(tag));
-    }
+    static PictureWriter Writing(const std::string& tag) { return WritingBytes(WholePng(tag)); }
     static PictureWriter WritingBytes(const std::string& bytes) {
         return [bytes](const std::string& file, std::string&) {
             std::ofstream(file, std::ios::binary) << bytes;
@@ -108,27 +106,39 @@ TEST_F(PhotosTest, ThePicturesFolderIsFoundAsXdgUserDirFindsIt) {
         std::string prefs;  // the run's preferences file; empty: the one above
     };
     const std::vector<Case> cases = {
-        {"the environment", {{"XDG_PICTURES_DIR", "/media/pics"}, {"HOME", home}, {"XDG_CONFIG_HOME", config}},
+        {"the environment",
+         {{"XDG_PICTURES_DIR", "/media/pics"}, {"HOME", home}, {"XDG_CONFIG_HOME", config}},
          "/media/pics/Fashion Street"},
-        {"the environment with $HOME", {{"XDG_PICTURES_DIR", "$HOME/Fotos"}, {"HOME", home}},
+        {"the environment with $HOME",
+         {{"XDG_PICTURES_DIR", "$HOME/Fotos"}, {"HOME", home}},
          sfs::path(home) / "Fotos" / "Fashion Street"},
-        {"user-dirs.dirs of XDG_CONFIG_HOME, $HOME expanded", {{"HOME", home}, {"XDG_CONFIG_HOME", config}},
+        {"user-dirs.dirs of XDG_CONFIG_HOME, $HOME expanded",
+         {{"HOME", home}, {"XDG_CONFIG_HOME", config}},
          sfs::path(home) / "Bilder" / "Fashion Street"},
         {"user-dirs.dirs of ~/.config", {{"HOME", home}}, "/srv/family/pictures/Fashion Street"},
-        {"a relative value in the environment is ignored", {{"XDG_PICTURES_DIR", "pics"}, {"HOME", home}},
+        {"a relative value in the environment is ignored",
+         {{"XDG_PICTURES_DIR", "pics"}, {"HOME", home}},
          "/srv/family/pictures/Fashion Street"},
-        {"the home folder itself means none", {{"HOME", home}, {"XDG_CONFIG_HOME", (dir / "off").string()}},
+        {"the home folder itself means none",
+         {{"HOME", home}, {"XDG_CONFIG_HOME", (dir / "off").string()}},
          data / "photos"},
         {"a relative value in the file is ignored",
-         {{"HOME", home}, {"XDG_CONFIG_HOME", (dir / "relative").string()}}, data / "photos"},
+         {{"HOME", home}, {"XDG_CONFIG_HOME", (dir / "relative").string()}},
+         data / "photos"},
         {"no file and no variable", {{"HOME", (dir / "nobody").string()}}, data / "photos"},
         {"no home at all", {}, data / "photos"},
-        {"beside preferences given elsewhere", {{"HOME", home}, {"XDG_CONFIG_HOME", (dir / "off").string()}},
-         dir / "elsewhere" / "photos", (dir / "elsewhere" / "game.db").string()},
-        {"preferences kept in memory: none", {{"HOME", home}, {"XDG_CONFIG_HOME", (dir / "off").string()}},
-         std::nullopt, ":memory:"},
-        {"preferences in memory, a pictures folder still serves", {{"XDG_PICTURES_DIR", "/media/pics"}},
-         "/media/pics/Fashion Street", ":memory:"},
+        {"beside preferences given elsewhere",
+         {{"HOME", home}, {"XDG_CONFIG_HOME", (dir / "off").string()}},
+         dir / "elsewhere" / "photos",
+         (dir / "elsewhere" / "game.db").string()},
+        {"preferences kept in memory: none",
+         {{"HOME", home}, {"XDG_CONFIG_HOME", (dir / "off").string()}},
+         std::nullopt,
+         ":memory:"},
+        {"preferences in memory, a pictures folder still serves",
+         {{"XDG_PICTURES_DIR", "/media/pics"}},
+         "/media/pics/Fashion Street",
+         ":memory:"},
     };
     for (const Case& c : cases) {
         const EnvLookup env = [&](std::string_view name) -> std::optional<std::string> {
@@ -155,12 +165,13 @@ TEST_F(PhotosTest, UserDirsLinesAreReadAsTheShellReadsThem) {
 }
 
 TEST_F(PhotosTest, OnlyTheGamesOwnNamesArePhotoNames) {
-    for (const char* good : {"photo-20261223-190112.png", "photo-20261223-190112-2.png", "photo-20261223-190112-99.png"})
+    for (const char* good :
+         {"photo-20261223-190112.png", "photo-20261223-190112-2.png", "photo-20261223-190112-99.png"})
         EXPECT_TRUE(IsPhotoName(good)) << good;
-    for (const char* bad : {"photo-20261223-190112.jpg", "photo-2026122-190112.png", "photo-20261223_190112.png",
-                            "photo-20261223-190112-.png", "photo-20261223-190112-100.png",
-                            "photo-20261223-190112-02.png", "../photo-20261223-190112.png", "holiday.png",
-                            "photo-20261223-190112.png.png", ".photo-1234.tmp"})
+    for (const char* bad :
+         {"photo-20261223-190112.jpg", "photo-2026122-190112.png", "photo-20261223_190112.png",
+          "photo-20261223-190112-.png", "photo-20261223-190112-100.png", "photo-20261223-190112-02.png",
+          "../photo-20261223-190112.png", "holiday.png", "photo-20261223-190112.png.png", ".photo-1234.tmp"})
         EXPECT_FALSE(IsPhotoName(bad)) << bad;
     const auto when = std::chrono::system_clock::now();
     EXPECT_TRUE(IsPhotoName(PhotoName(when, 1)));

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/run/program.h"
 #include "platform/run/script.h"
 #include "platform/sdl/desktop_services.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
 
 namespace fs::sdl {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/object.h"
+#include "platform/base/object.h"
 
 namespace fs {
 class AudioSource;

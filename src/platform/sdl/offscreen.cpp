@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace fs::sdl {
 

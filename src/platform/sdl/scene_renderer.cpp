@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/render/shapes.h"
 #include "platform/sdl/fonts.h"
-#include "platform/core/shapes.h"
 
 namespace fs::sdl {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
 #include "platform/web/canvas.h"
 #include "platform/web/page.h"
 

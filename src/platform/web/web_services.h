@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "platform/core/draw_list.h"
-#include "platform/core/object.h"
-#include "platform/core/platform_services.h"
+#include "platform/base/object.h"
+#include "platform/render/draw_list.h"
+#include "platform/services/platform_services.h"
 
 namespace fs::web {
 

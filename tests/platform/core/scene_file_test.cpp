@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "engine_fixture.h"
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
-#include "platform/core/reflect.h"
-#include "platform/core/run_context.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
+#include "platform/scene/run_context.h"
 
 namespace fs::testing {
 namespace {

@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/recording_services.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/recording_services.h"
+#include "platform/scene/components.h"
 #include "platform/sdl/desktop_services.h"
 
 namespace fs::testing {

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <set>
 
-#include "platform/core/components.h"
 #include "platform/core/engine_fixture.h"
-#include "platform/core/gui.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/input/gui.h"
+#include "platform/render/shapes.h"
+#include "platform/scene/components.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/core/shapes.h"
 
 namespace fs::testing {
 namespace {
@@ -345,14 +345,16 @@ TEST_F(RendererTest, PhotosAreKeptAsSmallAsTheyAreDrawnAndTooLargeOnesAreNeverDe
         std::string error;
         ASSERT_TRUE(sdl::SavePng(big, (temp.dir / ("p" + std::to_string(i) + ".png")).string(), &error)) << error;
         tiles += std::string(i ? "," : "") + R"({"name": "T)" + std::to_string(i) + R"(", "position": [)" +
-                 std::to_string(-600 + 240 * i) + R"(, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 150]},
+                 std::to_string(-600 + 240 * i) +
+                 R"(, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 150]},
                  {"type": "Image", "color": "#ffffff"}]})";
     }
     SDL_FreeSurface(big);
     // And one whose header says 8192x8192 pixels (only its header is there).
-    std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x20\0\0\0\x20\0\x08\x02\0\0\0\0\0\0\0", 37);
+    std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x20\0\0\0\x20\0\x08\x02\0\0\0\0\0\0\0", 33);
     std::ofstream(temp.dir / "huge.png", std::ios::binary) << header;
-    tiles += R"(,{"name": "Huge", "position": [0, 300], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+    tiles +=
+        R"(,{"name": "Huge", "position": [0, 300], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
                  {"type": "Image", "color": "#ffffff"}]})";
     Load(tiles);
     for (int i = 0; i < 6; ++i) {
