@@ -1,8 +1,8 @@
 #include "scenes/cheer.h"
 
-#include "platform/scene/checked.h"
-#include "platform/engine/engine.h"
 #include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
 #include "platform/tween/tween.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"

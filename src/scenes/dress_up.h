@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/event_system.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
-#include "platform/input/event_system.h"
 #include "scenes/reward_locks.h"
 
 namespace fs::game {

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/event_system.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 #include "platform/scene/events.h"
-#include "platform/input/event_system.h"
 #include "scenes/cheer.h"
 #include "scenes/reward_locks.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/event_system.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
-#include "platform/input/event_system.h"
 
 namespace fs::game {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "platform/engine/services.h"
+#include "platform/input/event_system.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
-#include "platform/input/event_system.h"
 #include "scenes/cheer.h"
 
 namespace fs::game {
