@@ -146,12 +146,20 @@ def parents_door(name, at, gate_path):
                 [picture("Icon", [-70, 0], "🔒", 64), label("Label", [35, 0], 140, 50, "Parents", 30, "#ffffff")])
 
 
+def with_cue(b, target):
+    """A switch answers its tap with the settings click, after it has switched (so sound turned
+    on is heard at once)."""
+    click = next(c for c in b["components"] if c["type"] == "Button")
+    click["onClick"].append({"target": target, "operation": "SettingBtnClickSnd"})
+    return b
+
+
 def popup():
     root = "../.."  # from a button of the row to the popup's root
     white = "#ffffff"
     row = [
-        round_button("Music", [0, -ROW_STEP], 110, white, MUSIC[0], root, "BGMVolumeControl"),
-        round_button("Sound", [0, -2 * ROW_STEP], 110, white, SOUND[0], root, "SoundVolumeControl"),
+        with_cue(round_button("Music", [0, -ROW_STEP], 110, white, MUSIC[0], root, "BGMVolumeControl"), root),
+        with_cue(round_button("Sound", [0, -2 * ROW_STEP], 110, white, SOUND[0], root, "SoundVolumeControl"), root),
         round_button("Home", [0, -3 * ROW_STEP], 110, white, WAYS["Home"], root, "GotoHome", 0),
         round_button("Menu", [0, -4 * ROW_STEP], 110, white, WAYS["Menu"], root, "GotoMenu", 0),
         round_button("Restart", [0, -5 * ROW_STEP], 110, white, "🔄", root, "GotoRestart"),
