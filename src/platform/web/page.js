@@ -433,6 +433,7 @@
   Module['onAbort'] = function (what) {
     if (page.running || page.over) return;
     console.error('the game could not start: ' + what);
+    page.abortedWith = String(what);
     if (window.fsTrouble) window.fsTrouble('The game could not be downloaded or started: check the connection and ' +
                                            'reload the page; if it stays, update the browser.');
   };
