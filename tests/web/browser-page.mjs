@@ -4,6 +4,8 @@
 //   hidden   a hidden tab draws no frames and its sound is suspended; both come back with it
 //   startup  a browser without IndexedDB, and a download that fails, get the page's own words
 //            and no program
+//   loading  on a slow line the page's loading picture and bar show before the program arrives
+//   compressed  every part of the page comes brotli or gzip compressed, with Vary
 //   node --experimental-websocket browser-page.mjs SITE-FOLDER OUT-FOLDER PART
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -128,14 +130,69 @@ async function startup() {
   // A host that lost the program's .wasm.
   const partial = mkdtempSync(join(tmpdir(), 'fs-site-'));
   cleanups.push(() => rmSync(partial, { recursive: true, force: true }));
-  cpSync(site, partial, { recursive: true, filter: (f) => !f.endsWith('.wasm') });
+  cpSync(site, partial, { recursive: true, filter: (f) => !/\.wasm(\.br|\.gz)?$/.test(f) });
   const broken = await serve(partial);
   cleanups.push(() => broken.close());
   await trouble(broken.url, 'a failed download', /could not (start|be downloaded)/);
   log.splice(0);  // the failed download's own errors are what this part wants
 }
 
-const parts = { quit, hidden, startup };
+// On a slow line (1.6 Mbit/s) the page's own loading picture and its bar show at once, long
+// before the program has arrived, and the bar grows as the parts arrive.
+async function loading() {
+  await p.page.send('Network.enable');
+  await p.page.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+    downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+  await p.page.send('Page.navigate', { url: server.url + '?scene=Home' });
+  const state = () => p.js(`(() => {
+    const l = document.getElementById('loading'), bar = document.getElementById('loading-bar');
+    return { shown: !!l && !l.hidden && l.getBoundingClientRect().width > 0,
+             picture: !!l && !!l.querySelector('.picture') && l.querySelector('.picture').getBoundingClientRect().height > 0,
+             bar: bar ? bar.getBoundingClientRect().width : -1,
+             program: typeof Module !== 'undefined' && !!Module.fsPage, frames: typeof Module !== 'undefined' && Module.fsPage ? Module.fsPage.frames : 0 };
+  })()`);
+  const early = await p.until('the page\'s loading picture', async () => {
+    const s = await p.js('document.readyState !== "loading"') ? await state() : null;
+    return s && s.shown ? s : null;
+  }, 5);
+  if (!early.picture) fail('the loading screen shows no picture');
+  if (early.program) fail('the loading picture came only with the program');
+  writeFileSync(join(out, 'web-loading.png'), await p.screenshot());
+  const grown = await p.until('the bar growing', async () => {
+    const s = await state();
+    if (s.program) fail(`the program arrived before the bar had grown (${early.bar} px, then ${s.bar} px)`);
+    return s.bar > early.bar + 5 ? s : null;
+  }, 10);
+  console.log(`the loading picture shows before the program; its bar grew from ${early.bar.toFixed(0)} to ${grown.bar.toFixed(0)} px`);
+  await p.until('Home', async () => (await p.scene()) === 'Home', 30);
+  await p.until('the first frame', async () => (await state()).frames > 0, 5);
+  if ((await state()).shown) fail('the loading picture stays over the game');
+  const at = await p.js('Module.fsPage.firstFrameAt');
+  console.log(`first frame on the slow line at ${at.toFixed(0)} ms; the loading picture gone`);
+}
+
+// Every part of the page goes compressed, as the build made it: brotli where the browser takes
+// it, gzip where it takes only that, and a Vary that keeps caches from mixing them up.
+async function compressed() {
+  const responses = new Map();
+  p.page.on('Network.responseReceived', (e) => responses.set(new URL(e.response.url).pathname, e.response));
+  await p.page.send('Network.enable');
+  for (const [accept, want] of [['br, gzip', 'br'], ['gzip', 'gzip']]) {
+    responses.clear();
+    await p.page.send('Network.setExtraHTTPHeaders', { headers: { 'Accept-Encoding': accept } });
+    await p.open(server.url + '?scene=Home', 'Home');
+    for (const name of ['/', '/fashion-street.js', '/fashion-street.wasm', '/fashion-street.data']) {
+      const r = responses.get(name);
+      if (!r) fail(`no response for ${name}`);
+      const headers = Object.fromEntries(Object.entries(r.headers).map(([k, v]) => [k.toLowerCase(), v]));
+      if (headers['content-encoding'] !== want) fail(`${name} asked with "${accept}" came as "${headers['content-encoding']}"`);
+      if (!/accept-encoding/i.test(headers.vary || '')) fail(`${name} has no Vary: Accept-Encoding`);
+    }
+    console.log(`asked with "${accept}": every part came as ${want}, with Vary: Accept-Encoding`);
+  }
+}
+
+const parts = { quit, hidden, startup, loading, compressed };
 let failed = false;
 try {
   if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);

@@ -16,6 +16,12 @@
   Module['fsPage'] = page;
   Module['canvas'] = canvas;
 
+  // The page's own loading picture goes once the game shows (or another screen takes its place).
+  function loaded() {
+    const el = document.getElementById('loading');
+    if (el) el.hidden = true;
+  }
+
   // ---- Pictures and drawing ----------------------------------------------------------------
   const emojiFont = '"Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif';
   const textFont = '"DejaVu Sans", "Verdana", sans-serif';
@@ -208,7 +214,10 @@
     }
     ctx.restore();
     ctx.globalAlpha = 1;
-    if (page.frames++ === 0) page.firstFrameAt = performance.now();
+    if (page.frames++ === 0) {
+      page.firstFrameAt = performance.now();
+      loaded();
+    }
   };
 
   // A part of what the canvas shows (canvas pixels) as a PNG file in the program's files; ''
@@ -721,6 +730,7 @@
   function elsewhere(shown) {
     const el = document.getElementById('elsewhere');
     if (el) el.hidden = !shown;
+    if (shown) loaded();
     page.waiting = shown;
   }
   // `then` once this tab owns the storage: at once, or when the tab that owns it has gone.
