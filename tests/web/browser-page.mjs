@@ -6,6 +6,8 @@
 //            and no program
 //   loading  on a slow line the page's loading picture and bar show before the program arrives
 //   compressed  every part of the page comes brotli or gzip compressed, with Vary
+//   installable  a manifest and a service worker, no installability error, no 404
+//   offline  a second start without a connection plays from the worker's kept files
 //   node --experimental-websocket browser-page.mjs SITE-FOLDER OUT-FOLDER PART
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -192,7 +194,54 @@ async function compressed() {
   }
 }
 
-const parts = { quit, hidden, startup, loading, compressed };
+// `ready` waits for ever where no worker was registered: asked for half a second at a time.
+const swRunning = () => p.js(`Promise.race([navigator.serviceWorker.ready.then((r) => !!r.active),
+  new Promise((r) => setTimeout(() => r(false), 500))])`);
+
+// The page can be installed: its manifest read without errors, with the icons installing asks
+// for, a service worker running it, nothing a browser calls an installability error, and no
+// part of the page (the favicon included) missing.
+async function installable() {
+  const missing = [];
+  p.page.on('Network.responseReceived', (e) => { if (e.response.status >= 400) missing.push(`${e.response.url} ${e.response.status}`); });
+  await p.page.send('Network.enable');
+  await p.open(server.url, 'Home');
+  await p.until('the service worker running', swRunning, 10);
+  const manifest = await p.page.send('Page.getAppManifest');
+  if (!manifest.url || !manifest.url.endsWith('manifest.webmanifest')) fail(`no manifest found (${manifest.url})`);
+  if (manifest.errors.length) fail('the manifest: ' + manifest.errors.map((e) => e.message).join('; '));
+  const m = JSON.parse(manifest.data);
+  const sizes = m.icons.map((i) => i.sizes);
+  for (const want of ['192x192', '512x512']) if (!sizes.includes(want)) fail(`no ${want} icon in the manifest`);
+  if (m.orientation !== 'landscape' || !['fullscreen', 'standalone'].includes(m.display) || !m.theme_color)
+    fail(`the manifest says ${m.display}, ${m.orientation}, theme ${m.theme_color}`);
+  const { installabilityErrors } = await p.page.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length) fail('installability: ' + installabilityErrors.map((e) => e.errorId).join(', '));
+  await sleep(500);
+  if (missing.length) fail('parts of the page not found: ' + missing.join(', '));
+  console.log(`installable: ${m.name}, ${m.display}, ${m.orientation}, icons ${sizes.join(' ')}, a service worker, no 404`);
+}
+
+// A second start without any connection plays: the worker has kept every file.
+async function offline() {
+  await p.open(server.url + '?scene=Home', 'Home');
+  await p.until('the service worker running', swRunning, 10);
+  await p.until('the files kept', () => p.js(`caches.keys().then((k) => k.length === 1 && caches.open(k[0]))
+    .then((c) => c && c.keys()).then((r) => !!r && r.length >= 5)`), 10);
+  await p.page.send('Network.enable');
+  await p.page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  server.close();  // and the host gone too
+  await p.page.send('Page.reload', {});
+  await p.until('Home without a connection', async () => (await p.scene()) === 'Home', 15);
+  await sleep(500);
+  await p.tap('Canvas/Stores/Beach');
+  await p.until('the Beach store without a connection', async () => (await p.scene()) === 'Beach', 5);
+  if (await p.js('!!window.fsTroubled')) fail('the page says: ' + (await p.js('window.fsTroubled')));
+  const at = await p.js('Module.fsPage.firstFrameAt');
+  console.log(`offline: the page reloaded from its kept files (first frame at ${at.toFixed(0)} ms) and plays`);
+}
+
+const parts = { quit, hidden, startup, loading, compressed, installable, offline };
 let failed = false;
 try {
   if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);
