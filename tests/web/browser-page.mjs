@@ -179,6 +179,8 @@ async function compressed() {
   const responses = new Map();
   p.page.on('Network.responseReceived', (e) => responses.set(new URL(e.response.url).pathname, e.response));
   await p.page.send('Network.enable');
+  // What the host sends, not the worker's kept copies.
+  await p.page.send('Network.setBypassServiceWorker', { bypass: true });
   for (const [accept, want] of [['br, gzip', 'br'], ['gzip', 'gzip']]) {
     responses.clear();
     await p.page.send('Network.setExtraHTTPHeaders', { headers: { 'Accept-Encoding': accept } });
