@@ -7,6 +7,7 @@
 //   loading  on a slow line the page's loading picture and bar show before the program arrives
 //   compressed  every part of the page comes brotli or gzip compressed, with Vary
 //   installable  a manifest and a service worker, no installability error, no 404
+//   calm     a still Home draws nothing again; a touch and a new size are drawn
 //   offline  a second start without a connection plays from the worker's kept files
 //   node --experimental-websocket browser-page.mjs SITE-FOLDER OUT-FOLDER PART
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -243,7 +244,33 @@ async function offline() {
   console.log(`offline: the page reloaded from its kept files (first frame at ${at.toFixed(0)} ms) and plays`);
 }
 
-const parts = { quit, hidden, startup, loading, compressed, installable, offline };
+// A still Home draws (almost) nothing, and what moves is drawn again: a touch that opens the
+// settings, and a new size of the window.
+async function calm() {
+  await p.open(server.url + '?scene=Home', 'Home');
+  await sleep(3000);  // Home's opening movements are over
+  await p.page.send('Performance.enable');
+  const metrics = async () => Object.fromEntries((await p.page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const frames = () => p.js('Module.fsPage.frames');
+  const a = await metrics(), fa = await frames();
+  await sleep(5000);
+  const b = await metrics(), fb = await frames();
+  const drawn = fb - fa;
+  console.log(`a still Home, 5 s: ${drawn} pictures drawn, main thread ${((b.TaskDuration - a.TaskDuration) * 1000).toFixed(0)} ms`);
+  // 300 frames stepped; a picture drawn again for each would be 300.
+  if (drawn > 15) fail(`a still Home drew ${drawn} pictures in 5 s`);
+  await p.tap('Settings/SettingsBtn');
+  await p.until('the settings drawn', async () => (await frames()) > fb + 5, 3);
+  await sleep(1500);
+  const settled = await frames();
+  await p.page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
+  await p.until('the new size drawn', async () => (await frames()) > settled, 3);
+  const shot = await p.screenshot();
+  writeFileSync(join(out, 'web-calm-resized.png'), shot);
+  console.log('a touch and a new size are drawn at once');
+}
+
+const parts = { quit, hidden, startup, loading, compressed, installable, offline, calm };
 let failed = false;
 try {
   if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);

@@ -10,8 +10,14 @@
   const page = {
     strings: [],
     pictures: [],  // {image, width, height, tints: Map}
-    frames: 0,
+    frames: 0,        // pictures drawn (a frame showing the same picture again draws none)
     firstFrameAt: 0,
+    dirty: true,      // the canvas must be drawn again whatever the next frame shows
+  };
+  page.takeDirty = function () {
+    const d = page.dirty;
+    page.dirty = false;
+    return d;
   };
   Module['fsPage'] = page;
   Module['canvas'] = canvas;
@@ -54,6 +60,7 @@
         img.onload = function () {
           URL.revokeObjectURL(url);
           Object.assign(entry, { image: img, width: img.width, height: img.height });
+          page.dirty = true;
         };
         img.src = url;
       } catch (e) {
@@ -252,6 +259,7 @@
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
+      page.dirty = true;  // a canvas given a size is cleared
     }
     if (page.running) Module._fs_web_resize(w, h);
   }
