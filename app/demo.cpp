@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
-#include "platform/core/event_system.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/input/event_system.h"
+#include "platform/scene/checked.h"
+#include "platform/storage/preferences.h"
 #include "platform/tween/tween.h"
 
 namespace fs::demo {

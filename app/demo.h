@@ -6,10 +6,10 @@
 #include <boost/describe.hpp>
 #include <string>
 
-#include "platform/core/assets.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/reflect.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
 
 namespace fs::demo {
 

@@ -6,7 +6,7 @@
 #include "demo.h"
 #include "loading/loading_classes.h"
 #include "notifications/notification_classes.h"
-#include "platform/core/components.h"
+#include "platform/scene/components.h"
 #include "platform/tween/tweener.h"
 #include "scenes/registration.h"
 

@@ -11,9 +11,9 @@
 
 #include "ads/mediation_handler.h"
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
 #include "scenes/registration.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/reflect_impl.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/components.h"
 #include "platform/tween/tween.h"
 
 namespace fs {

@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 
 namespace fs {
 namespace {

@@ -2,8 +2,8 @@
 // synced write of what a child earns, the sync at a scene change, and a read served from the
 // in-memory copy of the table.
 
-#include "platform/core/log.h"
-#include "platform/core/sqlite_preferences.h"
+#include "platform/base/log.h"
+#include "platform/storage/sqlite_preferences.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/scene.h"
 
 namespace fs {
 namespace {

@@ -12,14 +12,14 @@
 #include <string>
 
 #include "loading/switch_scene_old.h"
-#include "platform/core/draw_list.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/render/draw_list.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/window.h"
+#include "platform/storage/preferences.h"
 #include "scenes/registration.h"
 
 namespace {

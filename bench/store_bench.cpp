@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/components.h"
+#include "platform/storage/preferences.h"
 #include "scenes/registration.h"
 
 namespace fs {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/core/mover.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/mover.h"
 #include "platform/tween/tween.h"
 
 namespace fs {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/mover.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/mover.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tweener.h"
 #include "workload.h"

@@ -33,9 +33,6 @@ function(fs_folder_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC fs_options ${ARGN})
-    # The framework's folders link in a cycle (the bootstrap builds every folder's services):
-    # repeat the cycle often enough on the link line that an unoptimised build resolves too.
-    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   else()
     # Headers only (so far).
     add_library(${name} INTERFACE)

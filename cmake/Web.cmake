@@ -47,3 +47,8 @@ target_compile_options(fs_options INTERFACE -fno-optimize-sibling-calls)
 # them through JavaScript.
 target_compile_options(fs_options INTERFACE -fwasm-exceptions)
 target_link_options(fs_options INTERFACE -fwasm-exceptions)
+
+# The whole of a library on the link line (the bootstrap's, src/CMakeLists.txt): wasm-ld takes
+# the flags GNU ld does, which CMake does not know of Emscripten.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)

@@ -1445,16 +1445,29 @@ expect-active Canvas/Offer true
 """
 
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "music"))
+from tunes import TUNES  # noqa: E402
+
+
+def with_music(s, track):
+    """The scene with what starts its area's tune (tools/music/tunes.py; the same tune goes on)."""
+    s["objects"].append(node("AreaMusic", None, [{"type": "AreaMusic",
+                                                  "BGM": [t["name"] for t in TUNES].index(track)}]))
+    return s
+
+
 if __name__ == "__main__":
     for d in (DRESS_UP, XMAS):
         s, info = dress_up_scene(d)
+        with_music(s, "MusicDressUp")
         photo_button(s, "Canvas/Model", "Canvas/Done")
         write("assets/scenes/%s.json" % d["name"], dump(s))
         print(d["name"], info)
     write("tests/scripts/dress_up.txt", lines(DRESS_UP_SCRIPT))
     write("tests/scripts/xmas_dressup.txt", lines(XMAS_SCRIPT))
     for name, cls, stem in (("MakeOver", "MakeOver", "make_over"), ("MakeOverTobra", "MakeOverTobra", "make_over_tobra")):
-        write("assets/scenes/%s.json" % name, dump(photo_button(make_over_scene(name, cls), "Canvas/Face", "Canvas/Done",
+        s = with_music(make_over_scene(name, cls), "MusicDressUp")
+        write("assets/scenes/%s.json" % name, dump(photo_button(s, "Canvas/Face", "Canvas/Done",
                                                                    ["Canvas/Panel2", "Canvas/Palette"])))
         write("tests/scripts/%s.txt" % stem, make_over_script(name, cls))
     write("assets/scenes/RewardMenu.json", dump(reward_menu_scene()))
@@ -1463,5 +1476,6 @@ if __name__ == "__main__":
         write("tests/scripts/%s.txt" % stem, text_)
     write("tests/scripts/reward_unlock_menu.txt", lines(REWARD_MENU_UNLOCK_SCRIPT % {"item": REWARD_MENU_SEEDED_ITEM}))
     write("tests/scripts/reward_closed_early.txt", lines(CLOSED_EARLY_SCRIPT))
-    write("assets/scenes/Spa.json", dump(photo_button(spa_scene(), "Canvas/Face", "Canvas/Next", ["Canvas/Tools"])))
+    write("assets/scenes/Spa.json", dump(photo_button(with_music(spa_scene(), "MusicSpa"), "Canvas/Face", "Canvas/Next",
+                                                      ["Canvas/Tools"])))
     write("tests/scripts/spa.txt", spa_script())

@@ -17,6 +17,17 @@ import sys
 
 from activities import ACTIVITIES
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "music"))
+from tunes import TUNES  # noqa: E402
+
+# The sound manager's music tracks (tools/music/make_music.py renders them), by area.
+TRACKS = [t["name"] for t in TUNES]
+
+
+def area_music(track):
+    """What starts the area's tune when its scene begins (the same tune goes on)."""
+    return node("AreaMusic", None, [{"type": "AreaMusic", "BGM": TRACKS.index(track)}])
+
 # The tree to write into (default: this one); CI passes a copy to compare with what is committed.
 ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
 
@@ -305,24 +316,14 @@ def audio_manager():
         if field == "bgmSrc":
             src.update(loop=True, playOnAwake=True, volume=0.5)
         children.append(node(child, None, [src]))
-    manager.update(BGMClips=["MusicLoop"], clips=CLIPS,
+    manager.update(BGMClips=TRACKS, clips=CLIPS,
                    particleClips=["Reveal", "Drop"], BGMvolume=1, soundVolume=1)
     o = node("AudioManager", None, [manager], children)
     o["tag"] = "Audio"
     return o
 
 
-SOUNDS = {
-    "Click": {"length": 0.08, "wave": "square", "frequency": 880, "volume": 0.5},
-    "SettingsClick": {"length": 0.12, "wave": "triangle", "notes": [990, 1320], "volume": 0.5},
-    "Drop": {"length": 0.25, "wave": "sine", "frequency": 660, "slide": -900, "volume": 0.8},
-    "Reveal": {"length": 0.5, "wave": "triangle", "frequency": 440, "slide": 1200, "volume": 0.6},
-    # Soft and short: the item only goes back, nothing is wrong.
-    "Miss": {"length": 0.18, "wave": "sine", "notes": [392, 294], "volume": 0.5},
-    "LevelFinished": {"length": 1.2, "wave": "triangle", "notes": [523, 659, 784, 1047, 784, 1047], "volume": 0.8},
-    "MusicLoop": {"length": 8, "wave": "triangle", "volume": 0.35,
-                  "notes": [523, 659, 784, 659, 587, 698, 880, 698, 523, 659, 784, 1047, 988, 784, 659, 587]},
-}
+# The sound manager's clips and the music are rendered by tools/music/make_music.py.
 
 
 # ---- Scenes ------------------------------------------------------------------------------
@@ -405,6 +406,7 @@ def store_scene(s):
          "add": {".": {"components": [store]}, "Shelf": {"children": items}}},
         SETTINGS_POPUP,
         {"template": "store/AudioManager"},
+        area_music("MusicStore"),
         banner(),
     ]}
 
@@ -480,6 +482,7 @@ def home_scene():
         node("Switch", None, [{"type": "SwitchScene"}]),
         SETTINGS_POPUP,
         {"template": "store/AudioManager"},
+        area_music("MusicLoop"),
         banner(),
     ]}
 
@@ -703,8 +706,6 @@ def write(path, data):
 def main():
     write("assets/resources/store/Layout.json", layout())
     write("assets/resources/store/AudioManager.json", audio_manager())
-    for name, clip in SOUNDS.items():
-        write("assets/sounds/%s.json" % name, clip)
     write("assets/resources/loading/LoadingScreen.json", loading_screen())
     write("assets/scenes/Splash.json", splash_scene())
     write("assets/scenes/Home.json", home_scene())

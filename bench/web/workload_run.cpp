@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "workload.h"
 
 int main() {

@@ -3,9 +3,10 @@
 #include <array>
 #include <string>
 
+#include "ads/advertisement.h"
 #include "framework/zintaro_game_manager.h"
-#include "platform/core/log.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
 
 namespace Tormeli::Ads {
 

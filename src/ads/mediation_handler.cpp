@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/engine.h"
-#include "platform/core/gui.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/input/gui.h"
 #include "support/preference_keys.h"
 
 namespace fs::game {

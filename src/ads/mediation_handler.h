@@ -14,9 +14,9 @@
 #include <string>
 
 #include "platform/adsdk/ads.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
-#include "platform/core/services.h"
+#include "platform/engine/services.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/reflect.h"
 
 namespace fs::game {
 

@@ -1,6 +1,6 @@
+#include "platform/data/registration.h"
 #include "ads/mediation_handler.h"
 #include "ads/video_ad_handler.h"
-#include "platform/core/reflect_impl.h"
 
 namespace fs::game {
 

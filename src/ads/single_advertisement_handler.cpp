@@ -5,7 +5,7 @@
 
 #include "framework/exceptions.h"
 #include "framework/type_name.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace Tormeli::Ads::Impl {
 

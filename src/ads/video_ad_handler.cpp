@@ -1,8 +1,8 @@
 #include "ads/video_ad_handler.h"
 
 #include "ads/mediation_handler.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 
 namespace fs::game {
 namespace {

@@ -14,10 +14,10 @@
 
 #include "framework/action.h"
 #include "platform/adsdk/ads.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/reflect.h"
-#include "platform/core/services.h"
+#include "platform/engine/services.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
 
 namespace fs::game {
 

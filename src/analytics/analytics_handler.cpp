@@ -1,8 +1,8 @@
 #include "analytics/analytics_handler.h"
 
 #include "framework/zintaro_game_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
 
 namespace Tormeli::Analytics::Api {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "analytics/analytics_service.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/reflect.h"
 
 namespace Tormeli::Analytics::Api {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/callback.h"
+#include "platform/base/callback.h"
 
 namespace Tormeli::Common {
 

@@ -4,7 +4,7 @@
 // come and go from any thread.
 
 #include "framework/action.h"
-#include "platform/core/callback.h"
+#include "platform/base/callback.h"
 
 namespace Tormeli::Common {
 

@@ -10,7 +10,7 @@
 
 #include <boost/describe/enum.hpp>
 
-#include "platform/core/compat.h"
+#include "platform/base/compat.h"
 
 namespace Tormeli::Common::Api {
 

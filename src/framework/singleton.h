@@ -12,10 +12,10 @@
 
 #include "framework/exceptions.h"
 #include "framework/type_name.h"
-#include "platform/core/assets.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
 
 namespace Tormeli::Common {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/scene_manager.h"
-#include "platform/core/services.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/services.h"
 
 namespace Tormeli::Ads::Api {
 class IAdHandler;

@@ -4,9 +4,9 @@
 
 #include "ads/mediation_handler.h"
 #include "framework/zintaro_game_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
 
 namespace Tormeli::LoadingScreen::Impl {
 

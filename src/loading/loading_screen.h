@@ -11,10 +11,10 @@
 #include "ads/ad_handler.h"
 #include "analytics/analytics_service.h"
 #include "loading/loading_api.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/reflect.h"
-#include "platform/core/services.h"
+#include "platform/engine/services.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
 
 namespace Tormeli::LoadingScreen::Impl {
 

@@ -1,6 +1,6 @@
 #include "loading/scene_loader.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace Tormeli::LoadingScreen::Api {
 

@@ -1,7 +1,7 @@
 #include "loading/switch_scene.h"
 
 #include "framework/zintaro_game_manager.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "support/preference_keys.h"
 
 namespace Tormeli::HouseAds::Api {

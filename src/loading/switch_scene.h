@@ -7,8 +7,8 @@
 #include <string>
 
 #include "loading/loading_api.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/reflect.h"
 
 namespace Tormeli::HouseAds::Api {
 

@@ -1,8 +1,8 @@
 #include "loading/switch_scene_old.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/reflect_impl.h"
-#include "platform/core/scene_manager.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
 
 namespace fs::game {
 namespace {

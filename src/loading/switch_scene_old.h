@@ -7,8 +7,8 @@
 #include <boost/describe.hpp>
 #include <string>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/reflect.h"
 
 namespace fs::game {
 

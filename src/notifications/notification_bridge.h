@@ -10,9 +10,9 @@
 
 #include "analytics/analytics_service.h"
 #include "notifications/notification_handler.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/events.h"
-#include "platform/core/reflect.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/events.h"
+#include "platform/scene/reflect.h"
 #include "ui/control_bases.h"
 
 namespace Tormeli::Notifications::Api {

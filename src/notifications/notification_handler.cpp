@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
+#include "platform/base/log.h"
+#include "platform/storage/preferences.h"
 
 namespace Tormeli::Notifications::Api {
 

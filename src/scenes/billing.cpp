@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
-#include "platform/core/message.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
+#include "platform/scene/message.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
 #include "support/settings_manager.h"

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/assets.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/events.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/events.h"
 #include "scenes/reward_locks.h"
 
 namespace fs::game {

@@ -3,7 +3,7 @@
 #include "ads/mediation_handler.h"
 #include "loading/registration.h"
 #include "notifications/notification_bridge.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "scenes/billing.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"

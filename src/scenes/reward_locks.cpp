@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/checked.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/scene/checked.h"
 #include "scenes/rewarded_video.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"

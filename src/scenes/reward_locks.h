@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
 
 namespace fs::game {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
+#include "platform/storage/preferences.h"
 #include "scenes/rewarded_video.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/assets.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/events.h"
-#include "platform/core/services.h"
+#include "platform/engine/services.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/events.h"
 
 namespace fs::game {
 

@@ -5,8 +5,8 @@
 
 #include "ads/mediation_handler.h"
 #include "ads/video_ad_handler.h"
-#include "platform/core/log.h"
-#include "platform/core/message.h"
+#include "platform/base/log.h"
+#include "platform/scene/message.h"
 
 namespace fs::game::RewardedVideo {
 

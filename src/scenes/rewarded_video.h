@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/core/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 namespace fs::game::RewardedVideo {
 

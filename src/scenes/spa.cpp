@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
 #include "support/extension_methods.h"
 #include "support/settings_manager.h"
 

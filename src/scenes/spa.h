@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
 
 namespace fs::game {
 

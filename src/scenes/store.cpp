@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/message.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
+#include "platform/scene/message.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
 #include "support/settings_manager.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/assets.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/services.h"
+#include "platform/engine/services.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
 
 namespace fs::game {
 

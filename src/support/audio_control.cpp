@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
 #include "support/preference_keys.h"
 
 namespace fs::game {
@@ -70,6 +70,24 @@ void SceneMusic::Update() {
 void SceneMusic::OnDestroy() {
     // Not when the whole game ends: nothing is heard any more.
     if (AudioManager* manager = rested_.Get(); manager && Engine::HasCurrent()) manager->PlayBGM();
+}
+
+void AreaMusic::Update() {
+    if (done_) return;
+    // In Update, not Start: the first scene's sound manager may begin in this same frame.
+    AudioManager* manager = AudioManager::instance.Get();
+    AudioSource* music = manager ? manager->bgmSrc.Get() : nullptr;
+    if (!music) return;
+    done_ = true;
+    const auto& tracks = manager->BGMClips;
+    if (BGM < 0 || static_cast<std::size_t>(BGM) >= tracks.size() || !tracks[static_cast<std::size_t>(BGM)]) {
+        DebugLog::Log("AreaMusic: track " + std::to_string(BGM) + " is not among the sound manager's " +
+                      std::to_string(tracks.size()) + " BGMClips, the music goes on");
+        return;
+    }
+    // The same track goes on as it is, paused or not: a pause is someone else's to lift.
+    if (music->clip && music->clip->name == tracks[static_cast<std::size_t>(BGM)]->name) return;
+    manager->ChangeBGM(BGM);
 }
 
 void ButtonNew::OnEnable() {

@@ -6,12 +6,12 @@
 #include <boost/describe.hpp>
 #include <vector>
 
-#include "platform/core/assets.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/events.h"
-#include "platform/core/reflect.h"
-#include "platform/core/services.h"
+#include "platform/engine/services.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/events.h"
+#include "platform/scene/reflect.h"
 #include "support/audio_manager.h"
 
 namespace fs::game {
@@ -63,6 +63,21 @@ protected:
 
 private:
     Ref<AudioManager> rested_;
+};
+
+/// The tune of its scene's area: the sound manager's music track `BGM`, started when the scene
+/// begins unless that track already plays (from store to store the music goes on).
+class AreaMusic final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    int BGM = 0;
+    BOOST_DESCRIBE_CLASS(AreaMusic, (Behaviour), (BGM), (), ())
+
+protected:
+    void Update() override;
+
+private:
+    bool done_ = false;
 };
 
 /// A button that clicks through the scene's AudioControl after its own click has run.

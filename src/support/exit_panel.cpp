@@ -1,8 +1,8 @@
 #include "support/exit_panel.h"
 
-#include "platform/core/checked.h"
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
+#include "platform/scene/components.h"
 #include "support/extension_methods.h"
 
 namespace fs::game {

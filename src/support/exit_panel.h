@@ -4,8 +4,8 @@
 
 #include <boost/describe.hpp>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/reflect.h"
 
 namespace fs::game {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/message.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/components.h"
+#include "platform/scene/message.h"
 #include "platform/tween/tween.h"
 
 namespace fs::game {

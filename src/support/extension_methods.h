@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/assets.h"
-#include "platform/core/math.h"
-#include "platform/core/object.h"
-#include "platform/core/scene_object.h"
+#include "platform/base/math.h"
+#include "platform/base/object.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/scene_object.h"
 
 namespace fs::game {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/platform_services.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
+#include "platform/services/platform_services.h"
 #include "support/settings_manager.h"
 
 namespace fs::game {
@@ -20,8 +20,8 @@ void clickSound() {
 void Gallery::Start() { Refresh(); }
 
 void Gallery::Refresh() {
-    folder_ = PhotoFolder();
-    photos_ = ListPhotos(folder_);
+    const auto folder = PhotoFolder();
+    photos_ = folder ? ListPhotos(*folder) : std::vector<Photo>{};
     Show();
 }
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/reflect.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
 #include "support/photos.h"
 
 namespace fs::game {
@@ -51,7 +51,6 @@ private:
     int PageCount() const;
     void Show();
 
-    std::filesystem::path folder_;
     std::vector<Photo> photos_;
     int page_ = 0;
 };

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/checked.h"
 
 namespace fs::game {
 namespace {

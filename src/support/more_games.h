@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/events.h"
-#include "platform/core/reflect.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/events.h"
+#include "platform/scene/reflect.h"
 
 namespace fs::game {
 

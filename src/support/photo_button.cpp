@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/core/checked.h"
-#include "platform/core/draw_list.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/platform_services.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/render/draw_list.h"
+#include "platform/scene/checked.h"
+#include "platform/scene/run_context.h"
+#include "platform/services/platform_services.h"
 #include "support/photos.h"
 #include "support/settings_manager.h"
 
@@ -49,8 +50,14 @@ void PhotoButton::TakePhoto() {
     if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->BtnClickSnd();
     Engine& engine = Engine::Current();
     const PixelRect area = ScreenRectOf(Need(Frame, "Frame"));
+    const auto folder = PhotoFolder();
+    if (!folder) {
+        if (RunContext::Current().FirstTime("no photo folder"))
+            DebugLog::Log("Photo not taken: there is no pictures folder and the preferences are kept in memory only");
+        return;
+    }
     const KeptPhoto kept =
-        KeepPhoto(PhotoFolder(), std::chrono::system_clock::now(), [&](const std::string& file, std::string& error) {
+        KeepPhoto(*folder, std::chrono::system_clock::now(), [&](const std::string& file, std::string& error) {
             return engine.Services().CapturePicture(area, file, error);
         });
     if (kept.file.empty()) {

@@ -5,10 +5,10 @@
 
 #include <boost/describe.hpp>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/draw_list.h"
-#include "platform/core/reflect.h"
+#include "platform/render/draw_list.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
 
 namespace fs::game {
 

@@ -1,15 +1,22 @@
 #include "support/photos.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
 
-#include "platform/core/log.h"
-#include "platform/core/sqlite_preferences.h"
+#include "platform/base/log.h"
+#include "platform/scene/run_context.h"
+#include "platform/storage/user_data.h"
 
 namespace fs::game {
 namespace {
@@ -112,20 +119,23 @@ std::optional<std::filesystem::path> UserPicturesFolder(const EnvLookup& env) {
     return folder;
 }
 
-std::filesystem::path PhotoFolder(const EnvLookup& env, const std::filesystem::path& dataFolder) {
+std::optional<std::filesystem::path> PhotoFolder(const EnvLookup& env, const std::string& prefsFile) {
     if (auto pictures = UserPicturesFolder(env)) return *pictures / "Fashion Street";
-    return dataFolder / "photos";
+    if (prefsFile.empty() || prefsFile == ":memory:") return std::nullopt;
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(prefsFile, ec);
+    return (ec ? std::filesystem::path(prefsFile) : file).parent_path() / "photos";
 }
 
-std::filesystem::path PhotoFolder() {
-    return PhotoFolder(ProcessEnvironment, std::filesystem::path(DefaultPreferencesPath()).parent_path());
+std::optional<std::filesystem::path> PhotoFolder() {
+    const std::string& prefs = RunContext::Current().PreferencesPath();
+    return PhotoFolder(ProcessEnvironment, prefs.empty() ? DefaultPreferencesPath() : prefs);
 }
 
 bool IsPhotoName(std::string_view name) {
     if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
     std::string_view mid = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-    if (mid.size() < kStampLength || mid[8] != '-' || !allDigits(mid.substr(0, 8)) ||
-        !allDigits(mid.substr(9, 6)))
+    if (mid.size() < kStampLength || mid[8] != '-' || !allDigits(mid.substr(0, 8)) || !allDigits(mid.substr(9, 6)))
         return false;
     mid.remove_prefix(kStampLength);
     if (mid.empty()) return true;
@@ -143,8 +153,130 @@ std::string PhotoName(std::chrono::system_clock::time_point when, int n) {
     return name + std::string(kSuffix);
 }
 
+namespace {
+
+std::string errnoText(int e) { return std::strerror(e); }
+
+/// Whether the bytes of the open file `fd` are a whole PNG: the signature, then chunks whose
+/// lengths fit the file, the first IHDR and the last IEND, and nothing after it. What a full
+/// disk leaves (nothing, or a picture cut short) is not.
+bool wholePng(int fd, std::string& why) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        why = "cannot read the picture back: " + errnoText(errno);
+        return false;
+    }
+    const auto size = static_cast<unsigned long long>(st.st_size);
+    const auto readAt = [&](unsigned long long at, unsigned char* into, std::size_t n) {
+        std::size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd, into + got, n - got, static_cast<off_t>(at + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            got += static_cast<std::size_t>(r);
+        }
+        return true;
+    };
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[8];
+    bool whole = size >= 8 && readAt(0, head, 8) && std::equal(sig, sig + 8, head);
+    unsigned long long at = 8;
+    bool first = true;
+    while (whole) {
+        unsigned char c[8];
+        if (at + 12 > size || !readAt(at, c, 8)) {
+            whole = false;
+            break;
+        }
+        const unsigned long long length =
+            (static_cast<unsigned long long>(c[0]) << 24) | (c[1] << 16) | (c[2] << 8) | c[3];
+        const std::string_view type(reinterpret_cast<const char*>(c + 4), 4);
+        if (length > 0x7fffffffu || at + 12 + length > size || (first && type != "IHDR")) {
+            whole = false;
+            break;
+        }
+        first = false;
+        at += 12 + length;
+        if (type == "IEND") {
+            whole = at == size;
+            break;
+        }
+    }
+    if (!whole) why = "the picture written is not a whole PNG (" + std::to_string(size) + " bytes)";
+    return whole;
+}
+
+/// Checks that `file` is a whole picture and puts it on the disk for good.
+bool sealPicture(const std::filesystem::path& file, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot read the picture back: " + errnoText(errno);
+        return false;
+    }
+    bool ok = wholePng(fd, why);
+    if (ok && ::fsync(fd) != 0) {
+        why = "cannot put the picture on the disk: " + errnoText(errno);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        why = "cannot put the picture on the disk: " + errnoText(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+/// Puts the names in `folder` on the disk for good.
+bool syncFolder(const std::filesystem::path& folder, std::string& why) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot open the folder '" + folder.string() + "': " + errnoText(errno);
+        return false;
+    }
+    // Some file systems cannot sync a folder at all; that is no failure of this photo.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+    if (!ok) why = "cannot put the folder '" + folder.string() + "' on the disk: " + errnoText(errno);
+    ::close(fd);
+    return ok;
+}
+
+/// Errors that say a file system has no such way to name a file (rather than a failure).
+bool unsupported(int e) {
+    return e == EINVAL || e == ENOSYS || e == ENOTSUP || e == EOPNOTSUPP || e == EPERM || e == EMLINK;
+}
+
+/// Gives the file `from` the name `to` where no file of that name is, in one step of the file
+/// system: 0, EEXIST when the name is taken, or another errno. The first way the file system
+/// has, starting at `way`.
+int takeName(const std::filesystem::path& from, const std::filesystem::path& to, NamingWay way) {
+    if (way == NamingWay::Rename) {
+#if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (!unsupported(errno) || errno == EPERM) return errno;
+#endif
+        way = NamingWay::Link;
+    }
+    if (way == NamingWay::Link) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return 0;
+        }
+        if (!unsupported(errno)) return errno;
+    }
+    // No links (FAT, exFAT): the name is taken by an empty file made only where none is, then
+    // the picture replaces that file of ours in one rename.
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    ::close(fd);
+    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+    const int e = errno;
+    ::unlink(to.c_str());
+    return e;
+}
+
+}  // namespace
+
 KeptPhoto KeepPhoto(const std::filesystem::path& folder, std::chrono::system_clock::time_point when,
-                    const PictureWriter& write) {
+                    const PictureWriter& write, NamingWay way) {
     namespace sfs = std::filesystem;
     std::error_code ec;
     sfs::create_directories(folder, ec);
@@ -155,29 +287,29 @@ KeptPhoto KeepPhoto(const std::filesystem::path& folder, std::chrono::system_clo
     std::snprintf(tag, sizeof tag, ".photo-%08x%08x.tmp", random(), random());
     const sfs::path temp = folder / tag;
     std::string error;
+    const auto fail = [&](const sfs::path& made) {
+        sfs::remove(made, ec);
+        return KeptPhoto{{}, error};
+    };
     if (!write(temp.string(), error)) {
-        sfs::remove(temp, ec);
-        return {{}, error};
+        if (error.empty()) error = "the picture could not be written";
+        return fail(temp);
     }
+    // The writer's word is not enough: what is on the disk must be whole, and stay there.
+    if (!sealPicture(temp, error) || !syncFolder(folder, error)) return fail(temp);
     for (int n = 1; n <= kMostInASecond; ++n) {
         const sfs::path file = folder / PhotoName(when, n);
-        // A hard link is made only where no file is: nothing is ever replaced.
-        sfs::create_hard_link(temp, file, ec);
-        if (!ec) {
-            sfs::remove(temp, ec);
-            return {file, {}};
+        const int e = takeName(temp, file, way);
+        if (e == EEXIST) continue;
+        if (e != 0) {
+            error = "cannot name the photo '" + file.filename().string() + "': " + errnoText(e);
+            return fail(temp);
         }
-        if (ec == std::errc::file_exists) continue;
-        // A file system without links: a rename where nothing stands comes closest.
-        if (sfs::exists(file, ec)) continue;
-        sfs::rename(temp, file, ec);
-        if (!ec) return {file, {}};
-        error = "cannot name the photo '" + file.filename().string() + "': " + ec.message();
-        sfs::remove(temp, ec);
-        return {{}, error};
+        if (!syncFolder(folder, error)) return fail(file);
+        return {file, {}};
     }
-    sfs::remove(temp, ec);
-    return {{}, "too many photos in one second"};
+    error = "too many photos in one second";
+    return fail(temp);
 }
 
 std::vector<Photo> ListPhotos(const std::filesystem::path& folder) {
@@ -200,6 +332,12 @@ std::vector<Photo> ListPhotos(const std::filesystem::path& folder) {
         std::error_code kindError;
         if (!IsPhotoName(name) || !it->is_regular_file(kindError) || it->is_symlink(kindError)) {
             DebugLog::Log("Gallery: skipped '" + name + "': not a photo of the game");
+            continue;
+        }
+        if (const auto size = PngSize(it->path());
+            size && static_cast<long long>(size->first) * size->second > kMostPhotoPixels) {
+            DebugLog::Log("Gallery: skipped '" + name + "': " + std::to_string(size->first) + "x" +
+                          std::to_string(size->second) + " pixels, more than a picture may have");
             continue;
         }
         SpriteRef picture = PictureFile(it->path());

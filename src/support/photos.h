@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/assets.h"
+#include "platform/scene/assets.h"
 
 namespace fs::game {
 
@@ -32,11 +32,13 @@ std::optional<std::filesystem::path> UserPicturesFolder(const EnvLookup& env);
 std::optional<std::filesystem::path> UserDirsValue(std::string_view text, std::string_view key,
                                                    const std::optional<std::string>& home);
 
-/// The folder of the photos: "Fashion Street" in the user's pictures folder, else "photos" in
-/// `dataFolder`.
-std::filesystem::path PhotoFolder(const EnvLookup& env, const std::filesystem::path& dataFolder);
-/// The same for this process: its environment and the folder of its preferences.
-std::filesystem::path PhotoFolder();
+/// The folder of the photos: "Fashion Street" in the user's pictures folder, else "photos"
+/// beside the preferences file `prefsFile`; nothing when there is no pictures folder and the
+/// preferences are kept in memory only (":memory:"): then no photo is kept.
+std::optional<std::filesystem::path> PhotoFolder(const EnvLookup& env, const std::string& prefsFile);
+/// The same for this run: the process's environment and the run's preferences file (the
+/// user's default one when the run was given none).
+std::optional<std::filesystem::path> PhotoFolder();
 
 /// Whether `name` is one the game gives its photos ("photo-YYYYMMDD-HHMMSS.png", with "-N"
 /// before ".png" when that second already had one).
@@ -52,19 +54,31 @@ struct KeptPhoto {
     std::string error;
 };
 
+/// How a finished picture takes its name, each in one step of the file system: a rename that
+/// never replaces, a hard link, or (without links, as on FAT cards) an empty file made only
+/// where none is, which the picture then replaces. A file system without one goes on to the
+/// next; a test may start further down to play a card's file system.
+enum class NamingWay { Rename, Link, Reserve };
+
 /// Keeps a new photo in `folder` (made when missing): `write` fills a hidden temporary file,
-/// which then takes the first free photo name of `when`. No other file is ever replaced, and
-/// nothing is left behind when a step fails.
+/// which must then hold a whole PNG, is put on the disk (file and folder synced) and takes the
+/// first free photo name of `when`. No other file is ever replaced, and nothing is left behind
+/// when a step fails (the error says which and why).
 KeptPhoto KeepPhoto(const std::filesystem::path& folder, std::chrono::system_clock::time_point when,
-                    const PictureWriter& write);
+                    const PictureWriter& write, NamingWay way = NamingWay::Rename);
 
 struct Photo {
     std::filesystem::path file;
     SpriteRef picture;  // a File sprite of it
 };
 
+/// The most pixels a photo may have to be shown (a page of six at this size takes 64 MiB each
+/// for the moment it is decoded).
+constexpr long long kMostPhotoPixels = kMostPicturePixels;
+
 /// The photos in `folder`, newest first. Files of other names, anything but a regular file,
-/// and photos that are no readable PNG are skipped with one log line each; hidden files (the
+/// photos that are no readable PNG and pictures of more than kMostPhotoPixels (read from the
+/// header, never decoded) are skipped with one log line each; hidden files (the
 /// game's temporary ones) silently. A missing folder holds none.
 std::vector<Photo> ListPhotos(const std::filesystem::path& folder);
 

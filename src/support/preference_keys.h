@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/preferences.h"
+#include "platform/storage/preferences.h"
 
 namespace fs::game {
 

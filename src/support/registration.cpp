@@ -1,6 +1,6 @@
 #include "support/registration.h"
 
-#include "platform/core/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "support/audio_control.h"
 #include "support/audio_manager.h"
 #include "support/exit_panel.h"
@@ -19,6 +19,7 @@ void RegisterSupportTypes() {
     RegisterType<ButtonNew>("ButtonNew");
     RegisterType<SettingPanel>("SettingPanel");
     RegisterType<SceneMusic>("SceneMusic");
+    RegisterType<AreaMusic>("AreaMusic");
     RegisterType<MoreGamesManager>("MoreGamesManager");
     RegisterType<ParentsGate>("ParentsGate");
     RegisterType<GatedButton>("GatedButton");

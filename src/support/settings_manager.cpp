@@ -1,8 +1,8 @@
 #include "support/settings_manager.h"
 
-#include "platform/core/checked.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/checked.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
 

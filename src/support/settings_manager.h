@@ -8,11 +8,11 @@
 #include <boost/describe.hpp>
 #include <vector>
 
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
 
-#include "platform/core/behaviour.h"
-#include "platform/core/services.h"
+#include "platform/engine/services.h"
+#include "platform/scene/behaviour.h"
 #include "support/audio_manager.h"
 
 namespace fs::game {

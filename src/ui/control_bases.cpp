@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "platform/core/reflect_impl.h"
+#include "platform/data/registration.h"
 #include "ui/slider_handle.h"
 #include "ui/toggle_picture.h"
 

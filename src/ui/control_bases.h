@@ -6,8 +6,8 @@
 #include <boost/describe.hpp>
 #include <string>
 
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
 #include "ui/ui_component.h"
 
 namespace Tormeli::UI::Api {

@@ -3,9 +3,9 @@
 
 #include <boost/describe.hpp>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/components.h"
-#include "platform/core/reflect.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
 
 namespace Tormeli::UI::Api {
 

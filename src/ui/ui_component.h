@@ -5,7 +5,7 @@
 #include <boost/describe.hpp>
 
 #include "framework/event.h"
-#include "platform/core/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 namespace Tormeli::Common::Api {
 

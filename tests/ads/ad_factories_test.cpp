@@ -10,7 +10,7 @@
 #include "ads/null_ad_network.h"
 #include "ads/single_advertisement_handler.h"
 #include "framework/exceptions.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace Tormeli::Ads::Api {
 namespace {

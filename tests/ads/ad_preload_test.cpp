@@ -3,11 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ads/advertisement.h"
 #include "analytics/analytics_handler.h"
 #include "framework/zintaro_game_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/storage/preferences.h"
 
 namespace Tormeli::Ads {
 namespace {

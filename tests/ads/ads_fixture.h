@@ -11,10 +11,10 @@
 #include "ads/mediation_handler.h"
 #include "ads/video_ad_handler.h"
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/storage/preferences.h"
 
 namespace fs::game::testing {
 

@@ -3,7 +3,7 @@
 // shows before the first frame, the fps readout and the test overlay pressed with the pointer.
 
 #include "ads/ads_fixture.h"
-#include "platform/core/gui.h"
+#include "platform/input/gui.h"
 #include "support/preference_keys.h"
 
 namespace fs::game::testing {

@@ -10,7 +10,7 @@
 #include "ads/ad_factories.h"
 #include "ads/scripted_ad_network.h"
 #include "framework/exceptions.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace Tormeli::Ads::Impl {
 namespace {

@@ -4,7 +4,7 @@
 // the QA panel's texts.
 
 #include "ads/ads_fixture.h"
-#include "platform/core/components.h"
+#include "platform/scene/components.h"
 
 namespace fs::game::testing {
 namespace {

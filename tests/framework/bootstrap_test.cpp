@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_factories.h"
+#include "ads/advertisement.h"
 #include "ads/null_ad_handler.h"
 #include "ads/single_advertisement_handler.h"
 #include "analytics/analytics_handler.h"
@@ -13,9 +14,9 @@
 #include "loading/loading_screen_handler.h"
 #include "loading/scene_loader.h"
 #include "notifications/notification_factories.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/storage/preferences.h"
 
 namespace Tormeli {
 namespace {

@@ -10,10 +10,10 @@
 #include <future>
 #include <string>
 
-#include "platform/core/assets.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/assets.h"
 
 namespace Tormeli::Common {
 namespace {

@@ -8,17 +8,17 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
-#include "platform/core/log.h"
-#include "platform/core/sqlite_preferences.h"
+#include "platform/base/log.h"
+#include "platform/storage/sqlite_preferences.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ const std::string& Folder() {
 }
 
 void Put(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 void Fail(const char* what, const std::string& key) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
 #include "scenes/registration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -19,10 +19,10 @@
 #include "loading/loading_api.h"
 #include "loading/loading_screen.h"
 #include "loading/registration.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/storage/preferences.h"
 
 namespace Tormeli::LoadingScreen::Testing {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/components.h"
 #include "platform/core/engine_fixture.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/components.h"
 
 namespace fs::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "notifications/notification_bridge.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/reflect_impl.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/storage/preferences.h"
 #include "support/preference_keys.h"
 
 namespace Tormeli::Notifications::Api {

@@ -8,8 +8,8 @@
 
 #include "framework/exceptions.h"
 #include "notifications/notification_factories.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
+#include "platform/base/log.h"
+#include "platform/storage/preferences.h"
 
 namespace Tormeli::Notifications::Api {
 namespace {

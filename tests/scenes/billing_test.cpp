@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "durable_writes.h"
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
+#include "platform/engine/recording_services.h"
+#include "platform/storage/preferences.h"
 #include "platform/tween/tween.h"
 #include "scene_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/preferences.h"
+#include "platform/storage/preferences.h"
 
 namespace fs::game::testing {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/recording_services.h"
+#include "platform/engine/recording_services.h"
 #include "scene_fixture.h"
 #include "support/more_games.h"
 
@@ -77,12 +77,11 @@ private:
 /// word that is no number.
 int NumberOf(const std::string& words) {
     static const std::map<std::string, int> kValues = {
-        {"zero", 0},       {"one", 1},        {"two", 2},         {"three", 3},      {"four", 4},
-        {"five", 5},       {"six", 6},        {"seven", 7},       {"eight", 8},      {"nine", 9},
-        {"ten", 10},       {"eleven", 11},    {"twelve", 12},     {"thirteen", 13},  {"fourteen", 14},
-        {"fifteen", 15},   {"sixteen", 16},   {"seventeen", 17},  {"eighteen", 18},  {"nineteen", 19},
-        {"twenty", 20},    {"thirty", 30},    {"forty", 40},      {"fifty", 50},     {"sixty", 60},
-        {"seventy", 70},   {"eighty", 80},    {"ninety", 90}};
+        {"zero", 0},      {"one", 1},       {"two", 2},       {"three", 3},    {"four", 4},     {"five", 5},
+        {"six", 6},       {"seven", 7},     {"eight", 8},     {"nine", 9},     {"ten", 10},     {"eleven", 11},
+        {"twelve", 12},   {"thirteen", 13}, {"fourteen", 14}, {"fifteen", 15}, {"sixteen", 16}, {"seventeen", 17},
+        {"eighteen", 18}, {"nineteen", 19}, {"twenty", 20},   {"thirty", 30},  {"forty", 40},   {"fifty", 50},
+        {"sixty", 60},    {"seventy", 70},  {"eighty", 80},   {"ninety", 90}};
     std::string spaced = words;
     for (char& c : spaced)
         if (c == '-') c = ' ';
@@ -195,9 +194,8 @@ TEST_F(ParentsGatePlay, DigitsGoInOrderAndTheBackKeyTakesTheLastAway) {
     const struct {
         const char* keys;  // digits, and B for the back key
         const char* shown;
-    } cases[] = {{"", "___"},     {"4", "4__"},    {"42", "42_"},   {"421", "421"},
-                 {"4217", "421"}, {"42B", "4__"},  {"42B7", "47_"}, {"BB3", "3__"},
-                 {"123BBB", "___"}, {"123BBB987", "987"}};
+    } cases[] = {{"", "___"},    {"4", "4__"},    {"42", "42_"},  {"421", "421"},    {"4217", "421"},
+                 {"42B", "4__"}, {"42B7", "47_"}, {"BB3", "3__"}, {"123BBB", "___"}, {"123BBB987", "987"}};
     Home h(home, 1);
     for (const auto& c : cases) {
         h.Tap("Canvas/MoreGames");

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/recording_services.h"
+#include "platform/engine/recording_services.h"
 #include "scene_play.h"
 #include "scenes/registration.h"
 #include "scenes/spa.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "durable_writes.h"
-#include "platform/core/sqlite_preferences.h"
+#include "platform/storage/sqlite_preferences.h"
 #include "reward_play.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/message.h"
-#include "platform/core/preferences.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/components.h"
+#include "platform/scene/message.h"
+#include "platform/storage/preferences.h"
 #include "scenes/billing.h"
 #include "scenes/registration.h"
 #include "scenes/store.h"

@@ -4,16 +4,18 @@
 
 #include <algorithm>
 
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
+#include "platform/engine/recording_services.h"
+#include "platform/storage/preferences.h"
 #include "platform/tween/tween.h"
 #include "scene_fixture.h"
+#include "support/audio_control.h"
 #include "support/audio_manager.h"
 #include "support/settings_manager.h"
 
 namespace fs::game::testing {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -69,10 +71,50 @@ TEST_F(SceneTest, TheFirstScenesSoundManagerServesEveryStore) {
         EXPECT_EQ(engine.FindObjectsOfType<AudioManager>(true).size(), 1u) << "the store's own copy removed itself";
         EXPECT_EQ(SettingsManager::Instance->audioMngr.Get(), first) << "found 0.3 s after the store started";
     }
-    EXPECT_EQ(music.PlayCount(), 1) << "never restarted";
+    // The first store changes to the stores' tune; from store to store it goes on.
+    EXPECT_EQ(music.PlayCount(), 2) << "started once, changed once, never restarted";
+    EXPECT_EQ(music.clip->name, "MusicStore");
     EXPECT_TRUE(music.IsPlaying());
     SettingsManager::Instance->DropSnd();
     EXPECT_EQ(Recorded(engine).played.back(), "Drop");
+}
+
+TEST_F(SceneTest, EachAreaPlaysItsOwnTuneWhichGoesOnWithinTheArea) {
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Splash"));
+    Frames(10);
+    AudioSource& music = *AudioManager::instance->bgmSrc;
+    struct Visit {
+        const char* scene;
+        const char* tune;
+        bool changed;
+    };
+    const Visit visits[] = {
+        {"Home", "MusicLoop", false},          {"Beach", "MusicStore", true},       {"ShoeShop", "MusicStore", false},
+        {"DressUp", "MusicDressUp", true},     {"MakeOver", "MusicDressUp", false}, {"Spa", "MusicSpa", true},
+        {"XmasDressup", "MusicDressUp", true}, {"Home", "MusicLoop", true},
+    };
+    for (const Visit& v : visits) {
+        const long long before = music.PlayCount();
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(v.scene));
+        Frames(10);
+        ASSERT_TRUE(music.clip) << v.scene;
+        EXPECT_EQ(music.clip->name, v.tune) << v.scene;
+        EXPECT_EQ(music.PlayCount() - before, v.changed ? 1 : 0) << v.scene;
+        EXPECT_TRUE(music.IsPlaying()) << v.scene;
+        EXPECT_TRUE(music.loop) << v.scene;
+    }
+}
+
+TEST_F(SceneTest, AnAreaTuneOutsideTheTracksLeavesTheMusicAsItIs) {
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Splash"));
+    Frames(10);
+    AudioSource& music = *AudioManager::instance->bgmSrc;
+    engine.CreateObject("Area").AddComponent<AreaMusic>().BGM = 9;
+    Frames(2);
+    EXPECT_EQ(music.clip->name, "MusicLoop");
+    EXPECT_EQ(music.PlayCount(), 1);
+    EXPECT_THAT(DebugLog::Lines(),
+                Contains("AreaMusic: track 9 is not among the sound manager's 4 BGMClips, the music goes on"));
 }
 
 // ---- Price tags ------------------------------------------------------------------------

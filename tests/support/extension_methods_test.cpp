@@ -7,7 +7,7 @@
 #include <map>
 #include <numeric>
 
-#include "platform/core/message.h"
+#include "platform/scene/message.h"
 #include "platform/tween/tween.h"
 #include "support_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "support/registration.h"
 #include "support_fixture.h"
 

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "menus_fixture.h"
-#include "platform/core/checked.h"
-#include "platform/core/recording_services.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/data/registration.h"
+#include "platform/engine/recording_services.h"
+#include "platform/scene/checked.h"
 #include "support/audio_control.h"
 #include "support/exit_panel.h"
 #include "support/more_games.h"
@@ -195,9 +195,15 @@ TEST(PercentEncode, KeepsUnreservedBytesAndEncodesTheRest) {
 /// The gate (a hold of 0.5 s sends, a rest lasts 3 s), the more-games button and a switch
 /// behind it.
 Json GateData() {
-    return {{"type", "ParentsGate"},     {"Panel", "./Panel"},          {"Question", "./Panel/Question"},
-            {"Answer", "./Panel/Answer"}, {"Pad", "./Panel/Pad"},         {"Hold", "./Panel/Pad/Confirm/Fill"},
-            {"Rest", "./Panel/Rest"},     {"RestBar", "./Panel/Rest/Bar"}, {"holdSeconds", 0.5},
+    return {{"type", "ParentsGate"},
+            {"Panel", "./Panel"},
+            {"Question", "./Panel/Question"},
+            {"Answer", "./Panel/Answer"},
+            {"Pad", "./Panel/Pad"},
+            {"Hold", "./Panel/Pad/Confirm/Fill"},
+            {"Rest", "./Panel/Rest"},
+            {"RestBar", "./Panel/Rest/Bar"},
+            {"holdSeconds", 0.5},
             {"restSeconds", 3}};
 }
 

@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/recording_services.h"
+#include "platform/storage/preferences.h"
 #include "support/photo_button.h"
 #include "support/photos.h"
 #include "support/registration.h"
@@ -22,17 +23,34 @@ namespace {
 
 namespace sfs = std::filesystem;
 
-/// A back end that "draws" by writing the rectangle asked for into the file.
+/// A PNG's chunk (its CRC left zero: nothing here reads it).
+std::string Chunk(const char* type, const std::string& data) {
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((data.size() >> shift) & 0xff);
+    return s + type + data + std::string(4, '\0');
+}
+
+/// A back end that "draws" by writing a PNG whose text chunk holds the rectangle asked for;
+/// with `cutShort` it writes half of it and still says all went well (a full disk).
 class PictureWriting final : public PlatformServices {
 public:
+    explicit PictureWriting(bool cutShort = false) : cutShort_(cutShort) {}
     void OpenURL(const std::string&) override {}
     void OnPlay(const AudioSource&, const AudioClip&, bool) override {}
     void OnStop(const AudioSource&) override {}
     void OnPause(const AudioSource&, bool) override {}
     bool CapturePicture(const PixelRect& r, const std::string& file, std::string&) override {
-        std::ofstream(file) << r.x << ' ' << r.y << ' ' << r.w << ' ' << r.h;
+        std::ostringstream rect;
+        rect << r.x << ' ' << r.y << ' ' << r.w << ' ' << r.h;
+        const std::string ihdr("\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 13);
+        const std::string png =
+            std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("tEXt", rect.str()) + Chunk("IEND", "");
+        std::ofstream(file, std::ios::binary) << (cutShort_ ? png.substr(0, png.size() / 2) : png);
         return true;
     }
+
+private:
+    bool cutShort_;
 };
 
 /// XDG_PICTURES_DIR points into a folder of the test's own while it runs.
@@ -64,8 +82,9 @@ public:
 
 class PhotoButtonTest : public ::testing::Test {
 protected:
-    explicit PhotoButtonTest(bool withRenderer = true)
-        : engine(std::make_unique<RecordingServices>(withRenderer ? std::make_unique<PictureWriting>() : nullptr)) {
+    explicit PhotoButtonTest(bool withRenderer = true, bool cutShort = false)
+        : engine(std::make_unique<RecordingServices>(withRenderer ? std::make_unique<PictureWriting>(cutShort)
+                                                                  : nullptr)) {
         DebugLog::SetEcho(false);
         DebugLog::Clear();
         InstallPreferences(MakeMemoryPreferences());
@@ -90,8 +109,8 @@ protected:
         button->ShowWith = done;
         button->CameraBtn = camera;
         button->Icon = icon;
-        button->TakenSprite = std::make_shared<const Sprite>(Sprite{.kind = Sprite::Kind::Emoji, .source = "✅",
-                                                                    .name = "emoji:✅"});
+        button->TakenSprite =
+            std::make_shared<const Sprite>(Sprite{.kind = Sprite::Kind::Emoji, .source = "✅", .name = "emoji:✅"});
         engine.Step(1.0f / 60);
     }
 
@@ -121,8 +140,8 @@ TEST_F(PhotoButtonTest, TheCameraShowsWithTheWayOnAndKeepsOnePhotoOfTheFramesPix
     ASSERT_EQ(folder.Count(), 1u);
     const sfs::path kept = sfs::directory_iterator(folder.Photos())->path();
     EXPECT_TRUE(IsPhotoName(kept.filename().string())) << kept;
-    std::ifstream in(kept);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "960 486 216 108");
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_THAT(std::string(std::istreambuf_iterator<char>(in), {}), ::testing::HasSubstr("tEXt960 486 216 108"));
     EXPECT_TRUE(button->Taken());
     EXPECT_EQ(icon->sprite->name, "emoji:✅");
     EXPECT_TRUE(DebugLog::Contains("Photo kept: " + kept.filename().string()));
@@ -148,6 +167,22 @@ TEST_F(NoRendererTest, WithoutARendererOneLineSaysSoAndNothingIsWritten) {
     engine.Step(1.0f / 60);
     button->TakePhoto();
     EXPECT_EQ(DebugLog::Count("Photo not taken: this back end has no renderer to take pictures"), 1u);
+    EXPECT_EQ(folder.Count(), 0u);
+    EXPECT_FALSE(button->Taken());
+    EXPECT_EQ(icon->sprite, nullptr);
+}
+
+class CutShortTest : public PhotoButtonTest {
+protected:
+    CutShortTest() : PhotoButtonTest(true, true) {}
+};
+
+TEST_F(CutShortTest, APictureCutShortIsNotTakenAndTheCameraStaysReady) {
+    done->SetActive(true);
+    engine.Step(1.0f / 60);
+    button->TakePhoto();
+    EXPECT_EQ(DebugLog::Count("Photo not taken: the picture written is not a whole PNG (36 bytes)"), 1u);
+    for (const std::string& line : DebugLog::Lines()) EXPECT_FALSE(line.starts_with("Photo kept")) << line;
     EXPECT_EQ(folder.Count(), 0u);
     EXPECT_FALSE(button->Taken());
     EXPECT_EQ(icon->sprite, nullptr);

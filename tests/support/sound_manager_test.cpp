@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/core/recording_services.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/recording_services.h"
+#include "platform/engine/scene_manager.h"
 #include "support/audio_manager.h"
 #include "support/preference_keys.h"
 #include "support/registration.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/components.h"
+#include "platform/storage/preferences.h"
 
 namespace fs::game::testing {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/storage/preferences.h"
 #include "ui/control_bases.h"
 
 namespace Tormeli::UI::Api {

@@ -243,6 +243,19 @@ try {
     return p > 0.01 ? p : 0;
   }, 3);
   console.log(`sound at the output: peak ${peak.toFixed(2)}`);
+  // The stores' tune came beside the page when the store began, decoded, and loops over its period.
+  const tune = await until('the stores\' tune fetched and looping', () => js(`(() => {
+    const a = Module.fsPage.audio;
+    const c = a.clips.find((c) => c && c.url === 'music/MusicStore.mp3');
+    if (!c || !c.buffer) return null;
+    for (const v of a.voices.values()) {
+      const n = v.own && v.own.node;
+      if (n && n.buffer === c.buffer && n.loop) return { seconds: c.buffer.duration, loop: n.loopEnd - n.loopStart };
+    }
+    return null;
+  })()`), 10);
+  if (Math.abs(tune.loop - 61.44) > 0.001) fail(`the stores' tune loops over ${tune.loop} s, not 61.44`);
+  console.log(`the stores' tune: ${tune.seconds.toFixed(2)} s decoded, looping over ${tune.loop.toFixed(2)} s`);
   await drag('Shop/Shelf/0', 'Shop/Bag');
   await until('the second item bought', async () => (await pref('TotalPrice')) === 'int 37', 3);
 

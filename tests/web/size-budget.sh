@@ -2,7 +2,9 @@
 # The page's download stays small enough for a tablet on a school's network, as a host sends it
 # (the brotli and gzip forms the build makes beside each file): the program at most 2 MB
 # (700 KB gzip), the assets, packed plain so that the wire's compression works on them, at
-# most 600 KB (150 KB gzip), and everything the page fetches at most 700 KB as brotli.
+# most 600 KB (150 KB gzip), and everything the page fetches at most 700 KB as brotli. The
+# music is no part of that first download: each tune is fetched when its area first plays, at
+# most 320 KB each (a minute or more of mono MP3), 1.2 MB together.
 #   size-budget.sh SITE-FOLDER
 set -euo pipefail
 site=$1
@@ -36,4 +38,22 @@ for name in index.html fashion-street.js fashion-street.wasm fashion-street.data
   total=$((total + $(size "$site/$name.br")))
 done
 check "the page's download as brotli" "$total" 700000
+# The packager lists each packed file by name in the program's glue.
+if grep -q '/assets/music/' "$site/fashion-street.js"; then
+  echo "the music is packed into the first download" >&2
+  status=1
+fi
+tunes=("$site"/music/*.mp3)
+if [ ! -e "${tunes[0]}" ]; then
+  echo "no music beside the page ($site/music)" >&2
+  status=1
+else
+  total=0
+  for tune in "${tunes[@]}"; do
+    bytes=$(stat -c %s "$tune")
+    check "music/$(basename "$tune")" "$bytes" 320000
+    total=$((total + bytes))
+  done
+  check "the music together" "$total" 1200000
+fi
 exit $status

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/gui.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
+#include "platform/input/gui.h"
 
 namespace fs::adsdk {
 

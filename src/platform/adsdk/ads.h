@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/core/callback.h"
+#include "platform/base/callback.h"
 
 namespace fs::adsdk {
 

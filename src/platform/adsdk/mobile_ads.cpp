@@ -4,8 +4,8 @@
 #include <array>
 
 #include "platform/adsdk/ad_screen.h"
-#include "platform/core/compat.h"
-#include "platform/core/log.h"
+#include "platform/base/compat.h"
+#include "platform/base/log.h"
 
 namespace fs::adsdk {
 
@@ -70,8 +70,7 @@ bool RewardedAd::Show() { return sdk_ && !Destroyed() && sdk_->Show(*this); }
 
 // ---- The SDK ------------------------------------------------------------------------------
 
-MobileAds::MobileAds()
-    : engine_(&Engine::Current()), clock_(&engine_->OutsideClock()), target_(engine_->Target()) {
+MobileAds::MobileAds() : engine_(&Engine::Current()), clock_(&engine_->OutsideClock()), target_(engine_->Target()) {
     engine_->Events().AddLayer(*this, kOverlayLayer);
     // Without threads the turn the SDK's thread would take as the frame's clock reaches a
     // deadline is taken right there, so its events run in the same frame as with a thread.

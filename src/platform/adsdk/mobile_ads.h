@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "platform/adsdk/ads.h"
-#include "platform/core/engine.h"
-#include "platform/core/event_system.h"
-#include "platform/core/platform_clock.h"
-#include "platform/core/post.h"
+#include "platform/base/post.h"
+#include "platform/engine/engine.h"
+#include "platform/input/event_system.h"
+#include "platform/services/platform_clock.h"
 
 namespace fs::adsdk {
 
@@ -197,8 +197,8 @@ private:
     // The SDK's thread and what it shares, under mutex_.
     std::mutex mutex_;
     std::condition_variable wake_;  // the thread, when it has no job to wait for
-    std::vector<Job> jobs_;  // a heap, soonest first
-    std::vector<Job> held_;  // rewards waiting for their close
+    std::vector<Job> jobs_;         // a heap, soonest first
+    std::vector<Job> held_;         // rewards waiting for their close
     std::uint64_t nextOrder_ = 0;
     std::uint64_t waitingOn_ = 0;     // the clock wait the thread is in, 0 for none
     std::uint64_t waitingOrder_ = 0;  // and the job it belongs to

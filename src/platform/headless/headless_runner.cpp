@@ -1,8 +1,8 @@
 #include "platform/headless/headless_runner.h"
 
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/components.h"
 
 namespace fs {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/core/compat.h"
+#include "platform/base/compat.h"
 #include "platform/run/script.h"
 
 namespace fs {

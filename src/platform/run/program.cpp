@@ -4,17 +4,17 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/core/assets.h"
-#include "platform/core/engine.h"
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
-#include "platform/core/run_context.h"
-#include "platform/core/scene_manager.h"
-#include "platform/core/sqlite_preferences.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/recording_services.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/run/scene_names.h"
 #include "platform/run/script.h"
 #include "platform/run/script_play.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/run_context.h"
+#include "platform/storage/preferences.h"
+#include "platform/storage/sqlite_preferences.h"
 
 namespace fs {
 namespace {
@@ -100,6 +100,7 @@ std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, con
     if (script) s->script = *script;
 
     const std::string prefsPath = options.prefs.empty() ? DefaultPreferencesPath() : options.prefs;
+    s->scope.run.SetPreferencesPath(prefsPath);
     const RunHooks& h = s->hooks;
     auto prefs = OpenPreferencesFile(prefsPath);
     if (h.preferences) prefs = h.preferences(std::move(prefs));

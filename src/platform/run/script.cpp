@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/event_system.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/input/event_system.h"
 #include "platform/run/script_play.h"
+#include "platform/scene/components.h"
 
 namespace fs {
 namespace script {

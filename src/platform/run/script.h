@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace fs {
 
@@ -55,10 +55,10 @@ std::string ScriptCommandsHelp();
 
 struct ScriptCommand {
     const ScriptCommandType* type = nullptr;
-    int line = 0;      // 1-based line in the script
-    std::string text;  // the line as written, without surrounding blanks
-    std::string a, b;  // paths, scene, log text, key and value, as the command takes them
-    std::string third; // a third argument (expect-field's value as written)
+    int line = 0;       // 1-based line in the script
+    std::string text;   // the line as written, without surrounding blanks
+    std::string a, b;   // paths, scene, log text, key and value, as the command takes them
+    std::string third;  // a third argument (expect-field's value as written)
     long long count = 0;
     double value = 0;  // seconds, alpha, scale, a slider's value
     Vec2 by{};         // an offset, a size

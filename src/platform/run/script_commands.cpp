@@ -9,18 +9,18 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/compat.h"
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/event_system.h"
-#include "platform/core/gui.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
-#include "platform/core/reflect.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/compat.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/recording_services.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/input/event_system.h"
+#include "platform/input/gui.h"
 #include "platform/run/script_play.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
+#include "platform/storage/preferences.h"
 
 namespace fs {
 namespace {

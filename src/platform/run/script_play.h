@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/core/compat.h"
-#include "platform/core/math.h"
+#include "platform/base/compat.h"
+#include "platform/base/math.h"
 #include "platform/run/script.h"
 
 namespace fs {

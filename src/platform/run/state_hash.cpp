@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/run/program.h"
+#include "platform/scene/components.h"
 
 namespace fs {
 namespace {

@@ -1,7 +1,7 @@
 // The ads SDK's banners and full-screen ads, drawn over the scene and its GUI.
 
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/sdl/scene_renderer.h"
 
 namespace fs::sdl {

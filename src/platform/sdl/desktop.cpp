@@ -6,7 +6,7 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/run/program.h"
 #include "platform/run/script.h"
 #include "platform/sdl/desktop_services.h"

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/window.h"
 

@@ -3,8 +3,8 @@
 // the system's opener (SDL_OpenURL: no shell), pictures from the window's renderer or drawn
 // off screen. Nothing is recorded: a scripted run puts the recording stand-in in front of these.
 
-#include "platform/core/platform_services.h"
 #include "platform/sdl/mixer.h"
+#include "platform/services/platform_services.h"
 
 namespace fs::sdl {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/adsdk/ad_screen.h"
-#include "platform/core/draw_list.h"
+#include "platform/render/draw_list.h"
 
 namespace fs::sdl {
 

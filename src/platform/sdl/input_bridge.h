@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "platform/core/draw_list.h"
-#include "platform/core/pointer_queue.h"
+#include "platform/input/pointer_queue.h"
+#include "platform/render/draw_list.h"
 
 namespace fs::sdl {
 

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
+#include "platform/base/log.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
 
 namespace fs::sdl {
 namespace {
@@ -68,9 +69,40 @@ bool Mixer::Open(std::string* error) {
     return true;
 }
 
+Mix_Chunk* Mixer::FileChunk(const AudioClip& clip) {
+    const auto path = Assets::Resolve(clip.file);
+    Mix_Chunk* whole = path ? Mix_LoadWAV(path->string().c_str()) : nullptr;
+    if (!whole) {
+        DebugLog::Log("No sound from '" + clip.file + "': " + (path ? Mix_GetError() : "outside assets/"));
+        return nullptr;
+    }
+    // The decoded file is at the device's rate and channels: its loop period cut out of it is the
+    // chunk that loops. The few samples past both ends keep a decoder's delay out of the period.
+    const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format_) / 8 * channelsOut_);
+    const std::size_t frames = whole->alen / frame;
+    const double scale = static_cast<double>(rate_) / clip.fileRate;
+    const auto first = static_cast<std::size_t>(std::llround(static_cast<double>(clip.loopStart) * scale));
+    const auto count = static_cast<std::size_t>(std::llround(static_cast<double>(clip.loopLength) * scale));
+    if (count == 0 || first + count > frames) {
+        if (clip.loopLength > 0) DebugLog::Log("'" + clip.file + "' is shorter than its loop: played whole");
+        return whole;
+    }
+    auto* samples = static_cast<Uint8*>(SDL_malloc(count * frame));
+    Mix_Chunk* chunk = samples ? Mix_QuickLoad_RAW(samples, static_cast<Uint32>(count * frame)) : nullptr;
+    if (chunk) {
+        std::memcpy(samples, whole->abuf + first * frame, count * frame);
+        chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+    } else {
+        SDL_free(samples);
+    }
+    Mix_FreeChunk(whole);
+    return chunk;
+}
+
 Mix_Chunk* Mixer::Chunk(const AudioClip& clip) {
     const std::string key = ClipKey(clip);
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+    if (clip.FromFile()) return chunks_[key] = FileChunk(clip);
     std::vector<short> samples = clip.Synthesize(rate_);
     Mix_Chunk* chunk = nullptr;
     SDL_AudioCVT cvt;

@@ -1,8 +1,8 @@
 #pragma once
 // Sound through SDL2_mixer: each audio source's own clip on a channel of its own (played
 // again: restarted on it; looped when the source loops), one-shots on any free channel so
-// that they mix, pause, volume and mute followed every frame. Clips are synthesised once
-// and kept.
+// that they mix, pause, volume and mute followed every frame. Clips are synthesised (or their
+// files decoded) once and kept.
 
 #include <SDL_mixer.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/object.h"
+#include "platform/base/object.h"
 
 namespace fs {
 class AudioSource;
@@ -45,6 +45,8 @@ public:
     int OwnChannel(const AudioSource& source) const;
     /// Mixer volume (0..128) of a channel.
     int ChannelVolume(int channel) const;
+    /// The sound a clip plays, made (or its file decoded) when not yet; null when there is none.
+    const Mix_Chunk* Sound(const AudioClip& clip) { return open_ ? Chunk(clip) : nullptr; }
 
 private:
     struct Channel {
@@ -54,6 +56,8 @@ private:
         bool Of(const AudioSource& s) const { return used && source.Get() == &s; }
     };
     Mix_Chunk* Chunk(const AudioClip& clip);
+    /// The loop period of a clip's file, decoded; the whole file when it names none.
+    Mix_Chunk* FileChunk(const AudioClip& clip);
     int FreeChannel();
     static int VolumeOf(const AudioSource& source);
 
@@ -65,6 +69,5 @@ private:
     std::vector<Channel> channels_;
     std::map<std::string, Mix_Chunk*> chunks_;
 };
-
 
 }  // namespace fs::sdl

@@ -1,12 +1,17 @@
 #include "platform/sdl/offscreen.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace fs::sdl {
 
@@ -57,13 +62,72 @@ std::uint32_t Offscreen::Pixel(int x, int y) const {
     return argb & 0xFFFFFFu;
 }
 
+namespace {
+
+/// SDL_image writes through its own buffered stream and does not look at what closing it
+/// says: the picture is made in memory, and written here with every write checked.
+std::size_t appendBytes(SDL_RWops* rw, const void* data, std::size_t size, std::size_t count) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+}
+
+bool writeAll(const std::string& file, const std::vector<std::uint8_t>& bytes, std::string& why) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = n < 0 ? std::strerror(errno) : "nothing more could be written";
+            ok = false;
+        } else {
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (::close(fd) != 0 && ok) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool SavePng(SDL_Surface* surface, const std::string& file, std::string* error) {
     if (!surface) {
         if (error) *error = "nothing drawn";
         return false;
     }
-    if (IMG_SavePNG(surface, file.c_str()) != 0) {
-        if (error) *error = "cannot write '" + file + "': " + IMG_GetError();
+    std::vector<std::uint8_t> png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        if (error) *error = std::string("cannot make the picture: ") + SDL_GetError();
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+    rw->write = appendBytes;
+    rw->close = [](SDL_RWops* self) {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    rw->hidden.unknown.data1 = &png;
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0 || png.empty()) {
+        if (error) *error = std::string("cannot make the picture: ") + IMG_GetError();
+        return false;
+    }
+    std::string why;
+    if (!writeAll(file, png, why)) {
+        if (error) *error = "cannot write '" + file + "': " + why;
         return false;
     }
     return true;

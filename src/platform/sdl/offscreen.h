@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/draw_list.h"
+#include "platform/render/draw_list.h"
 #include "platform/sdl/scene_renderer.h"
 
 namespace fs {

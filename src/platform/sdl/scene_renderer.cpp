@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
+#include "platform/render/shapes.h"
 #include "platform/sdl/fonts.h"
-#include "platform/core/shapes.h"
 
 namespace fs::sdl {
 namespace {
@@ -20,6 +20,8 @@ constexpr long long kTextKeepFrames = 120;
 constexpr std::size_t kTextTexturesKept = 256;
 // Pictures from files (photos, large) are dropped when not drawn for this many frames.
 constexpr long long kFileKeepFrames = 120;
+// The least size a picture from a file is kept at (its longer side, in pixels).
+constexpr int kFileLeast = 64;
 constexpr char kFileKey = static_cast<char>('0' + static_cast<int>(Sprite::Kind::File));
 constexpr char kShapeKey = static_cast<char>('0' + static_cast<int>(Sprite::Kind::Shape));
 // Shapes drawn this large (up to 4 MiB each) are dropped like file pictures when not drawn.
@@ -33,6 +35,26 @@ bool Droppable(const std::string& key) {
     if (key[0] != kShapeKey) return false;
     const auto hash = key.rfind('#');
     return hash != std::string::npos && std::atoi(key.c_str() + hash + 1) >= kLargeShapePixels;
+}
+
+/// `s` made no larger than `longSide` pixels on its longer side, its proportions kept (`s` is
+/// freed when a smaller one is made).
+SDL_Surface* shrunk(SDL_Surface* s, int longSide) {
+    const int side = std::max(s->w, s->h);
+    if (side <= longSide) return s;
+    const double f = static_cast<double>(longSide) / side;
+    const int w = std::max(1, static_cast<int>(std::lround(s->w * f)));
+    const int h = std::max(1, static_cast<int>(std::lround(s->h * f)));
+    SDL_Surface* from = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!from || !to || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
+        if (from) SDL_FreeSurface(from);
+        if (to) SDL_FreeSurface(to);
+        return s;  // drawn at its own size rather than not at all
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(s);
+    return to;
 }
 
 std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -147,6 +169,14 @@ SceneRenderer::Texture* SceneRenderer::SpriteTexture(const SpriteRef& sprite, fl
         bucket = std::clamp(std::round(aspect * 4) / 4, 0.25f, 8.0f);
         key += '@' + std::to_string(static_cast<int>(bucket * 4));
     }
+    // A picture from a file is kept no larger than it is drawn (in powers of two, at least
+    // kFileLeast): a page of big photos holds a few MiB, not the photos' full size.
+    int filePixels = 0;
+    if (sprite->kind == Sprite::Kind::File && longSide > 0) {
+        filePixels = kFileLeast;
+        while (filePixels < longSide) filePixels *= 2;
+        key += '#' + std::to_string(filePixels);
+    }
     if (sprite->kind == Sprite::Kind::Shape) {
         // Drawn no smaller than half its size on screen (powers of two: a few pictures a shape).
         while (shapePixels < kMaxShapePixels && shapePixels * 2 < longSide) shapePixels *= 2;
@@ -192,8 +222,16 @@ SceneRenderer::Texture* SceneRenderer::SpriteTexture(const SpriteRef& sprite, fl
             break;
         }
         case Sprite::Kind::File: {
-            // Keyed by the full path: two photos never share a texture.
-            SDL_Surface* s = IMG_Load(sprite->source.c_str());
+            // Keyed by the full path: two photos never share a texture. The header first: a
+            // picture of too many pixels is never decoded.
+            const auto size = PngSize(sprite->source);
+            if (size && static_cast<long long>(size->first) * size->second > kMostPicturePixels) {
+                Missing(*sprite, std::to_string(size->first) + "x" + std::to_string(size->second) +
+                                     " pixels, more than a picture may have");
+                break;
+            }
+            SDL_Surface* s = size ? IMG_Load(sprite->source.c_str()) : nullptr;
+            if (s && filePixels > 0) s = shrunk(s, filePixels);
             if (s) t = {nullptr, s->w, s->h};
             t.texture = FromSurface(s);
             if (!t.texture) Missing(*sprite, "not a readable picture");
@@ -266,6 +304,10 @@ void SceneRenderer::Draw(const DrawList& list, PixelRect viewport) {
     SDL_RenderSetViewport(renderer_, nullptr);
     Trim();
     counts_.textures = sprites_.size() + texts_.size();
+    counts_.filePixels = 0;
+    for (const auto& [key, t] : sprites_)
+        if (!key.empty() && key[0] == kFileKey && t.texture)
+            counts_.filePixels += static_cast<long long>(t.width) * t.height;
 }
 
 void SceneRenderer::Fill(const SDL_FRect& rect, SDL_Color c) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/adsdk/ad_screen.h"
-#include "platform/core/draw_list.h"
+#include "platform/render/draw_list.h"
 
 namespace fs {
 class Engine;
@@ -40,6 +40,7 @@ public:
     struct Counts {
         int images = 0, texts = 0, particles = 0, gui = 0;
         std::size_t textures = 0;  // cached textures after the frame
+        long long filePixels = 0;  // pixels of the pictures from files held after the frame
     };
     /// What the last Draw drew.
     const Counts& LastCounts() const { return counts_; }

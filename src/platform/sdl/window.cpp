@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/offscreen.h"
 

@@ -10,7 +10,8 @@
 
 #include "platform/adsdk/ad_screen.h"
 
-#include "platform/core/draw_list.h"
+#include "platform/engine/engine.h"
+#include "platform/render/draw_list.h"
 #include "platform/sdl/input_bridge.h"
 #include "platform/sdl/scene_renderer.h"
 

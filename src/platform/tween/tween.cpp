@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/message.h"
-#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/message.h"
+#include "platform/scene/scene_object.h"
 
 namespace fs {
 

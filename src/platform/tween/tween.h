@@ -22,8 +22,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/math.h"
-#include "platform/core/object.h"
+#include "platform/base/math.h"
+#include "platform/base/object.h"
 
 namespace fs {
 

@@ -1,6 +1,6 @@
 #include "platform/tween/tweener.h"
 
-#include "platform/core/reflect_impl.h"
+#include "platform/data/registration.h"
 
 namespace fs {
 

@@ -3,8 +3,8 @@
 
 #include <boost/describe.hpp>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/reflect.h"
 #include "platform/tween/tween.h"
 
 namespace fs {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/shapes.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/render/shapes.h"
 #include "platform/web/page.h"
 
 namespace fs::web {
@@ -91,9 +91,8 @@ void Canvas::Image(const DrawView& view, const DrawImage& image) {
         if (fan.size() < 3) return;
     }
     out_.push_back(1);
-    out_.push_back(image.sprite && !plainRect(*image.sprite)
-                       ? static_cast<float>(Picture(*image.sprite, width / height))
-                       : -1.0f);
+    out_.push_back(
+        image.sprite && !plainRect(*image.sprite) ? static_cast<float>(Picture(*image.sprite, width / height)) : -1.0f);
     Colour(image.color);
     for (const Vec2& p : px) out_.insert(out_.end(), {p.x, p.y});
     out_.push_back(static_cast<float>(fan.size()));
@@ -104,8 +103,8 @@ void Canvas::Draw(Engine& engine, PixelRect viewport) {
     BuildDrawList(engine, {viewport.w, viewport.h}, list_);
     const DrawView& view = list_.view;
     out_.clear();
-    out_.insert(out_.end(), {0, viewport.x, viewport.y, viewport.w, viewport.h, view.background.r,
-                             view.background.g, view.background.b});
+    out_.insert(out_.end(), {0, viewport.x, viewport.y, viewport.w, viewport.h, view.background.r, view.background.g,
+                             view.background.b});
     const float ppu = view.PixelsPerUnit();
     for (const DrawItem& item : list_.items) {
         if (const auto* image = std::get_if<DrawImage>(&item)) {

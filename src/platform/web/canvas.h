@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/adsdk/ad_screen.h"
-#include "platform/core/draw_list.h"
+#include "platform/render/draw_list.h"
 
 namespace fs::web {
 

@@ -1,12 +1,20 @@
 // The assets as the page gets them: a copy of assets/ with the blanks between the JSON files'
 // tokens left out (strings and numbers as written, so the game reads the very same data).
-//   node pack-assets.mjs FROM TO
-import { cpSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// The music files go beside the page instead (SITE/music), fetched when a tune first plays: the
+// first download stays small.
+//   node pack-assets.mjs FROM TO SITE
+import { cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [from, to] = process.argv.slice(2);
+const [from, to, site] = process.argv.slice(2);
 rmSync(to, { recursive: true, force: true });
 cpSync(from, to, { recursive: true });
+if (existsSync(join(to, 'music'))) {
+  mkdirSync(site, { recursive: true });
+  rmSync(join(site, 'music'), { recursive: true, force: true });
+  cpSync(join(to, 'music'), join(site, 'music'), { recursive: true });
+  rmSync(join(to, 'music'), { recursive: true, force: true });
+}
 
 function tight(text) {
   let out = '';

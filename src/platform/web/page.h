@@ -19,6 +19,9 @@ void fs_web_open_url(const char* url);
 /// The audio context's sample rate; 0 when the browser has no WebAudio.
 int fs_web_sound_rate();
 void fs_web_sound_clip(int id, const short* samples, int count);
+/// Clip `id` is the compressed file at `url` (beside the page), looping over `loopLength`
+/// seconds from `loopStart`; the page fetches and decodes it when it first plays.
+void fs_web_sound_file(int id, const char* url, double loopStart, double loopLength);
 void fs_web_sound_play(int voice, int clip, int oneShot, int loop, float volume);
 void fs_web_sound_stop(int voice);
 void fs_web_sound_pause(int voice, int paused);

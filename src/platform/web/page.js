@@ -346,22 +346,80 @@
     }
     return v;
   }
+  // A clip is { buffer, loopStart, loopEnd } (seconds; a loop over the whole buffer when both
+  // are 0); a file's buffer comes once its fetch and decoding are done, its sounds start then.
   function start(clip, loop, volume, offset) {
-    const node = audio.ctx.createBufferSource();
-    node.buffer = audio.clips[clip];
-    node.loop = loop;
+    const c = audio.clips[clip];
     const gain = audio.ctx.createGain();
     gain.gain.value = volume;
+    const s = { node: null, gain: gain, clip: clip, loop: loop, startedAt: audio.ctx.currentTime - (offset || 0) };
+    if (!c.buffer) {
+      s.pending = offset || 0;
+      c.waiting.add(s);
+      fetchClip(c);
+      return s;
+    }
+    const node = audio.ctx.createBufferSource();
+    node.buffer = c.buffer;
+    node.loop = loop;
+    if (c.loopEnd > 0) {
+      node.loopStart = c.loopStart;
+      node.loopEnd = c.loopEnd;
+    }
     node.connect(gain).connect(audio.meter);
-    node.start(0, offset || 0);
-    return { node: node, gain: gain, clip: clip, loop: loop, startedAt: audio.ctx.currentTime - (offset || 0) };
+    const length = c.loopEnd > 0 ? c.loopEnd - c.loopStart : c.buffer.duration;
+    const at = loop ? (offset || 0) % length : Math.min(offset || 0, length);
+    if (loop || !(c.loopEnd > 0)) node.start(0, c.loopStart + at);
+    else node.start(0, c.loopStart + at, length - at);  // a cue of a file: its own part, no more
+    s.node = node;
+    return s;
+  }
+  function stopSound(s) {
+    if (s.node) s.node.stop();
+    else if (s.pending !== undefined) audio.clips[s.clip].waiting.delete(s);
+    s.node = null;
+    delete s.pending;
+  }
+  function fetchClip(c) {
+    if (c.loading) return;
+    // A cue is packed with the assets; the music comes beside the page.
+    const packed = '/assets/' + c.url;
+    const read = FS.analyzePath(packed).exists ? Promise.resolve(FS.readFile(packed).slice().buffer)
+      : fetch(c.url).then(function (response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      });
+    c.loading = read.then(function (bytes) {
+      // Safari before 14.1 knows only the callback form.
+      return new Promise(function (resolve, reject) { audio.ctx.decodeAudioData(bytes, resolve, reject); });
+    }).then(function (buffer) {
+      c.buffer = buffer;
+      for (const s of c.waiting) {
+        // From where it was asked to start: a tune begins at its beginning however long the fetch.
+        const started = start(s.clip, s.loop, s.gain.gain.value, s.pending);
+        s.node = started.node;
+        s.gain = started.gain;
+        s.startedAt = started.startedAt;
+        delete s.pending;
+        if (s.onended && s.node) s.node.onended = s.onended;
+      }
+      c.waiting.clear();
+    }).catch(function (e) {
+      console.warn('no sound from ' + c.url + ': ' + e);
+      c.waiting.clear();
+      c.loading = null;
+    });
   }
   page.soundRate = function () { return audio.ctx ? audio.ctx.sampleRate : 0; };
   page.soundClip = function (id, samples) {
     const buffer = audio.ctx.createBuffer(1, Math.max(1, samples.length), audio.ctx.sampleRate);
     const data = buffer.getChannelData(0);
     for (let k = 0; k < samples.length; ++k) data[k] = samples[k] / 32768;
-    audio.clips[id] = buffer;
+    audio.clips[id] = { buffer: buffer, loopStart: 0, loopEnd: 0 };
+  };
+  page.soundFile = function (id, url, loopStart, loopLength) {
+    audio.clips[id] = { buffer: null, url: url, loopStart: loopStart, loopEnd: loopStart + loopLength,
+                        waiting: new Set(), loading: null };
   };
   page.soundPlay = function (id, clip, oneShot, loop, volume) {
     const v = voice(id);
@@ -369,29 +427,32 @@
     if (oneShot) {
       const s = start(clip, false, volume);
       v.shots.add(s);
-      s.node.onended = function () { v.shots.delete(s); };
+      s.onended = function () { v.shots.delete(s); };
+      if (s.node) s.node.onended = s.onended;
       return;
     }
-    if (v.own && v.own.node) v.own.node.stop();
+    if (v.own) stopSound(v.own);
     v.own = start(clip, loop, volume);
   };
   page.soundStop = function (id) {
     const v = audio.voices.get(id);
     if (!v) return;
-    if (v.own && v.own.node) v.own.node.stop();
-    for (const s of v.shots) s.node.stop();
+    if (v.own) stopSound(v.own);
+    for (const s of v.shots) stopSound(s);
     audio.voices.delete(id);
   };
   page.soundPause = function (id, paused) {
     const v = audio.voices.get(id);
     if (!v || !v.own) return;
     const own = v.own;
-    if (paused && own.node) {
+    if (paused && (own.node || own.pending !== undefined)) {
       own.offset = audio.ctx.currentTime - own.startedAt;
-      own.node.stop();
-      own.node = null;
-    } else if (!paused && !own.node) {
-      const length = audio.clips[own.clip].duration;
+      stopSound(own);
+      own.paused = true;
+    } else if (!paused && own.paused) {
+      own.paused = false;
+      const c = audio.clips[own.clip];
+      const length = c.loopEnd > 0 ? c.loopEnd - c.loopStart : (c.buffer ? c.buffer.duration : Infinity);
       const offset = own.loop ? own.offset % length : own.offset;
       if (offset < length) v.own = start(own.clip, own.loop, v.volume, offset);
     }
@@ -400,7 +461,7 @@
     const v = audio.voices.get(id);
     if (!v) return;
     v.volume = volume;
-    if (v.own && v.own.node) v.own.gain.gain.value = volume;
+    if (v.own) v.own.gain.gain.value = volume;
     for (const s of v.shots) s.gain.gain.value = volume;
   };
 

@@ -22,6 +22,11 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   // The page's address carries its options (?scene=Home): the same page for every query.
   const page = request.mode === 'navigate';
+  // The music comes when its area first plays: kept then, with the rest of this version.
+  const later = new URL(request.url).pathname.includes('/music/');
   event.respondWith(caches.open(name).then((cache) =>
-    cache.match(page ? './' : request, { ignoreSearch: page }).then((kept) => kept || fetch(request))));
+    cache.match(page ? './' : request, { ignoreSearch: page }).then((kept) => kept || fetch(request).then((r) => {
+      if (later && r.ok) cache.put(request, r.clone());
+      return r;
+    }))));
 });

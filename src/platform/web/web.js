@@ -16,6 +16,9 @@ mergeInto(LibraryManager.library, {
   fs_web_sound_clip: function (id, samples, count) {
     Module['fsPage'].soundClip(id, HEAP16.subarray(samples >> 1, (samples >> 1) + count));
   },
+  fs_web_sound_file: function (id, url, loopStart, loopLength) {
+    Module['fsPage'].soundFile(id, UTF8ToString(url), loopStart, loopLength);
+  },
   fs_web_sound_play: function (voice, clip, oneShot, loop, volume) {
     Module['fsPage'].soundPlay(voice, clip, !!oneShot, !!loop, volume);
   },

@@ -3,8 +3,8 @@
 // the first finger down until it lifts, so that a second finger cannot make a drag jump);
 // positions become game screen pixels inside the letterboxed viewport, origin bottom left.
 
-#include "platform/core/draw_list.h"
-#include "platform/core/pointer_queue.h"
+#include "platform/input/pointer_queue.h"
+#include "platform/render/draw_list.h"
 
 namespace fs::web {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/core/preferences.h"
+#include "platform/storage/preferences.h"
 
 namespace fs::web {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
 #include "platform/web/canvas.h"
 #include "platform/web/page.h"
 
@@ -53,9 +53,16 @@ int WebServices::ClipId(const AudioClip& clip) {
     const std::string key = ClipKey(clip);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
     const int id = static_cast<int>(clips_.size()) + 1;
+    clips_.emplace(key, id);
+    if (clip.FromFile()) {
+        // Read by the page when it first plays: a cue from the packed assets, a tune fetched from
+        // beside the page (the music is no part of the first download).
+        fs_web_sound_file(id, clip.file.c_str(), static_cast<double>(clip.loopStart) / clip.fileRate,
+                          static_cast<double>(clip.loopLength) / clip.fileRate);
+        return id;
+    }
     const std::vector<short> samples = clip.Synthesize(fs_web_sound_rate());
     fs_web_sound_clip(id, samples.data(), static_cast<int>(samples.size()));
-    clips_.emplace(key, id);
     return id;
 }
 

@@ -2,15 +2,15 @@
 // The browser back end's platform services: sounds through WebAudio (each source's own clip
 // restarted on it, one-shots mixed over it, volume and mute followed every frame), web
 // addresses opened in a new tab, pictures of the canvas, kept files copied to the browser's
-// storage. The clips are the game's synthesised ones, made once at the audio context's rate
-// and kept by the page.
+// storage. Synthesised clips are made once at the audio context's rate, and clips of files (the
+// cues and the music) decoded once by the page; the page keeps them.
 
 #include <map>
 #include <string>
 
-#include "platform/core/draw_list.h"
-#include "platform/core/object.h"
-#include "platform/core/platform_services.h"
+#include "platform/base/object.h"
+#include "platform/render/draw_list.h"
+#include "platform/services/platform_services.h"
 
 namespace fs::web {
 

@@ -12,9 +12,9 @@
 
 #include "platform/adsdk/ad_screen.h"
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/engine.h"
-#include "platform/core/platform_clock.h"
-#include "platform/core/platform_services.h"
+#include "platform/engine/engine.h"
+#include "platform/services/platform_clock.h"
+#include "platform/services/platform_services.h"
 
 namespace fs::adsdk {
 namespace {

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "engine_fixture.h"
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
 
 namespace fs::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The compatibility header's stand-ins must give what the standard library gives: here, where
 // the library has the real ones, each is checked against it.
 
-#include "platform/core/compat.h"
+#include "platform/base/compat.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,31 @@ void expectSameText(T v) {
 }
 
 TEST(Compat, FloatToCharsWritesWhatTheLibraryWrites) {
-    for (float v : {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 0.5f, 2.5f, -7.25f, 1e-5f, 1.5e-5f, 100000.0f, 1e6f, 123456.7f,
-                    1234567.0f, 0.001f, 0.0001f, 1.0f / 3, 3.4028235e38f, 1.17549435e-38f, 1e-45f, 16777216.0f,
-                    1e21f, 0.3f, 9.99999f, std::numeric_limits<float>::infinity(),
+    for (float v : {0.0f,
+                    -0.0f,
+                    1.0f,
+                    -1.0f,
+                    0.1f,
+                    0.5f,
+                    2.5f,
+                    -7.25f,
+                    1e-5f,
+                    1.5e-5f,
+                    100000.0f,
+                    1e6f,
+                    123456.7f,
+                    1234567.0f,
+                    0.001f,
+                    0.0001f,
+                    1.0f / 3,
+                    3.4028235e38f,
+                    1.17549435e-38f,
+                    1e-45f,
+                    16777216.0f,
+                    1e21f,
+                    0.3f,
+                    9.99999f,
+                    std::numeric_limits<float>::infinity(),
                     -std::numeric_limits<float>::infinity()})
         expectSameText(v);
     for (double v : {0.0, 1.0, 0.1, 1.0 / 3, 1e-7, 123456789.125, 1e100, 5e-324, 2.5e15, 1e16, 0.000123})
@@ -52,9 +74,9 @@ TEST(Compat, FloatToCharsRefusesATooSmallBuffer) {
 }
 
 TEST(Compat, FloatFromCharsReadsWhatTheLibraryReads) {
-    for (std::string_view text : {"1.5", "-2", "1e3", ".5", "5.", "0.1", "3.4028235e38", "1e-50", "1e999", "-1e999",
-                                  "+1", " 1", "", "-", "abc", "0x10", "inf", "-inf", "nan", "2.5e", "7 apples",
-                                  "1e+2x", "00012"}) {
+    for (std::string_view text :
+         {"1.5", "-2", "1e3", ".5",   "5.",  "0.1",  "3.4028235e38", "1e-50", "1e999",    "-1e999", "+1",   " 1",
+          "",    "-",  "abc", "0x10", "inf", "-inf", "nan",          "2.5e",  "7 apples", "1e+2x",  "00012"}) {
         double expected = -99, ours = -99;
         const auto a = std::from_chars(text.data(), text.data() + text.size(), expected);
         const auto b = compat::FloatFromChars(text.data(), text.data() + text.size(), ours);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/core/components.h"
-#include "platform/core/recording_services.h"
+#include "platform/engine/recording_services.h"
+#include "platform/scene/components.h"
 
 namespace fs::testing {
 namespace {

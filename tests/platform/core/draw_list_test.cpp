@@ -1,4 +1,4 @@
-#include "platform/core/draw_list.h"
+#include "platform/render/draw_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "engine_fixture.h"
-#include "platform/core/components.h"
-#include "platform/core/gui.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/input/gui.h"
+#include "platform/scene/components.h"
 
 namespace fs::testing {
 namespace {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/core/components.h"
-#include "platform/core/event_system.h"
-#include "platform/core/gui.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/input/event_system.h"
+#include "platform/input/gui.h"
+#include "platform/scene/components.h"
 
 namespace fs::testing {
 namespace {
@@ -88,7 +88,7 @@ TEST_F(InputTest, APressGoesOnlyToWhatIsDrawnUnderIt) {
         const char* object;
         Vec3 scale;
         float turnDeg;
-        Vec2 at;  // world
+        Vec2 at;          // world
         const char* hit;  // null: nothing
     };
     const Case cases[] = {

@@ -1,7 +1,7 @@
-#include "platform/core/mover.h"
+#include "platform/scene/mover.h"
 
 #include "engine_fixture.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
 
 namespace fs::testing {
 namespace {

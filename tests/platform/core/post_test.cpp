@@ -1,6 +1,6 @@
 // Work handed over from other threads (the Threads* tests also run under ThreadSanitizer), the
 // engine's small-buffer callable and the clock of outside-world services.
-#include "platform/core/post.h"
+#include "platform/base/post.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/core/function.h"
-#include "platform/core/platform_clock.h"
+#include "platform/base/function.h"
+#include "platform/services/platform_clock.h"
 
 namespace fs::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/core/preferences.h"
+#include "platform/storage/preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/core/sqlite_preferences.h"
+#include "platform/storage/sqlite_preferences.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -27,8 +27,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <regex>
@@ -291,8 +291,9 @@ TEST_F(SqlitePreferencesTest, AnyKeyWorks) {
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_TRUE(Same(prefs->Find(keys[i]), valueFor(i))) << "key " << i << " after reopening";
     EXPECT_EQ(Sql(Path(), "SELECT count(*) FROM prefs"), std::to_string(keys.size()));
-    EXPECT_EQ(Sql(Path(), "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'table' "
-                          "ORDER BY name)"),
+    EXPECT_EQ(Sql(Path(),
+                  "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'table' "
+                  "ORDER BY name)"),
               "prefs,seal");
     EXPECT_TRUE(DebugLog::Lines().empty());
 }
@@ -1282,7 +1283,6 @@ TEST_F(SqlitePreferencesTest, AProcessKilledWhileWritingLosesNoAcknowledgedWrite
     EXPECT_TRUE(FilesStartingWith("preferences.db.damaged").empty());
 }
 
-
 // --- One game per file ----------------------------------------------------------------------
 
 // A child process of a test: it reports on a pipe and waits for the test's word on another,
@@ -1487,7 +1487,8 @@ TEST_F(SqlitePreferencesTest, WhatThePathNamesIsNeverRemovedOrReplaced) {
              return t.Path("link.db");
          },
          nullptr},
-        {"an empty file", [](const SqlitePreferencesTest& t) {
+        {"an empty file",
+         [](const SqlitePreferencesTest& t) {
              WriteBytes(t.Path("empty.db"), "");
              return t.Path("empty.db");
          },
@@ -1577,13 +1578,15 @@ TEST_F(SqlitePreferencesTest, OnlyAJournalTheGameWroteIsApplied) {
          40, false},
         {"an earlier version's file and journal",
          [](const auto&, const std::string& p) {
-             ASSERT_EQ(Sql(p, "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, kind INTEGER "
-                              "NOT NULL, value); PRAGMA application_id = 1179873394; PRAGMA user_version = 3;"
-                              "INSERT INTO prefs VALUES(CAST('TotalPrice' AS BLOB), 1, 35);"
-                              "PRAGMA wal_checkpoint(TRUNCATE)"),
+             ASSERT_EQ(Sql(p,
+                           "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, kind INTEGER "
+                           "NOT NULL, value); PRAGMA application_id = 1179873394; PRAGMA user_version = 3;"
+                           "INSERT INTO prefs VALUES(CAST('TotalPrice' AS BLOB), 1, 35);"
+                           "PRAGMA wal_checkpoint(TRUNCATE)"),
                        "0");
-             ASSERT_EQ(Sql(p, "BEGIN; UPDATE prefs SET value = 37 WHERE key = CAST('TotalPrice' AS BLOB);"
-                              "PRAGMA user_version = 4; COMMIT",
+             ASSERT_EQ(Sql(p,
+                           "BEGIN; UPDATE prefs SET value = 37 WHERE key = CAST('TotalPrice' AS BLOB);"
+                           "PRAGMA user_version = 4; COMMIT",
                            true),
                        "");
          },
@@ -1608,7 +1611,8 @@ TEST_F(SqlitePreferencesTest, OnlyAJournalTheGameWroteIsApplied) {
             ASSERT_EQ(lines.size(), 1u);
             const std::regex line("Preferences journal " + path +
                                   "-wal did not belong to its file \\(it was not written by the game\\); moved aside "
-                                  "to (" + path + R"(\.damaged-\d{8}-\d{6}(-\d+)?)-wal; keeping the saved preferences)");
+                                  "to (" +
+                                  path + R"(\.damaged-\d{8}-\d{6}(-\d+)?)-wal; keeping the saved preferences)");
             std::smatch m;
             ASSERT_TRUE(std::regex_match(lines[0], m, line)) << lines[0];
             EXPECT_TRUE(ReadBytes(m[1].str() + "-wal") == journal) << "the journal was changed before it was set aside";

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "engine_fixture.h"
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
-#include "platform/core/reflect.h"
-#include "platform/core/run_context.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
+#include "platform/scene/reflect.h"
+#include "platform/scene/run_context.h"
 
 namespace fs::testing {
 namespace {
@@ -556,6 +556,45 @@ TEST_F(SceneFileTest, ARunHasItsOwnFolderAndCachesAndEndsWithThem) {
     EXPECT_EQ(Assets::Root(), outside);
     EXPECT_TRUE(heard.expired()) << "the run's clips went with it";
     EXPECT_FALSE(RunContext::Current().FindClip("Beep")) << "same folder, but not this run's cache";
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+TEST_F(SceneFileTest, AClipOfAFileNamesItsLoopAndStaysInsideTheAssets) {
+    std::filesystem::create_directories(root_ / "sounds");
+    std::ofstream(root_ / "sounds" / "Tune.json")
+        << R"({"file": "music/Tune.mp3", "rate": 22050, "loopStart": 4096, "loopLength": 1411200, "length": 64})";
+    Write("scenes/Sound.json",
+          R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": "Tune"}]}]})");
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Sound")) << ::testing::PrintToString(DebugLog::Lines());
+    const ClipRef tune = engine.Find("Speaker")->GetComponent<AudioSource>()->clip;
+    ASSERT_TRUE(tune);
+    EXPECT_TRUE(tune->FromFile());
+    EXPECT_EQ(tune->file, "music/Tune.mp3");
+    EXPECT_EQ(tune->fileRate, 22050);
+    EXPECT_EQ(tune->loopStart, 4096);
+    EXPECT_EQ(tune->loopLength, 1411200);
+
+    struct Case {
+        const char* clip;
+        const char* error;
+    };
+    for (const Case c :
+         {Case{R"({"file": "../music/Tune.mp3"})", "asset path '../music/Tune.mp3' is outside assets/"},
+          Case{R"({"file": "/etc/passwd"})", "asset path '/etc/passwd' is outside assets/"},
+          Case{R"({"file": "music/a.mp3", "rate": 100})", "clip rate must be between 8000 and 192000 Hz"},
+          Case{R"({"file": "music/a.mp3", "loopLength": -1})", "a clip's loop must start at a sample"},
+          Case{R"({"file": "music/a.mp3", "loopStart": "x"})", "expected"}}) {
+        const auto errors =
+            ErrorsOf(std::string(R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": )") +
+                     c.clip + "}]}]}");
+        ASSERT_EQ(errors.size(), 1u) << c.clip << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
 }
 
 }  // namespace

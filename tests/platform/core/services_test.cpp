@@ -1,4 +1,4 @@
-#include "platform/core/services.h"
+#include "platform/engine/services.h"
 
 #include <gtest/gtest.h>
 

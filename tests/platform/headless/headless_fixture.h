@@ -12,18 +12,18 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/assets.h"
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/event_system.h"
-#include "platform/core/log.h"
-#include "platform/core/preferences.h"
-#include "platform/core/recording_services.h"
-#include "platform/core/reflect_impl.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_manager.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/recording_services.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/input/event_system.h"
 #include "platform/run/script.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/components.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/preferences.h"
 
 namespace fs::testing {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "platform/adsdk/mobile_ads.h"
-#include "platform/core/gui.h"
 #include "platform/headless/headless_fixture.h"
+#include "platform/input/gui.h"
 
 namespace fs::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/run/script.h"
 #include "platform/sdl/window.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/components.h"
 #include "platform/core/engine_fixture.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/components.h"
 
 namespace fs::testing {
 namespace {

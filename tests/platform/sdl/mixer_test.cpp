@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
-#include "platform/core/components.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/recording_services.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/recording_services.h"
+#include "platform/scene/components.h"
 #include "platform/sdl/desktop_services.h"
 
 namespace fs::testing {
@@ -106,6 +114,162 @@ TEST_F(MixerTest, ADestroyedSourceFallsSilent) {
     EXPECT_GE(M().OwnChannel(next), 0);
 }
 
+// A music clip of a file: the decoded file's loop period, cut sample-exact, loops on its channel.
+class MixerFileTest : public MixerTest {
+protected:
+    MixerFileTest() : savedRoot(Assets::Root()) {
+        dir = std::filesystem::temp_directory_path() / ("fs_mixer_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "music");
+        Assets::SetRoot(dir);
+    }
+    ~MixerFileTest() override {
+        Assets::SetRoot(savedRoot);
+        std::filesystem::remove_all(dir);
+    }
+    /// A WAV file in the device's own format (44100 Hz, stereo, 16 bits): nothing resampled, so
+    /// the cut can be checked sample by sample. Frame i holds i on the left and -i on the right.
+    void WriteWav(const std::string& name, int frames) {
+        std::vector<short> data;
+        for (int i = 0; i < frames; ++i) data.insert(data.end(), {static_cast<short>(i), static_cast<short>(-i)});
+        const auto bytes = static_cast<std::uint32_t>(data.size() * sizeof(short));
+        std::ofstream out(dir / "music" / name, std::ios::binary);
+        const auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        const auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(2), u32(44100),
+            u32(44100 * 4), u16(4), u16(16), out.write("data", 4), u32(bytes);
+        out.write(reinterpret_cast<const char*>(data.data()), bytes);
+    }
+    static ClipRef FileClip(std::string file, int rate, long start, long length) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = "Tune";
+        c->file = std::move(file);
+        c->fileRate = rate;
+        c->loopStart = start;
+        c->loopLength = length;
+        c->length = static_cast<float>(length) / static_cast<float>(rate);
+        return c;
+    }
+
+    std::filesystem::path savedRoot, dir;
+};
+
+TEST_F(MixerFileTest, AFilesLoopPeriodIsCutSampleExactAndKeepsLooping) {
+    ASSERT_TRUE(M().IsOpen());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    ASSERT_EQ(rate, 44100);
+    ASSERT_EQ(channels, 2);
+    WriteWav("tune.wav", 12000);
+    const ClipRef clip = FileClip("music/tune.wav", 44100, 1000, 8820);  // 0.2 s from frame 1000
+    const Mix_Chunk* sound = M().Sound(*clip);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->alen, 8820u * 4);
+    const auto* samples = reinterpret_cast<const short*>(sound->abuf);
+    for (int i : {0, 1, 4410, 8819}) {
+        EXPECT_EQ(samples[2 * i], 1000 + i) << i;
+        EXPECT_EQ(samples[2 * i + 1], -(1000 + i)) << i;
+    }
+    source->clip = clip;
+    source->loop = true;
+    source->Play();
+    EXPECT_EQ(M().Sounding(*source), 1);
+    // The dummy device plays in real time: past its 0.2 s the period starts over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    M().Update();
+    EXPECT_EQ(M().Sounding(*source), 1) << "still sounding three periods on";
+
+    // Without loop it ends.
+    source->loop = false;
+    source->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    M().Update();
+    EXPECT_EQ(M().Sounding(*source), 0);
+}
+
+TEST_F(MixerFileTest, AMissingOrShortFileSaysSoAndNothingBreaks) {
+    DebugLog::Clear();
+    source->clip = FileClip("music/none.mp3", 22050, 0, 100);
+    source->Play();
+    EXPECT_EQ(M().Sounding(*source), 0);
+    EXPECT_NE(std::find_if(DebugLog::Lines().begin(), DebugLog::Lines().end(),
+                           [](const std::string& l) { return l.rfind("No sound from 'music/none.mp3': ", 0) == 0; }),
+              DebugLog::Lines().end());
+    WriteWav("short.wav", 500);
+    source->clip = FileClip("music/short.wav", 44100, 100, 1000);
+    const Mix_Chunk* sound = M().Sound(*source->clip);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->alen, 500u * 4) << "played whole";
+    EXPECT_EQ(DebugLog::Lines().back(), "'music/short.wav' is shorter than its loop: played whole");
+}
+
+// The game's own music as the desktop decodes it: each tune's period at the device's rate, and
+// the step from its last sample back to its first like the steps inside it.
+TEST_F(MixerFileTest, TheGamesTunesDecodeAndJoinWithoutASeam) {
+    ASSERT_TRUE(M().IsOpen());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const std::filesystem::path assets = std::filesystem::path(FS_SOURCE_DIR) / "assets";
+    Assets::SetRoot(assets);
+    int tunes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "sounds")) {
+        std::ifstream in(entry.path());
+        const auto def = nlohmann::json::parse(in);
+        if (!def.contains("file") || def["file"].get<std::string>().rfind("music/", 0) != 0) continue;
+        ++tunes;
+        const std::string name = entry.path().stem().string();
+        const ClipRef clip = FileClip(def["file"], def["rate"], def["loopStart"], def["loopLength"]);
+        const Mix_Chunk* sound = M().Sound(*clip);
+        ASSERT_NE(sound, nullptr) << name;
+        const std::size_t frames = sound->alen / (2u * static_cast<unsigned>(channels));
+        EXPECT_EQ(frames, static_cast<std::size_t>(
+                              std::llround(def["loopLength"].get<double>() * rate / def["rate"].get<double>())))
+            << name;
+        EXPECT_GE(static_cast<double>(frames) / rate, 60.0) << name << " lasts a minute at least";
+        const auto* s = reinterpret_cast<const short*>(sound->abuf);
+        std::vector<int> steps;
+        for (std::size_t i = 1; i < frames; ++i) steps.push_back(std::abs(s[i * channels] - s[(i - 1) * channels]));
+        std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
+        const int typical = steps[steps.size() * 99 / 100];
+        const int seam = std::abs(s[0] - s[(frames - 1) * channels]);
+        EXPECT_LE(seam, typical) << name;
+        EXPECT_GT(typical, 0) << name << " is not silent";
+    }
+    EXPECT_EQ(tunes, 4);
+}
+
+// The sound manager's cues as the desktop decodes them: each as long as its clip says (a source
+// counts as playing for that long), and heard.
+TEST_F(MixerFileTest, TheGamesCuesDecodeToTheirLengths) {
+    ASSERT_TRUE(M().IsOpen());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const std::filesystem::path assets = std::filesystem::path(FS_SOURCE_DIR) / "assets";
+    Assets::SetRoot(assets);
+    std::vector<std::string> cues;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "sounds")) {
+        std::ifstream in(entry.path());
+        const auto def = nlohmann::json::parse(in);
+        if (!def.contains("file") || def["file"].get<std::string>().rfind("cues/", 0) != 0) continue;
+        const std::string name = entry.path().stem().string();
+        cues.push_back(name);
+        const ClipRef clip = FileClip(def["file"], def["rate"], def["loopStart"], def["loopLength"]);
+        const Mix_Chunk* sound = M().Sound(*clip);
+        ASSERT_NE(sound, nullptr) << name;
+        const std::size_t frames = sound->alen / (2u * static_cast<unsigned>(channels));
+        EXPECT_NEAR(static_cast<double>(frames) / rate, def["length"].get<double>(), 0.001) << name;
+        const auto* s = reinterpret_cast<const short*>(sound->abuf);
+        int peak = 0;
+        for (std::size_t i = 0; i < frames * static_cast<unsigned>(channels); ++i)
+            peak = std::max(peak, std::abs(s[i]));
+        EXPECT_GT(peak, 3000) << name << " is heard";
+    }
+    std::sort(cues.begin(), cues.end());
+    EXPECT_EQ(cues, (std::vector<std::string>{"Click", "Drop", "LevelFinished", "Miss", "Reveal", "SettingsClick"}));
+}
+
 TEST(ClipKey, NamesEverythingASynthesisedClipIsMadeOf) {
     AudioClip a;
     a.name = "Drop";
@@ -113,7 +277,8 @@ TEST(ClipKey, NamesEverythingASynthesisedClipIsMadeOf) {
     EXPECT_EQ(ClipKey(a), ClipKey(b));
     for (auto change : {+[](AudioClip& c) { c.frequency = 220; }, +[](AudioClip& c) { c.wave = "square"; },
                         +[](AudioClip& c) { c.notes = {523}; }, +[](AudioClip& c) { c.length = 1; },
-                        +[](AudioClip& c) { c.slide = 10; }, +[](AudioClip& c) { c.volume = 0.1f; }}) {
+                        +[](AudioClip& c) { c.slide = 10; }, +[](AudioClip& c) { c.volume = 0.1f; },
+                        +[](AudioClip& c) { c.file = "music/a.mp3"; }}) {
         AudioClip c = a;
         change(c);
         EXPECT_NE(ClipKey(a), ClipKey(c));

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <set>
 
-#include "platform/core/components.h"
 #include "platform/core/engine_fixture.h"
-#include "platform/core/gui.h"
-#include "platform/core/scene_manager.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/input/gui.h"
+#include "platform/render/shapes.h"
+#include "platform/scene/components.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/core/shapes.h"
 
 namespace fs::testing {
 namespace {
@@ -332,6 +332,47 @@ TEST_F(RendererTest, PhotosDrawFromTheirOwnFilesAndTwoNeverShareATexture) {
     std::ofstream(dir / "text.png") << "not a picture";
     EXPECT_EQ(PictureFile(dir / "text.png"), nullptr);
     EXPECT_EQ(PictureFile(dir / "none-such.png"), nullptr);
+}
+
+TEST_F(RendererTest, PhotosAreKeptAsSmallAsTheyAreDrawnAndTooLargeOnesAreNeverDecoded) {
+    TempFolder temp;
+    // A page of six large photos (2000x1500 each, 3 MP) shown 180 pixels wide.
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 2000, 1500, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(big, nullptr);
+    SDL_FillRect(big, nullptr, SDL_MapRGB(big->format, 0xff, 0x80, 0x00));
+    std::string tiles;
+    for (int i = 0; i < 6; ++i) {
+        std::string error;
+        ASSERT_TRUE(sdl::SavePng(big, (temp.dir / ("p" + std::to_string(i) + ".png")).string(), &error)) << error;
+        tiles += std::string(i ? "," : "") + R"({"name": "T)" + std::to_string(i) + R"(", "position": [)" +
+                 std::to_string(-600 + 240 * i) +
+                 R"(, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 150]},
+                 {"type": "Image", "color": "#ffffff"}]})";
+    }
+    SDL_FreeSurface(big);
+    // And one whose header says 8192x8192 pixels (only its header is there).
+    std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x20\0\0\0\x20\0\x08\x02\0\0\0\0\0\0\0", 33);
+    std::ofstream(temp.dir / "huge.png", std::ios::binary) << header;
+    tiles +=
+        R"(,{"name": "Huge", "position": [0, 300], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+                 {"type": "Image", "color": "#ffffff"}]})";
+    Load(tiles);
+    for (int i = 0; i < 6; ++i) {
+        SpriteRef photo = PictureFile(temp.dir / ("p" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(photo);
+        engine.Find("Canvas/T" + std::to_string(i))->GetComponent<Image>()->sprite = photo;
+    }
+    SpriteRef huge = PictureFile(temp.dir / "huge.png");
+    ASSERT_TRUE(huge);
+    engine.Find("Canvas/Huge")->GetComponent<Image>()->sprite = huge;
+    Draw();
+    // Held at 256x192 each (the power of two above the 180 pixels drawn), not at 2000x1500.
+    EXPECT_EQ(target.Renderer().LastCounts().filePixels, 6LL * 256 * 192);
+    EXPECT_EQ(At(-6, 0), 0xff8000u);
+    EXPECT_EQ(At(6, 0), 0xff8000u);
+    EXPECT_EQ(DebugLog::Count("Sprite 'huge.png' cannot be drawn (8192x8192 pixels, more than a picture may have); "
+                              "showing a placeholder"),
+              1u);
 }
 
 TEST_F(RendererTest, APictureOfOneNameInTwoAssetsFoldersDrawsEachFoldersOwn) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/reflect_impl.h"
+#include "platform/base/log.h"
+#include "platform/data/registration.h"
+#include "platform/engine/engine.h"
 
 namespace fs {
 namespace {

@@ -1,0 +1,95 @@
+#pragma once
+// Pointer input in layers, top down: overlays a platform service registers (a full-screen
+// ad), the immediate-mode GUI, then the scene. A layer that takes a press gets its moves and
+// its release, and no layer below sees that press. The back key goes the same way: the top
+// layer that takes it keeps it from the scene.
+//
+// In the scene, pointer input becomes the events of scene objects: press, release, click,
+// begin-drag, drag, end-drag; a click presses a Button and flips a Toggle, a press and drag on
+// a Slider moves its value along its length. Hit-testing follows draw order (the last sibling
+// drawn is on top) and honours active flags and canvas groups up the hierarchy.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/object.h"
+#include "platform/services/input.h"
+
+namespace fs {
+
+class World;
+class SceneObject;
+class EventSystem;
+class Slider;
+
+/// A layer of pointer input above the scene. Main thread. Removes itself when destroyed.
+class PointerLayer {
+public:
+    PointerLayer() = default;
+    PointerLayer(const PointerLayer&) = delete;
+    PointerLayer& operator=(const PointerLayer&) = delete;
+    virtual ~PointerLayer();
+
+    /// Whether this layer takes a press at `screen` (pixels, origin bottom left).
+    virtual bool TakePress(Vec2 screen) = 0;
+    /// The pointer moved during a press this layer took.
+    virtual void PointerMoved(Vec2 /*screen*/) {}
+    /// The press this layer took ended here.
+    virtual void PointerReleased(Vec2 /*screen*/) {}
+    /// What of this layer a press at `screen` would go to, as a player would name it ("the
+    /// banner"), or empty when the press would pass through. Asks without pressing.
+    virtual std::string Covering(Vec2 /*screen*/) const { return {}; }
+    /// The back key went down: true when this layer takes it (a full-screen ad over the game),
+    /// so that no layer below and not the scene sees it.
+    virtual bool TakeBack() { return false; }
+
+private:
+    friend class EventSystem;
+    EventSystem* system_ = nullptr;
+};
+
+/// Orders of the layers (higher is asked first).
+inline constexpr int kGuiLayer = 0;
+inline constexpr int kOverlayLayer = 100;
+
+class EventSystem {
+public:
+    explicit EventSystem(World& engine) : engine_(engine) {}
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+    void Process(InputState& input);
+
+    /// Asks `layer` about presses before the layers of lower `order` and the scene.
+    void AddLayer(PointerLayer& layer, int order);
+    void RemoveLayer(PointerLayer& layer);
+
+    /// The top-most object with an image under the screen point, or null.
+    SceneObject* HitTest(Vec2 screen);
+    /// What a layer above the scene would take a press at `screen` with (PointerLayer::Covering
+    /// of the first layer that names something, top down), or empty when the scene gets it.
+    std::string LayerCovering(Vec2 screen) const;
+    /// The world point under a screen point, through the "Main Camera" (or the first camera).
+    Vec3 ScreenToWorld(Vec2 screen, float depth = 0);
+    /// Screen pixels that the pointer must move before a press becomes a drag.
+    static constexpr float kDragThreshold = 8;
+
+private:
+    void Down(Vec2 screen);
+    void Move(Vec2 screen);
+    void Up(Vec2 screen);
+
+    void SlideTo(Slider& slider, Vec2 screen);
+
+    World& engine_;
+    std::vector<std::pair<int, PointerLayer*>> layers_;  // top first
+    PointerLayer* captured_ = nullptr;                   // the layer that took the press under way
+    Ref<SceneObject> pressed_;                           // object hit by the press
+    Ref<Slider> sliding_;                                // slider moved by the press
+    Ref<SceneObject> dragTarget_;                        // object whose drag events run
+    bool dragging_ = false;
+    Vec2 pressAt_{};
+};
+
+}  // namespace fs

@@ -1,0 +1,94 @@
+#pragma once
+// Behaviours: the game's scene scripts, run by the engine at fixed moments.
+//
+// Order of the moments for one behaviour:
+//   Awake      once, when its object is first active in a loaded scene (also when attached to
+//              or copied into an active object: before AddComponent / Instantiate return);
+//   OnEnable   right after Awake and every time it becomes enabled and active again;
+//   Start      once, before its first Update (at the start of the next update step);
+//   Update     every frame while enabled and active, in creation order;
+//   OnDisable  every time it stops being enabled and active (also before OnDestroy);
+//   OnDestroy  once, when it or its object is destroyed (at the end of the frame).
+//   OnGUI      the immediate-mode GUI pass, every frame after the update step.
+// Enabling or disabling a behaviour or an object runs OnEnable/OnDisable at once.
+//
+// Frame order: posted work, input events, Start, Update, delayed calls, sequences, tweens and
+// other per-frame systems, animation/particles/audio, OnGUI, deferred destroys, scene loads.
+
+#include <boost/describe.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/message.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/sequence.h"
+
+namespace fs {
+
+class Engine;
+
+/// Identifies a running sequence for StopSequence.
+struct SequenceId {
+    std::uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+};
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    /// A copy starts fresh: not awake, not started, its own flag as the original's.
+    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+    ~Behaviour() override;
+
+    bool Enabled() const { return enabled_; }
+    /// Runs OnEnable or OnDisable at once when this changes whether the behaviour runs.
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return running_; }
+
+    // Delayed calls by name, on the game clock; dropped with the behaviour.
+    /// Calls operation `name` of this behaviour once, `delay` seconds from now.
+    void Invoke(std::string_view name, float delay);
+    /// Calls `name` after `delay` seconds and then every `rate` seconds until cancelled.
+    void InvokeRepeating(std::string_view name, float delay, float rate);
+    /// Cancels every delayed call of `name` (all of them when name is empty).
+    void CancelInvoke(std::string_view name = {});
+    bool IsInvoking(std::string_view name = {}) const;
+
+    // Timed sequences, owned by this behaviour; stopped when its object is deactivated or it
+    // is destroyed. The first step runs before StartSequence returns.
+    SequenceId StartSequence(Sequence sequence);
+    void StopSequence(SequenceId id);
+    void StopAllSequences();
+
+    /// The type name and the object path, as log lines name them.
+    std::string LogName() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnGUI() {}
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+
+    /// Brings the run state in line with the enabled flag and the object's activity.
+    void Refresh();
+    void Teardown();  // OnDisable if running, then OnDestroy
+
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool running_ = false;
+    bool destroyed_ = false;
+    bool inUpdateList_ = false;
+
+    BOOST_DESCRIBE_CLASS(Behaviour, (), (), (), ())
+};
+
+}  // namespace fs

@@ -1,0 +1,25 @@
+#pragma once
+// A behaviour for scene data that moves its object a fixed step every frame.
+
+#include <boost/describe.hpp>
+
+#include "platform/scene/behaviour.h"
+#include "platform/scene/reflect.h"
+
+namespace fs {
+
+/// Adds `speed` world units to its object's local x every frame and turns back once x has
+/// passed `min` or `max` (so the object sweeps between them at a frame-rate pace).
+class Mover final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    float speed = 0.1f;
+    float min = -10;
+    float max = 10;
+    BOOST_DESCRIBE_CLASS(Mover, (Behaviour), (speed, min, max), (), ())
+
+protected:
+    void Update() override;
+};
+
+}  // namespace fs

@@ -1,0 +1,69 @@
+#pragma once
+// What one run of the program sets up once and reads from: where its assets are, the types its
+// scene data may name, and the sprites and clips read from those assets. Each run has its own
+// (a run that ends takes its folder and caches with it); the caches are keyed by the assets
+// folder as well as the name, so a run (or a test) with another folder never gets the first
+// folder's clips.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/scene/assets.h"
+#include "platform/scene/reflect.h"
+
+namespace fs {
+
+class RunContext {
+public:
+    /// A run of its own from now until it is destroyed (a program run makes one, and so may a
+    /// test): it starts in the assets folder of the run it was made in, with empty caches, and
+    /// reads the program's one table of types. Runs nest; made and destroyed on the main thread.
+    RunContext();
+    ~RunContext();
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
+
+    /// The innermost run alive, or the process's own when none is.
+    static RunContext& Current();
+
+    const std::filesystem::path& AssetsRoot() const { return assetsRoot_; }
+    void SetAssetsRoot(std::filesystem::path root) { assetsRoot_ = std::move(root); }
+    /// The types scene data may name: the program's classes, one table for every run.
+    TypeRegistry& Types() { return *types_; }
+
+    /// The preferences file this run was given (":memory:" when none is kept); empty when the
+    /// run was not started as a program (a test's).
+    const std::string& PreferencesPath() const { return preferencesPath_; }
+    void SetPreferencesPath(std::string path) { preferencesPath_ = std::move(path); }
+    /// True the first time this run asks with `key`, false after: for what is said once a run.
+    bool FirstTime(std::string_view key);
+
+    /// The sprite or clip read before under `key` from the current assets folder, or null.
+    SpriteRef FindSprite(std::string_view key) const;
+    ClipRef FindClip(std::string_view key) const;
+    SpriteRef KeepSprite(std::string_view key, SpriteRef sprite);
+    ClipRef KeepClip(std::string_view key, ClipRef clip);
+
+private:
+    struct ProcessTag {};
+    explicit RunContext(ProcessTag);
+    std::string KeyOf(std::string_view name) const;
+
+    std::filesystem::path assetsRoot_ = std::filesystem::path(FS_SOURCE_DIR) / "assets";
+    std::string preferencesPath_;
+    std::set<std::string, std::less<>> asked_;
+    std::unique_ptr<TypeRegistry> ownTypes_;  // the process's run only
+    TypeRegistry* types_;
+    RunContext* enclosing_ = nullptr;
+    // Scenes are also built on loader threads: the caches are shared under this lock.
+    mutable std::mutex cacheMutex_;
+    std::unordered_map<std::string, SpriteRef> sprites_;
+    std::unordered_map<std::string, ClipRef> clips_;
+};
+
+}  // namespace fs

@@ -1,0 +1,239 @@
+#include "platform/scene/scene_object.h"
+
+#include <algorithm>
+
+#include "platform/scene/behaviour.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+
+namespace fs {
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Children first, then components in reverse order of attachment.
+    children_.clear();
+    behaviours_.clear();
+    while (!components_.empty()) components_.pop_back();
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool before = ActiveInHierarchy();
+    activeSelf_ = active;
+    const bool after = ActiveInHierarchy();
+    if (before != after) NotifyActivation(after);
+}
+
+void SceneObject::NotifyActivation(bool nowActive) {
+    if (!OwnerScene()) return;  // not yet in a scene: nothing runs
+    // Copy: a behaviour's OnEnable may add components or children.
+    if (nowActive)
+        for (auto& c : components_)
+            if (!dynamic_cast<Behaviour*>(c.get())) c->OnActivated();
+    auto behaviours = behaviours_;
+    std::vector<Ref<Behaviour>> refs(behaviours.begin(), behaviours.end());
+    for (auto& b : refs)
+        if (b) b->Refresh();
+    std::vector<Ref<SceneObject>> kids;
+    for (auto& c : children_) kids.emplace_back(c.get());
+    for (auto& k : kids)
+        if (k && k->activeSelf_) k->NotifyActivation(nowActive && k->ActiveInHierarchy());
+}
+
+Scene* SceneObject::OwnerScene() const {
+    const SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o->scene_;
+}
+
+SceneObject& SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindPath(std::string_view path) {
+    SceneObject* o = this;
+    while (o && !path.empty()) {
+        const auto slash = path.find('/');
+        const auto part = path.substr(0, slash);
+        if (part == ".") {
+        } else if (part == "..") {
+            o = o->parent_;
+        } else {
+            o = o->FindChild(part);
+        }
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return o;
+}
+
+int SceneObject::SiblingIndex() const {
+    if (parent_) {
+        auto& v = parent_->children_;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i].get() == this) return static_cast<int>(i);
+        return 0;
+    }
+    return scene_ ? scene_->RootIndex(*this) : 0;
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    if (parent_) {
+        auto& v = parent_->children_;
+        auto it = std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == this; });
+        auto owned = std::move(*it);
+        v.erase(it);
+        index = std::clamp(index, 0, static_cast<int>(v.size()));
+        v.insert(v.begin() + index, std::move(owned));
+    } else if (scene_) {
+        Scene* s = scene_;
+        auto owned = s->RemoveRoot(*this);
+        s->AddRoot(std::move(owned), index);
+    }
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    if (parent == parent_ && (parent || scene_)) return;
+    if (parent && parent->IsDescendantOf(*this)) return;  // would make a cycle
+    const Vec3 worldPos = Position();
+    const Quat worldRot = Rotation();
+    const Vec3 worldScale = LossyScale();
+    const bool wasActive = ActiveInHierarchy();
+
+    std::unique_ptr<SceneObject> owned;
+    Scene* oldScene = OwnerScene();
+    if (parent_) {
+        owned = parent_->DetachChild(*this);
+    } else if (scene_) {
+        owned = scene_->RemoveRoot(*this);
+    } else {
+        return;  // a detached object is owned elsewhere; cannot be moved
+    }
+    SceneObject* self = owned.get();
+    if (parent) {
+        parent->AddChild(std::move(owned));
+    } else {
+        Scene* target = oldScene ? oldScene : &World::Current().ActiveScene();
+        target->AddRoot(std::move(owned));
+    }
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1, 1, 1};
+        const auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+        SetLocalScale(
+            {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)});
+    }
+    const bool nowActive = self->ActiveInHierarchy();
+    if (wasActive != nowActive) self->NotifyActivation(nowActive);
+}
+
+std::string SceneObject::Path() const {
+    std::string path = name_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) path = o->name_ + "/" + path;
+    return path;
+}
+
+void SceneObject::AddChild(std::unique_ptr<SceneObject> child, int index) {
+    child->parent_ = this;
+    child->scene_ = nullptr;
+    child->Moved();
+    if (index < 0 || index > static_cast<int>(children_.size()))
+        children_.push_back(std::move(child));
+    else
+        children_.insert(children_.begin() + index, std::move(child));
+}
+
+std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == &child; });
+    auto owned = std::move(*it);
+    children_.erase(it);
+    owned->parent_ = nullptr;
+    owned->Moved();
+    return owned;
+}
+
+void SceneObject::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world); }
+
+Vec3 SceneObject::FromLocalScaledOrRotated(Vec3 p) const {
+    if (!unitScale_) p = Vec3::Scale(p, localScale_);
+    if (!identityRotation_) p = localRotation_.Rotate(p);
+    return p + localPosition_;
+}
+
+Vec3 SceneObject::ToLocalScaledOrRotated(Vec3 p) const {
+    p = p - localPosition_;
+    if (!identityRotation_) p = localRotation_.Inverse().Rotate(p);
+    if (unitScale_) return p;
+    const auto div = [](float a, float b) { return b == 0 ? 0 : a / b; };
+    return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
+}
+
+Vec3 SceneObject::DeepInverseTransformPoint(Vec3 world) const {
+    // Root first, without recursion for the depths scenes have.
+    constexpr int kChain = 16;
+    const SceneObject* chain[kChain];
+    int n = 0;
+    const SceneObject* o = this;
+    for (; o && n < kChain; o = o->parent_) chain[n++] = o;
+    Vec3 p = o ? o->InverseTransformPoint(world) : world;
+    while (n > 0) p = chain[--n]->ToLocal(p);
+    return p;
+}
+
+void SceneObject::UpdateWorld() const {
+    if (parent_) {
+        world_.position = parent_->TransformPoint(localPosition_);
+        world_.rotation = parent_->Rotation() * localRotation_;
+        world_.scale = Vec3::Scale(parent_->LossyScale(), localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldStale_ = false;
+}
+
+void SceneObject::MarkStale() {
+    worldStale_ = true;
+    for (auto& c : children_) c->Moved();
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = Place(std::move(component));
+    FinishAttach(c);
+    return c;
+}
+
+Component& SceneObject::Place(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    return c;
+}
+
+void SceneObject::FinishAttach(Component& c) {
+    c.OnAttached();
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && OwnerScene()) b->Refresh();
+}
+
+}  // namespace fs
