@@ -7,6 +7,8 @@
 //   loading  on a slow line the page's loading picture and bar show before the program arrives
 //   compressed  every part of the page comes brotli or gzip compressed, with Vary
 //   installable  a manifest and a service worker, no installability error, no 404
+//   sharp    at 2 device pixels no emoji is drawn scaled up from a smaller picture
+//   turn     a phone held upright asks to be turned; on its side it plays
 //   calm     a still Home draws nothing again; a touch and a new size are drawn
 //   offline  a second start without a connection plays from the worker's kept files
 //   node --experimental-websocket browser-page.mjs SITE-FOLDER OUT-FOLDER PART
@@ -92,9 +94,11 @@ async function hidden() {
   await chrome.minimise(chrome.targetId, true);
   await p.until('the page hidden', () => p.js('document.visibilityState === "hidden"'), 3);
   await sleep(300);
-  const frames = await p.js('Module.fsPage.frames');
+  // Frames the game steps (a still picture is not drawn again, so pictures drawn would not tell).
+  const stepped = () => p.js('Module.fsPage.frameCost().frames');
+  await stepped();
   await sleep(700);
-  const drawn = (await p.js('Module.fsPage.frames')) - frames;
+  const drawn = await stepped();
   const state = await audioState();
   if (state === 'running') fail('the hidden tab\'s sound plays on');
   if (drawn > 0) fail(`the hidden tab drew ${drawn} frames`);
@@ -103,9 +107,9 @@ async function hidden() {
   await chrome.minimise(chrome.targetId, false);
   await p.until('the page shown', () => p.js('document.visibilityState === "visible"'), 3);
   await p.until('the sound back', async () => (await audioState()) === 'running', 3);
-  const back = await p.js('Module.fsPage.frames');
+  await stepped();
   await sleep(500);
-  const more = (await p.js('Module.fsPage.frames')) - back;
+  const more = await stepped();
   if (more < 5) fail(`shown again, the tab drew ${more} frames in half a second`);
   await p.until('sound at the output again', async () => (await p.soundPeak()) > 0.01, 3);
   await p.tap('Settings/SettingsBtn');
@@ -270,7 +274,46 @@ async function calm() {
   console.log('a touch and a new size are drawn at once');
 }
 
-const parts = { quit, hidden, startup, loading, compressed, installable, offline, calm };
+// A phone held upright gets a picture asking to turn it, over the game; turned, the game shows.
+async function turn() {
+  await p.open(server.url + '?scene=Home', 'Home');
+  const phone = async (width, height) => {
+    await p.page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 3, mobile: true });
+    await sleep(400);
+    return p.shows('turn');
+  };
+  if (await p.shows('turn')) fail('a computer\'s wide window asks to be turned');
+  if (!(await phone(390, 844))) fail('a phone held upright shows no picture asking to turn it');
+  const top = await p.js(`(() => { const r = document.getElementById('turn').getBoundingClientRect();
+    const e = document.elementFromPoint(r.width / 2, r.height / 2); return !!e && !!e.closest('#turn'); })()`);
+  if (!top) fail('the turn picture is not over the game');
+  writeFileSync(join(out, 'web-turn.png'), await p.screenshot());
+  if (await phone(844, 390)) fail('a phone on its side still asks to be turned');
+  if (await phone(768, 1024)) fail('a tablet held upright is asked to turn (it shows the game)');
+  await phone(844, 390);
+  await p.tap('Canvas/Stores/Beach');
+  await p.until('the Beach store on the turned phone', async () => (await p.scene()) === 'Beach', 5);
+  console.log('a phone held upright asks to be turned; on its side it plays');
+}
+
+// At 2 device pixels every emoji on Home and in a store is drawn from a picture at least as
+// large as it shows: none is scaled up and soft.
+async function sharp() {
+  await p.page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 2, mobile: true });
+  await p.open(server.url + '?scene=Home', 'Home');
+  await sleep(1500);
+  const home = await p.js('Module.fsPage.softest');
+  await p.tap('Canvas/Stores/Beach');
+  await p.until('the Beach store', async () => (await p.scene()) === 'Beach', 5);
+  await p.closeAd();
+  await sleep(2500);
+  const store = await p.js('Module.fsPage.softest');
+  console.log(`the most an emoji was scaled up: ${home.toFixed(2)}x on Home, ${store.toFixed(2)}x with the store`);
+  if (!(home <= 1 && store <= 1)) fail(`emoji drawn scaled up from smaller pictures (${home.toFixed(2)}x, ${store.toFixed(2)}x)`);
+  writeFileSync(join(out, 'web-sharp-store.png'), await p.screenshot());
+}
+
+const parts = { sharp, turn, quit, hidden, startup, loading, compressed, installable, offline, calm };
 let failed = false;
 try {
   if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);
