@@ -7,6 +7,7 @@
 //   loading  on a slow line the page's loading picture and bar show before the program arrives
 //   compressed  every part of the page comes brotli or gzip compressed, with Vary
 //   installable  a manifest and a service worker, no installability error, no 404
+//   reward   a rewarded video watched to its end unlocks its item
 //   sharp    at 2 device pixels no emoji is drawn scaled up from a smaller picture
 //   turn     a phone held upright asks to be turned; on its side it plays
 //   calm     a still Home draws nothing again; a touch and a new size are drawn
@@ -313,7 +314,35 @@ async function sharp() {
   writeFileSync(join(out, 'web-sharp-store.png'), await p.screenshot());
 }
 
-const parts = { sharp, turn, quit, hidden, startup, loading, compressed, installable, offline, calm };
+// A rewarded video watched to its end by a child, as tests/scripts/reward_unlock_dress_up.txt
+// plays it natively: the locked top is unlocked and kept.
+async function reward() {
+  await p.open(server.url + '?scene=Splash', 'Splash');
+  await sleep(1500);  // the rewarded video loads
+  await p.open(server.url + '?scene=DressUp', 'DressUp');
+  await sleep(600);
+  await p.tap('Canvas/Categories/Tops');
+  await sleep(200);
+  await p.tap('Canvas/Panel2/7');
+  await p.until('the offer', () => p.js('!!Module.fsPage.aim("Canvas/Offer/Card/Watch")'), 3);
+  await p.tap('Canvas/Offer/Card/Watch');
+  await p.until('the video', () => p.js('Module.fsPage.adShown()'), 3);
+  // Its close button shows at once: a child waiting for the end waits out the video.
+  await p.until('the video watched', () => p.log.includes('VideAdhandler: -OnVideoCompleted') ||
+                p.js('Module.fsPage.pref("REWARDDressUp7") === "int 1"'), 15);
+  const close = await p.until('the close button', () => p.js('Module.fsPage.adClose()'), 3);
+  await p.touch('touchStart', [{ x: close.x, y: close.y, id: 1 }]);
+  await p.touch('touchEnd', []);
+  await p.until('the video closed', async () => !(await p.js('Module.fsPage.adShown()')), 3);
+  await p.until('the top unlocked', async () => (await p.pref('REWARDDressUp7')) === 'int 1', 3);
+  await p.until('the unlock stored', () => p.js('Module.fsPage.filesStored()'), 5);
+  await p.page.send('Page.reload', {});
+  await p.until('DressUp after the reload', async () => (await p.scene()) === 'DressUp');
+  if ((await p.pref('REWARDDressUp7')) !== 'int 1') fail('the unlock is gone after a reload');
+  console.log('a video watched to its end unlocked the top, kept across a reload');
+}
+
+const parts = { reward, sharp, turn, quit, hidden, startup, loading, compressed, installable, offline, calm };
 let failed = false;
 try {
   if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);
