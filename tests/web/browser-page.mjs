@@ -321,6 +321,14 @@ async function reward() {
   await sleep(1500);  // the rewarded video loads
   await p.open(server.url + '?scene=DressUp', 'DressUp');
   await sleep(600);
+  // The first visit asks for her look: a tone chosen, and done.
+  if (await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Tone0")')) {
+    await p.tap('Canvas/Chooser/Board/Tone0');
+    await sleep(300);
+    await p.tap('Canvas/Chooser/Board/Done');
+    await p.until('the look chosen', async () => !(await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Done")')), 5);
+    await sleep(600);
+  }
   await p.tap('Canvas/Categories/Tops');
   await sleep(200);
   await p.tap('Canvas/Panel2/7');
