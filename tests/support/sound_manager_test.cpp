@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/recording_services.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "support/audio_manager.h"
 #include "support/preference_keys.h"
 #include "support/registration.h"

@@ -11,8 +11,8 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
+#include "platform/scene/detached_build.h"
 #include "platform/scene/reflect.h"
-#include "platform/scene/scene_builder.h"
 
 namespace fs {
 
@@ -105,7 +105,7 @@ public:
         } else if (k == "active") {
             bool a = true;
             FieldIO<bool>::Read(v, a, ctx);
-            SceneBuilder::SetActiveSilently(o, a);
+            DetachedBuild::SetActiveSilently(o, a);
         } else if (k == "tag") {
             std::string t;
             FieldIO<std::string>::Read(v, t, ctx);
@@ -163,7 +163,7 @@ public:
             PointerScope at(ctx, "type");
             return ctx.Error("unknown type '" + type + "'");
         }
-        class Component& ref = SceneBuilder::Place(o, info->create());
+        class Component& ref = DetachedBuild::Place(o, info->create());
         placed_.push_back(&ref);
         Fields(o, ref, *info, c, true);
     }
@@ -208,7 +208,7 @@ public:
         if (!list.is_array()) return ctx.Error("expected a list of objects, found " + JsonKindName(list));
         for (std::size_t i = 0; i < list.size(); ++i) {
             PointerScope at(ctx, i);
-            if (auto child = Object(list[i], depth + 1)) SceneBuilder::AddChild(o, std::move(child));
+            if (auto child = Object(list[i], depth + 1)) DetachedBuild::AddChild(o, std::move(child));
         }
     }
 
@@ -428,7 +428,7 @@ public:
     /// The attach steps of the components built, once their fields (overrides and
     /// references included) are all set.
     void FinishAttaching() {
-        for (class Component* c : placed_) SceneBuilder::FinishAttach(*c);
+        for (class Component* c : placed_) DetachedBuild::FinishAttach(*c);
         placed_.clear();
     }
 
@@ -562,7 +562,6 @@ BuiltScene BuildSceneText(const LoadLimits& limits, std::string_view text, const
     if (!errors.empty()) return {nullptr, std::move(errors)};
     return reader.Finish(doc, sceneName, buildIndex);
 }
-
 
 BuiltScene BuildTemplateText(const LoadLimits& limits, std::string_view text, const std::string& file,
                              const std::string& name) {

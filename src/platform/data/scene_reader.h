@@ -3,7 +3,7 @@
 //
 // A file is checked whole: every problem is collected (file, JSON pointer, reason) and nothing
 // of a bad file is kept. What is built is not in any world yet; adding a built scene is the
-// loader's business (engine/scene_manager.h). Safe to call off the main thread.
+// loader's business (engine/scene_file_loader.h). Safe to call off the main thread.
 
 #include <cstddef>
 #include <filesystem>

@@ -8,11 +8,11 @@
 #include "platform/base/compat.h"
 #include "platform/base/log.h"
 #include "platform/engine/recording_services.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/input/event_system.h"
 #include "platform/scene/components.h"
+#include "platform/scene/object_copy.h"
 #include "platform/scene/reflect.h"
-#include "platform/scene/scene_builder.h"
 #include "platform/storage/preferences.h"
 
 namespace fs {
@@ -33,7 +33,7 @@ Engine::Engine(std::unique_ptr<PlatformServices> services)
     current = this;
     kept_->world_ = this;
     RegisterEngineTypes();
-    loader_ = std::make_unique<SceneManager>(*this);
+    loader_ = std::make_unique<SceneFileLoader>(*this);
     scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
     scenes_.back()->world_ = this;
 }
@@ -333,8 +333,8 @@ SceneObject& Engine::CreateObject(std::string name) {
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
     RefMap map;
-    auto copy = SceneBuilder::Clone(original, map);
-    SceneBuilder::Remap(*copy, map);
+    auto copy = ObjectCopy::Clone(original, map);
+    ObjectCopy::Remap(*copy, map);
     SceneObject* placed = copy.get();
     if (parent) {
         parent->AddChild(std::move(copy));
@@ -452,6 +452,6 @@ void Engine::ForEachObject(const std::function<void(SceneObject&)>& visit, bool 
     for (std::size_t i = 0; i < kept_->RootCount(); ++i) visitTree(kept_->Root(i), visit, includeInactive);
 }
 
-SceneManager& Engine::Loader() { return *loader_; }
+SceneFileLoader& Engine::Loader() { return *loader_; }
 
 }  // namespace fs

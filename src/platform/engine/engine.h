@@ -22,7 +22,7 @@
 namespace fs {
 
 class EventSystem;
-class SceneManager;
+class SceneFileLoader;
 
 namespace detail {
 std::size_t NextLocalIndex();
@@ -144,7 +144,7 @@ public:
     Vec2 ScreenSize() const override { return screen_; }
     void SetScreenSize(Vec2 s) { screen_ = s; }
     /// The scene loader (files under assets/scenes/).
-    SceneManager& Loader();
+    SceneFileLoader& Loader();
     EventSystem& Events() override { return *events_; }
 
 private:
@@ -192,7 +192,7 @@ private:
     bool WaitOver(const SequenceWait& w) const;
 
     std::unique_ptr<PlatformServices> services_;
-    std::unique_ptr<SceneManager> loader_;
+    std::unique_ptr<SceneFileLoader> loader_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;
     // Behaviours with an Update, and with an OnGUI, of their own, in creation order.

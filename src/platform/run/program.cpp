@@ -6,7 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/recording_services.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/run/scene_names.h"
 #include "platform/run/script.h"

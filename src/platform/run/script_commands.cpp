@@ -13,7 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/recording_services.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/input/event_system.h"
 #include "platform/input/gui.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine_fixture.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/input/gui.h"
 #include "platform/scene/components.h"
 

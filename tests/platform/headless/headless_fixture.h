@@ -16,7 +16,7 @@
 #include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/recording_services.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/input/event_system.h"
 #include "platform/run/script.h"

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "platform/core/engine_fixture.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/input/gui.h"
 #include "platform/render/shapes.h"
 #include "platform/scene/components.h"

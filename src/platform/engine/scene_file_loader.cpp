@@ -1,4 +1,4 @@
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 
 #include <algorithm>
 #include <fstream>
@@ -11,19 +11,19 @@
 
 namespace fs {
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine), folder_(Assets::Root() / "scenes") {}
+SceneFileLoader::SceneFileLoader(Engine& engine) : engine_(engine), folder_(Assets::Root() / "scenes") {}
 
-SceneManager::~SceneManager() {
+SceneFileLoader::~SceneFileLoader() {
     for (auto& p : pending_)
         if (p->building.valid()) p->building.wait();
 }
 
-void SceneManager::SetScenesFolder(std::filesystem::path folder) {
+void SceneFileLoader::SetScenesFolder(std::filesystem::path folder) {
     folder_ = std::move(folder);
     buildListRead_ = false;
 }
 
-const std::vector<std::string>& SceneManager::BuildList() {
+const std::vector<std::string>& SceneFileLoader::BuildList() {
     if (buildListRead_) return buildList_;
     buildListRead_ = true;
     buildList_.clear();
@@ -49,23 +49,23 @@ const std::vector<std::string>& SceneManager::BuildList() {
     return buildList_;
 }
 
-int SceneManager::BuildIndexOf(std::string_view name) {
+int SceneFileLoader::BuildIndexOf(std::string_view name) {
     const auto& l = BuildList();
     auto it = std::find(l.begin(), l.end(), name);
     return it == l.end() ? -1 : static_cast<int>(it - l.begin());
 }
 
-bool SceneManager::Exists(std::string_view name) { return BuildIndexOf(name) >= 0; }
+bool SceneFileLoader::Exists(std::string_view name) { return BuildIndexOf(name) >= 0; }
 
-std::filesystem::path SceneManager::SceneFile(std::string_view name) const {
+std::filesystem::path SceneFileLoader::SceneFile(std::string_view name) const {
     return folder_ / (std::string(name) + ".json");
 }
 
-BuiltScene SceneManager::Build(std::string_view text, std::string file, std::string sceneName) {
+BuiltScene SceneFileLoader::Build(std::string_view text, std::string file, std::string sceneName) {
     return BuildSceneText(limits, text, file, sceneName, BuildIndexOf(sceneName));
 }
 
-BuiltScene SceneManager::BuildFile(std::string_view name) {
+BuiltScene SceneFileLoader::BuildFile(std::string_view name) {
     BuiltScene out;
     const std::string file = "scenes/" + std::string(name) + ".json";
     if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
@@ -82,7 +82,7 @@ BuiltScene SceneManager::BuildFile(std::string_view name) {
     return Build(text, file, std::string(name));
 }
 
-bool SceneManager::Known(std::string_view name) {
+bool SceneFileLoader::Known(std::string_view name) {
     if (!name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
         Exists(name))
         return true;
@@ -90,7 +90,7 @@ bool SceneManager::Known(std::string_view name) {
     return false;
 }
 
-bool SceneManager::LoadScene(std::string_view name, LoadMode mode) {
+bool SceneFileLoader::LoadScene(std::string_view name, LoadMode mode) {
     if (!Known(name)) return false;
     auto built = BuildFile(name);
     if (!built) {
@@ -105,7 +105,7 @@ bool SceneManager::LoadScene(std::string_view name, LoadMode mode) {
     return true;
 }
 
-bool SceneManager::LoadScene(int buildIndex, LoadMode mode) {
+bool SceneFileLoader::LoadScene(int buildIndex, LoadMode mode) {
     const auto& l = BuildList();
     if (buildIndex < 0 || buildIndex >= static_cast<int>(l.size())) {
         DebugLog::Log("Scene " + std::to_string(buildIndex) + " not loaded: no scene has that build index");
@@ -114,7 +114,7 @@ bool SceneManager::LoadScene(int buildIndex, LoadMode mode) {
     return LoadScene(l[static_cast<std::size_t>(buildIndex)], mode);
 }
 
-bool SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
+bool SceneFileLoader::LoadSceneNow(std::string_view name, LoadMode mode) {
     if (!Known(name)) return false;
     auto built = BuildFile(name);
     if (!built) {
@@ -125,7 +125,7 @@ bool SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
     return true;
 }
 
-std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode) {
+std::shared_ptr<LoadHandle> SceneFileLoader::LoadSceneAsync(std::string_view name, LoadMode mode) {
     auto handle = std::make_shared<LoadHandle>();
     if (!Known(name)) {
         handle->failed_ = true;
@@ -163,7 +163,7 @@ std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(std::string_view name, 
     return handle;
 }
 
-std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(int buildIndex, LoadMode mode) {
+std::shared_ptr<LoadHandle> SceneFileLoader::LoadSceneAsync(int buildIndex, LoadMode mode) {
     const auto& l = BuildList();
     if (buildIndex < 0 || buildIndex >= static_cast<int>(l.size())) {
         auto handle = std::make_shared<LoadHandle>();
@@ -175,7 +175,7 @@ std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(int buildIndex, LoadMod
     return LoadSceneAsync(l[static_cast<std::size_t>(buildIndex)], mode);
 }
 
-void SceneManager::ApplyPending() {
+void SceneFileLoader::ApplyPending() {
     // In request order; an async load that is still building holds back the ones after it.
     while (!pending_.empty()) {
         Pending& p = *pending_.front();
@@ -189,7 +189,7 @@ void SceneManager::ApplyPending() {
     }
 }
 
-void SceneManager::Finish(Pending& p) {
+void SceneFileLoader::Finish(Pending& p) {
     if (!p.built) {
         LogLoadErrors("Scene '" + p.name + "' not loaded", p.built.errors);
         if (p.handle) {
@@ -205,7 +205,7 @@ void SceneManager::Finish(Pending& p) {
     }
 }
 
-const SceneObject* SceneManager::LoadResource(std::string_view path) {
+const SceneObject* SceneFileLoader::LoadResource(std::string_view path) {
     if (auto it = resources_.find(path); it != resources_.end()) return it->second.get();
     auto file = Assets::Resolve("resources/" + std::string(path) + ".json");
     std::error_code ec;

@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    friend class SceneManager;
+    friend class SceneFileLoader;
     std::atomic<float> progress_{0};
     std::atomic<bool> done_{false};
     std::atomic<bool> failed_{false};
@@ -48,10 +48,10 @@ private:
 
 enum class LoadMode { Single = 0, Additive = 1 };
 
-class SceneManager {
+class SceneFileLoader {
 public:
-    explicit SceneManager(Engine& engine);
-    ~SceneManager();
+    explicit SceneFileLoader(Engine& engine);
+    ~SceneFileLoader();
 
     /// Scene names in build order (assets/scenes/build.json, else the files sorted by name).
     const std::vector<std::string>& BuildList();
