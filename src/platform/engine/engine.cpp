@@ -205,6 +205,7 @@ SequenceId Engine::AddSequence(Behaviour& owner, Sequence s) {
     sequences_.push_back({Ref<Behaviour>(&owner), std::move(s), id});
     // The first step runs now. The entry may move while it runs (a sequence started inside).
     auto root = sequences_.back().sequence.Raw();
+    root.promise().world = this;
     root.resume();
     if (root.done() && root.promise().error)
         GuardedCall(owner, "sequence", [&] { std::rethrow_exception(root.promise().error); });

@@ -24,6 +24,7 @@
 namespace fs {
 
 class LoadHandle;
+class World;
 
 /// What a suspended sequence waits for; read by the engine each frame.
 struct SequenceWait {
@@ -40,6 +41,7 @@ public:
         co::coroutine_handle<promise_type> child;   // innermost running sub-sequence
         co::coroutine_handle<promise_type> parent;  // resumed when this one ends
         std::exception_ptr error;
+        World* world = nullptr;  // whose clocks its waits read: its owner's, passed on to sub-sequences
 
         Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }
@@ -85,6 +87,7 @@ public:
         co::coroutine_handle<> await_suspend(Handle parent) {
             auto c = child->handle_;
             c.promise().parent = parent;
+            c.promise().world = parent.promise().world;
             parent.promise().wait.kind = SequenceWait::Kind::Child;
             // The engine resumes the innermost sequence: record it on the whole chain's root.
             parent.promise().child = c;
