@@ -7,7 +7,6 @@
 
 #include "platform/base/compat.h"
 #include "platform/base/log.h"
-#include "platform/engine/recording_services.h"
 #include "platform/engine/scene_file_loader.h"
 #include "platform/input/event_system.h"
 #include "platform/scene/components.h"
@@ -26,7 +25,7 @@ std::size_t detail::NextLocalIndex() {
 }
 
 Engine::Engine(std::unique_ptr<PlatformServices> services)
-    : services_(services ? std::move(services) : std::make_unique<RecordingServices>()),
+    : services_(services ? std::move(services) : std::make_unique<QuietServices>()),
       kept_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       events_(std::make_unique<EventSystem>(*this)),
       previous_(current) {

@@ -35,8 +35,9 @@ std::size_t LocalIndex() {
 
 class Engine final : public World {
 public:
-    /// Makes this engine current. `services` (URL opener, quit, audio, …) may be null for
-    /// the recording stand-ins.
+    /// Makes this engine current. `services` (URL opener, quit, audio, …) come from whoever
+    /// builds the engine: a back end's, or the headless recording (headless/recording_services.h);
+    /// null: services that do nothing.
     explicit Engine(std::unique_ptr<PlatformServices> services = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;

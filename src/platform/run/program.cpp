@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/recording_services.h"
 #include "platform/engine/scene_file_loader.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/headless/recording_services.h"
 #include "platform/run/scene_names.h"
 #include "platform/run/script.h"
 #include "platform/run/script_play.h"
