@@ -27,6 +27,7 @@ public:
     static void Clear();
     /// Whether entries are echoed to stdout (on by default; tests turn it off).
     static void SetEcho(bool echo);
+    static bool Echo();
 };
 
 }  // namespace fs
