@@ -69,7 +69,6 @@ public:
     int RandomRange(int min, int maxExclusive) override;
     /// Uniform in [min, max], both included.
     float RandomRange(float min, float max) override;
-    float RandomValue() { return RandomRange(0.0f, 1.0f); }
 
     // ---- Main-thread queue ------------------------------------------------------------
     /// Queues `work` of `owner` (WorkOwner{} for work nobody owns); it runs at the start of

@@ -47,7 +47,6 @@ public:
     void SetNativeSize();
     /// Starts a cross-fade of the rendered alpha; with ignoreTimeScale it runs on real time.
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
-    bool Fading() const { return fadeLeft_ > 0; }
     bool StepFrame(float gameDt, float realDt) override;
 
     BOOST_DESCRIBE_CLASS(Image, (), (sprite, color, fillAmount, fillMethod, raycastTarget), (), ())
