@@ -13,7 +13,7 @@
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
 #include "scenes/registration.h"

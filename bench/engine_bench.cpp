@@ -7,7 +7,7 @@
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/scene/components.h"
 #include "platform/tween/tween.h"
 

@@ -14,7 +14,7 @@
 #include "loading/registration.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/storage/preferences.h"
 #include "scenes/registration.h"
 

@@ -14,7 +14,7 @@
 #include "loading/switch_scene_old.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/render/draw_list.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"

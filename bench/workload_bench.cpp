@@ -13,7 +13,7 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/scene/mover.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tweener.h"

@@ -18,7 +18,7 @@ LAYERS = {
     "platform/base": [],
     "platform/services": ["platform/base"],
     "platform/storage": ["platform/base"],
-    "platform/scene": ["platform/services"],
+    "platform/scene": ["platform/services", "platform/storage"],
     "platform/data": ["platform/scene"],
     "platform/input": ["platform/scene"],
     "platform/render": ["platform/input"],

@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/gui.h"
+#include "platform/scene/world.h"
 #include "support/daily_tally.h"
 #include "support/preference_keys.h"
 
@@ -189,7 +190,8 @@ void MediationHandler::OnGUI() {
 }
 
 void MediationHandler::DrawTestSuite() {
-    const Vec2 screen = Engine::Current().ScreenSize();
+    World& world = TheWorld(*this);
+    const Vec2 screen = world.ScreenSize();
     const float W = static_cast<float>(static_cast<int>(screen.x));
     const float H = static_cast<float>(static_cast<int>(screen.y));
 
@@ -197,13 +199,13 @@ void MediationHandler::DrawTestSuite() {
     fps.alignment = gui::TextAnchor::LowerRight;
     fps.fontSize = static_cast<int>(H * 0.06f);
     fps.textColor = {0, 0, 0.5f, 1};
-    gui::Label({0, 0, W, H}, FpsText(), fps);
+    gui::Label(world, {0, 0, W, H}, FpsText(), fps);
 
     gui::Style button = gui::ButtonStyle();
     button.fontSize = static_cast<int>(W * 0.035f);
     const float bw = W * 0.35f, bh = H * 0.15f;
     const auto pressed = [&](float x, float y, const char* label) {
-        return gui::Button({x, y, bw, bh}, label, button);
+        return gui::Button(world, {x, y, bw, bh}, label, button);
     };
     if (pressed(W * 0.1f, H * 0.05f, "Request\nBanner")) RequestBanner("BOTTOM");
     if (pressed(W * 0.1f, H * 0.225f, "Destroy\nBanner") && bannerView) bannerView->Destroy();
@@ -213,7 +215,7 @@ void MediationHandler::DrawTestSuite() {
     if (pressed(W * 0.55f, H * 0.4f, "Request\nRewarded Video")) RequestRewardBasedVideo();
     if (pressed(W * 0.55f, H * 0.575f, "Show\nRewarded Video")) ShowRewardBasedVideo();
 
-    gui::Label({W * 0.55f, H * 0.925f, W * 0.35f, H * 0.05f}, outputMessage);
+    gui::Label(world, {W * 0.55f, H * 0.925f, W * 0.35f, H * 0.05f}, outputMessage);
 }
 
 void BannerActivate::Start() {

@@ -13,7 +13,7 @@
 #include "framework/exceptions.h"
 #include "framework/type_name.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/engine/services.h"
 
 namespace Tormeli::Ads::Api {

@@ -2,7 +2,7 @@
 
 #include "platform/data/registration.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 
 namespace fs::game {
 namespace {

@@ -8,7 +8,7 @@
 #include "loading/loading_screen.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/storage/preferences.h"
 #include "support/audio_manager.h"
 #include "support/daily_tally.h"

@@ -1,7 +1,7 @@
 #include "support/settings_manager.h"
 
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/scene/checked.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"

@@ -21,7 +21,7 @@
 #include "loading/registration.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/storage/preferences.h"
 
 namespace Tormeli::LoadingScreen::Testing {

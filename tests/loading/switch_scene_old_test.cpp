@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "platform/core/engine_fixture.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/scene/components.h"
 
 namespace fs::testing {

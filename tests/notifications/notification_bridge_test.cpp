@@ -9,7 +9,7 @@
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/storage/preferences.h"
 #include "support/preference_keys.h"
 

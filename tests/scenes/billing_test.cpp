@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "durable_writes.h"
-#include "platform/engine/recording_services.h"
+#include "platform/headless/recording_services.h"
 #include "platform/storage/preferences.h"
 #include "platform/tween/tween.h"
 #include "scene_fixture.h"

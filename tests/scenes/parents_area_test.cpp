@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/recording_services.h"
+#include "platform/headless/recording_services.h"
 #include "scene_fixture.h"
 #include "scenes/parents_area.h"
 #include "support/preference_keys.h"
@@ -125,7 +125,7 @@ TEST_F(ParentsAreaPlay, ABrowserSavesADownloadAndReadsAChosenFile) {
 TEST_F(ParentsAreaPlay, TheVibrationSwitchStandsOnlyWhereTheDeviceVibrates) {
     for (const bool vibrates : {false, true}) {
         SCOPED_TRACE(vibrates ? "a phone" : "a desktop");
-        Engine own;
+        Engine own{std::make_unique<RecordingServices>()};
         Recorded(own).canVibrate = vibrates;
         BuiltScene built = own.Loader().Build(SceneData("Parents").dump(), "Parents.json", "Parents");
         ASSERT_TRUE(built);
@@ -143,7 +143,7 @@ TEST_F(ParentsAreaPlay, AVibrationIsFeltOnlyWhereTheDeviceHasOneAndTheParentsLef
         std::size_t felt;
     } cases[] = {{true, 1, 2}, {true, 0, 0}, {false, 1, 0}};
     for (const auto& c : cases) {
-        Engine own;
+        Engine own{std::make_unique<RecordingServices>()};
         Recorded(own).canVibrate = c.device;
         PrefKeys::Vibrate.Set(c.stored);
         BuiltScene built = own.Loader().Build(SceneData("Beach").dump(), "Beach.json", "Beach");

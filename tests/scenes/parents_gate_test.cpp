@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/engine/recording_services.h"
+#include "platform/headless/recording_services.h"
 #include "scene_fixture.h"
 #include "support/more_games.h"
 
@@ -70,7 +70,7 @@ public:
     Vec2 ScreenSize() const { return engine_.ScreenSize(); }
 
 private:
-    Engine engine_;
+    Engine engine_{std::make_unique<RecordingServices>()};
 };
 
 /// A number written in words ("three hundred and forty-two"), as a parent reads it; -1 for a

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/engine/recording_services.h"
+#include "platform/headless/recording_services.h"
 #include "scene_play.h"
 #include "scenes/registration.h"
 #include "scenes/spa.h"
@@ -189,7 +189,7 @@ TEST_F(PicturePlay, EveryButtonOnShowPlaysACueWhenTapped) {
             EXPECT_GE(buttons.size(), 2u) << c.scene << " " << opened;
             for (const std::string& path : buttons) {
                 SCOPED_TRACE(std::string(c.scene) + " " + opened + " then " + path);
-                Engine fresh;
+                Engine fresh{std::make_unique<RecordingServices>()};
                 LoadFile(c.scene);
                 Wait(0.4);  // the sound manager finds its audio
                 if (!opened.empty()) Click(opened);

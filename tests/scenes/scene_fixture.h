@@ -15,7 +15,8 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
+#include "platform/headless/recording_services.h"
 #include "platform/scene/components.h"
 #include "platform/scene/message.h"
 #include "platform/storage/preferences.h"
@@ -131,7 +132,7 @@ protected:
         Release();
     }
 
-    Engine engine;
+    Engine engine{std::make_unique<RecordingServices>()};
 };
 
 }  // namespace fs::game::testing

@@ -13,7 +13,8 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
+#include "platform/headless/recording_services.h"
 #include "platform/scene/components.h"
 #include "platform/storage/preferences.h"
 #include "scenes/dress_up.h"
@@ -189,7 +190,7 @@ protected:
     /// The current engine: the fixture's, or one a test case makes for a scene of its own.
     static Engine& Eng() { return Engine::Current(); }
 
-    Engine engine;
+    Engine engine{std::make_unique<RecordingServices>()};
 };
 
 }  // namespace fs::game::testing

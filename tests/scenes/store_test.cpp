@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/recording_services.h"
+#include "platform/headless/recording_services.h"
 #include "platform/storage/preferences.h"
 #include "platform/tween/tween.h"
 #include "scene_fixture.h"

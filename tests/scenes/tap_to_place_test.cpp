@@ -8,14 +8,15 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/recording_services.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
+#include "platform/headless/recording_services.h"
 #include "platform/input/event_system.h"
 #include "platform/storage/preferences.h"
 #include "scenes/registration.h"
@@ -119,7 +120,7 @@ public:
         return o;
     }
 
-    Engine engine;
+    Engine engine{std::make_unique<RecordingServices>()};
     bool ok = false;
 };
 

@@ -9,7 +9,7 @@
 
 #include "menus_fixture.h"
 #include "platform/data/registration.h"
-#include "platform/engine/recording_services.h"
+#include "platform/headless/recording_services.h"
 #include "platform/scene/checked.h"
 #include "support/audio_control.h"
 #include "support/exit_panel.h"

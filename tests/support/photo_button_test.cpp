@@ -12,7 +12,7 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/recording_services.h"
+#include "platform/headless/recording_services.h"
 #include "platform/storage/preferences.h"
 #include "support/photo_button.h"
 #include "support/photos.h"
@@ -115,7 +115,7 @@ protected:
     }
 
     PicturesFolder folder;
-    Engine engine;
+    Engine engine{std::make_unique<RecordingServices>()};
     SceneObject* frame = nullptr;
     SceneObject* done = nullptr;
     SceneObject* camera = nullptr;

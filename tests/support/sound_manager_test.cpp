@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/recording_services.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
+#include "platform/headless/recording_services.h"
 #include "support/audio_manager.h"
 #include "support/preference_keys.h"
 #include "support/registration.h"

@@ -11,6 +11,7 @@
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
 #include "platform/engine/engine.h"
+#include "platform/headless/recording_services.h"
 #include "platform/scene/components.h"
 #include "platform/storage/preferences.h"
 
@@ -67,7 +68,7 @@ protected:
         Frames(1);
     }
 
-    Engine engine;
+    Engine engine{std::make_unique<RecordingServices>()};
 };
 
 }  // namespace fs::game::testing

@@ -70,6 +70,12 @@ void DebugLog::Clear() {
     s.lines.clear();
 }
 
+bool DebugLog::Echo() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.echo;
+}
+
 void DebugLog::SetEcho(bool echo) {
     auto& s = state();
     std::lock_guard lock(s.mutex);

@@ -30,6 +30,8 @@ public:
     /// Writes every later entry to `path` as well, the file started afresh (empty: no file).
     /// False, with the file left alone, when it cannot be opened.
     static bool SetFile(const std::string& path);
+    /// Whether entries are echoed to stdout.
+    static bool Echo();
 };
 
 }  // namespace fs

@@ -17,8 +17,8 @@
 #include "platform/data/load_context.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/events.h"
+#include "platform/scene/object_copy.h"
 #include "platform/scene/reflect.h"
-#include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_object.h"
 
 namespace fs {

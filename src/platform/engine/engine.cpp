@@ -7,12 +7,11 @@
 
 #include "platform/base/compat.h"
 #include "platform/base/log.h"
-#include "platform/engine/recording_services.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/input/event_system.h"
 #include "platform/scene/components.h"
+#include "platform/scene/object_copy.h"
 #include "platform/scene/reflect.h"
-#include "platform/scene/scene_builder.h"
 #include "platform/storage/preferences.h"
 
 namespace fs {
@@ -26,14 +25,14 @@ std::size_t detail::NextLocalIndex() {
 }
 
 Engine::Engine(std::unique_ptr<PlatformServices> services)
-    : services_(services ? std::move(services) : std::make_unique<RecordingServices>()),
+    : services_(services ? std::move(services) : std::make_unique<QuietServices>()),
       kept_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       events_(std::make_unique<EventSystem>(*this)),
       previous_(current) {
     current = this;
     kept_->world_ = this;
     RegisterEngineTypes();
-    loader_ = std::make_unique<SceneManager>(*this);
+    loader_ = std::make_unique<SceneFileLoader>(*this);
     scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
     scenes_.back()->world_ = this;
 }
@@ -205,6 +204,7 @@ SequenceId Engine::AddSequence(Behaviour& owner, Sequence s) {
     sequences_.push_back({Ref<Behaviour>(&owner), std::move(s), id});
     // The first step runs now. The entry may move while it runs (a sequence started inside).
     auto root = sequences_.back().sequence.Raw();
+    root.promise().world = this;
     Sequence::Resume(root);
     if (root.done() && root.promise().error)
         GuardedCall(owner, "sequence", [&] { std::rethrow_exception(root.promise().error); });
@@ -333,8 +333,8 @@ SceneObject& Engine::CreateObject(std::string name) {
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
     RefMap map;
-    auto copy = SceneBuilder::Clone(original, map);
-    SceneBuilder::Remap(*copy, map);
+    auto copy = ObjectCopy::Clone(original, map);
+    ObjectCopy::Remap(*copy, map);
     SceneObject* placed = copy.get();
     if (parent) {
         parent->AddChild(std::move(copy));
@@ -452,6 +452,6 @@ void Engine::ForEachObject(const std::function<void(SceneObject&)>& visit, bool 
     for (std::size_t i = 0; i < kept_->RootCount(); ++i) visitTree(kept_->Root(i), visit, includeInactive);
 }
 
-SceneManager& Engine::Loader() { return *loader_; }
+SceneFileLoader& Engine::Loader() { return *loader_; }
 
 }  // namespace fs

@@ -22,7 +22,7 @@
 namespace fs {
 
 class EventSystem;
-class SceneManager;
+class SceneFileLoader;
 
 namespace detail {
 std::size_t NextLocalIndex();
@@ -35,8 +35,9 @@ std::size_t LocalIndex() {
 
 class Engine final : public World {
 public:
-    /// Makes this engine current. `services` (URL opener, quit, audio, …) may be null for
-    /// the recording stand-ins.
+    /// Makes this engine current. `services` (URL opener, quit, audio, …) come from whoever
+    /// builds the engine: a back end's, or the headless recording (headless/recording_services.h);
+    /// null: services that do nothing.
     explicit Engine(std::unique_ptr<PlatformServices> services = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -68,7 +69,6 @@ public:
     int RandomRange(int min, int maxExclusive) override;
     /// Uniform in [min, max], both included.
     float RandomRange(float min, float max) override;
-    float RandomValue() { return RandomRange(0.0f, 1.0f); }
 
     // ---- Main-thread queue ------------------------------------------------------------
     /// Queues `work` of `owner` (WorkOwner{} for work nobody owns); it runs at the start of
@@ -144,7 +144,7 @@ public:
     Vec2 ScreenSize() const override { return screen_; }
     void SetScreenSize(Vec2 s) { screen_ = s; }
     /// The scene loader (files under assets/scenes/).
-    SceneManager& Loader();
+    SceneFileLoader& Loader();
     EventSystem& Events() override { return *events_; }
 
 private:
@@ -192,7 +192,7 @@ private:
     bool WaitOver(const SequenceWait& w) const;
 
     std::unique_ptr<PlatformServices> services_;
-    std::unique_ptr<SceneManager> loader_;
+    std::unique_ptr<SceneFileLoader> loader_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;
     // Behaviours with an Update, and with an OnGUI, of their own, in creation order.

@@ -1,7 +1,7 @@
 #include "platform/headless/headless_runner.h"
 
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/scene/components.h"
 
 namespace fs {

@@ -31,7 +31,6 @@ public:
     explicit HeadlessRunner(Engine& engine, float dt = kDefaultDt);
 
     Engine& GetEngine() const { return engine_; }
-    float Dt() const { return dt_; }
 
     /// Limits the frames this runner will run in total; negative: no limit.
     void SetFrameLimit(long long frames) { limit_ = frames; }

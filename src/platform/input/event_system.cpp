@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 #include "platform/scene/message.h"
+#include "platform/scene/pointer_target.h"
 #include "platform/scene/world.h"
 
 namespace fs {
@@ -67,12 +71,47 @@ bool contains(const SceneObject& o, const Image& img, Vec3 world) {
     return sides != 3;
 }
 
-template <class T, class Pred>
-SceneObject* upTo(SceneObject* o, Pred pred) {
-    for (; o; o = o->Parent())
-        if (auto* c = o->GetComponent<T>(); c && pred(*c)) return o;
-    return nullptr;
+struct Answer {
+    Component* component;
+    PointerTarget* target;
+};
+
+/// The targets that answer `phase` for a press on `o`: for each kind of target, the nearest one
+/// up the hierarchy that wants it (the first of a kind on an object speaks for that object), in
+/// their order.
+std::vector<Answer> answering(SceneObject* o, PointerPhase phase) {
+    std::vector<Answer> out;
+    std::vector<std::type_index> settled;
+    for (; o; o = o->Parent()) {
+        std::vector<std::type_index> seenHere;
+        for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
+            Component& c = o->ComponentAt(i);
+            auto* t = dynamic_cast<PointerTarget*>(&c);
+            if (!t) continue;
+            const std::type_index kind(typeid(c));
+            if (std::find(seenHere.begin(), seenHere.end(), kind) != seenHere.end()) continue;
+            seenHere.push_back(kind);
+            if (std::find(settled.begin(), settled.end(), kind) != settled.end() || !t->WantsPointer(phase)) continue;
+            settled.push_back(kind);
+            out.push_back({&c, t});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Answer& a, const Answer& b) {
+        return a.target->PointerOrder() < b.target->PointerOrder();
+    });
+    return out;
 }
+
+/// The nearest target that wants `phase` for a press on `o` and is not silenced, or null.
+Component* nearest(SceneObject* o, PointerPhase phase) {
+    auto all = answering(o, phase);
+    if (all.empty()) return nullptr;
+    const Answer& first = all.front();
+    if (first.target->FollowsCanvasGroups() && !interactable(first.component->Owner())) return nullptr;
+    return first.component;
+}
+
+PointerTarget* targetOf(const Ref<Component>& c) { return dynamic_cast<PointerTarget*>(c.Get()); }
 
 }  // namespace
 
@@ -183,16 +222,24 @@ void EventSystem::Process(InputState& input) {
     input.backDown_ = back;
 }
 
-void EventSystem::SlideTo(Slider& slider, Vec2 screen) {
-    // Along the slider's own width, left to right.
-    const SceneObject& o = slider.Owner();
-    Vec2 size, pivot;
-    rectOf(o, o.GetComponent<Image>(), size, pivot);
-    if (size.x <= 0) return;
+PointerAt EventSystem::At(const Component& target, Vec2 screen) {
+    PointerAt at{screen, {}, {}};
+    const SceneObject& o = target.Owner();
+    Vec2 pivot;
+    rectOf(o, o.GetComponent<Image>(), at.rectSize, pivot);
+    if (at.rectSize.x <= 0 && at.rectSize.y <= 0) return at;
+    // A rectangle squashed flat has no inside to map the point into.
+    const Vec3 scale = o.LossyScale();
+    if (!(std::abs(scale.x) > 0) || !(std::abs(scale.y) > 0)) return at;
     const Vec3 world = ScreenToWorld(screen);
     const Vec3 local = o.InverseTransformPoint({world.x, world.y, o.Position().z});
-    const float t = std::clamp((local.x + pivot.x * size.x) / size.x, 0.0f, 1.0f);
-    slider.SetValue(slider.minValue + t * (slider.maxValue - slider.minValue));
+    if (at.rectSize.x > 0) at.inRect.x = (local.x + pivot.x * at.rectSize.x) / at.rectSize.x;
+    if (at.rectSize.y > 0) at.inRect.y = (local.y + pivot.y * at.rectSize.y) / at.rectSize.y;
+    return at;
+}
+
+void EventSystem::Tell(const Ref<Component>& target, PointerPhase phase, Vec2 screen) {
+    if (PointerTarget* t = targetOf(target)) t->OnPointer(phase, At(*target, screen));
 }
 
 void EventSystem::Down(Vec2 screen) {
@@ -200,57 +247,45 @@ void EventSystem::Down(Vec2 screen) {
     pressed_ = hit;
     pressAt_ = screen;
     dragging_ = false;
-    sliding_ = nullptr;
-    if (SceneObject* s = upTo<Slider>(hit, [](const Slider&) { return true; }); s && interactable(*s)) {
-        sliding_ = s->GetComponent<Slider>();
-        dragTarget_ = nullptr;
-    } else {
-        dragTarget_ = upTo<EventTrigger>(hit, [](const EventTrigger& t) { return t.HandlesDrag(); });
-    }
-    if (auto* o = upTo<EventTrigger>(hit, [](const EventTrigger& t) { return !t.pointerDown.Empty(); }))
-        o->GetComponent<EventTrigger>()->pointerDown.Invoke(Ref<SceneObject>(o));
-    if (Slider* slider = sliding_.Get()) SlideTo(*slider, screen);
+    sliding_ = nearest(hit, PointerPhase::Slide);
+    dragTarget_ = sliding_ ? nullptr : nearest(hit, PointerPhase::BeginDrag);
+    for (const Answer& a : answering(hit, PointerPhase::Down))
+        Tell(Ref<Component>(a.component), PointerPhase::Down, screen);
+    if (sliding_) Tell(sliding_, PointerPhase::Slide, screen);
 }
 
 void EventSystem::Move(Vec2 screen) {
-    if (Slider* slider = sliding_.Get()) {
-        if (pressed_) SlideTo(*slider, screen);
+    if (sliding_) {
+        if (pressed_) Tell(sliding_, PointerPhase::Slide, screen);
         return;
     }
-    SceneObject* target = dragTarget_.Get();
-    if (!target || !pressed_) return;
+    if (!dragTarget_ || !pressed_) return;
     if (!dragging_) {
         if (std::hypot(screen.x - pressAt_.x, screen.y - pressAt_.y) < kDragThreshold) return;
         dragging_ = true;
-        target->GetComponent<EventTrigger>()->beginDrag.Invoke(Ref<SceneObject>(target));
-        target = dragTarget_.Get();
-        if (!target) return;
+        Tell(dragTarget_, PointerPhase::BeginDrag, screen);
+        if (!dragTarget_) return;
     }
-    if (auto* t = target->GetComponent<EventTrigger>()) t->drag.Invoke(Ref<SceneObject>(target));
+    Tell(dragTarget_, PointerPhase::Drag, screen);
 }
 
 void EventSystem::Up(Vec2 screen) {
-    SceneObject* pressed = pressed_.Get();
-    if (dragging_) {
-        if (SceneObject* target = dragTarget_.Get())
-            if (auto* t = target->GetComponent<EventTrigger>()) t->endDrag.Invoke(Ref<SceneObject>(target));
-    }
-    if (pressed)
-        if (auto* o = upTo<EventTrigger>(pressed, [](const EventTrigger& t) { return !t.pointerUp.Empty(); }))
-            o->GetComponent<EventTrigger>()->pointerUp.Invoke(Ref<SceneObject>(o));
+    if (dragging_) Tell(dragTarget_, PointerPhase::EndDrag, screen);
+    if (SceneObject* pressed = pressed_.Get())
+        for (const Answer& a : answering(pressed, PointerPhase::Up))
+            Tell(Ref<Component>(a.component), PointerPhase::Up, screen);
     if (!dragging_ && pressed_ && !sliding_) {
         SceneObject* under = HitTest(screen);
         if (under && pressed_ && under->IsDescendantOf(*pressed_)) {
-            if (auto* o = upTo<Button>(pressed_.Get(), [](const Button&) { return true; }); o && interactable(*o))
-                o->GetComponent<Button>()->Press();
-            if (pressed_)
-                if (auto* o = upTo<Toggle>(pressed_.Get(), [](const Toggle&) { return true; }); o && interactable(*o))
-                    o->GetComponent<Toggle>()->SetIsOn(!o->GetComponent<Toggle>()->IsOn());
-            if (pressed_)
-                if (auto* o = upTo<EventTrigger>(pressed_.Get(),
-                                                 [](const EventTrigger& t) { return !t.pointerClick.Empty(); }))
-                    o->GetComponent<EventTrigger>()->pointerClick.Invoke(Ref<SceneObject>(o));
-            if (SceneObject* item = dragTarget_.Get(); item && pressed_) StartTap(*item, screen);
+            // Each answers in turn while the object pressed is still there; one may remove the next.
+            std::vector<Ref<Component>> clicked;
+            for (const Answer& a : answering(pressed_.Get(), PointerPhase::Click)) clicked.emplace_back(a.component);
+            for (const Ref<Component>& c : clicked) {
+                if (!pressed_ || !c) continue;
+                if (targetOf(c)->FollowsCanvasGroups() && !interactable(c->Owner())) continue;
+                Tell(c, PointerPhase::Click, screen);
+            }
+            if (Component* trigger = dragTarget_.Get(); trigger && pressed_) StartTap(trigger->Owner(), screen);
         }
     }
     pressed_ = nullptr;

@@ -4,9 +4,9 @@
 // its release, and no layer below sees that press. The back key goes the same way: the top
 // layer that takes it keeps it from the scene.
 //
-// In the scene, pointer input becomes the events of scene objects: press, release, click,
-// begin-drag, drag, end-drag; a click presses a Button and flips a Toggle, a press and drag on
-// a Slider moves its value along its length. Hit-testing follows draw order (the last sibling
+// In the scene, pointer input becomes the phases of a press (scene/pointer_target.h) that the
+// components on the object pressed and up its hierarchy answer: press, release, click, slide,
+// begin-drag, drag, end-drag. Hit-testing follows draw order (the last sibling
 // drawn is on top) and honours active flags and canvas groups up the hierarchy.
 //
 // A tap (press and release without moving past the drag threshold) on a draggable whose
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/base/object.h"
+#include "platform/scene/pointer_target.h"
 #include "platform/services/input.h"
 
 namespace fs {
@@ -27,7 +28,7 @@ namespace fs {
 class World;
 class SceneObject;
 class EventSystem;
-class Slider;
+class Component;
 
 /// A layer of pointer input above the scene. Main thread. Removes itself when destroyed.
 class PointerLayer {
@@ -105,16 +106,19 @@ private:
     void Move(Vec2 screen);
     void Up(Vec2 screen);
 
-    void SlideTo(Slider& slider, Vec2 screen);
     void StartTap(SceneObject& item, Vec2 from);
     void StepTap(InputState& input);
+    /// Where the pointer at `screen` is for `target`'s object.
+    PointerAt At(const Component& target, Vec2 screen);
+    /// Tells `target` (when it is still there) that `phase` happened at `screen`.
+    void Tell(const Ref<Component>& target, PointerPhase phase, Vec2 screen);
 
     World& engine_;
     std::vector<std::pair<int, PointerLayer*>> layers_;  // top first
     PointerLayer* captured_ = nullptr;                   // the layer that took the press under way
     Ref<SceneObject> pressed_;                           // object hit by the press
-    Ref<Slider> sliding_;                                // slider moved by the press
-    Ref<SceneObject> dragTarget_;                        // object whose drag events run
+    Ref<Component> sliding_;                             // target the press slides
+    Ref<Component> dragTarget_;                          // target the press drags
     bool dragging_ = false;
     Vec2 pressAt_{};
     struct TapDrag {

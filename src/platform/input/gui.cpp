@@ -66,14 +66,14 @@ void addText(GuiSystem& g, const Rect& rect, std::string_view text, const Style&
 
 }  // namespace
 
-void Label(const Rect& rect, std::string_view text, const Style& style) {
-    GuiSystem& g = World::Current().System<GuiSystem>();
+void Label(World& world, const Rect& rect, std::string_view text, const Style& style) {
+    GuiSystem& g = world.System<GuiSystem>();
     if (style.background.a > 0) g.Add({.kind = Command::Kind::Box, .rect = rect, .color = style.background});
     addText(g, rect, text, style);
 }
 
-bool Button(const Rect& rect, std::string_view text, const Style& style) {
-    GuiSystem& g = World::Current().System<GuiSystem>();
+bool Button(World& world, const Rect& rect, std::string_view text, const Style& style) {
+    GuiSystem& g = world.System<GuiSystem>();
     g.AddButton(rect, text);
     const bool over = rect.Contains(g.Pointer());
     Color box = style.background;

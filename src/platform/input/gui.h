@@ -58,11 +58,11 @@ struct Command {
     TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
-/// Draws `text` in `rect`.
-void Label(const Rect& rect, std::string_view text, const Style& style = LabelStyle());
-/// Draws a button; true in the pass of the frame in which a press that began on it is
-/// released over it.
-bool Button(const Rect& rect, std::string_view text, const Style& style = ButtonStyle());
+/// Draws `text` in `rect` in the GUI of `world` (an OnGUI passes its own: TheWorld(*this)).
+void Label(World& world, const Rect& rect, std::string_view text, const Style& style = LabelStyle());
+/// Draws a button in the GUI of `world`; true in the pass of the frame in which a press that
+/// began on it is released over it.
+bool Button(World& world, const Rect& rect, std::string_view text, const Style& style = ButtonStyle());
 
 /// Records the GUI of one engine and follows its pointer; made on first use. As a layer of
 /// pointer input it takes the presses that land on a button it drew in the last frame, so the

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/recording_services.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/headless/recording_services.h"
 #include "platform/run/scene_names.h"
 #include "platform/run/script.h"
 #include "platform/run/script_play.h"
@@ -18,16 +18,6 @@
 
 namespace fs {
 namespace {
-
-/// Restores what a run changed in process-wide state (tests run the program in-process); the
-/// run's assets folder and caches are its own and end with it.
-struct RunScope {
-    RunContext run;
-    std::unique_ptr<PreferencesStore> previousPrefs;
-    ~RunScope() {
-        if (previousPrefs) InstallPreferences(std::move(previousPrefs));
-    }
-};
 
 std::string plural(std::size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
@@ -58,7 +48,9 @@ int RunHeadless(const ProgramOptions& options) {
 }
 
 struct ProgramRun::State {
-    RunScope scope;  // first in, last out: the engine goes before the process-wide state returns
+    // First in, last out: the engine goes before what the run installed (tests run the program
+    // in-process) is given back.
+    RunContext run;
     ProgramOptions options;
     RunHooks hooks;
     std::optional<Script> script;
@@ -106,11 +98,11 @@ std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, con
     if (script) s->script = *script;
 
     const std::string prefsPath = options.prefs.empty() ? DefaultPreferencesPath() : options.prefs;
-    s->scope.run.SetPreferencesPath(prefsPath);
+    s->run.SetPreferencesPath(prefsPath);
     const RunHooks& h = s->hooks;
     auto prefs = OpenPreferencesFile(prefsPath);
     if (h.preferences) prefs = h.preferences(std::move(prefs));
-    s->scope.previousPrefs = InstallPreferences(std::move(prefs));
+    s->run.UsePreferences(std::move(prefs));
 
     std::unique_ptr<PlatformServices> services = h.makeServices ? h.makeServices() : nullptr;
     if (script || !services) services = std::make_unique<RecordingServices>(std::move(services));

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/input/event_system.h"
 #include "platform/run/script_play.h"

@@ -227,6 +227,12 @@ void Slider::SetValue(float v) {
 
 void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, minValue, maxValue); }
 
+void Slider::OnPointer(PointerPhase phase, const PointerAt& at) {
+    // Along the slider's own width, left to right.
+    if (phase != PointerPhase::Slide || at.rectSize.x <= 0) return;
+    SetValue(minValue + std::clamp(at.inRect.x, 0.0f, 1.0f) * (maxValue - minValue));
+}
+
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
     isOn_ = on;
@@ -264,6 +270,33 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const float h = orthographicSize * 2, w = h * Aspect();
     const Vec3 c = Owner().Position();
     return {((world.x - c.x) / w + 0.5f) * size.x, ((world.y - c.y) / h + 0.5f) * size.y, world.z - c.z};
+}
+
+bool EventTrigger::WantsPointer(PointerPhase phase) const {
+    switch (phase) {
+        case PointerPhase::Down: return !pointerDown.Empty();
+        case PointerPhase::Up: return !pointerUp.Empty();
+        case PointerPhase::Click: return !pointerClick.Empty();
+        case PointerPhase::BeginDrag:
+        case PointerPhase::Drag:
+        case PointerPhase::EndDrag: return HandlesDrag();
+        case PointerPhase::Slide: return false;
+    }
+    return false;
+}
+
+void EventTrigger::OnPointer(PointerPhase phase, const PointerAt&) {
+    EventList* list = nullptr;
+    switch (phase) {
+        case PointerPhase::Down: list = &pointerDown; break;
+        case PointerPhase::Up: list = &pointerUp; break;
+        case PointerPhase::Click: list = &pointerClick; break;
+        case PointerPhase::BeginDrag: list = &beginDrag; break;
+        case PointerPhase::Drag: list = &drag; break;
+        case PointerPhase::EndDrag: list = &endDrag; break;
+        case PointerPhase::Slide: return;
+    }
+    list->Invoke(Ref<SceneObject>(&Owner()));
 }
 
 }  // namespace fs

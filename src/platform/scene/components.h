@@ -10,6 +10,7 @@
 #include "platform/base/math.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/events.h"
+#include "platform/scene/pointer_target.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_object.h"
 
@@ -46,7 +47,6 @@ public:
     void SetNativeSize();
     /// Starts a cross-fade of the rendered alpha; with ignoreTimeScale it runs on real time.
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
-    bool Fading() const { return fadeLeft_ > 0; }
     bool StepFrame(float gameDt, float realDt) override;
 
     BOOST_DESCRIBE_CLASS(Image, (), (sprite, color, fillAmount, fillMethod, raycastTarget), (), ())
@@ -172,7 +172,8 @@ private:
     std::vector<float> oneShots_;  // seconds left of each one-shot still sounding
 };
 
-class Slider final : public Component {
+/// A value between minValue and maxValue, set by a press and drag along the object's width.
+class Slider final : public Component, public PointerTarget {
 public:
     FS_COMPONENT_TYPE()
     float minValue = 0, maxValue = 1;
@@ -181,39 +182,58 @@ public:
     /// Clamps and stores the value; raises onValueChanged when it changed.
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
+    bool WantsPointer(PointerPhase phase) const override { return phase == PointerPhase::Slide; }
+    void OnPointer(PointerPhase phase, const PointerAt& at) override;
     BOOST_DESCRIBE_CLASS(Slider, (), (minValue, maxValue, onValueChanged), (), (value_))
 private:
     float value_ = 0;
 };
 
-class Toggle final : public Component {
+/// Flipped by a click.
+class Toggle final : public Component, public PointerTarget {
 public:
     FS_COMPONENT_TYPE()
     EventList onValueChanged;
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+    bool WantsPointer(PointerPhase phase) const override { return phase == PointerPhase::Click; }
+    void OnPointer(PointerPhase phase, const PointerAt&) override {
+        if (phase == PointerPhase::Click) SetIsOn(!IsOn());
+    }
+    int PointerOrder() const override { return 1; }  // after a button on the same click
     BOOST_DESCRIBE_CLASS(Toggle, (), (onValueChanged), (), (isOn_))
 private:
     bool isOn_ = true;
 };
 
-class Button final : public Component {
+/// Pressed by a click.
+class Button final : public Component, public PointerTarget {
 public:
     FS_COMPONENT_TYPE()
     bool interactable = true;
     EventList onClick;
     /// A press as the player makes it (ignored while not interactable).
     void Press();
+    bool WantsPointer(PointerPhase phase) const override { return phase == PointerPhase::Click; }
+    void OnPointer(PointerPhase phase, const PointerAt&) override {
+        if (phase == PointerPhase::Click) Press();
+    }
     BOOST_DESCRIBE_CLASS(Button, (), (interactable, onClick), (), ())
 };
 
 /// Pointer events of an object bound in scene data: press, release, click, drags.
-class EventTrigger final : public Component {
+/// Canvas groups do not silence it; a press that drags its object gives no click.
+class EventTrigger final : public Component, public PointerTarget {
 public:
     FS_COMPONENT_TYPE()
     EventList pointerDown, pointerUp, pointerClick, beginDrag, drag, endDrag;
     bool HandlesDrag() const { return !beginDrag.Empty() || !drag.Empty() || !endDrag.Empty(); }
+    /// A phase it has listeners for (a drag's phases all go to the trigger that has any of them).
+    bool WantsPointer(PointerPhase phase) const override;
+    void OnPointer(PointerPhase phase, const PointerAt& at) override;
+    bool FollowsCanvasGroups() const override { return false; }
+    int PointerOrder() const override { return 2; }  // after a button and a toggle on the same click
     BOOST_DESCRIBE_CLASS(EventTrigger, (), (pointerDown, pointerUp, pointerClick, beginDrag, drag, endDrag), (), ())
 };
 

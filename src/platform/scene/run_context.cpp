@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "platform/base/log.h"
+#include "platform/storage/preferences.h"
+
 namespace fs {
 
 namespace {
@@ -16,7 +19,26 @@ RunContext::RunContext()
     innermost.store(this);
 }
 
-RunContext::~RunContext() { innermost.store(enclosing_); }
+RunContext::RunContext(RunSetup setup) : RunContext() {
+    previousEcho_ = DebugLog::Echo();
+    restoreEcho_ = true;
+    DebugLog::SetEcho(setup.echoLog);
+    if (setup.clearLog) DebugLog::Clear();
+    if (setup.preferences) UsePreferences(std::move(setup.preferences));
+}
+
+RunContext::~RunContext() {
+    if (previousPreferences_) InstallPreferences(std::move(previousPreferences_));
+    if (restoreEcho_) DebugLog::SetEcho(previousEcho_);
+    innermost.store(enclosing_);
+}
+
+RunSetup RunSetup::Quiet() { return {.preferences = MakeMemoryPreferences(), .echoLog = false, .clearLog = true}; }
+
+void RunContext::UsePreferences(std::unique_ptr<PreferencesStore> store) {
+    auto previous = InstallPreferences(std::move(store));
+    if (!previousPreferences_) previousPreferences_ = std::move(previous);
+}
 
 RunContext& RunContext::Current() {
     if (RunContext* run = innermost.load()) return *run;

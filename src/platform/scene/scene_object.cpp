@@ -1,6 +1,7 @@
 #include "platform/scene/scene_object.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene.h"
@@ -122,6 +123,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
     std::unique_ptr<SceneObject> owned;
     Scene* oldScene = OwnerScene();
+    fs::World* world = oldScene ? nullptr : WorldOf(*this);
     if (parent_) {
         owned = parent_->DetachChild(*this);
     } else if (scene_) {
@@ -133,7 +135,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent) {
         parent->AddChild(std::move(owned));
     } else {
-        Scene* target = oldScene ? oldScene : &World::Current().ActiveScene();
+        // A root of a detached hierarchy goes to the active scene of the world it belongs to.
+        if (!oldScene && !world) throw std::logic_error("no engine is running");
+        Scene* target = oldScene ? oldScene : &world->ActiveScene();
         target->AddRoot(std::move(owned));
     }
     if (keepWorld) {

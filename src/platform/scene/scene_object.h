@@ -172,7 +172,8 @@ public:
 private:
     friend class Scene;
     friend class Engine;
-    friend class SceneBuilder;
+    friend class ObjectCopy;
+    friend class DetachedBuild;
     friend class Behaviour;
 
     void AddChild(std::unique_ptr<SceneObject> child, int index = -1);

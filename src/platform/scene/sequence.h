@@ -24,6 +24,7 @@
 namespace fs {
 
 class LoadHandle;
+class World;
 
 /// What a suspended sequence waits for; read by the engine each frame.
 struct SequenceWait {
@@ -41,6 +42,7 @@ public:
         co::coroutine_handle<promise_type> parent;  // resumed when this one ends
         co::coroutine_handle<promise_type> start;   // a sub-sequence just awaited: it runs next
         std::exception_ptr error;
+        World* world = nullptr;  // whose clocks its waits read: its owner's, passed on to sub-sequences
 
         Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }
@@ -101,6 +103,7 @@ public:
         void await_suspend(Handle parent) {
             auto c = child->handle_;
             c.promise().parent = parent;
+            c.promise().world = parent.promise().world;
             parent.promise().wait.kind = SequenceWait::Kind::Child;
             // The engine resumes the innermost sequence: record it on the whole chain's root.
             parent.promise().child = c;

@@ -67,4 +67,13 @@ private:
     bool quitRequested_ = false;
 };
 
+/// Services that do nothing: what an engine has when whoever built it gave it none.
+class QuietServices final : public PlatformServices {
+public:
+    void OpenURL(const std::string&) override {}
+    void OnPlay(const AudioSource&, const AudioClip&, bool) override {}
+    void OnStop(const AudioSource&) override {}
+    void OnPause(const AudioSource&, bool) override {}
+};
+
 }  // namespace fs

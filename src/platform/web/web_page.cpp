@@ -9,7 +9,7 @@
 #include "platform/adsdk/ad_screen.h"
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/run/program.h"
 #include "platform/run/script.h"
 #include "platform/scene/components.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine_fixture.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/components.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/engine/recording_services.h"
+#include "platform/headless/recording_services.h"
 #include "platform/scene/components.h"
 
 namespace fs::testing {

@@ -6,9 +6,10 @@
 #include <cmath>
 
 #include "engine_fixture.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/input/gui.h"
 #include "platform/scene/components.h"
+#include "platform/scene/world.h"
 
 namespace fs::testing {
 namespace {
@@ -283,8 +284,8 @@ protected:
         gui::Style fps = gui::LabelStyle();
         fps.alignment = gui::TextAnchor::LowerRight;
         fps.fontSize = 30;
-        gui::Label({0, 0, 1920, 1080}, "60 fps", fps);
-        if (gui::Button({100, 100, 400, 200}, "Request\nBanner")) ++clicks;
+        gui::Label(TheWorld(*this), {0, 0, 1920, 1080}, "60 fps", fps);
+        if (gui::Button(TheWorld(*this), {100, 100, 400, 200}, "Request\nBanner")) ++clicks;
     }
 };
 

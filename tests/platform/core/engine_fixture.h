@@ -9,6 +9,7 @@
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
 #include "platform/engine/engine.h"
+#include "platform/headless/recording_services.h"
 
 namespace fs::testing {
 
@@ -76,7 +77,7 @@ protected:
     }
 
     std::vector<std::string> journal;
-    Engine engine;
+    Engine engine{std::make_unique<RecordingServices>()};
 };
 
 }  // namespace fs::testing

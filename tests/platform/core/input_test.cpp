@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/input/event_system.h"
 #include "platform/input/gui.h"
 #include "platform/scene/components.h"
+#include "platform/scene/world.h"
 
 namespace fs::testing {
 namespace {
@@ -188,7 +189,7 @@ public:
 
 protected:
     void OnGUI() override {
-        if (gui::Button({1400, 150, 100, 150}, "Over")) ++clicks;
+        if (gui::Button(TheWorld(*this), {1400, 150, 100, 150}, "Over")) ++clicks;
     }
 };
 

@@ -1,7 +1,7 @@
 #include "platform/scene/mover.h"
 
 #include "engine_fixture.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 
 namespace fs::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine_fixture.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/components.h"
 #include "platform/scene/reflect.h"

@@ -10,6 +10,7 @@
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/headless/headless_fixture.h"
 #include "platform/input/gui.h"
+#include "platform/scene/world.h"
 
 namespace fs::testing {
 namespace {
@@ -38,11 +39,12 @@ public:
 
 protected:
     void OnGUI() override {
-        if (guiEverywhere && gui::Button({0, 0, 5000, 5000}, "Everywhere")) DebugLog::Log("gui everywhere");
+        if (guiEverywhere && gui::Button(TheWorld(*this), {0, 0, 5000, 5000}, "Everywhere"))
+            DebugLog::Log("gui everywhere");
         if (!showGui) return;
-        gui::Label({10, 10, 200, 30}, "Score");
-        if (gui::Button({100, 100, 200, 80}, "Close ad")) DebugLog::Log("gui closed");
-        if (gui::Button({400, 100, 200, 80}, "Two\nlines")) DebugLog::Log("gui two lines");
+        gui::Label(TheWorld(*this), {10, 10, 200, 30}, "Score");
+        if (gui::Button(TheWorld(*this), {100, 100, 200, 80}, "Close ad")) DebugLog::Log("gui closed");
+        if (gui::Button(TheWorld(*this), {400, 100, 200, 80}, "Two\nlines")) DebugLog::Log("gui two lines");
     }
 };
 

@@ -14,7 +14,7 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/recording_services.h"
+#include "platform/headless/recording_services.h"
 #include "platform/scene/components.h"
 #include "platform/sdl/desktop_services.h"
 

@@ -9,10 +9,11 @@
 #include <set>
 
 #include "platform/core/engine_fixture.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/input/gui.h"
 #include "platform/render/shapes.h"
 #include "platform/scene/components.h"
+#include "platform/scene/world.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
 
@@ -33,7 +34,7 @@ protected:
     void OnGUI() override {
         gui::Style s = gui::ButtonStyle();
         s.background = {1, 0, 0, 1};
-        gui::Button({100, 100, 300, 150}, "Show\nInterstitial", s);
+        gui::Button(TheWorld(*this), {100, 100, 300, 150}, "Show\nInterstitial", s);
     }
 };
 

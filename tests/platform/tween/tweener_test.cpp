@@ -4,7 +4,7 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 
 namespace fs {
 namespace {

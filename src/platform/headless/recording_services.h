@@ -1,6 +1,6 @@
 #pragma once
-// The stand-in platform services of headless runs and tests: nothing is shown or heard, and
-// every sound started and address opened is recorded for scripts and tests to check. It can
+// The headless back end's platform services: nothing is shown or heard, and every sound
+// started and address opened is recorded for scripts and tests to check. It can
 // also sit in front of a real back end (a script played in a window), passing each call on.
 
 #include <memory>
@@ -70,7 +70,7 @@ private:
     long long stops_ = 0;
 };
 
-/// The engine's services as the recording stand-in they are in headless runs and tests.
+/// The engine's services as the recording they are when its builder gave it one.
 RecordingServices& Recorded(Engine& engine);
 
 }  // namespace fs

@@ -1,7 +1,8 @@
-#include "platform/engine/recording_services.h"
+#include "platform/headless/recording_services.h"
 
 #include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/world.h"
 
 namespace fs {
 
@@ -43,7 +44,8 @@ void RecordingServices::Quit() {
 }
 
 void RecordingServices::OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) {
-    const long long frame = Engine::HasCurrent() ? Engine::Current().FrameCount() : 0;
+    const World* world = WorldOf(source);
+    const long long frame = world ? world->FrameCount() : 0;
     plays_.push_back({frame, clip.name, oneShot});
     played.push_back(clip.name);
     if (inner_) inner_->OnPlay(source, clip, oneShot);
@@ -72,8 +74,8 @@ std::vector<std::string> RecordingServices::ClipsPlayedIn(long long frame) const
 }
 
 RecordingServices& Recorded(Engine& engine) {
-    // Only the engine's default services and the scripted runner's are recordings; a test
-    // that asks another engine is wrong at once, not later.
+    // Only engines built with a recording (headless runs, scripts, the tests that check what
+    // was played) have one; a test that asks another engine is wrong at once, not later.
     return dynamic_cast<RecordingServices&>(engine.Services());
 }
 

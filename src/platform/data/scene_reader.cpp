@@ -1,4 +1,4 @@
-#include "platform/engine/scene_manager.h"
+#include "platform/data/scene_reader.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,14 +6,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/base/compat.h"
 #include "platform/base/log.h"
 #include "platform/data/field_io.h"
-#include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
+#include "platform/scene/detached_build.h"
 #include "platform/scene/reflect.h"
-#include "platform/scene/scene_builder.h"
 
 namespace fs {
 
@@ -22,9 +21,7 @@ struct ParsedFile {
     std::vector<std::string> errors;
 };
 
-namespace {
-
-std::string readFile(const std::filesystem::path& p, std::size_t maxBytes, std::string& error) {
+std::string ReadSceneText(const std::filesystem::path& p, std::size_t maxBytes, std::string& error) {
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         error = "cannot be read";
@@ -40,6 +37,8 @@ std::string readFile(const std::filesystem::path& p, std::size_t maxBytes, std::
     ss << in.rdbuf();
     return ss.str();
 }
+
+namespace {
 
 bool withinSize(std::string_view text, const std::string& file, const LoadLimits& limits,
                 std::vector<std::string>& errors) {
@@ -106,7 +105,7 @@ public:
         } else if (k == "active") {
             bool a = true;
             FieldIO<bool>::Read(v, a, ctx);
-            SceneBuilder::SetActiveSilently(o, a);
+            DetachedBuild::SetActiveSilently(o, a);
         } else if (k == "tag") {
             std::string t;
             FieldIO<std::string>::Read(v, t, ctx);
@@ -164,7 +163,7 @@ public:
             PointerScope at(ctx, "type");
             return ctx.Error("unknown type '" + type + "'");
         }
-        class Component& ref = SceneBuilder::Place(o, info->create());
+        class Component& ref = DetachedBuild::Place(o, info->create());
         placed_.push_back(&ref);
         Fields(o, ref, *info, c, true);
     }
@@ -209,7 +208,7 @@ public:
         if (!list.is_array()) return ctx.Error("expected a list of objects, found " + JsonKindName(list));
         for (std::size_t i = 0; i < list.size(); ++i) {
             PointerScope at(ctx, i);
-            if (auto child = Object(list[i], depth + 1)) SceneBuilder::AddChild(o, std::move(child));
+            if (auto child = Object(list[i], depth + 1)) DetachedBuild::AddChild(o, std::move(child));
         }
     }
 
@@ -242,7 +241,7 @@ public:
             ctx.Error("asset path 'resources/" + path + ".json' is outside assets/");
         } else {
             std::string err;
-            const std::string text = readFile(*file, limits_.maxFileBytes, err);
+            const std::string text = ReadSceneText(*file, limits_.maxFileBytes, err);
             if (!err.empty()) {
                 PointerScope at(ctx, "template");
                 ctx.Error("template 'resources/" + path + ".json' " + err);
@@ -429,7 +428,7 @@ public:
     /// The attach steps of the components built, once their fields (overrides and
     /// references included) are all set.
     void FinishAttaching() {
-        for (class Component* c : placed_) SceneBuilder::FinishAttach(*c);
+        for (class Component* c : placed_) DetachedBuild::FinishAttach(*c);
         placed_.clear();
     }
 
@@ -550,8 +549,10 @@ BuiltScene buildFrom(const LoadLimits& limits, const ParsedFile& parsed, const s
 
 // Each root is built as soon as it is parsed and its part of the document dropped: the load
 // stays linear in the file, with no whole document to allocate, walk and free.
-BuiltScene buildText(const LoadLimits& limits, std::string_view text, const std::string& file,
-                     const std::string& sceneName, int buildIndex) {
+}  // namespace
+
+BuiltScene BuildSceneText(const LoadLimits& limits, std::string_view text, const std::string& file,
+                          const std::string& sceneName, int buildIndex) {
     std::vector<std::string> errors;
     if (!withinSize(text, file, limits, errors)) return {nullptr, std::move(errors)};
     SceneReader reader(limits, file);
@@ -562,236 +563,21 @@ BuiltScene buildText(const LoadLimits& limits, std::string_view text, const std:
     return reader.Finish(doc, sceneName, buildIndex);
 }
 
-void logErrors(std::string_view what, const std::vector<std::string>& errors) {
-    DebugLog::Log(std::string(what) + ": " + std::to_string(errors.size()) +
-                  (errors.size() == 1 ? " error" : " errors"));
-    for (auto& e : errors) DebugLog::Log(e);
-}
-
-}  // namespace
-
-SceneManager::SceneManager(Engine& engine) : engine_(engine), folder_(Assets::Root() / "scenes") {}
-
-SceneManager::~SceneManager() {
-    for (auto& p : pending_)
-        if (p->building.valid()) p->building.wait();
-}
-
-void SceneManager::SetScenesFolder(std::filesystem::path folder) {
-    folder_ = std::move(folder);
-    buildListRead_ = false;
-}
-
-const std::vector<std::string>& SceneManager::BuildList() {
-    if (buildListRead_) return buildList_;
-    buildListRead_ = true;
-    buildList_.clear();
-    std::ifstream in(folder_ / "build.json");
-    if (in) {
-        Json j = Json::parse(in, nullptr, false);
-        if (j.is_array()) {
-            for (auto& n : j)
-                if (n.is_string()) buildList_.push_back(n.get<std::string>());
-        } else {
-            DebugLog::Log((folder_ / "build.json").string() + ": expected a list of scene names");
-        }
-    }
-    std::vector<std::string> rest;
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(folder_, ec))
-        if (e.path().extension() == ".json" && e.path().stem() != "build") {
-            auto n = e.path().stem().string();
-            if (std::find(buildList_.begin(), buildList_.end(), n) == buildList_.end()) rest.push_back(n);
-        }
-    std::sort(rest.begin(), rest.end());
-    buildList_.insert(buildList_.end(), rest.begin(), rest.end());
-    return buildList_;
-}
-
-int SceneManager::BuildIndexOf(std::string_view name) {
-    const auto& l = BuildList();
-    auto it = std::find(l.begin(), l.end(), name);
-    return it == l.end() ? -1 : static_cast<int>(it - l.begin());
-}
-
-bool SceneManager::Exists(std::string_view name) { return BuildIndexOf(name) >= 0; }
-
-std::filesystem::path SceneManager::SceneFile(std::string_view name) const {
-    return folder_ / (std::string(name) + ".json");
-}
-
-BuiltScene SceneManager::Build(std::string_view text, std::string file, std::string sceneName) {
-    return buildText(limits, text, file, sceneName, BuildIndexOf(sceneName));
-}
-
-BuiltScene SceneManager::BuildFile(std::string_view name) {
-    BuiltScene out;
-    const std::string file = "scenes/" + std::string(name) + ".json";
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
-        name.starts_with(".") || !Exists(name)) {
-        out.errors.push_back("no scene named '" + std::string(name) + "'");
-        return out;
-    }
-    std::string err;
-    const std::string text = readFile(SceneFile(name), limits.maxFileBytes, err);
-    if (!err.empty()) {
-        out.errors.push_back(file + ": file " + err);
-        return out;
-    }
-    return Build(text, file, std::string(name));
-}
-
-bool SceneManager::Known(std::string_view name) {
-    if (!name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-        Exists(name))
-        return true;
-    DebugLog::Log("Scene '" + std::string(name) + "' not loaded: no scene named '" + std::string(name) + "'");
-    return false;
-}
-
-bool SceneManager::LoadScene(std::string_view name, LoadMode mode) {
-    if (!Known(name)) return false;
-    auto built = BuildFile(name);
-    if (!built) {
-        logErrors("Scene '" + std::string(name) + "' not loaded", built.errors);
-        return false;
-    }
-    auto p = std::make_unique<Pending>();
-    p->name = name;
-    p->mode = mode;
-    p->built = std::move(built);
-    pending_.push_back(std::move(p));
-    return true;
-}
-
-bool SceneManager::LoadScene(int buildIndex, LoadMode mode) {
-    const auto& l = BuildList();
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(l.size())) {
-        DebugLog::Log("Scene " + std::to_string(buildIndex) + " not loaded: no scene has that build index");
-        return false;
-    }
-    return LoadScene(l[static_cast<std::size_t>(buildIndex)], mode);
-}
-
-bool SceneManager::LoadSceneNow(std::string_view name, LoadMode mode) {
-    if (!Known(name)) return false;
-    auto built = BuildFile(name);
-    if (!built) {
-        logErrors("Scene '" + std::string(name) + "' not loaded", built.errors);
-        return false;
-    }
-    engine_.AddScene(std::move(built.scene), mode == LoadMode::Additive);
-    return true;
-}
-
-std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode) {
-    auto handle = std::make_shared<LoadHandle>();
-    if (!Known(name)) {
-        handle->failed_ = true;
-        handle->done_ = true;
-        return handle;
-    }
-    auto p = std::make_unique<Pending>();
-    p->name = name;
-    p->mode = mode;
-    p->handle = handle;
-    const auto path = SceneFile(name);
-    const std::string file = "scenes/" + std::string(name) + ".json";
-    const LoadLimits lim = limits;
-    const std::string sceneName(name);
-    const int buildIndex = BuildIndexOf(name);
-    // Read, parsed and built here; only adding the scene is left to the main thread. Without
-    // threads the build waits for the frame that applies it.
-    p->building = std::async(kThreads ? std::launch::async : std::launch::deferred,
-                             [path, file, lim, handle, sceneName, buildIndex] {
-                                 OffThreadBuild offThread;
-                                 handle->progress_ = 0.1f;
-                                 std::string err;
-                                 const std::string text = readFile(path, lim.maxFileBytes, err);
-                                 handle->progress_ = 0.3f;
-                                 if (!err.empty()) {
-                                     BuiltScene out;
-                                     out.errors.push_back(file + ": file " + err);
-                                     return out;
-                                 }
-                                 BuiltScene out = buildText(lim, text, file, sceneName, buildIndex);
-                                 handle->progress_ = 0.9f;
-                                 return out;
-                             });
-    pending_.push_back(std::move(p));
-    return handle;
-}
-
-std::shared_ptr<LoadHandle> SceneManager::LoadSceneAsync(int buildIndex, LoadMode mode) {
-    const auto& l = BuildList();
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(l.size())) {
-        auto handle = std::make_shared<LoadHandle>();
-        DebugLog::Log("Scene " + std::to_string(buildIndex) + " not loaded: no scene has that build index");
-        handle->failed_ = true;
-        handle->done_ = true;
-        return handle;
-    }
-    return LoadSceneAsync(l[static_cast<std::size_t>(buildIndex)], mode);
-}
-
-void SceneManager::ApplyPending() {
-    // In request order; an async load that is still building holds back the ones after it.
-    while (!pending_.empty()) {
-        Pending& p = *pending_.front();
-        if (p.building.valid()) {
-            if (!waitForParsing && p.building.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
-            p.built = p.building.get();
-        }
-        auto owned = std::move(pending_.front());
-        pending_.erase(pending_.begin());
-        Finish(*owned);
-    }
-}
-
-void SceneManager::Finish(Pending& p) {
-    if (!p.built) {
-        logErrors("Scene '" + p.name + "' not loaded", p.built.errors);
-        if (p.handle) {
-            p.handle->failed_ = true;
-            p.handle->done_ = true;
-        }
-        return;
-    }
-    engine_.AddScene(std::move(p.built.scene), p.mode == LoadMode::Additive);
-    if (p.handle) {
-        p.handle->progress_ = 1.0f;
-        p.handle->done_ = true;
-    }
-}
-
-const SceneObject* SceneManager::LoadResource(std::string_view path) {
-    if (auto it = resources_.find(path); it != resources_.end()) return it->second.get();
-    auto file = Assets::Resolve("resources/" + std::string(path) + ".json");
-    std::error_code ec;
-    if (!file || !std::filesystem::exists(*file, ec)) return nullptr;
-    // A template is a scene of one object that never runs.
-    std::string err;
-    const std::string text = readFile(*file, limits.maxFileBytes, err);
-    const std::string name = "resources/" + std::string(path) + ".json";
-    if (!err.empty()) {
-        DebugLog::Log(name + ": file " + err);
-        return nullptr;
-    }
-    auto parsed = parse(text, name, limits);
+BuiltScene BuildTemplateText(const LoadLimits& limits, std::string_view text, const std::string& file,
+                             const std::string& name) {
+    auto parsed = parse(text, file, limits);
     Json wrapped;
     if (parsed->errors.empty()) {
         wrapped["objects"] = Json::array({parsed->doc});
         parsed->doc = wrapped;
     }
-    auto built = buildFrom(limits, *parsed, name, std::string(path), -1);
-    if (!built || built.scene->RootCount() != 1) {
-        logErrors("Template '" + std::string(path) + "' not loaded", built.errors);
-        return nullptr;
-    }
-    auto root = built.scene->RemoveRoot(built.scene->Root(0));
-    const SceneObject* out = root.get();
-    resources_.emplace(std::string(path), std::move(root));
-    return out;
+    return buildFrom(limits, *parsed, file, name, -1);
+}
+
+void LogLoadErrors(std::string_view what, const std::vector<std::string>& errors) {
+    DebugLog::Log(std::string(what) + ": " + std::to_string(errors.size()) +
+                  (errors.size() == 1 ? " error" : " errors"));
+    for (auto& e : errors) DebugLog::Log(e);
 }
 
 }  // namespace fs

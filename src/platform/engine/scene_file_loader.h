@@ -1,8 +1,9 @@
 #pragma once
-// Loading scenes and object templates from the JSON files under assets/.
+// Loading scenes and object templates from the JSON files under assets/ into the engine (the
+// reading and building is data/scene_reader.h's).
 //
-// A scene file is checked whole before anything changes: every problem is reported (file,
-// JSON pointer, reason) and a bad file leaves the current scene as it is. Loads by name are
+// A scene file is checked whole before anything changes: a bad file is logged and leaves the
+// current scene as it is. Loads by name are
 // carried out at the end of the frame, so the behaviour that asked keeps running safely;
 // asynchronous loads read, parse and build the scene on a worker thread while frames run, and
 // only add it on the main thread.
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/scene_reader.h"
 #include "platform/scene/scene.h"
 
 namespace fs {
@@ -38,7 +40,7 @@ public:
     }
 
 private:
-    friend class SceneManager;
+    friend class SceneFileLoader;
     std::atomic<float> progress_{0};
     std::atomic<bool> done_{false};
     std::atomic<bool> failed_{false};
@@ -46,24 +48,10 @@ private:
 
 enum class LoadMode { Single = 0, Additive = 1 };
 
-struct LoadLimits {
-    std::size_t maxFileBytes = 16u << 20;
-    int maxDepth = 64;
-    std::size_t maxObjects = 200000;
-    int maxTemplateNesting = 8;
-};
-
-/// A scene built from its file but not yet added to the engine.
-struct BuiltScene {
-    std::unique_ptr<Scene> scene;
-    std::vector<std::string> errors;
-    explicit operator bool() const { return scene != nullptr; }
-};
-
-class SceneManager {
+class SceneFileLoader {
 public:
-    explicit SceneManager(Engine& engine);
-    ~SceneManager();
+    explicit SceneFileLoader(Engine& engine);
+    ~SceneFileLoader();
 
     /// Scene names in build order (assets/scenes/build.json, else the files sorted by name).
     const std::vector<std::string>& BuildList();

@@ -1,10 +1,10 @@
-#include "platform/scene/scene_builder.h"
+#include "platform/scene/object_copy.h"
 
 #include "platform/scene/reflect.h"
 
 namespace fs {
 
-std::unique_ptr<SceneObject> SceneBuilder::Clone(const SceneObject& src, RefMap& map) {
+std::unique_ptr<SceneObject> ObjectCopy::Clone(const SceneObject& src, RefMap& map) {
     auto copy = std::make_unique<SceneObject>(src.Name());
     copy->SetTag(src.Tag());
     copy->activeSelf_ = src.activeSelf_;
@@ -23,7 +23,7 @@ std::unique_ptr<SceneObject> SceneBuilder::Clone(const SceneObject& src, RefMap&
     return copy;
 }
 
-void SceneBuilder::Remap(SceneObject& root, const RefMap& map) {
+void ObjectCopy::Remap(SceneObject& root, const RefMap& map) {
     for (std::size_t i = 0; i < root.ComponentCount(); ++i) {
         Component& c = root.ComponentAt(i);
         for (auto& f : c.Type().fields)
