@@ -21,6 +21,9 @@ struct ProgramOptions {
     std::optional<std::uint32_t> seed;
     std::string assets;      // assets folder; empty: the installed one, else the source tree's
     bool stateHash = false;  // print a hash of the final state
+    // How large a scene file may be: what a scene of the game needs, many times over, by default.
+    std::uint64_t maxSceneBytes = 16u << 20;
+    std::uint64_t maxSceneObjects = 200000;
     // The desktop's: a picture, the window.
     std::string screenshot;          // PNG written at the end of the run; empty: none
     int width = 1280, height = 720;  // window size at start
@@ -38,6 +41,9 @@ constexpr int kExitUsage = 2;
 /// Frames a headless run without --frames and --script runs at most (ten seconds at 1/60 s),
 /// so that nothing waits forever for a quit that no one will ask for.
 constexpr long long kDefaultHeadlessFrames = 600;
+/// The most either scene limit can be raised to (the engine keeps at most 64 M objects alive).
+constexpr std::uint64_t kMaxSceneBytesLimit = std::uint64_t{16} << 30;
+constexpr std::uint64_t kMaxSceneObjectsLimit = 60'000'000;
 /// The shortest frame time: below it a second of game time costs more frames than a run plays.
 constexpr float kMinDt = 0.0001f;
 
