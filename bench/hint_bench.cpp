@@ -43,7 +43,9 @@ expect-active Shop/Billing/Hand true
 double cpuSeconds() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
-    const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    const auto s = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
     return s(r.ru_utime) + s(r.ru_stime);
 }
 

@@ -48,7 +48,8 @@ std::string workloadSceneOf(int objects) {
         if (i % 10 == 1)
             s += R"(,"components":[{"type":"Mover","speed":0.1,"min":-10,"max":10}])";
         else if (i % 10 == 6)
-            s += R"(,"components":[{"type":"Tweener","kind":"Move","to":[5,0,0],"relative":true,"duration":2,"loop":"Loop"}])";
+            s +=
+                R"(,"components":[{"type":"Tweener","kind":"Move","to":[5,0,0],"relative":true,"duration":2,"loop":"Loop"}])";
         s += "}";
     }
     return s + "]}]}\n";
@@ -78,9 +79,9 @@ void BM_LoadWorkloadScene(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * objects);
-    state.counters["us_per_object"] = benchmark::Counter(static_cast<double>(objects) * 1e-6,
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(objects) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_LoadWorkloadScene)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -114,8 +115,8 @@ void BM_ProgramPlaysWorkloadScene(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     std::size_t bytes = 0;
     const std::string assets = assetsWith(objects, bytes).string();
-    std::vector<std::string> args{FS_PROGRAM, "--headless", "--prefs", ":memory:", "--assets", assets, "--scene", "Big",
-                                  "--frames", std::to_string(state.range(1))};
+    std::vector<std::string> args{FS_PROGRAM, "--headless", "--prefs", ":memory:", "--assets",
+                                  assets,     "--scene",    "Big",     "--frames", std::to_string(state.range(1))};
     if (static_cast<std::size_t>(objects) > 200000) {
         args.insert(args.end(), {"--max-scene-objects", std::to_string(objects)});
     }

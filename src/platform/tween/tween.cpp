@@ -289,8 +289,8 @@ private:
     template <class T>
     static T* Find(std::vector<T>& list, TweenId id) {
         // Ids grow with every start and removal keeps the order, so each list is sorted.
-        const auto it = std::lower_bound(list.begin(), list.end(), id,
-                                         [](const T& t, TweenId wanted) { return t.id < wanted; });
+        const auto it =
+            std::lower_bound(list.begin(), list.end(), id, [](const T& t, TweenId wanted) { return t.id < wanted; });
         return it != list.end() && it->id == id ? &*it : nullptr;
     }
 
@@ -328,7 +328,7 @@ private:
     Engine& engine_;
     std::vector<Tween> tweens_;    // in start order (and so in id order)
     std::vector<Tween> incoming_;  // started while the tweens advance
-    std::vector<LoopMove> moves_;          // the same for the plain looping moves
+    std::vector<LoopMove> moves_;  // the same for the plain looping moves
     std::vector<LoopMove> incomingMoves_;
     bool advancing_ = false;
     std::unordered_map<std::uint64_t, std::vector<TweenId>> byOwner_;  // live tweens by owner

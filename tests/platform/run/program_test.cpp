@@ -68,7 +68,8 @@ TEST(ProgramOptions, BadOptionsGiveOneClearLine) {
         {{"--headless", "--frames"}, "option --frames needs a value"},
         {{"--frames", "9223372036854775807"}, "option --frames runs at most 1000000 frames, not '9223372036854775807'"},
         {{"--dt", "1e-30"}, "option --dt needs at least 0.0001 seconds per frame, not '1e-30'"},
-        {{"--max-scene-objects", "0"}, "option --max-scene-objects needs a whole number of objects, 1 to 60000000, not '0'"},
+        {{"--max-scene-objects", "0"},
+         "option --max-scene-objects needs a whole number of objects, 1 to 60000000, not '0'"},
         {{"--max-scene-objects", "many"},
          "option --max-scene-objects needs a whole number of objects, 1 to 60000000, not 'many'"},
         {{"--max-scene-objects", "60000001"},
@@ -86,9 +87,9 @@ TEST(ProgramOptions, BadOptionsGiveOneClearLine) {
 
 TEST(ProgramOptions, UsageListsEveryOption) {
     const std::string u = Usage();
-    for (const char* opt : {"--headless", "--scene", "--script", "--frames", "--dt", "--prefs", "--seed", "--assets",
-                            "--state-hash", "--help", "--screenshot", "--window", "--software", "--max-scene-bytes",
-                            "--max-scene-objects"})
+    for (const char* opt :
+         {"--headless", "--scene", "--script", "--frames", "--dt", "--prefs", "--seed", "--assets", "--state-hash",
+          "--help", "--screenshot", "--window", "--software", "--max-scene-bytes", "--max-scene-objects"})
         EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 
