@@ -8,18 +8,18 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 tar -C "$here" --exclude=./build --exclude=./.git -cf - assets tests tools | tar -C "$tmp" -xf -
-for gen in "$here"/tools/*_scenes.py "$here"/tools/face_sprites.py "$here"/tools/music/make_music.py; do
+for gen in "$here"/tools/*_scenes.py "$here"/tools/model_sprites.py "$here"/tools/music/make_music.py; do
   python3 "$gen" "$tmp" >/dev/null
 done
 python3 "$here"/tools/music/check_loop.py "$here/assets"
 status=0
-for dir in assets tests/scripts; do
+for dir in assets tests/scripts tools/art; do
   if ! diff -r -q "$here/$dir" "$tmp/$dir"; then
     status=1
   fi
 done
 if [ $status -ne 0 ]; then
-  echo "the files above differ from what tools/*_scenes.py, tools/face_sprites.py and tools/music/make_music.py write:" \
+  echo "the files above differ from what tools/*_scenes.py, tools/model_sprites.py and tools/music/make_music.py write:" \
     "run the generators and commit" >&2
   exit 1
 fi

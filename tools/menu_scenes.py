@@ -17,10 +17,16 @@ import json
 import pathlib
 
 from activities import ACTIVITIES
-from play_scenes import ROOT, dump, emoji, image, label, node, picture, rect, text, write
+from play_scenes import ROOT, button, dump, emoji, image, label, node, picture, rect, text, write
 
 POPUP = "ui/SettingsPopup"
 EXIT_PANEL = "ui/ExitPanel"
+PARENTS = "Parents"
+
+# The grown-ups' door, in the popup and on the Menu: a muted slate plate with a padlock and
+# the word, unlike the round bright buttons a child plays with.
+DOOR = "#546e7a"
+SLATE = "#37474f"
 
 # Pictures of the music and sound buttons (on, off), the notification switch, the vibration and
 # the tutorial toggles (on, off).
@@ -33,9 +39,8 @@ TUTOR = ("👆", "🙈")
 BADGE = ("✅", "⛔")
 
 CORNER = (615, 445)  # the settings button, in the top right corner of the 4:3 view
-ROW_STEP = 115       # the row's buttons hang below it, in two columns: the right one the
-COLUMN_STEP = 130    # music, sound and the ways out, the left one the switches; the volume
-SLIDER_LENGTH = 330  # sliders lie left of the music and sound buttons
+ROW_STEP = 115       # the row's buttons hang below it: the music, sound and the ways out,
+COLUMN_STEP = 130    # and left of the last one the parents' door
 
 
 def round_button(name, at, size, color, icon, target, op, arg=None, extra=(), icon_scale=0.75):
@@ -131,14 +136,14 @@ def switch(name, at, pictures, target, op):
                 [picture("Icon", [0, 0], pictures[0], 82), badge()])
 
 
-def popup_slider(name, y):
-    """A volume gauge left of its button (0 at the left): it shows the stored volume, which only
-    the button beside it switches, so a finger cannot move it."""
-    x = -(SLIDER_LENGTH / 2 + 100)
-    return node(name, [x, y], [rect(SLIDER_LENGTH, 70), image("shape:roundrect", "#ffffff"), {"type": "Slider"},
-                               {"type": "CanvasGroup", "interactable": False},
-                               {"type": "SliderHandle", "handle": "./Handle", "length": SLIDER_LENGTH}],
-                [node("Handle", [SLIDER_LENGTH / 2, 0], [rect(76, 76), image("shape:circle", "#f48fb1", hit=False)])])
+def parents_door(name, at, gate_path):
+    """The door to the parents' area: a tap asks the gate; a right answer opens the area."""
+    return node(name, at, [rect(230, 110), image("shape:roundrect", DOOR),
+                           {"type": "Button", "onClick": [{"target": ".", "operation": "Ask"}]},
+                           {"type": "GatedButton", "gate": gate_path,
+                            "onPassed": [{"target": ".", "operation": "Enter"}]},
+                           {"type": "ParentsDoor"}],
+                [picture("Icon", [-70, 0], "🔒", 64), label("Label", [35, 0], 140, 50, "Parents", 30, "#ffffff")])
 
 
 def popup():
@@ -150,26 +155,14 @@ def popup():
         round_button("Home", [0, -3 * ROW_STEP], 110, white, "🏠", root, "GotoHome", 0),
         round_button("Menu", [0, -4 * ROW_STEP], 110, white, "👗", root, "GotoMenu", 0),
         round_button("Restart", [0, -5 * ROW_STEP], 110, white, "🔄", root, "GotoRestart"),
-        popup_slider("MusicSlider", -ROW_STEP),
-        popup_slider("SoundSlider", -2 * ROW_STEP),
-        switch("Vibrate", [-COLUMN_STEP, -3 * ROW_STEP], VIBRATE, root, "vibrateToggleControl"),
-        switch("Tutorial", [-COLUMN_STEP, -4 * ROW_STEP], TUTOR, root, "TutorialToggleControl"),
-        # The switch belongs to the parents: a tap asks the gate, which flips the toggle.
-        node("Notify", [-COLUMN_STEP, -5 * ROW_STEP],
-             [rect(110, 110), image("shape:circle", white),
-              {"type": "Button", "onClick": [{"target": ".", "operation": "Ask"}]},
-              {"type": "GatedButton", "gate": "../../Gate", "toggle": "./State"}],
-             [picture("Icon", [0, 0], NOTIFY[0], 82), badge(),
-              node("State", [0, 0], [{"type": "Toggle"}, {"type": "NotificationToggleButton"},
-                                     shows("../Icon", NOTIFY), shows("../Badge", BADGE)])]),
+        # The parents' switches (notifications, vibration, tutorial hints) live behind it.
+        parents_door("Parents", [-COLUMN_STEP - 20, -5 * ROW_STEP], "../../Gate"),
     ]
     animator = {"type": "Animator", "states": {"SettingsAnimIn": scale_state(0, 1, 0.8),
                                                "SettingsAnimOut": scale_state(1, 0, 0.8)}}
     manager = {
         "type": "SettingsManager", "settingsBtn": "./SettingsBtn", "btnsMask": "./Mask", "btns": "./Row",
         "bgmBtn": "./Row/Music/Icon", "soundBtn": "./Row/Sound/Icon",
-        "BGMSlider": "./Row/MusicSlider", "soundSlider": "./Row/SoundSlider",
-        "VibrateToggle": "./Row/Vibrate", "TutorialToggle": "./Row/Tutorial",
         "btnSprs": [emoji(MUSIC[0]), emoji(MUSIC[1]), emoji(SOUND[0]), emoji(SOUND[1])],
     }
     return node("Settings", None, [manager], [
@@ -197,9 +190,133 @@ def exit_panel():
         answer("No", [220, -120], "#7cc36e", "▶️", "ClosePanel", "No"),
     ], active=False)
     o = node("ExitPanel", None, [{"type": "ExitPanel", "Panel": "./Panel", "BlockPanel": "./Block"}],
-             [blocker("Block", alpha=0.55), panel], scale=0.01)
+             [blocker("Block", alpha=0.55), panel, play_timer()], scale=0.01)
     o["tag"] = "GameController"
     return o
+
+
+# ---- The play timer's goodbye ----------------------------------------------------------------------
+
+def play_timer():
+    """The goodbye that stands over everything once the parents' timer has run out and the child
+    finished what it was doing: a calm night picture, nothing to tap but the grown-ups' door."""
+    door = parents_door("Door", [0, -300], "../../Gate")
+    for c in door["components"]:
+        if c["type"] == "GatedButton":
+            c["onPassed"].insert(0, {"target": "../..", "operation": "LetPlayOn"})
+    goodbye = node("Goodbye", [0, 0], None, [
+        node("Night", [0, 0], [rect(2800, 1400), image("shape:rect", "#283593")]),
+        picture("Moon", [0, 170], "🌙", 260),
+        picture("Sleep", [-230, 40], "😴", 150),
+        picture("Shop", [230, 40], "🏠", 150),
+        label("Words", [0, -130], 1100, 60, "Play time is over for now. See you soon!", 40, "#e8eaf6"),
+        door,
+    ], active=False)
+    g = gate()
+    return node("PlayTimer", None, [{"type": "PlayTimer", "Goodbye": "./Goodbye"}], [goodbye, g])
+
+
+# ---- The parents' area ----------------------------------------------------------------------------
+
+INFO = ("Nothing. The game has no accounts and asks for no names, e-mail addresses or contacts. "
+        "It keeps no advertising identifier and sends nothing about your child anywhere. "
+        "Progress and photos stay on this device (in a browser, in this site's storage) "
+        "unless you save them yourself.\n\n"
+        "Ads are asked for as child-directed, for a child under the age of consent, "
+        "rated G, with no personal data.")
+
+
+def pill(name, at, w, caption, target, op, arg=None, color="#ffffff", caption_color=SLATE, size=30):
+    b = button(name, at, w, 84, color, target, op, arg)
+    b["children"] = [label("Label", [0, 0], w - 10, 60, caption, size, caption_color)]
+    return b
+
+
+def grown_up_switch(name, at, pictures, words, extra, binding=None):
+    toggle = {"type": "Toggle"}
+    if binding:
+        toggle["onValueChanged"] = [{"target": "/Switches", "operation": binding}]
+    return node(name, at, [{"type": "VibrationSwitch"}] if name == "Vibration" else None, [
+        node("Switch", [-200, 0], [rect(100, 100), image("shape:circle", "#ffffff"), toggle,
+                                  {"type": "TogglePicture", "image": "./Icon", "onSprite": emoji(pictures[0]),
+                                   "offSprite": emoji(pictures[1])},
+                                  {"type": "TogglePicture", "image": "./Badge", "onSprite": emoji(BADGE[0]),
+                                   "offSprite": emoji(BADGE[1])}, *extra],
+             [picture("Icon", [0, 0], pictures[0], 72), picture("Badge", [36, -36], BADGE[0], 36)]),
+        label("Words", [80, 0], 420, 60, words, 30, SLATE),
+    ])
+
+
+def parents_scene():
+    area = "/Area"
+    timer = [pill(str(m) if m else "Off", [-570 + 120 * i, 250], 108, "%d" % m if m else "Off", area, "SetTimer", m)
+             for i, m in enumerate([0, 15, 30, 45, 60])]
+    left = [
+        label("TimerText", [-330, 330], 620, 60, "Play timer: off", 32, SLATE),
+        *timer,
+        label("PlayedText", [-330, 130], 620, 100, "", 30, SLATE),
+        label("AdsText", [-330, -30], 650, 140, "", 24, SLATE),
+        label("SpacingText", [-330, -190], 620, 100, "", 24, "#607d8b"),
+    ]
+    right = [
+        label("Switches", [330, 330], 620, 60, "Switches", 32, SLATE),
+        grown_up_switch("Notifications", [330, 255], NOTIFY, "Reminders (notifications)",
+                        [{"type": "NotificationToggleButton"}]),
+        grown_up_switch("Tutorial", [330, 140], TUTOR, "Tutorial hints", [], "TutorialToggleControl"),
+        # Last: where the device cannot vibrate it goes, and leaves no gap between the others.
+        grown_up_switch("Vibration", [330, 25], VIBRATE, "Vibration", [], "vibrateToggleControl"),
+        pill("Export", [180, -60], 290, "Save progress", area, "ExportProgress"),
+        pill("Import", [480, -60], 290, "Read progress", area, "ImportProgress"),
+        pill("MoreGames", [180, -160], 290, "More games", ".", "MoreBtnClickFun"),
+        pill("Photos", [480, -160], 290, "Photos", "/Switch", "LoadLevel", "Gallery"),
+        pill("Reset", [180, -260], 290, "Reset everything", area, "AskReset", color="#ffcdd2",
+             caption_color="#b71c1c"),
+        pill("InfoButton", [480, -260], 290, "What leaves the device", area, "ShowInfo", size=26),
+    ]
+    right[6]["components"].append({"type": "MoreGamesManager"})
+    confirm = node("ResetConfirm", [0, 0], None, [
+        blocker("Blocker", active=True, alpha=0.5),
+        node("Card", [0, 0], [rect(1000, 520), image("shape:roundrect", "#ffffff")]),
+        label("Question", [0, 140], 900, 160,
+              "Reset everything? Every store, unlocked item, count and setting is forgotten. Photos stay.", 34,
+              SLATE),
+        pill("Yes", [-200, -120], 320, "Yes, reset", area, "ConfirmReset", color="#e53935",
+             caption_color="#ffffff"),
+        pill("No", [200, -120], 320, "No, keep it", area, "CancelReset", color=DOOR, caption_color="#ffffff"),
+    ], active=False)
+    info = node("Info", [0, 0], None, [
+        blocker("Blocker", active=True, alpha=0.5),
+        node("Card", [0, 0], [rect(1180, 800), image("shape:roundrect", "#ffffff")]),
+        label("Title", [0, 320], 1000, 70, "What leaves the device", 44, SLATE),
+        label("Text", [0, 20], 1060, 480, INFO, 30, SLATE),
+        pill("Close", [0, -310], 300, "Close", area, "HideInfo", color=DOOR, caption_color="#ffffff"),
+    ], active=False)
+    canvas = node("Canvas", None, None, [
+        node("Backdrop", None, [rect(2800, 1400), image("shape:rect", "#eceff1", hit=False)]),
+        label("Title", [0, 440], 700, 90, "For parents", 60, SLATE),
+        pill("Leave", [-520, 440], 260, "Back to the game", area, "Leave", color=DOOR, caption_color="#ffffff",
+             size=26),
+        *left, *right,
+        label("StatusText", [0, -380], 1300, 80, "", 24, "#455a64"),
+        confirm, info,
+    ], scale=0.01)
+    area_behaviour = {"type": "ParentsArea", "TimerText": "Canvas/TimerText",
+                      "TimerChoices": ["Canvas/%s" % t["name"] for t in timer],
+                      "PlayedText": "Canvas/PlayedText", "AdsText": "Canvas/AdsText",
+                      "SpacingText": "Canvas/SpacingText", "StatusText": "Canvas/StatusText",
+                      "ResetConfirm": "Canvas/ResetConfirm", "Info": "Canvas/Info"}
+    switches = {"type": "SettingsManager", "VibrateToggle": "Canvas/Vibration/Switch",
+                "TutorialToggle": "Canvas/Tutorial/Switch"}
+    return {"name": PARENTS, "objects": [
+        node("Main Camera", [0, 0, -100], [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#eceff1"}]),
+        canvas,
+        node("Area", None, [area_behaviour]),
+        node("Switches", None, [switches]),
+        node("Switch", None, [{"type": "SwitchSceneOld"}]),
+        # No ad in the parents' area: the banner of the scene before goes.
+        node("Banner", None, [{"type": "BannerActivate", "AdShow": False}]),
+        {"template": "store/AudioManager"},
+    ]}
 
 
 # ---- The Menu scene ---------------------------------------------------------------------------------
@@ -251,10 +368,8 @@ def menu_scene(scenes):
                    node("Sounds", None, [{"type": "AudioSource"}]),
                    node("Loop", None, [{"type": "AudioSource"}]),
                    node("Click", None, [{"type": "AudioSource", "clip": "Click"}])])
-    more = round_button("MoreGames", [-470, 430], 110, "#ffffff", "🎮", ".", "Ask",
-                        extra=[{"type": "MoreGamesManager"},
-                               {"type": "GatedButton", "gate": "/Settings/Gate",
-                                "onPassed": [{"target": ".", "operation": "MoreBtnClickFun"}]}])
+    # The more-games link is the parents', in their area behind this door.
+    more = parents_door("Parents", [-400, 430], "/Settings/Gate")
     canvas = node("Canvas", None, None, [
         node("Backdrop", None, [rect(2800, 1400), image("shape:rect", "#fde2ef", hit=False)]),
         label("Title", [0, 440], 700, 120, "Play", 90, "#c2185b"),
@@ -286,6 +401,7 @@ def main():
     write("assets/resources/%s.json" % POPUP, dump(popup()))
     write("assets/resources/%s.json" % EXIT_PANEL, dump(exit_panel()))
     write("assets/scenes/Menu.json", dump(menu_scene(scenes)))
+    write("assets/scenes/%s.json" % PARENTS, dump(parents_scene()))
 
 
 if __name__ == "__main__":

@@ -233,19 +233,146 @@ def scene(name, color, objects):
 # ---- Dress-up -----------------------------------------------------------------------------------
 
 THUMB = 170  # thumbnail size, canvas units
-HEAD = (240, 270)       # the drawn head (hair and face) of the ordinary model
-MODEL_AT = (-230, -10)
+MODEL_AT = (-230, -20)
+MODEL_SCALE = 0.92      # her hat's top and her shoes' soles inside the view's 10 units
 PANEL_X = 350           # the middle of the panels at the right
+# The body, the places clothes take on it and their layers: tools/model_layout.py writes it.
+BODY = json.loads((ROOT / "assets/model/body.json").read_text())
+# The look before a child picks one: the first of each (what ModelLook reads when none is kept).
+LOOK = dict(tone=next(iter(BODY["tones"])), kind=BODY["hair"]["kinds"][0], colour=next(iter(BODY["hair"]["colours"])))
+# The sound manager's clip list is the stores' (its template is theirs): a drop on her that
+# fits nowhere plays "Miss".
+MISS_SND = 4
+GLOW = [1.0, 0.93, 0.45, 0.45]  # a body part lit while an item that dresses it is dragged
+
+
+def model_picture(name, key, box, tint=None, kind=None):
+    """A picture of body.json over the box [x, y, w, h] (model units)."""
+    png = BODY["pictures"][key]["png"].format(kind=kind or LOOK["kind"])
+    x, y, w, h = box
+    return node(name, (x, y), [rect(w, h), image({"png": png, "size": [w, h]}, tint, hit=False)])
+
+
+def face_box(box):
+    """A box of face units as model units."""
+    f = BODY["face"]
+    x, y, w, h = box
+    return [f["at"][0] + x * f["scale"], f["at"][1] + y * f["scale"], w * f["scale"], h * f["scale"]]
+
+
+def model_layers():
+    """Her own pictures by layer (hair, body, underwear), to which the clothes' parts are added."""
+    tone, hair = BODY["tones"][LOOK["tone"]], BODY["hair"]["colours"][LOOK["colour"]]
+    by_layer = {name: [] for name in BODY["layers"]}
+    by_layer["hair"] += [model_picture("Hair", "hair", BODY["face"]["box"], hair),
+                         model_picture("HairLight", "hair-light", BODY["face"]["box"])]
+    by_layer["body"] += [model_picture("Body", "body", BODY["box"], tone),
+                         model_picture("Features", "features", face_box(BODY["pictures"]["features"]["box"]))]
+    by_layer["underwear"].append(model_picture("Underwear", "underwear", BODY["box"]))
+    return by_layer
+
+
+def stacked(by_layer):
+    return [o for name in BODY["layers"] for o in by_layer[name]]
+
+
+def hexes_of(c):
+    return c if isinstance(c, str) else "#%02x%02x%02x" % tuple(c)
+
+
+LOOK_BUTTON_AT = (-420, 400)  # the small button that opens the chooser again: beside her head
+
+
+def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT):
+    """The model's look as the child chose it (ModelLook), and the picture-only chooser: skin
+    tones, hair colours, kinds of hair, and a tick. skin, hair: paths of the pictures tinted by
+    the tone and by the hair colour; kinds: (path, body.json picture) of the pictures that change
+    with the kind of hair. Returns the Look object and the canvas objects to add."""
+    tones = list(BODY["tones"].values())
+    colours = list(BODY["hair"]["colours"].values())
+    kind_names = BODY["hair"]["kinds"]
+    hair_colour = BODY["hair"]["colours"][LOOK["colour"]]
+    behaviour = {"type": "ModelLook", "Tones": tones, "HairColours": colours, "HairKinds": len(kind_names),
+                 "SkinParts": list(skin), "KindParts": [k[0] for k in kinds],
+                 "KindSprs": [{"png": BODY["pictures"][key]["png"].format(kind=kind)}
+                              for kind in kind_names for _, key in kinds]}
+    objects = []
+    hair_paths = list(hair)
+    if chooser:
+        def row(name, y, values, op, size, gap):
+            out = []
+            for n, v in enumerate(values):
+                x = (n - (len(values) - 1) / 2) * gap
+                out.append(with_clicks_free(node("%s%d" % (name, n), (x, y), [
+                    rect(size, size), image("shape:circle", v),
+                    {"type": "Button", "onClick": [{"target": "/Look", "operation": op, "arg": n}]}])))
+            return out
+        kinds_row = []
+        for n, kind in enumerate(kind_names):
+            x = (n - (len(kind_names) - 1) / 2) * 155 - 50
+            png = BODY["pictures"]["hair"]["png"].format(kind=kind)
+            kinds_row.append(node("Kind%d" % n, (x, -170), [
+                rect(150, 160), image("shape:roundrect", "#ffffff"),
+                {"type": "Button", "onClick": [{"target": "/Look", "operation": "PickHairKind", "arg": n}]}],
+                [node("Hair", (0, -16), [rect(140, 158), image({"png": png, "size": [140, 158]}, hair_colour, hit=False)]),
+                 node("Face", (0, -22), [rect(45, 55), image("shape:circle", BODY["tones"][LOOK["tone"]], False)])]))
+            hair_paths.append("Canvas/Chooser/Board/Kind%d/Hair" % n)
+        skin = list(skin) + ["Canvas/Chooser/Board/Kind%d/Face" % n for n in range(len(kind_names))]
+        behaviour["SkinParts"] = skin
+        done = button("Done", (315, -170), 110, 110, "#7cc36e", "/Look", "CloseChooser", icon="✅")
+        # Beside her, so that she changes before the child's eyes.
+        board = node("Board", (270, 20), [rect(740, 620), image("shape:roundrect", [1, 1, 1, 0.95], False)],
+                     row("Tone", 210, tones, "PickTone", 110, 135) + row("Colour", 55, colours, "PickHairColour", 95, 130)
+                     + kinds_row + [done])
+        objects.append(button("LookButton", button_at, 100, 100, "#ffffff", "/Look", "OpenChooser", icon="👧"))
+        # The shade takes every touch: the scene waits under it.
+        objects.append(node("Chooser", None, [rect(2400, 1200), image("shape:rect", [0.2, 0.1, 0.2, 0.3])],
+                            [board], active=False))
+        behaviour["Chooser"] = "Canvas/Chooser"
+    behaviour["HairParts"] = hair_paths
+    return node("Look", None, [behaviour]), objects
+
+
+def with_look_colours(text_):
+    """A script's @TONEn@ and @HAIRn@ as expect-field writes a colour: [r, g, b, a]."""
+    def colour(h):
+        return "[%s]" % ", ".join("%g" % round(int(h[i:i + 2], 16) / 255, 4) for i in (1, 3, 5)) + "" if False else \
+            "[" + ", ".join("%.4f" % (int(h[i:i + 2], 16) / 255) for i in (1, 3, 5)) + ", 1]"
+    for n, h in enumerate(BODY["tones"].values()):
+        text_ = text_.replace("@TONE%d@" % n, colour(h))
+    for n, h in enumerate(BODY["hair"]["colours"].values()):
+        text_ = text_.replace("@HAIR%d@" % n, colour(h))
+    return text_
+
+
+def with_clicks_free(obj):
+    """A button whose operation plays the click cue itself."""
+    return obj
+
+
+def place_of(scene, part, e):
+    """The place an emoji takes when dropped on a scene's model part (body.json's rule)."""
+    places = BODY["categories"][scene][part]
+    own = BODY["items"].get(e)
+    return own if own in places else places[0]
+
+
+def worn(e, place):
+    """The picture an item shows on the body: the drawn pair of shoes, or the emoji."""
+    w, h = BODY["places"][place]["size"]
+    shoes = BODY["pictures"]["shoes"]
+    return {"png": shoes[e]["png"], "size": [w, h]} if e in shoes else emoji(e, (w, h))
+
 
 DRESS_UP = dict(
     name="DressUp", cls="DressUp", backdrop="#fde2ef", title="Dress Up",
     page=4, page1=4,
     # Model parts, one per category number: name, position, size, the picture it starts with.
     # The dress is drawn over the T-shirt and the shorts, and its target is the body's middle.
-    parts=[("Accessory", (190, 60), 130, "✨"), ("Top", (0, 120), 230, "👕"), ("Dress", (0, 30), 440, None),
-           ("Shoes", (0, -305), 140, "🧦"), ("Hat", (0, 415), 150, "🎀")],
+    parts=[("Accessory", (190, 60), 130, None), ("Top", (0, 120), 230, None), ("Dress", (0, 30), 440, None),
+           ("Shoes", (0, -305), 140, "🧦"), ("Hat", (0, 415), 150, None)],
     under=[("Shorts", (0, -110), 220, "🩳")],  # drawn under the parts, never a target
-    preset=[0, 1, 0, 0, 1],  # the T-shirt and the bow already count
+    preset=[0, 1, 0, 0, 1],  # a top and a hat are hers to choose
     # First-panel categories in display order: button name, icon, thumbnails, category number.
     categories=[("Hats", "👒", "👒🎩🧢👑🎓🪖", 4),
                 ("Tops", "👚", "👚👕👔🥼🧥🦺", 1),
@@ -283,21 +410,25 @@ def dress_up_scene(d):
     ordinary = d["cls"] == "DressUp"
     page, page1 = d["page"], d["page1"]
     thumbs, pictures, firsts, limits = [], [], [], []
+    part_names = [p[0] for p in d["parts"]]
+    places = []  # per thumbnail number: the place it takes on the body
 
-    def group(emojis):
+    def group(emojis, k):
         first = len(thumbs)
         for e in emojis:
+            place = place_of(d["name"], part_names[k], e)
             thumbs.append(emoji(e, (THUMB, THUMB)))
-            pictures.append(emoji(e, (220, 220)))
+            pictures.append(worn(e, place))
+            places.append(place)
         return first
 
     by_number = {}
     for _, _, items, k in d["categories"]:
-        by_number[k] = (group(list(items)), len(items))
+        by_number[k] = (group(list(items), k), len(items))
     cat, chooser_name, chooser_icon, subs = d["chooser"]
     firsts1 = []
     if ordinary:
-        sub_firsts = [group(list(items)) for _, _, items in subs]
+        sub_firsts = [group(list(items), cat) for _, _, items in subs]
         # Both sub-groups page within the chooser's category: one limit for both.
         by_number[cat] = (sub_firsts[0], max(len(items) for _, _, items in subs))
         firsts1 = sub_firsts
@@ -311,33 +442,55 @@ def dress_up_scene(d):
                 firsts1.append(firsts1[-1])
             while len(limits) < n:
                 limits.append(limits[-1])
-            firsts1.append(group(list(items)))
+            firsts1.append(group(list(items), n))
             limits.append(len(items))
     # Pad the picture lists so that every first page fills its slots.
     need = max([f + max(page, l) for f, l in zip(firsts, limits)] +
                [f + max(page1, limits[i] if not ordinary else 0) for i, f in enumerate(firsts1)])
     while len(thumbs) < need:
         thumbs.append(emoji("✨", (THUMB, THUMB)))
-        pictures.append(emoji("✨", (220, 220)))
+        pictures.append(worn("✨", "hair-clip"))
+        places.append("hair-clip")
 
-    # The model, left of the middle.
+    # The model, left of the middle: a stack of pictures in body.json's layers, back to front.
     model_at = MODEL_AT if ordinary else (-200, -20)
-    head_y = 300 if ordinary else 245  # her neck inside the top
-    model_children = [layer("Hair", "hair.png", (0, head_y), HEAD), layer("Face", "face.png", (0, head_y), HEAD)]
-    for name, at, size, start in d.get("under", []):
-        model_children.append(picture(name, at, start, size))
-    part_refs = []
+    tone = BODY["tones"][LOOK["tone"]]
+    pics = BODY["pictures"]
+    by_layer = model_layers()
+
+    def part_node(name, e, place, shown, mirrored=False):
+        pl = BODY["places"][place]
+        x, y = pl["at"]
+        w, h = pl["size"]
+        sprite = worn(e, place) if e else {"png": "sprites/clear.png", "size": [w, h]}
+        extra = {"scale": [-1, 1, 1]} if mirrored else {}
+        return node(name, (-x if mirrored else x, y), [rect(w, h), image(sprite, hit=False)], active=shown, **extra)
+
+    for name, _, _, start in d.get("under", []):
+        place = place_of(d["name"], name, start)
+        by_layer[BODY["places"][place]["layer"]].append(part_node(name, start, place, True))
+    part_refs, pair_refs = [], []
     for p in d["parts"]:
-        name, at, size, start = p[:4]
+        name, _, _, start = p[:4]
         shown = p[4] if len(p) > 4 else True
-        sprite = emoji(start) if start else {"png": "sprites/clear.png", "size": [size, size]}
-        model_children.append(node(name, at, [rect(size, size), image(sprite, hit=False)], active=shown))
+        default = BODY["categories"][d["name"]][name][0]
+        place = place_of(d["name"], name, start) if start else default
+        # A part stands in the layer of the clothes it takes first.
+        at_layer = by_layer[BODY["places"][default]["layer"]]
+        at_layer.append(part_node(name, start, place, shown))
         part_refs.append("Canvas/Model/" + name)
-    if ordinary:
-        # Drawn in the order of the picture: the hat over the hair, the dress over the T-shirt.
-        order = ["Hair", "Face", "Shorts", "Top", "Dress", "Shoes", "Accessory", "Hat"]
-        model_children.sort(key=lambda o: order.index(o["name"]))
-    model = node("Model", model_at, None, model_children)
+        if any(BODY["places"][q].get("pair") for q in BODY["categories"][d["name"]][name]):
+            at_layer.append(part_node(name + "Pair", start, place, shown and BODY["places"][place].get("pair", False),
+                                      mirrored=True))
+            pair_refs.append("Canvas/Model/%sPair" % name)
+        else:
+            pair_refs.append(None)
+    # The targets: every body part that an item dresses, lit while such an item is dragged.
+    body_parts = sorted({BODY["places"][q]["part"] for q in places}, key=list(BODY["parts"]).index)
+    glows = [node(part, BODY["parts"][part][:2], [rect(*BODY["parts"][part][2:]), image("shape:roundrect", GLOW, False)],
+                  active=False) for part in body_parts]
+    model_children = stacked(by_layer) + [node("Parts", None, None, glows)]
+    model = node("Model", model_at, None, model_children, scale=[MODEL_SCALE, MODEL_SCALE, 1])
 
     # Category buttons down the left edge.
     buttons = []
@@ -421,9 +574,11 @@ def dress_up_scene(d):
 
     done = action_button("Done", (X + 80, -330), "✅", "Done", "/Switch", "LoadLevel", "Home")
     # Dressed: her eyes close in a smile.
-    head = (model_at[0] - done["position"][0], model_at[1] + head_y - done["position"][1])
-    k = HEAD[0] / 640
-    done["children"].append(layer("Happy", "happy.png", (head[0], head[1] + 20 * k), (280 * k, 80 * k)))
+    hx, hy, hw, hh = face_box(pics["happy"]["box"])
+    happy = model_picture("Happy", "happy", [model_at[0] + hx * MODEL_SCALE - done["position"][0],
+                                             model_at[1] + hy * MODEL_SCALE - done["position"][1],
+                                             hw * MODEL_SCALE, hh * MODEL_SCALE], tone)
+    done["children"].append(happy)
     # The child reads the pictures: a hand towards the buttons, a dress; the words are the parent's.
     intro = node("Intro", (X, 35), [rect(520, 300), image("shape:roundrect", [1, 1, 1, 0.85], False)],
                  [picture("Hand", (-110, 30), "👈", 130), picture("Dress", (80, 30), "👗", 150),
@@ -456,21 +611,32 @@ def dress_up_scene(d):
         "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"],
         "RewardButtonParent": "Canvas/Locks",
         "RewardLockID": d["locked"],
-        "LevelName": d["name"]})
+        "LevelName": d["name"],
+        "BodyPartArr": ["Canvas/Model/Parts/" + part for part in body_parts],
+        "ItemPartArr": [body_parts.index(BODY["places"][q]["part"]) for q in places],
+        "ItemPosArr": [BODY["places"][q]["at"] for q in places],
+        "ItemSizeArr": [BODY["places"][q]["size"] for q in places],
+        "ItemPairArr": [1 if BODY["places"][q].get("pair") else 0 for q in places],
+        "MainPairArr": pair_refs,
+        "BodyHit": "Canvas/Model/Body",
+        "MissSnd": MISS_SND})
     if not ordinary:
         game["Rewpos"] = []
     if not ordinary:
         # The Christmas scene has no intro panels to hide: its intro stays as a title card.
         items.remove(intro)
         items.remove(hint)
-    objects = [node("Game", None, [game]), canvas(items), stars(), stars("RewardStars", 30)] + common()
+    look_obj, look_items = model_look(["Canvas/Model/Body", "Canvas/Done/Happy"], ["Canvas/Model/Hair"],
+                                [("Canvas/Model/Hair", "hair"), ("Canvas/Model/HairLight", "hair-light")])
+    items += look_items
+    objects = [node("Game", None, [game]), look_obj, canvas(items), stars(), stars("RewardStars", 30)] + common()
     return scene(d["name"], d["backdrop"], objects), dict(firsts=firsts, limits=limits, firsts1=firsts1,
                                                           thumbs=len(thumbs))
 
 
 # ---- Make-over ----------------------------------------------------------------------------------
 
-# Nine colours (tools/face_sprites.py draws them): the swatch, the flat colour a part takes,
+# Nine colours (tools/model_sprites.py draws them): the swatch, the flat colour a part takes,
 # and the tint of the second scene's tools.
 COLOURS = [(232, 48, 80), (255, 112, 166), (255, 140, 60), (250, 204, 60), (80, 190, 110),
            (60, 170, 220), (70, 90, 220), (150, 80, 210), (120, 70, 40)]
@@ -486,7 +652,8 @@ MAKEUP = [
          fade=False, time=0.8),
     dict(icon="👁", part="Eyes", at=(0, 48), size=(280, 54), fill="Horizontal", tool="🖌", dummy=False, anim=False,
          fade=False, time=0.5),
-    dict(icon="💇", part="Hair", at=(0, 125), size=(520, 380), fill="Vertical", tool=None, dummy=True, anim=False,
+    # The hair's colour covers every kind of hair (body.json's makeup-hair).
+    dict(icon="💇", part="Hair", at=tuple(BODY["makeup-hair"][:2]), size=tuple(BODY["makeup-hair"][2:]), fill="Vertical", tool=None, dummy=True, anim=False,
          fade=True, time=1.0),
     dict(icon="💅", part="Nails", at=(270, -215), size=(140, 56), fill="Vertical", tool="💅", dummy=True,
          anim=False, fade=False, time=0.8),
@@ -517,9 +684,34 @@ def layer(name, sprite, at, size, active=True):
                 active=active)
 
 
+def face_picture(name, key, tint=None, at=None, active=True, scale=1.0):
+    """A face picture of body.json (face units), in its own box or with its middle at `at`."""
+    pic = BODY["pictures"][key]
+    x, y, w, h = [0, -20, 640, 720] if pic["box"] == "face" else pic["box"]
+    if at is not None:
+        x, y = at
+    o = model_picture(name, key, [x * scale, y * scale, w * scale, h * scale], tint)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def face_look(path, backdrop, hand=True, chooser=True, button_at=(-600, 352)):
+    """The ModelLook of a face stack at `path` (face_stack's names) and its chooser."""
+    skin = [path + "/NaturalFace", path + "/Stencil", path + "/Happy"]
+    kinds = [(path + "/NaturalHair", "hair"), (path + "/HairLight", "hair-light")]
+    if hand:
+        skin += [path + "/HandSkin", path + "/HandStencil"]
+    if BODY["pictures"]["hair-mask"] and backdrop:
+        kinds.append((path + "/HairMask", "hair-mask"))
+    return model_look(skin, [path + "/NaturalHair"], kinds, chooser, button_at)
+
+
 def make_over_scene(name, cls):
     ordinary = cls == "MakeOver"
-    backdrop, bg_name = ("#fbe3f0", "pink") if ordinary else ("#e6f0ff", "blue")
+    bg_name = "pink" if ordinary else "blue"
+    backdrop = BODY["backdrops"][bg_name]
+    tone = BODY["tones"][LOOK["tone"]]
     per = 6 if ordinary else 20
     count = (len(MAKEUP) - 1) * per + SLOTS - 1 + 15 + 1
     swatches = [{"png": FACE_PNG + "swatch%d.png" % (k % 9), "size": [110, 110]} for k in range(count)]
@@ -570,14 +762,18 @@ def make_over_scene(name, cls):
     face = node("Face", FACE_AT, None, [
         # Natural hair, its colour, the natural face, the other colours, then the stencil whose
         # holes let them show; the hand (for the nails) the same way.
-        layer("NaturalHair", "hair.png", box, FACE_SIZE), stack("Canvas/Face/Hair"),
-        layer("NaturalFace", "face.png", box, FACE_SIZE),
-        layer("HandSkin", "hand.png", HAND_AT, (200, 220)),
+        # The backdrop round her hair and hand is painted over what the colours spill.
+        face_picture("NaturalHair", "hair", BODY["hair"]["colours"][LOOK["colour"]]), stack("Canvas/Face/Hair"),
+        face_picture("Shirt", "shirt"), face_picture("NaturalFace", "face-skin", tone),
+        face_picture("Features", "features"),
+        face_picture("HandSkin", "hand", tone, at=HAND_AT),
         stack("Canvas/Face/Makeup"),
-        layer("Stencil", "stencil-%s.png" % bg_name, box, FACE_SIZE),
-        layer("HandStencil", "hand-stencil-%s.png" % bg_name, HAND_AT, (200, 220)),
+        face_picture("Stencil", "stencil-skin", tone), face_picture("StencilFeatures", "stencil-features"),
+        face_picture("HairMask", "hair-mask", backdrop), face_picture("HairLight", "hair-light"),
+        face_picture("HandMask", "hand-mask", backdrop, at=HAND_AT),
+        face_picture("HandStencil", "hand-stencil", tone, at=HAND_AT),
         # A finished look: her eyes close in a smile.
-        layer("Happy", "happy.png", (0, 20), (280, 80), active=False),
+        face_picture("Happy", "happy", tone, active=False),
         node("Anims", None, None, anims)])
 
     buttons = []
@@ -650,7 +846,9 @@ def make_over_scene(name, cls):
                      "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"], "RewardButtonParent": "Canvas/Locks",
                      "RewardLockID": MAKEUP_LOCKED, "LevelName": name})
         objects.append(stars("RewardStars", 30))
-    objects = [node("Game", None, [game]), canvas(items)] + objects + common()
+    look_obj, look_items = face_look("Canvas/Face", backdrop)
+    items += look_items
+    objects = [node("Game", None, [game]), look_obj, canvas(items)] + objects + common()
     return scene(name, backdrop, objects)
 
 
@@ -672,13 +870,18 @@ def reward_at(i):
 def reward_menu_scene():
     n = len(REWARD_DRESSES)
     thumbs = [emoji(e, (REWARD_THUMB, REWARD_THUMB)) for e in REWARD_DRESSES]
-    pictures = [emoji(e, (300, 300)) for e in REWARD_DRESSES]
+    places = [BODY["items"].get(e, "dress") for e in REWARD_DRESSES]
+    pictures = [worn(e, q) for e, q in zip(REWARD_DRESSES, places)]
     candidates = [node(str(i), reward_at(i), [rect(REWARD_THUMB, REWARD_THUMB), image(thumbs[i]),
                                               drag_events("/Board", "OnBeginDrag", "OnDrag", "OnEndDrag")])
                   for i in range(n)]
-    model = node("Model", (-420, -60), None, [layer("Hair", "hair.png", (0, 240), HEAD),
-                                              layer("Face", "face.png", (0, 240), HEAD),
-                                              picture("Outfit", (0, -60), "👕", 300)])
+    # The whole model; whatever she tries on is worn at its own place, over the rest of her.
+    by_layer = model_layers()
+    top = BODY["places"]["top"]
+    # She waits in her vest for the first surprise.
+    by_layer["coat"].append(node("Outfit", top["at"], [rect(*top["size"]),
+                                                       image({"png": "sprites/clear.png", "size": top["size"]}, hit=False)]))
+    model = node("Model", (-420, -30), None, stacked(by_layer), scale=[MODEL_SCALE, MODEL_SCALE, 1])
     # The dress-up board drags the candidates; it has no pages, so its arrows and second panel
     # stay hidden.
     hidden = node("Unused", None, None, [node(k, active=False) for k in ("Down", "Up", "Chooser", "Panel", "Down1",
@@ -728,7 +931,9 @@ def reward_menu_scene():
              "MainPartArr": ["Canvas/Model/Outfit"], "ContentArr1": [],
              "ContentSpr": thumbs, "MainModelSpr": pictures,
              "SpriteNosArr": [0], "ContentLimitArr": [n], "ModelCheckArr": [0], "SpriteNosArr1": [],
-             "isRewardAvailable": False}
+             "isRewardAvailable": False,
+             "ItemPosArr": [BODY["places"][q]["at"] for q in places],
+             "ItemSizeArr": [BODY["places"][q]["size"] for q in places]}
     objects = [node("Board", None, [board]), canvas(items), stars(), stars("RewardStars", 40)] + common()
     return scene("RewardMenu", "#fff3d6", objects)
 
@@ -743,7 +948,7 @@ def f32(x):
 
 
 SPA_FACE = (90, -30)     # canvas units; FaceHit sits at the face's middle
-# The drawn face (tools/face_sprites.py) is 384 units of skin wide in its 640-unit box: scaled so
+# The drawn face (tools/model_sprites.py) is 384 units of skin wide in its 640-unit box: scaled so
 # that its skin (chin included) stays about 1.0 world unit from the middle, where the tools work.
 K = 0.47
 FACE_BOX = (640 * K, 720 * K)
@@ -793,7 +998,10 @@ def spa_scene():
                                                             "arg": {"object": path}}]}], active=False))
     box = (0, -20 * K)
     face = node("Face", SPA_FACE, None,
-                [layer("Hair", "hair.png", box, FACE_BOX), layer("Skin", "face.png", box, FACE_BOX)] +
+                [face_picture("Hair", "hair", BODY["hair"]["colours"][LOOK["colour"]], scale=K),
+                 face_picture("HairLight", "hair-light", scale=K), face_picture("Shirt", "shirt", scale=K),
+                 face_picture("Skin", "face-skin", BODY["tones"][LOOK["tone"]], scale=K),
+                 face_picture("Features", "features", scale=K)] +
                 layers + [pimples] + slices + [node("FaceHit")])
 
     tools = []
@@ -843,7 +1051,7 @@ def spa_scene():
     final = node("Final", (fx, fy), [rect(700, 300)],
                  [picture("Confetti", (-290, 120), "🎉", 170), picture("Confetti2", (290, 120), "🎊", 170),
                   label("Text", (0, 265), 600, 80, "So pretty!", 64, "#c2185b"),
-                  layer("Happy", "happy.png", (0, 20 * K), (280 * K, 80 * K))], active=False)
+                  face_picture("Happy", "happy", BODY["tones"][LOOK["tone"]], scale=K)], active=False)
     items = [
         node("Backdrop", None, [rect(2400, 1200), image("shape:rect", "#e0f4ff", False)]),
         # A round towel behind her head.
@@ -874,7 +1082,10 @@ def spa_scene():
             "InvisibleArr": ["Canvas/Face/Dirt", None, "Canvas/Face/Foam", None, None, None, None, "Canvas/Face/Mask"],
             "CucumberArr": ["Canvas/Face/Slice0", "Canvas/Face/Slice1"],
             "TimerText": "Canvas/Timer", "LoaderVal": 0}
-    return scene("Spa", "#e0f4ff", [node("Game", None, [game]), canvas(items)] + common())
+    # Her face as the child chose it; the chooser belongs to the dress-up and the make-over.
+    look_obj, _ = model_look(["Canvas/Face/Skin", "Canvas/Final/Happy"], ["Canvas/Face/Hair"],
+                       [("Canvas/Face/Hair", "hair"), ("Canvas/Face/HairLight", "hair-light")], chooser=False)
+    return scene("Spa", "#e0f4ff", [node("Game", None, [game]), look_obj, canvas(items)] + common())
 
 
 # ---- The camera button at the end of a scene (src/support/photo_button.h) ----------------------
@@ -1096,6 +1307,29 @@ DRESS_UP_SCRIPT = """
 load DressUp
 # The sound manager is found 0.3 s after the start.
 wait 0.4
+# Before her first dress-up the child makes her look like herself, in pictures: a skin tone, a
+# hair colour, a kind of hair. Each pick shows at once and is kept.
+expect-active Canvas/Chooser true
+expect-refused click Canvas/Categories/Tops
+click Canvas/Chooser/Board/Tone3
+expect-field Canvas/Model/Body Image.color @TONE3@
+expect-field Canvas/Done/Happy Image.color @TONE3@
+click Canvas/Chooser/Board/Colour4
+expect-field Canvas/Model/Hair Image.color @HAIR4@
+click Canvas/Chooser/Board/Kind1
+expect-sprite Canvas/Model/Hair png:sprites/model/hair-curly.png
+expect-pref ModelSkinTone 3
+expect-pref ModelHairColour 4
+expect-pref ModelHairKind 1
+click Canvas/Chooser/Board/Done
+expect-active Canvas/Chooser false
+# The small button beside her head brings it back.
+click Canvas/LookButton
+expect-active Canvas/Chooser true
+click Canvas/Chooser/Board/Kind3
+click Canvas/Chooser/Board/Done
+expect-pref ModelHairKind 3
+expect-sprite Canvas/Model/HairLight png:sprites/model/hair-light-buns.png
 expect-active Canvas/Done false
 expect-active Canvas/Intro true
 expect-active Canvas/Panel2 false
@@ -1119,8 +1353,14 @@ expect-active Canvas/Panel2/Up true
 # Let go far from the model: the top goes back to its slot.
 drag Canvas/Panel2/Slots/11 by -1 0.5
 expect-active Canvas/Panel2/Slots/11 true
-drag Canvas/Panel2/Slots/11 to Canvas/Model/Top
+# A top dropped on her feet does not fit there: it goes back, and she says so.
+drag Canvas/Panel2/Slots/11 to Canvas/Model/Parts/feet
+expect-played-count 1 Miss
+expect-sprite Canvas/Model/Top png:sprites/clear.png
+# On her chest it is worn.
+drag Canvas/Panel2/Slots/11 to Canvas/Model/Parts/chest
 expect-played Drop
+expect-sprite Canvas/Model/Top emoji:🦺
 # Up: back to 6 to 9.
 click Canvas/Panel2/Up
 expect-active Canvas/Panel2/Slots/6 true
@@ -1129,9 +1369,10 @@ expect-active Canvas/Panel2/Down true
 
 # Dresses.
 click Canvas/Categories/Dresses
-# A dress dropped on the body lands, drawn over the T-shirt.
-drag Canvas/Panel2/Slots/13 to Canvas/Model/Top
+# A dress dropped on her body lands, drawn over the T-shirt and the shorts.
+drag Canvas/Panel2/Slots/13 to Canvas/Model/Parts/torso
 expect-sprite Canvas/Model/Dress emoji:👘
+expect-size Canvas/Model/Dress 420 420
 
 # Shoes, nine of them: three pages.
 click Canvas/Categories/Shoes
@@ -1142,12 +1383,15 @@ click Canvas/Panel2/Down
 expect-active Canvas/Panel2/Slots/28 true
 expect-active Canvas/Panel2/Slots/25 true
 expect-active Canvas/Panel2/Down false
-drag Canvas/Panel2/Slots/28 to Canvas/Model/Shoes
+drag Canvas/Panel2/Slots/28 to Canvas/Model/Parts/feet
+expect-sprite Canvas/Model/Shoes png:sprites/model/shoes-1fa74.png
+expect-active Canvas/Model/ShoesPair false
 expect-active Canvas/Done false
 
 # Hats are optional (preset as dressed), but a hat is nice.
 click Canvas/Categories/Hats
-drag Canvas/Panel2/Slots/2 to Canvas/Model/Hat
+drag Canvas/Panel2/Slots/2 to Canvas/Model/Parts/head
+expect-sprite Canvas/Model/Hat emoji:🧢
 
 # Accessories: the chooser, then the jewels in the second panel.
 click Canvas/Categories/Accessories
@@ -1164,7 +1408,10 @@ expect-active Canvas/Panel4/Down false
 click Canvas/Panel4/Up
 expect-active Canvas/Panel4/Slots/36 true
 expect-active Canvas/Panel4/Up false
-drag Canvas/Panel4/Slots/36 to Canvas/Model/Accessory
+# A necklace goes round her neck.
+drag Canvas/Panel4/Slots/36 to Canvas/Model/Parts/neck
+expect-sprite Canvas/Model/Accessory emoji:📿
+expect-size Canvas/Model/Accessory 96 96
 
 # Every part counts: the done button leads home.
 expect-active Canvas/Done true
@@ -1176,7 +1423,17 @@ XMAS_SCRIPT = """
 # The Christmas dress-up played to its end: six slots a page, the single-page toys and
 # sweets, the second panel paged three slots at a time, parts that appear when dressed.
 load XmasDressup
+# Her look was chosen in the other dress-up: no chooser here, and the choice shows.
+set-pref ModelSkinTone int 4
+set-pref ModelHairColour int 2
+set-pref ModelHairKind int 2
 wait 0.4
+expect-active Canvas/Chooser false
+expect-field Look ModelLook.Tone 4
+expect-field Canvas/Model/Body Image.color @TONE4@
+expect-field Canvas/Model/Hair Image.color @HAIR2@
+expect-sprite Canvas/Model/Hair png:sprites/model/hair-afro.png
+expect-sprite Canvas/Model/HairLight png:sprites/model/hair-light-afro.png
 expect-log ------------------CallStart--------------------------
 expect-active Canvas/Done false
 
@@ -1188,29 +1445,35 @@ click Canvas/Panel2/Down
 expect-active Canvas/Panel2/Slots/6 true
 expect-active Canvas/Panel2/Slots/1 true
 expect-active Canvas/Panel2/Down false
-drag Canvas/Panel2/Slots/6 to Canvas/Model/Dress
+drag Canvas/Panel2/Slots/6 to Canvas/Model/Parts/torso
+expect-sprite Canvas/Model/Dress emoji:👗
 click Canvas/Panel2/Up
 expect-active Canvas/Panel2/Slots/0 true
 expect-active Canvas/Panel2/Up false
 
 click Canvas/Categories/Warm
-drag Canvas/Panel2/Slots/8 to Canvas/Model/Coat
+# A scarf round her neck.
+drag Canvas/Panel2/Slots/8 to Canvas/Model/Parts/neck
+expect-sprite Canvas/Model/Coat emoji:🧣
 
 # The hat appears once one is put on.
 click Canvas/Categories/Hats
 expect-active Canvas/Model/Hat false
-drag Canvas/Panel2/Slots/15 to Canvas/Model/Hat
+drag Canvas/Panel2/Slots/15 to Canvas/Model/Parts/head
 expect-active Canvas/Model/Hat true
 
 click Canvas/Categories/Shoes
 click Canvas/Panel2/Down
-drag Canvas/Panel2/Slots/29 to Canvas/Model/Shoes
+drag Canvas/Panel2/Slots/29 to Canvas/Model/Parts/feet
+expect-sprite Canvas/Model/Shoes png:sprites/model/shoes-1f97e.png
 
 # Toys and sweets have a single page: no down arrow.
 click Canvas/Categories/Toys
 expect-active Canvas/Panel2/Down false
-drag Canvas/Panel2/Slots/31 to Canvas/Model/Toy
+# A present held in her hand, not beside her.
+drag Canvas/Panel2/Slots/31 to Canvas/Model/Parts/left-hand
 expect-active Canvas/Model/Toy true
+expect-sprite Canvas/Model/Toy emoji:🎁
 click Canvas/Categories/Sweets
 expect-active Canvas/Panel2/Down false
 expect-active Canvas/Done false
@@ -1233,7 +1496,12 @@ expect-active Canvas/Panel4/Up true
 click Canvas/Panel4/Up
 expect-active Canvas/Panel4/Slots/42 true
 expect-active Canvas/Panel4/Up false
-drag Canvas/Panel4/Slots/43 to Canvas/Model/Ornament
+# A star in her hair; on her feet it would not fit.
+drag Canvas/Panel4/Slots/43 to Canvas/Model/Parts/feet
+expect-played-count 1 Miss
+expect-active Canvas/Model/Ornament false
+drag Canvas/Panel4/Slots/43 to Canvas/Model/Parts/head
+expect-active Canvas/Model/Ornament true
 
 # Sweets and mittens are optional: done.
 expect-active Canvas/Done true
@@ -1248,7 +1516,7 @@ def make_over_script(name, cls):
     out = ["# The %s scene played to its end: every category coloured, the palette paged over its" % name,
            "# four pages, fills, cross-fades and at-once colourings; the last part coloured at once",
            "# finishes the level only at the next fill's end check.",
-           "load " + name, "wait 0.4", "expect-active Canvas/Palette false", "expect-active Canvas/Done false", ""]
+           "load " + name, "# Her look was chosen before.", CHOSEN, "wait 0.4", "expect-active Canvas/Palette false", "expect-active Canvas/Done false", ""]
 
     def swatch(c, i, page=0):
         k = c * per + page * 5 + i
@@ -1311,11 +1579,75 @@ def make_over_script(name, cls):
     return "\n".join(out)
 
 
+CHOSEN = "set-pref ModelSkinTone int 0"  # a script not about her look starts with it chosen
+
+# Her look chosen in one run and found in the next, on the same preferences file
+# (tests/look_restart.sh plays the two).
+LOOK_CHOOSE_SCRIPT = """
+# The child picks her look before the first dress-up: a dark skin tone, auburn hair, buns.
+load DressUp
+wait 0.4
+expect-active Canvas/Chooser true
+click Canvas/Chooser/Board/Tone4
+click Canvas/Chooser/Board/Colour3
+click Canvas/Chooser/Board/Kind3
+click Canvas/Chooser/Board/Done
+expect-pref ModelSkinTone 4
+"""
+
+LOOK_KEPT_SCRIPT = """
+# The next run: her look is as the child chose it, in every scene that shows her, and the
+# chooser does not ask again.
+load DressUp
+wait 0.4
+expect-active Canvas/Chooser false
+expect-field Canvas/Model/Body Image.color @TONE4@
+expect-field Canvas/Model/Hair Image.color @HAIR3@
+expect-sprite Canvas/Model/Hair png:sprites/model/hair-buns.png
+load XmasDressup
+wait 0.4
+expect-active Canvas/Chooser false
+expect-field Canvas/Model/Body Image.color @TONE4@
+expect-field Canvas/Model/Hair Image.color @HAIR3@
+expect-sprite Canvas/Model/HairLight png:sprites/model/hair-light-buns.png
+load MakeOver
+wait 0.4
+expect-active Canvas/Chooser false
+expect-field Canvas/Face/NaturalFace Image.color @TONE4@
+expect-field Canvas/Face/Stencil Image.color @TONE4@
+expect-field Canvas/Face/HandSkin Image.color @TONE4@
+expect-field Canvas/Face/NaturalHair Image.color @HAIR3@
+expect-sprite Canvas/Face/HairMask png:sprites/model/hair-mask-buns.png
+load MakeOverTobra
+wait 0.4
+expect-field Canvas/Face/NaturalFace Image.color @TONE4@
+expect-sprite Canvas/Face/NaturalHair png:sprites/model/hair-buns.png
+load Spa
+wait 0.4
+expect-field Canvas/Face/Skin Image.color @TONE4@
+expect-field Canvas/Final/Happy Image.color @TONE4@
+expect-field Canvas/Face/Hair Image.color @HAIR3@
+expect-sprite Canvas/Face/HairLight png:sprites/model/hair-light-buns.png
+# The stores' customers take the looks in turn: the first store's has hers, the next the look after.
+load Beach
+wait 0.4
+expect-field Shop/Customer/Body Image.color @TONE4@
+expect-field Shop/Billing/Customer/Hair Image.color @HAIR3@
+expect-sprite Shop/Customer/Hair png:sprites/model/hair-buns.png
+load Candy
+wait 0.4
+expect-field Shop/Customer/Body Image.color @TONE0@
+expect-field Shop/Billing/Customer/Body Image.color @TONE0@
+expect-field Shop/Customer/Hair Image.color @HAIR4@
+expect-sprite Shop/Customer/Hair png:sprites/model/hair-straight.png
+"""
+
 REWARD_NO_VIDEO_SCRIPT = """
 # No rewarded video ready (no ad network in this run): a tap on a lock shows the notice,
 # never the offer, and the item stays locked. Then the same in the make-over and the reward
-# menu.
+# menu. Her look was chosen before.
 load DressUp
+set-pref ModelSkinTone int 0
 wait 0.4
 click Canvas/Categories/Tops
 wait 0.1
@@ -1364,6 +1696,8 @@ expect-ad rewarded loaded
 def unlock_script(title, load, open_lines, lock, key, slot, target, after):
     return lines(ADS_FIRST.replace("load Splash", "# " + title + "\nload Splash") + """
 load %s
+# Her look was chosen before.
+set-pref ModelSkinTone int 0
 wait 0.4
 %s
 wait 0.1
@@ -1387,12 +1721,12 @@ drag %s to %s
 UNLOCK_SCRIPTS = {
     "reward_unlock_dress_up": unlock_script(
         "A locked top opened by a watched video, then put on.", "DressUp", ["click Canvas/Categories/Tops"],
-        "Canvas/Panel2/7", "REWARDDressUp7", "Canvas/Panel2/Slots/7", "Canvas/Model/Top",
+        "Canvas/Panel2/7", "REWARDDressUp7", "Canvas/Panel2/Slots/7", "Canvas/Model/Parts/chest",
         ["expect-sprite Canvas/Model/Top emoji:👕", "expect-played Drop"]),
     "reward_unlock_xmas_dressup": unlock_script(
         "A locked scarf of the Christmas dress-up opened by a watched video, then put on.", "XmasDressup",
         ["click Canvas/Categories/Warm"], "Canvas/Panel2/10", "REWARDXmasDressup10", "Canvas/Panel2/Slots/10",
-        "Canvas/Model/Coat", ["expect-sprite Canvas/Model/Coat emoji:🦺"]),
+        "Canvas/Model/Parts/chest", ["expect-sprite Canvas/Model/Coat emoji:🦺"]),
     "reward_unlock_make_over": unlock_script(
         "A locked lip colour opened by a watched video, then put on.", "MakeOver", ["click Canvas/Panel2/Lips"],
         "Canvas/Palette/Drag-3", "REWARDMakeOver3", "Canvas/Palette/Swatches/Drag-3",
@@ -1426,6 +1760,8 @@ CLOSED_EARLY_SCRIPT = ADS_FIRST.replace("load Splash", """# A rewarded video clo
 # try again once the next video has loaded.
 load Splash""") + """
 load DressUp
+# Her look was chosen before.
+set-pref ModelSkinTone int 0
 wait 0.4
 click Canvas/Categories/Tops
 wait 0.1
@@ -1437,7 +1773,7 @@ ads close
 expect-ad rewarded none
 expect-log-count 0 Rewarding Method Started
 expect-active Canvas/Panel2/7 true
-expect-refused drag Canvas/Panel2/Slots/7 to Canvas/Model/Top
+expect-refused drag Canvas/Panel2/Slots/7 to Canvas/Model/Parts/chest
 wait 1
 expect-ad rewarded loaded
 click Canvas/Panel2/7
@@ -1463,8 +1799,10 @@ if __name__ == "__main__":
         photo_button(s, "Canvas/Model", "Canvas/Done")
         write("assets/scenes/%s.json" % d["name"], dump(s))
         print(d["name"], info)
-    write("tests/scripts/dress_up.txt", lines(DRESS_UP_SCRIPT))
-    write("tests/scripts/xmas_dressup.txt", lines(XMAS_SCRIPT))
+    write("tests/scripts/dress_up.txt", with_look_colours(lines(DRESS_UP_SCRIPT)))
+    write("tests/scripts/xmas_dressup.txt", with_look_colours(lines(XMAS_SCRIPT)))
+    write("tests/scripts/look/choose.txt", lines(LOOK_CHOOSE_SCRIPT))
+    write("tests/scripts/look/kept.txt", with_look_colours(lines(LOOK_KEPT_SCRIPT)))
     for name, cls, stem in (("MakeOver", "MakeOver", "make_over"), ("MakeOverTobra", "MakeOverTobra", "make_over_tobra")):
         s = with_music(make_over_scene(name, cls), "MusicDressUp")
         write("assets/scenes/%s.json" % name, dump(photo_button(s, "Canvas/Face", "Canvas/Done",

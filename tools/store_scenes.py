@@ -172,13 +172,56 @@ def stars(name):
                                 "lifetime": 0.8, "speed": 3, "size": 0.35, "burst": 30}])
 
 
+# The customer is the dress-up's model in her own clothes (assets/model/body.json), her look the
+# child's moved on by the store's place in STORES: the stores' customers take the looks in turn.
+BODY = json.loads((ROOT / "assets/model/body.json").read_text())
+CUSTOMER_SCALE = 0.4  # her whole picture within the 2.0 units of the bag's drop radius
+
+
+def customer_picture(name, key, box, tint=None, kind=None):
+    """A picture of body.json over box [x, y, w, h] (model units), at the customer's scale."""
+    png = BODY["pictures"][key]["png"].format(kind=kind or BODY["hair"]["kinds"][0])
+    x, y, w, h = [v * CUSTOMER_SCALE for v in box]
+    return picture(name, [x, y], (w, h), {"png": png, "size": [w, h]}, color=tint)
+
+
+def face_units(box):
+    f = BODY["face"]
+    x, y, w, h = box
+    return [f["at"][0] + x * f["scale"], f["at"][1] + y * f["scale"], w * f["scale"], h * f["scale"]]
+
+
 def customer(pos, target=False):
-    """The customer, with a face beside her that smiles when she gets what she wished for; as
-    a drop target, with its ring."""
+    """The customer, a whole person, whose face smiles when she gets what she wished for; as a
+    drop target, with its ring."""
     zone = [ring("Zone", [0, 0], BAG_RADIUS, "#ffffff60")] if target else []
-    return picture("Customer", pos, (240, 280), "emoji:👧", children=[
-        *zone, picture("Mood", [130, 40], (100, 100), "emoji:🙂")],
-        extra=[{"type": "CustomerMood", "face": "./Mood", "happy": "emoji:😍"}])
+    tone, hair = next(iter(BODY["tones"].values())), next(iter(BODY["hair"]["colours"].values()))
+    features = BODY["pictures"]["features"]
+    mood_box = face_units(features["box"])
+    cheer = BODY["pictures"]["cheer"]["png"]
+    w, h = BODY["box"][2] * CUSTOMER_SCALE, BODY["box"][3] * CUSTOMER_SCALE
+    return picture("Customer", pos, (w, h), {"png": "sprites/clear.png", "size": [w, h]}, children=[
+        *zone,
+        customer_picture("Hair", "hair", BODY["face"]["box"], hair),
+        customer_picture("HairLight", "hair-light", BODY["face"]["box"]),
+        customer_picture("Body", "body", BODY["box"], tone),
+        customer_picture("Outfit", "customer-outfit", BODY["box"]),
+        customer_picture("Mood", "features", mood_box)],
+        extra=[{"type": "CustomerMood", "face": "./Mood",
+                "happy": {"png": cheer, "size": [mood_box[2] * CUSTOMER_SCALE, mood_box[3] * CUSTOMER_SCALE]}}])
+
+
+def customer_look(shift):
+    """The ModelLook of the store's two customers (in the shop and at the counter)."""
+    kinds = BODY["hair"]["kinds"]
+    parts = [p + "/" for p in ("Customer", "Billing/Customer")]
+    return {"type": "ModelLook", "Tones": list(BODY["tones"].values()),
+            "HairColours": list(BODY["hair"]["colours"].values()), "HairKinds": len(kinds),
+            "SkinParts": [p + "Body" for p in parts], "HairParts": [p + "Hair" for p in parts],
+            "KindParts": [p + q for p in parts for q in ("Hair", "HairLight")],
+            "KindSprs": [{"png": BODY["pictures"][key]["png"].format(kind=k)}
+                         for k in kinds for _ in parts for key in ("hair", "hair-light")],
+            "Shift": shift}
 
 
 # ---- The shared layout -------------------------------------------------------------------
@@ -383,7 +426,6 @@ def store_scene(s):
         "MissSnd": MISS_SND,
     }
     back, floor = s["colors"]
-    customer = {"components": {"Image": {"sprite": "emoji:" + s["customer"]}}}
     overrides = {
         "Backdrop": {"components": {"Image": {"color": back}}},
         "Floor": {"components": {"Image": {"color": floor}}},
@@ -393,8 +435,6 @@ def store_scene(s):
                         "components": {"Image": {"sprite": "emoji:" + s["picture"]}}},
         "LeftWall": {"components": {"Image": {"color": floor}}},
         "RightWall": {"components": {"Image": {"color": floor}}},
-        "Customer": customer,
-        "Billing/Customer": customer,
         "Billing/Backdrop": {"components": {"Image": {"color": back}}},
         "Wish/Option": {"components": {"Image": {"sprite": pictures[0]}}},
         "RightEndPos": {"position": [right_end(n), SHELF_Y]},
@@ -403,7 +443,7 @@ def store_scene(s):
     return {"name": s["cls"], "objects": [
         camera(back),
         {"template": "store/Layout", "overrides": overrides,
-         "add": {".": {"components": [store]}, "Shelf": {"children": items}}},
+         "add": {".": {"components": [store, customer_look(STORES.index(s))]}, "Shelf": {"children": items}}},
         SETTINGS_POPUP,
         {"template": "store/AudioManager"},
         area_music("MusicStore"),
@@ -636,10 +676,10 @@ def visit_script(s):
         "drag Shop/Billing/Printer/Slot/Sticker to Shop/Billing/Bag",
         "expect-active Shop/Billing/Bag/Label true",
         "expect-played-count 4 Click",
-        "expect-sprite Shop/Billing/Customer/Mood emoji:🙂",
+        "expect-sprite Shop/Billing/Customer/Mood png:sprites/model/features.png",
         "drag Shop/Billing/Bag to Shop/Billing/Customer",
         "expect-played LevelFinished",
-        "expect-sprite Shop/Billing/Customer/Mood emoji:😍",
+        "expect-sprite Shop/Billing/Customer/Mood png:sprites/model/cheer.png",
         "expect-active Shop/Billing/Final true",
         "expect-pref %s 1" % level_key(s),
         "expect-active Shop/Billing/NextBtn true",
@@ -664,6 +704,9 @@ def flow_script(s):
         "# Written by tools/store_scenes.py; edit it there.",
         "load Splash",
         "expect-active LoadingScreen/Canvas false",
+        "# An interstitial at the first change, as without a grace time or spacing.",
+        "set-field LoadingScreen LoadingScreen.interstitialGraceSeconds 0",
+        "set-field LoadingScreen LoadingScreen.interstitialSpacingSeconds 0",
         "wait 1.2",
         "expect-scene Home",
         "",

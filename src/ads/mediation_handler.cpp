@@ -6,12 +6,16 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/gui.h"
+#include "support/daily_tally.h"
 #include "support/preference_keys.h"
 
 namespace fs::game {
 namespace {
 
 adsdk::MobileAds& sdk() { return adsdk::MobileAds::Current(); }
+
+/// One more ad of a kind on the child's screen today, for the parents' area.
+void Seen(const StringPref& key) { DailyTally(key).Add(LocalDay(), 1); }
 
 /// A handler that runs while the mediation handler lives (the SDK may outlive it).
 template <class... Args, class F>
@@ -49,21 +53,56 @@ void MediationHandler::Start() {
         whileAlive<const adsdk::LoadAdError&>(*this, [](MediationHandler&, const adsdk::LoadAdError& e) {
             DebugLog::Log("HandleRewardBasedVideoFailedToLoad event received with message: " + e.GetMessage());
         }));
-    rewardBasedVideo->OnAdOpening.Subscribe(
-        whileAlive(*this, [](MediationHandler&) { DebugLog::Log("HandleRewardBasedVideoOpened event received"); }));
+    rewardBasedVideo->OnAdOpening.Subscribe(whileAlive(*this, [](MediationHandler&) {
+        DebugLog::Log("HandleRewardBasedVideoOpened event received");
+        Seen(PrefKeys::AdsSeenVideosByDay);
+    }));
     RequestRewardBasedVideo();
     RequestInterstitial();
 }
 
-void MediationHandler::Update() { deltaTime += (Engine::Current().DeltaTime() - deltaTime) * 0.1f; }
+void MediationHandler::Update() {
+    deltaTime += (Engine::Current().DeltaTime() - deltaTime) * 0.1f;
+    QuietUnderFullScreenAd();
+}
+
+void MediationHandler::QuietUnderFullScreenAd() {
+    const bool adUp = sdk().FullScreen() != nullptr;
+    if (adUp) {
+        if (!quiet_) DebugLog::Log("Game sound paused under a full-screen ad");
+        quiet_ = true;
+        // Every frame: a cue the game starts meanwhile rests too. A one-shot cannot be paused and
+        // is short: it stops.
+        Engine::Current().ForEachObject(
+            [this](SceneObject& o) {
+                AudioSource* a = o.GetComponent<AudioSource>();
+                if (!a || !a->IsPlaying()) return;
+                a->Pause();
+                if (a->IsPlaying())
+                    a->Stop();
+                else
+                    paused_.emplace_back(a);
+            },
+            false);
+        return;
+    }
+    if (!quiet_) return;
+    quiet_ = false;
+    for (const Ref<AudioSource>& a : paused_)
+        if (AudioSource* source = a.Get()) source->UnPause();
+    paused_.clear();
+    DebugLog::Log("Game sound resumed after the full-screen ad");
+}
 
 void MediationHandler::RequestBanner(std::string position) {
     InitializeSdk();
     if (bannerView) bannerView->Destroy();
     bannerView = sdk().CreateBannerView(Android_Banner_id, adsdk::AdSize::SmartBanner(),
                                         position == "BOTTOM" ? adsdk::AdPosition::Bottom : adsdk::AdPosition::Top);
-    bannerView->OnAdLoaded.Subscribe(
-        whileAlive(*this, [](MediationHandler&) { DebugLog::Log("HandleAdLoaded event received"); }));
+    bannerView->OnAdLoaded.Subscribe(whileAlive(*this, [](MediationHandler&) {
+        DebugLog::Log("HandleAdLoaded event received");
+        Seen(PrefKeys::AdsSeenBannersByDay);  // a loaded banner is on the screen
+    }));
     bannerView->OnAdFailedToLoad.Subscribe(
         whileAlive<const adsdk::LoadAdError&>(*this, [](MediationHandler&, const adsdk::LoadAdError& e) {
             DebugLog::Log("HandleFailedToReceiveAd event received with message: " + e.GetMessage());
@@ -72,7 +111,17 @@ void MediationHandler::RequestBanner(std::string position) {
         whileAlive(*this, [](MediationHandler&) { DebugLog::Log("HandleAdOpened event received"); }));
     bannerView->OnAdClosed.Subscribe(
         whileAlive(*this, [](MediationHandler&) { DebugLog::Log("HandleAdClosed event received"); }));
+    if (bannersHeld_) bannerView->Hide();
     bannerView->LoadAd(adsdk::AdRequest::Builder().Build());
+}
+
+void MediationHandler::HoldBanners(bool held) {
+    bannersHeld_ = held;
+    if (!bannerView) return;
+    if (held)
+        bannerView->Hide();
+    else
+        bannerView->Show();
 }
 
 void MediationHandler::DestroyBanner() {
@@ -91,8 +140,10 @@ void MediationHandler::RequestInterstitial() {
             // Only the first two failures of the handler's life load again.
             if (++h.InterstitialFailedToLoadChecker <= 2) h.RequestInterstitial();
         }));
-    interstitial->OnAdOpening.Subscribe(
-        whileAlive(*this, [](MediationHandler&) { DebugLog::Log("HandleInterstitialOpened event received"); }));
+    interstitial->OnAdOpening.Subscribe(whileAlive(*this, [](MediationHandler&) {
+        DebugLog::Log("HandleInterstitialOpened event received");
+        Seen(PrefKeys::AdsSeenInterstitialsByDay);
+    }));
     interstitial->OnAdClosed.Subscribe(whileAlive(*this, [](MediationHandler& h) {
         DebugLog::Log("HandleInterstitialClosed event received");
         h.RequestInterstitial();

@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/adsdk/ads.h"
 #include "platform/engine/services.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
 #include "platform/scene/reflect.h"
 
 namespace fs::game {
@@ -60,6 +62,11 @@ public:
     /// removes the banner and shows it.
     void ShowRewardBasedVideo();
 
+    /// While held (the loading screen is up), every banner stays off the screen, the ones
+    /// requested meanwhile too; let go, the current one shows again.
+    void HoldBanners(bool held);
+    bool BannersHeld() const { return bannersHeld_; }
+
     /// The overlay's readout: "{0:0.} fps" of 1 / deltaTime.
     std::string FpsText() const;
     /// Rewarded videos put on the screen so far (the gateway tells its own show's reward
@@ -83,6 +90,11 @@ private:
     /// The SDK is initialised once, child-directed, by the first request or the first frame.
     void InitializeSdk();
     void DrawTestSuite();
+    /// Rests every sound of the game while a full-screen ad is up; gives them back after.
+    void QuietUnderFullScreenAd();
+    std::vector<Ref<AudioSource>> paused_;
+    bool quiet_ = false;
+    bool bannersHeld_ = false;
 
     bool sdkInitialized_ = false;
     std::uint32_t rewardedShows_ = 0;

@@ -14,12 +14,16 @@ namespace {
 float frameTime() { return fs::Engine::Current().DeltaTime(); }
 
 // The interstitial comes from the mediation handler of the first scene; without one the
-// request is skipped and the pauses still run.
-void ShowInterstitial() {
-    if (auto* mediation = fs::game::MediationHandler::Instance.Get())
-        mediation->ShowInterstitial();
-    else
+// request is skipped and the pauses still run. True when one went on the screen.
+bool ShowInterstitial() {
+    auto* mediation = fs::game::MediationHandler::Instance.Get();
+    if (!mediation) {
         fs::DebugLog::Log("LoadingScreen: no MediationHandler, no interstitial asked for");
+        return false;
+    }
+    const bool ready = mediation->interstitial && mediation->interstitial->IsLoaded();
+    mediation->ShowInterstitial();
+    return ready;
 }
 }  // namespace
 
@@ -37,6 +41,22 @@ void LoadingScreen::Awake() {
 void LoadingScreen::Start() {
     if (_surplus) return;
     ZintaroGameManager::LoadingScreenHandler()->SetLoadingScreenInstance(this);
+}
+
+void LoadingScreen::Update() {
+    if (!_surplus) _sinceStart += fs::Engine::Current().UnscaledDeltaTime();
+}
+
+bool LoadingScreen::InterstitialAllowed(std::string* reason) const {
+    const auto no = [reason](const char* why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    // A child who has just opened the game plays first; the first change counts as just opened.
+    if (interstitialGraceSeconds > 0 && (_adChances <= 1 || _sinceStart < interstitialGraceSeconds))
+        return no("grace time");
+    if (_lastInterstitial >= 0 && _sinceStart - _lastInterstitial < interstitialSpacingSeconds) return no("spacing");
+    return true;
 }
 
 float LoadingScreen::ProgressFraction() const {
@@ -66,12 +86,21 @@ void LoadingScreen::SetActive(const fs::Ref<fs::SceneObject>& object, bool activ
     if (object) object->SetActive(active);
 }
 
+// One thing on the screen at a time: no banner over the loading screen.
+static void HoldBanners(bool held) {
+    if (auto* mediation = fs::game::MediationHandler::Instance.Get()) mediation->HoldBanners(held);
+}
+
 void LoadingScreen::ShowLoadingScreen() {
+    HoldBanners(true);
     SetActive(_canvas, true);
     ShowBackground();
 }
 
-void LoadingScreen::HideLoadingScreen() { SetActive(_canvas, false); }
+void LoadingScreen::HideLoadingScreen() {
+    SetActive(_canvas, false);
+    HoldBanners(false);
+}
 void LoadingScreen::ShowBackground() { SetActive(_background, true); }
 void LoadingScreen::HideBackground() { SetActive(_background, false); }
 void LoadingScreen::ShowBlackOverlay() { SetActive(_blackOverlay, true); }
@@ -151,7 +180,12 @@ fs::Sequence LoadingScreen::Wait(float waitTime) {
 }
 
 fs::Sequence LoadingScreen::ShowAd() {
-    ShowInterstitial();
+    ++_adChances;
+    std::string reason;
+    if (!InterstitialAllowed(&reason))
+        fs::DebugLog::Log("LoadingScreen: no interstitial now (" + reason + ")");
+    else if (ShowInterstitial())
+        _lastInterstitial = _sinceStart;
     double counter = 0;
     while (counter < _adTimeOut) {
         counter += frameTime();

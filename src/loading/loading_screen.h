@@ -57,11 +57,23 @@ public:
     fs::Sequence Wait(float waitTime);
     fs::Sequence ShowAd();
 
-    BOOST_DESCRIBE_CLASS(LoadingScreen, (fs::Behaviour), (), (), (_canvas, _blackOverlay, _background))
+    /// No interstitial on the first scene change of a run nor before this many seconds of play
+    /// (0 with a spacing of 0: one at every change that asks for it).
+    float interstitialGraceSeconds = 120;
+    /// At least this many seconds between two interstitials.
+    float interstitialSpacingSeconds = 120;
+    /// Seconds since this screen started (real time: an ad or a pause counts too).
+    double SecondsSinceStart() const { return _sinceStart; }
+    /// Whether an interstitial may come now; the reason it may not otherwise.
+    bool InterstitialAllowed(std::string* reason = nullptr) const;
+
+    BOOST_DESCRIBE_CLASS(LoadingScreen, (fs::Behaviour), (interstitialGraceSeconds, interstitialSpacingSeconds), (),
+                         (_canvas, _blackOverlay, _background))
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     static constexpr float _waitTime = 0.5f;
@@ -82,6 +94,9 @@ private:
     bool _isLoading = false;
     bool _fakeProgress = false;  // _currentProgress is in percent
     bool _surplus = false;       // a second screen, destroying itself
+    double _sinceStart = 0;
+    int _adChances = 0;             // scene changes that asked for an interstitial
+    double _lastInterstitial = -1;  // when one was last shown, or < 0
 };
 
 /// The bar of the loading screen: fills its image towards the registered screen's progress at

@@ -14,12 +14,25 @@ namespace fs::game {
 namespace {
 
 constexpr float kDropRadius = 2.0f;  // world units, x and y only
+// A body part smaller than this (world units, either way) takes a drop this large round its
+// middle: a wrist or an ear is smaller than a child's fingertip.
+constexpr float kMinTarget = 1.2f;
 constexpr int kStars = 50;
 constexpr float kLockCheckDelay = 0.05f;
 constexpr const char* kCallStart = "------------------CallStart--------------------------";
 
 bool Contains(const std::vector<int>& values, int v) {
     return std::find(values.begin(), values.end(), v) != values.end();
+}
+
+/// Whether a point lies (in x and y) inside the object's layout rectangle as the world sees
+/// it, each side at least `least` long.
+bool Inside(const SceneObject& o, Vec3 p, float least) {
+    const auto* rect = o.GetComponent<RectTransform>();
+    const Vec3 scale = o.LossyScale(), at = o.Position();
+    const Vec2 size = rect ? rect->sizeDelta : Vec2{0, 0};
+    const float w = std::max(std::abs(size.x * scale.x), least), h = std::max(std::abs(size.y * scale.y), least);
+    return std::abs(p.x - at.x) <= w / 2 && std::abs(p.y - at.y) <= h / 2;
 }
 
 }  // namespace
@@ -189,6 +202,7 @@ void DressUpScene::OnBeginDrag(Ref<SceneObject> Obj) {
     Currid = ParseNumber(slot.Name(), "slot name");
     pos = slot.Position();
     CurrObj = Obj;
+    Glow(true);
 }
 
 void DressUpScene::OnDrag() {
@@ -199,20 +213,30 @@ void DressUpScene::OnEndDrag() {
     SceneObject* slot = CurrObj.Get();
     if (!slot) return;
     CurrObj = nullptr;
+    Glow(false);
     std::size_t dressed = 0;
     try {
         Image& part = Need(At(MainPartArr, PanelId, "MainPartArr"), "model part");
         const Vec3 a = slot->Position(), b = part.Owner().Position();
-        if (std::hypot(a.x - b.x, a.y - b.y) < kDropRadius) {
+        Image* target = ItemTarget();
+        // Where the picture will be counts as much as the part it dresses: a dress dropped on
+        // her skirt lands.
+        const bool hit = target ? Inside(target->Owner(), a, kMinTarget) || OnPlace(part.Owner(), a)
+                                : std::hypot(a.x - b.x, a.y - b.y) < kDropRadius;
+        if (hit) {
             const SpriteRef& picture = At(MainModelSpr, Currid, "MainModelSpr");
             int& check = At(ModelCheckArr, PanelId, "ModelCheckArr");
             ParticleSystem& stars = Need(StarPart, "StarPart");
             if (variant_.showPartOnHit) part.Owner().SetActive(true);
             if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->DropSnd();
+            part.sprite = picture;
+            Wear(PanelId, part, Currid);
             stars.Owner().SetPosition(part.Owner().Position());
             stars.Emit(kStars);
-            part.sprite = picture;
             check = 1;
+        } else if (SceneObject* body = BodyHit.Get(); body && MissSnd >= 0 && Inside(*body, a, 0)) {
+            // Dropped on her, but not where it is worn: never a silent return.
+            if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->PlayAtOnce1(MissSnd);
         }
         dressed = static_cast<std::size_t>(std::count(ModelCheckArr.begin(), ModelCheckArr.end(), 1));
     } catch (...) {
@@ -221,6 +245,65 @@ void DressUpScene::OnEndDrag() {
     }
     slot->SetPosition(pos);
     if (dressed == ModelCheckArr.size()) Need(DoneBtn, "DoneBtn").SetActive(true);
+}
+
+// ---- Where an item is worn -------------------------------------------------------------------
+
+Image* DressUpScene::ItemTarget() const {
+    if (Currid < 0 || static_cast<std::size_t>(Currid) >= ItemPartArr.size()) return nullptr;
+    const int k = ItemPartArr[static_cast<std::size_t>(Currid)];
+    if (k < 0) return nullptr;
+    return &Need(At(BodyPartArr, k, "BodyPartArr"), "body part");
+}
+
+void DressUpScene::Wear(int category, Image& part, int number) {
+    const auto n = static_cast<std::size_t>(number);
+    const bool placed = n < ItemPosArr.size() && n < ItemSizeArr.size();
+    Image* pair = static_cast<std::size_t>(category) < MainPairArr.size()
+                      ? MainPairArr[static_cast<std::size_t>(category)].Get()
+                      : nullptr;
+    if (!placed) {
+        if (pair) pair->Owner().SetActive(false);
+        return;
+    }
+    const Vec2 at = ItemPosArr[n], size = ItemSizeArr[n];
+    auto put = [&](Image& image, float x) {
+        SceneObject& o = image.Owner();
+        o.SetLocalPosition({x, at.y, o.LocalPosition().z});
+        auto* rect = o.GetComponent<RectTransform>();
+        if (!rect) rect = &o.AddComponent<RectTransform>();
+        rect->sizeDelta = size;
+    };
+    put(part, at.x);
+    if (!pair) return;
+    const bool both = n < ItemPairArr.size() && ItemPairArr[n] == 1;
+    if (both) {
+        // The other side's copy stands in the part's own parent frame, mirrored.
+        put(*pair, -at.x);
+        pair->sprite = part.sprite;
+    }
+    pair->Owner().SetActive(both && part.Owner().ActiveSelf());
+}
+
+bool DressUpScene::OnPlace(const SceneObject& part, Vec3 p) const {
+    const auto n = static_cast<std::size_t>(Currid);
+    if (Currid < 0 || n >= ItemPosArr.size() || n >= ItemSizeArr.size()) return false;
+    const SceneObject* frame = part.Parent();
+    const Vec3 at = frame ? frame->TransformPoint({ItemPosArr[n].x, ItemPosArr[n].y, 0})
+                          : Vec3{ItemPosArr[n].x, ItemPosArr[n].y, 0};
+    const Vec3 scale = frame ? frame->LossyScale() : Vec3{1, 1, 1};
+    return std::abs(p.x - at.x) <= std::abs(ItemSizeArr[n].x * scale.x) / 2 &&
+           std::abs(p.y - at.y) <= std::abs(ItemSizeArr[n].y * scale.y) / 2;
+}
+
+void DressUpScene::Glow(bool on) {
+    if (Image* lit = glowing_.Get()) lit->Owner().SetActive(false);
+    glowing_ = nullptr;
+    if (!on) return;
+    if (Image* target = ItemTarget()) {
+        target->Owner().SetActive(true);
+        glowing_ = target;
+    }
 }
 
 // ---- Shared steps --------------------------------------------------------------------------
@@ -294,6 +377,17 @@ void DressUpScene::CheckSceneData(std::vector<std::string>& problems) const {
         const long long limit = k < ContentLimitArr.size() ? ContentLimitArr[k] : 0;
         group("category", k, SpriteNosArr[k], std::max(static_cast<long long>(ContentArr.size()), limit));
     }
+    for (std::size_t k = 0; k < ItemPartArr.size(); ++k)
+        if (ItemPartArr[k] >= static_cast<int>(BodyPartArr.size()) || ItemPartArr[k] < -1)
+            problems.push_back("ItemPartArr[" + std::to_string(k) + "] is " + std::to_string(ItemPartArr[k]) +
+                               ", but there are " + std::to_string(BodyPartArr.size()) + " body parts");
+    for (std::size_t k = 0; k < BodyPartArr.size(); ++k)
+        if (!BodyPartArr[k]) problems.push_back("BodyPartArr[" + std::to_string(k) + "] is not set");
+    if (ItemPosArr.size() != ItemSizeArr.size())
+        problems.push_back("ItemPosArr has " + std::to_string(ItemPosArr.size()) + " entries and ItemSizeArr " +
+                           std::to_string(ItemSizeArr.size()));
+    if (MainPairArr.size() > MainPartArr.size())
+        problems.push_back("MainPairArr has more entries than there are model parts");
     for (std::size_t k = 0; k < SpriteNosArr1.size(); ++k) {
         long long shown = static_cast<long long>(ContentArr1.size());
         if (variant_.subGroupIsCategory && k < ContentLimitArr.size())

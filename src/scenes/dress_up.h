@@ -54,6 +54,7 @@ struct DressUpVariant {
 #define FS_DRESS_UP_LISTS                                                                                         \
     ContentArr, MainPartArr, ContentArr1, ContentSpr, MainModelSpr, SpriteNosArr, ContentLimitArr, ModelCheckArr, \
         SpriteNosArr1, CountVal, isRewardAvailable, RewardButtons, AdPopups, RewardButtonParent, RewardLockID
+#define FS_DRESS_UP_BODY BodyPartArr, ItemPartArr, ItemPosArr, ItemSizeArr, ItemPairArr, MainPairArr, BodyHit, MissSnd
 #define FS_DRESS_UP_OPS                                                                                      \
     PropsClickFun, DownArrowClickFun, UpArrowClickFun, FirstBtnClick, PropsClickFun1, DownArrowClickFun1,    \
         UpArrowClickFun1, OnBeginDrag, OnDrag, OnEndDrag, CheckRewardLocks, RewardButtonClick, PlayVideoAds, \
@@ -86,6 +87,17 @@ public:
     /// Paging counter: offset, from the group's first number, of the last thumbnail placed.
     int CountVal = 0;
 
+    // Where each item sits on the body, by thumbnail number. A thumbnail without an entry keeps
+    // the plain rule: it lands on its category's part, within the drop radius of it.
+    std::vector<Ref<Image>> BodyPartArr;  // the body parts an item may dress; each picture is its glow
+    std::vector<int> ItemPartArr;         // per thumbnail: its body part (index into BodyPartArr), −1 none
+    std::vector<Vec2> ItemPosArr;         // per thumbnail: its picture's middle on the model
+    std::vector<Vec2> ItemSizeArr;        // per thumbnail: its picture's size there
+    std::vector<int> ItemPairArr;         // per thumbnail: 1 when it is worn on both sides
+    std::vector<Ref<Image>> MainPairArr;  // per category: the mirrored copy of its part (may be unset)
+    Ref<SceneObject> BodyHit;             // the whole body: a drop on it that fits nowhere is told so
+    int MissSnd = -1;                     // the cue of such a drop (PlayAtOnce1), −1 none
+
     // The reward-lock fields (RewardLocks) come last: isRewardAvailable … LevelName.
 
     /// Opens category n in the first panel.
@@ -106,9 +118,11 @@ public:
     /// What the scene file must hold for the paging and the drops to stay inside the lists.
     void CheckSceneData(std::vector<std::string>& problems) const;
 
-    // Each scene names its fields itself (FS_DRESS_UP_HEAD, _LISTS, _OPS), so that the ordinary scene's two
+    // Each scene names its fields itself (FS_DRESS_UP_HEAD, _LISTS, _BODY), so that the ordinary scene's two
     // extra panels stand after RewardPart, where its scene data lists them.
-    BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour), (), (), ())
+    // The operations are the twins' shared ones and stand here, which keeps each scene's list of
+    // fields within what one description holds.
+    BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour), (FS_DRESS_UP_OPS), (), ())
 
 protected:
     explicit DressUpScene(DressUpVariant variant) : RewardLocks(variant.locks), variant_(std::move(variant)) {}
@@ -148,6 +162,13 @@ private:
     void PageUp(const Panel& panel, Sizing sizing);
     void ScheduleLockCheck();
     void ButtonClick();
+    /// The body part the dragged item dresses, or none under the plain rule.
+    Image* ItemTarget() const;
+    /// Puts the picture of thumbnail `number` on a category's part at the item's own place.
+    void Wear(int category, Image& part, int number);
+    void Glow(bool on);
+    /// Whether a point lies where the dragged item's picture would be worn.
+    bool OnPlace(const SceneObject& part, Vec3 p) const;
 
     DressUpVariant variant_;
     int PanelId = 0;           // current category
@@ -155,6 +176,7 @@ private:
     int PanelId1 = 0;          // current sub-group of the second panel
     Vec3 pos{};                // where the dragged slot was when the drag began
     Ref<SceneObject> CurrObj;  // the slot being dragged; none between drags
+    Ref<Image> glowing_;       // the body part lit during the drag
 };
 
 /// The ordinary dress-up scene (four slots a page).
@@ -170,7 +192,7 @@ public:
     void CheckSceneData(std::vector<std::string>& problems) const;
 
     BOOST_DESCRIBE_CLASS(DressUp, (DressUpScene),
-                         (FS_DRESS_UP_HEAD, NewPanel1, NewPanel2, FS_DRESS_UP_LISTS, LevelName, FS_DRESS_UP_OPS), (),
+                         (FS_DRESS_UP_HEAD, NewPanel1, NewPanel2, FS_DRESS_UP_LISTS, LevelName, FS_DRESS_UP_BODY), (),
                          ())
 
 protected:
@@ -186,7 +208,7 @@ public:
 
     // Rewpos is public here, between the lock list and the level name.
     BOOST_DESCRIBE_CLASS(XmasDressup, (DressUpScene),
-                         (FS_DRESS_UP_HEAD, FS_DRESS_UP_LISTS, Rewpos, LevelName, FS_DRESS_UP_OPS), (), ())
+                         (FS_DRESS_UP_HEAD, FS_DRESS_UP_LISTS, Rewpos, LevelName, FS_DRESS_UP_BODY), (), ())
 
 protected:
     void Awake() override;

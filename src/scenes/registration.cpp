@@ -7,6 +7,8 @@
 #include "scenes/billing.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
+#include "scenes/model_look.h"
+#include "scenes/parents_area.h"
 #include "scenes/reward_menu.h"
 #include "scenes/spa.h"
 #include "scenes/store.h"
@@ -35,7 +37,11 @@ void RegisterSceneTypes() {
     RegisterType<Billing>("Billing");
     RegisterType<CustomerMood>("CustomerMood");
     RegisterType<LevelDoneMark>("LevelDoneMark");
+    RegisterType<ParentsDoor>("ParentsDoor");
+    RegisterType<ParentsArea>("ParentsArea");
+    RegisterType<PlayTimer>("PlayTimer");
     RegisterDressUpTypes();
+    RegisterModelLookTypes();
     RegisterMakeOverTypes();
     RegisterSpaTypes();
     RegisterRewardMenuTypes();

@@ -104,26 +104,59 @@ void ButtonNew::OnDisable() {
     listener_ = {};
 }
 
+namespace {
+
+/// Whether the settings popup switched the game's music (or sounds) off: then a slider here
+/// shows nothing heard, and moving it up switches them on again, so that the one volume a
+/// parent meets does what it shows.
+bool SwitchedOff(const FloatPref& key) { return key.IsStored() && key.Get() == 0.0f; }
+
+void SwitchOn(const FloatPref& key, float AudioManager::*volume, void (AudioManager::*apply)()) {
+    key.Set(1.0f);
+    if (AudioManager* manager = AudioManager::instance.Get()) {
+        manager->*volume = 1.0f;
+        (manager->*apply)();
+    }
+    DebugLog::Log("SettingPanel: " + key.Name() + " switched on again by the slider");
+}
+
+}  // namespace
+
 void SettingPanel::Start() { CheckSliderStatus(); }
+
+void SettingPanel::Update() {
+    const auto show = [](const Ref<Slider>& slider, const FloatPref& off, float volume) {
+        if (Slider* s = slider.Get()) {
+            const float shown = SwitchedOff(off) ? 0.0f : volume;
+            if (s->Value() != shown) s->SetValueWithoutNotify(shown);
+        }
+    };
+    show(MusicSlider, PrefKeys::BGMVolume, MusicVolume);
+    show(SfxSlider, PrefKeys::SoundVolume, SfxVolume);
+}
 
 void SettingPanel::CheckSliderStatus() {
     MusicVolume = PrefKeys::MUSICVOL.Get();
     SfxVolume = PrefKeys::SFXVOL.Get();
     // Without notifying: setting them must not store what was just read.
-    Need(MusicSlider, "MusicSlider").SetValueWithoutNotify(MusicVolume);
-    Need(SfxSlider, "SfxSlider").SetValueWithoutNotify(SfxVolume);
+    Need(MusicSlider, "MusicSlider").SetValueWithoutNotify(SwitchedOff(PrefKeys::BGMVolume) ? 0.0f : MusicVolume);
+    Need(SfxSlider, "SfxSlider").SetValueWithoutNotify(SwitchedOff(PrefKeys::SoundVolume) ? 0.0f : SfxVolume);
     Player().BGVolumeControl(MusicVolume);
     Player().SfxVolumeControl(SfxVolume);
 }
 
 void SettingPanel::AdjustMusicVolume(Slider* s) {
     MusicVolume = Need(s, "the music slider").Value();
+    if (MusicVolume > 0 && SwitchedOff(PrefKeys::BGMVolume))
+        SwitchOn(PrefKeys::BGMVolume, &AudioManager::BGMvolume, &AudioManager::BGMVolumeControl);
     PrefKeys::MUSICVOL.Set(MusicVolume);
     Player().BGVolumeControl(MusicVolume);
 }
 
 void SettingPanel::AdjustSfxVolume(Slider* s) {
     SfxVolume = Need(s, "the effects slider").Value();
+    if (SfxVolume > 0 && SwitchedOff(PrefKeys::SoundVolume))
+        SwitchOn(PrefKeys::SoundVolume, &AudioManager::soundVolume, &AudioManager::SoundVolumeControl);
     PrefKeys::SFXVOL.Set(SfxVolume);
     Player().SfxVolumeControl(SfxVolume);
 }

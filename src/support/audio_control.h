@@ -119,6 +119,8 @@ public:
 
 protected:
     void Start() override;
+    /// The sliders show what is heard: nothing while the popup switched it off.
+    void Update() override;
 
 private:
     float MusicVolume = 1;

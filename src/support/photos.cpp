@@ -99,9 +99,13 @@ std::optional<std::filesystem::path> UserDirsValue(std::string_view text, std::s
 }
 
 std::optional<std::filesystem::path> UserPicturesFolder(const EnvLookup& env) {
+    return UserFolder(env, "XDG_PICTURES_DIR");
+}
+
+std::optional<std::filesystem::path> UserFolder(const EnvLookup& env, const std::string& key) {
     const std::optional<std::string> home = env("HOME");
     std::optional<std::filesystem::path> folder;
-    if (auto v = env("XDG_PICTURES_DIR"); v && !v->empty()) folder = expandHome(*v, home);
+    if (auto v = env(key); v && !v->empty()) folder = expandHome(*v, home);
     if (!folder) {
         std::optional<std::filesystem::path> config;
         if (auto c = env("XDG_CONFIG_HOME"); c && !c->empty() && c->front() == '/')
@@ -112,7 +116,7 @@ std::optional<std::filesystem::path> UserPicturesFolder(const EnvLookup& env) {
             std::ifstream in(*config / "user-dirs.dirs");
             std::stringstream text;
             text << in.rdbuf();
-            if (in) folder = UserDirsValue(text.str(), "XDG_PICTURES_DIR", home);
+            if (in) folder = UserDirsValue(text.str(), key, home);
         }
     }
     if (folder && home && sameFolder(*folder, *home)) return std::nullopt;

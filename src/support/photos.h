@@ -26,6 +26,8 @@ std::optional<std::string> ProcessEnvironment(std::string_view name);
 /// nothing when neither names an absolute folder or it is the home folder itself (the way
 /// xdg-user-dirs marks a folder as turned off).
 std::optional<std::filesystem::path> UserPicturesFolder(const EnvLookup& env);
+/// The same for another folder of user-dirs.dirs (`key` such as "XDG_DOCUMENTS_DIR").
+std::optional<std::filesystem::path> UserFolder(const EnvLookup& env, const std::string& key);
 
 /// The value of `key` in the text of a user-dirs.dirs file ("$HOME/…" or "/…", quoted), with
 /// $HOME replaced by `home`; nothing when the key is missing or its value is neither.

@@ -1,5 +1,9 @@
 #include "support/preference_keys.h"
 
+#include <algorithm>
+
+#include "platform/base/log.h"
+
 namespace fs::game::PrefKeys {
 
 IntPref LevelDone(std::string_view levelName) { return IntPref(std::string(levelName), 0); }
@@ -9,6 +13,14 @@ IntPref Reward(std::string_view levelName, int item) {
 }
 
 StringPref RewardButtons(std::string_view rewardName) { return StringPref(std::string(rewardName), ""); }
+
+std::int32_t PlayTimerMinutesChecked() {
+    const std::int32_t stored = PlayTimerMinutes.Get();
+    if (std::find(std::begin(kPlayTimerChoices), std::end(kPlayTimerChoices), stored) != std::end(kPlayTimerChoices))
+        return stored;
+    DebugLog::Log("Stored PlayTimerMinutes " + std::to_string(stored) + " is no choice of the timer: off");
+    return 0;
+}
 
 std::vector<KeyInfo> FixedKeys() {
     std::vector<KeyInfo> out;
@@ -26,6 +38,15 @@ std::vector<KeyInfo> FixedKeys() {
     add(NoAds);
     add(NotificationManagerEnabled);
     add(FirstLaunched);
+    add(PlayedSecondsByDay);
+    add(AdsSeenBannersByDay);
+    add(AdsSeenInterstitialsByDay);
+    add(AdsSeenVideosByDay);
+    add(PlayTimerMinutes);
+    add(PlayTimerUsedSeconds);
+    add(ModelSkinTone);
+    add(ModelHairColour);
+    add(ModelHairKind);
     return out;
 }
 

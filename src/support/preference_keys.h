@@ -78,8 +78,31 @@ inline const IntPref UnlockAll{"UnlockAll", 0};
 /// Advertisements switched off (set from outside the game); exactly 1 turns interstitials off.
 inline const IntPref NoAds{"NoAds", 0};
 inline const IntPref NotificationManagerEnabled{"Notification_Manager_Enabled", 1};
+/// The model's look as the child chose it: her skin tone (0 light to 4 dark), her hair's colour
+/// and its kind, each the number of its picture in the chooser. Read checked: a number no
+/// chooser writes reads as the first.
+inline const IntPref ModelSkinTone{"ModelSkinTone", 0};
+inline const IntPref ModelHairColour{"ModelHairColour", 0};
+inline const IntPref ModelHairKind{"ModelHairKind", 0};
 /// The first-launch reminder has been scheduled.
 inline const IntPref FirstLaunched{"FIRST_LAUNCHED_KEY", 0};
+
+/// The parents' area's counts, per day (support/daily_tally.h): seconds played, and the ads
+/// the game put on the screen.
+inline const StringPref PlayedSecondsByDay{"PlayedSecondsByDay", ""};
+inline const StringPref AdsSeenBannersByDay{"AdsSeenBannersByDay", ""};
+inline const StringPref AdsSeenInterstitialsByDay{"AdsSeenInterstitialsByDay", ""};
+inline const StringPref AdsSeenVideosByDay{"AdsSeenVideosByDay", ""};
+/// The play timer a parent set: 0 (off), 15, 30, 45 or 60 minutes; read through
+/// PlayTimerMinutesChecked.
+inline const IntPref PlayTimerMinutes{"PlayTimerMinutes", 0};
+/// Seconds played since the timer was set or a parent last let play go on.
+inline const IntPref PlayTimerUsedSeconds{"PlayTimerUsedSeconds", 0};
+
+/// The stored play timer when it is one of the choices, else 0 (off, with one log line).
+std::int32_t PlayTimerMinutesChecked();
+/// The choices of the play timer, in minutes (0 is off).
+inline constexpr std::int32_t kPlayTimerChoices[] = {0, 15, 30, 45, 60};
 
 /// A store's completion, named by the billing counter's LevelName; written 1, never read.
 IntPref LevelDone(std::string_view levelName);

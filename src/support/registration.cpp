@@ -8,6 +8,7 @@
 #include "support/more_games.h"
 #include "support/photo_button.h"
 #include "support/settings_manager.h"
+#include "support/vibration.h"
 
 namespace fs::game {
 
@@ -25,6 +26,7 @@ void RegisterSupportTypes() {
     RegisterType<GatedButton>("GatedButton");
     RegisterType<PhotoButton>("PhotoButton");
     RegisterType<Gallery>("Gallery");
+    RegisterType<VibrationSwitch>("VibrationSwitch");
 }
 
 }  // namespace fs::game

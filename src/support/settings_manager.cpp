@@ -5,6 +5,7 @@
 #include "platform/scene/checked.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
+#include "support/vibration.h"
 
 namespace fs::game {
 namespace {
@@ -184,8 +185,15 @@ void SettingsManager::PlaySource(Ref<AudioSource> AudioManager::*source, const c
 void SettingsManager::BtnClickSnd() { PlaySource(&AudioManager::btnClickSrc, "btnClickSrc"); }
 void SettingsManager::SettingBtnClickSnd() { PlaySource(&AudioManager::settingClickSrc, "settingClickSrc"); }
 void SettingsManager::RevealSnd() { PlaySource(&AudioManager::revealSrc, "revealSrc"); }
-void SettingsManager::DropSnd() { PlaySource(&AudioManager::dropSrc, "dropSrc"); }
-void SettingsManager::LevelFinishSnd() { PlaySource(&AudioManager::levelFinishSrc, "levelFinishSrc"); }
+// Where the device vibrates, a drop and a finished level are felt as well as heard.
+void SettingsManager::DropSnd() {
+    PlaySource(&AudioManager::dropSrc, "dropSrc");
+    VibrateIfAllowed(30);
+}
+void SettingsManager::LevelFinishSnd() {
+    PlaySource(&AudioManager::levelFinishSrc, "levelFinishSrc");
+    VibrateIfAllowed(120);
+}
 
 void SettingsManager::PlayAtOnce(int n) {
     if (AudioManager* audio = audioMngr.Get()) audio->PlayAtOnce(n);

@@ -215,14 +215,14 @@ TEST_F(BillingTest, TheBagLetGoOnTheCustomersDrawnFaceCountsAndSheSmiles) {
     Drag(Sticker(), Bag().Position());
     SceneObject& customer = Obj("Shop/Billing/Customer");
     SceneObject& mood = Obj("Shop/Billing/Customer/Mood");
-    EXPECT_EQ(mood.GetComponent<Image>()->sprite->source, "🙂");
+    EXPECT_EQ(mood.GetComponent<Image>()->sprite->source, "sprites/model/features.png");
     // Her face is the upper part of her picture, near its top edge.
     const float top = customer.GetComponent<RectTransform>()->sizeDelta.y / 2 * customer.LossyScale().y;
     SceneObject& bag = Bag();
     Drag(bag, customer.Position() + Vec3{0, top * 0.8f, 0});
     EXPECT_FALSE(bag.ActiveSelf()) << "handed over";
     EXPECT_EQ(Preferences().GetInt("BeachLevel"), 1);
-    EXPECT_EQ(mood.GetComponent<Image>()->sprite->source, "😍");
+    EXPECT_EQ(mood.GetComponent<Image>()->sprite->source, "sprites/model/cheer.png");
 }
 
 TEST_F(BillingTest, EveryTargetsPictureLiesWithinItsDropRadius) {

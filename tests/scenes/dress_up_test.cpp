@@ -33,7 +33,14 @@ struct DressUpData {
     bool rewards = true;
     int pictures = 60;
     int extraButton = -1;  // a category button passing this number
+    bool body = false;     // a body with two parts: items 4 and 6 dress the head, 5 (a pair) the feet
 };
+
+// The body of DressUpData::body, in world units (the model stands at the origin, scale 1).
+constexpr Vec3 kHead{-2, 2, 0}, kFeet{-2, -1.5f, 0};
+/// Where item k is worn: its picture's middle and size on the model.
+Vec3 WornAt(int k) { return {10.0f + static_cast<float>(k), 20.0f + static_cast<float>(k), 0}; }
+Vec2 WornSize(int k) { return {30.0f + static_cast<float>(k), 40.0f + static_cast<float>(k)}; }
 
 std::string Part(int k) { return "Model/Part" + std::to_string(k); }
 
@@ -107,6 +114,20 @@ Json DressUpSceneData(const DressUpData& d) {
     }
     Json partRefs = Json::array();
     for (std::size_t k = 0; k < partCount; ++k) partRefs.push_back("/" + Part(static_cast<int>(k)));
+    if (d.body) {
+        auto glow = [](const std::string& name, Vec3 at, float w, float h) {
+            Json o = Node(name, at, {Rect(w, h), Picture("🟨", false)});
+            o["active"] = false;
+            return o;
+        };
+        parts.push_back(glow("Head", kHead, 1.6f, 1.0f));
+        parts.push_back(glow("Feet", kFeet, 0.5f, 0.3f));  // smaller than a fingertip
+        parts.push_back(Node("Figure", {-2, 0.25f, 0}, {Rect(2, 5)}));
+        Json pair = Node("Pair1", {}, {Picture("🧦", false)});
+        pair["scale"] = {-1, 1, 1};
+        pair["active"] = false;
+        parts.push_back(pair);
+    }
 
     Json game = {{"type", d.type},
                  {"panel2", "Canvas/Panel2"},
@@ -129,6 +150,23 @@ Json DressUpSceneData(const DressUpData& d) {
                  {"SpriteNosArr1", d.firsts1},
                  {"isRewardAvailable", d.rewards},
                  {"LevelName", "Test"}};
+    if (d.body) {
+        Json part = Json::array(), at = Json::array(), size = Json::array(), pair = Json::array();
+        for (int k = 0; k < d.pictures; ++k) {
+            part.push_back(k == 4 || k == 6 ? 0 : k == 5 ? 1 : -1);
+            at.push_back({WornAt(k).x, WornAt(k).y});
+            size.push_back({WornSize(k).x, WornSize(k).y});
+            pair.push_back(k == 5 ? 1 : 0);
+        }
+        game["BodyPartArr"] = {"/Model/Head", "/Model/Feet"};
+        game["ItemPartArr"] = part;
+        game["ItemPosArr"] = at;
+        game["ItemSizeArr"] = size;
+        game["ItemPairArr"] = pair;
+        game["MainPairArr"] = {nullptr, "/Model/Pair1"};
+        game["BodyHit"] = "/Model/Figure";
+        game["MissSnd"] = 3;
+    }
     if (d.type == "DressUp") {
         game["NewPanel1"] = "Canvas/NewPanel1";
         game["NewPanel2"] = "Canvas/NewPanel2";
@@ -390,6 +428,70 @@ TEST_F(DressUpPlay, ADropHitsStrictlyInsideTwoUnitsOfTheCurrentPartInXAndY) {
     }
 }
 
+TEST_F(DressUpPlay, AnItemLandsOnlyOnTheBodyPartItDressesAndIsWornAtItsOwnPlace) {
+    struct Case {
+        const char* name;
+        int item;   // in category 1, whose first page shows items 4 to 7
+        Vec3 drop;  // world
+        bool hit;
+        bool miss;  // the Miss cue: dropped on her, where it does not fit
+    } cases[] = {
+        {"on its part", 4, kHead, true, false},
+        {"on her, on another part", 4, kFeet, false, true},
+        {"beside her", 4, {-5, 4, 0}, false, false},
+        {"where its picture will be", 4, WornAt(4), true, false},
+        {"a small part: a fingertip's reach from its middle", 5, kFeet + Vec3{0.55f, -0.55f, 0}, true, false},
+        {"a small part: past that reach", 5, kFeet + Vec3{0.65f, 0, 0}, false, true},
+        {"a small part: another item's", 6, kFeet, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine fresh;
+        Load(DressUpSceneData({.body = true}));
+        Click("Canvas/Cat1");
+        const Vec3 home = Object(Part(1)).LocalPosition();
+        DropAt("Canvas/Panel2", std::to_string(c.item), c.drop);
+        EXPECT_EQ(Game().ModelCheckArr[1], c.hit ? 1 : 0);
+        EXPECT_EQ(PartWidth(1), c.hit ? PictureWidth(c.item) : kBare);
+        EXPECT_EQ(Plays("dropSrc"), c.hit ? 1 : 0);
+        EXPECT_EQ(Plays("specialSrc2"), c.miss ? 1 : 0);
+        EXPECT_EQ(Object(Part(1)).LocalPosition(), c.hit ? WornAt(c.item) : home);
+        if (c.hit) {
+            EXPECT_EQ(Get<RectTransform>(Part(1)).sizeDelta, WornSize(c.item));
+            EXPECT_EQ(Object("Stars").Position(), WornAt(c.item));
+        }
+        // A pair shows its mirrored copy on the other side, with the same picture.
+        const bool pair = c.hit && c.item == 5;
+        EXPECT_EQ(Active("Model/Pair1"), pair);
+        if (pair) {
+            EXPECT_EQ(Object("Model/Pair1").LocalPosition(), (Vec3{-WornAt(5).x, WornAt(5).y, 0}));
+            EXPECT_EQ(Get<Image>("Model/Pair1").sprite, Get<Image>(Part(1)).sprite);
+        }
+        EXPECT_FALSE(Active("Model/Head")) << "no glow after the drop";
+        EXPECT_FALSE(Active("Model/Feet"));
+    }
+}
+
+TEST_F(DressUpPlay, WhileAnItemIsDraggedTheBodyPartItDressesGlows) {
+    Load(DressUpSceneData({.body = true}));
+    Click("Canvas/Cat1");
+    struct Case {
+        int item;
+        bool head, feet;
+    } cases[] = {{4, true, false}, {5, false, true}, {7, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const Vec3 at = Object("Canvas/Panel2/" + std::to_string(c.item)).Position();
+        Press(at);
+        MoveTo(at + Vec3{0.5f, 0.5f, 0});
+        EXPECT_EQ(Active("Model/Head"), c.head);
+        EXPECT_EQ(Active("Model/Feet"), c.feet);
+        Release(at + Vec3{0.5f, 0.5f, 0});
+        EXPECT_FALSE(Active("Model/Head"));
+        EXPECT_FALSE(Active("Model/Feet"));
+    }
+}
+
 TEST_F(DressUpPlay, OnlyTheCurrentCategorysPartIsATarget) {
     Load(DressUpSceneData({}));
     Click("Canvas/Cat1");
@@ -602,6 +704,10 @@ const std::vector<std::string> kMakeOverTail{"curPanelIDS",    "DragCount",     
 const std::vector<std::string> kLocks{"isRewardAvailable",  "RewardButtons", "AdPopups",
                                       "RewardButtonParent", "RewardLockID",  "LevelName"};
 
+// Where each item is worn on the body: the twins' own, after the rest.
+const std::vector<std::string> kBody{"BodyPartArr", "ItemPartArr", "ItemPosArr", "ItemSizeArr",
+                                     "ItemPairArr", "MainPairArr", "BodyHit",    "MissSnd"};
+
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -616,8 +722,8 @@ TEST(SceneFieldOrder, EachBehaviourReadsItsFieldsInTheOrderItsSceneDataListsThem
         const char* type;
         std::vector<std::string> order;
     } cases[] = {
-        {"DressUp", Join({kDressUpHead, {"NewPanel1", "NewPanel2"}, kDressUpLists, {"LevelName"}})},
-        {"XmasDressup", Join({kDressUpHead, kDressUpLists, {"Rewpos", "LevelName"}})},
+        {"DressUp", Join({kDressUpHead, {"NewPanel1", "NewPanel2"}, kDressUpLists, {"LevelName"}, kBody})},
+        {"XmasDressup", Join({kDressUpHead, kDressUpLists, {"Rewpos", "LevelName"}, kBody})},
         {"MakeOver", Join({kMakeOverHead, {"FinalPart", "RewardPart"}, kMakeOverTail, kLocks})},
         {"MakeOverTobra", Join({kMakeOverHead, kMakeOverTail})},
     };

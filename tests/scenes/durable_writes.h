@@ -33,6 +33,7 @@ public:
         durable_.clear();
         values_->DeleteAll();
     }
+    PrefEntries Entries() const override { return values_->Entries(); }
     void Sync() override { ++syncs_; }
 
     /// True when the last write of `key` was durable.

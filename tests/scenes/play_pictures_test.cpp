@@ -14,6 +14,7 @@
 #include "scene_play.h"
 #include "scenes/registration.h"
 #include "scenes/spa.h"
+#include "support/preference_keys.h"
 
 namespace fs::game::testing {
 namespace {
@@ -30,7 +31,8 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         Json scene = Json::parse(text.str());
-        scene["name"] = "Test";  // the name the fixture builds under
+        scene["name"] = "Test";          // the name the fixture builds under
+        PrefKeys::ModelSkinTone.Set(0);  // her look chosen before: no chooser over the scene
         Load(scene);
     }
     /// Half the drawn skin's width and height, in world units, and its middle.
@@ -110,8 +112,8 @@ TEST_F(PicturePlay, AToolWaitingItsTurnOrDoneIsFadedTheOneToTakeIsNot) {
     EXPECT_LT(alpha(2), 0.5f) << "waiting";
 }
 
-TEST_F(PicturePlay, ADressDroppedAnywhereOnTheBodyLandsOverTheTShirt) {
-    for (const char* where : {"Canvas/Model/Top", "Canvas/Model/Dress", "Canvas/Model/Shorts"}) {
+TEST_F(PicturePlay, ADressDroppedAnywhereOnHerBodyLandsOverTheTopAndCoversTheShorts) {
+    for (const char* where : {"Canvas/Model/Parts/chest", "Canvas/Model/Parts/torso", "Canvas/Model/Shorts"}) {
         SCOPED_TRACE(where);
         Engine fresh;
         LoadFile("DressUp");
@@ -121,14 +123,18 @@ TEST_F(PicturePlay, ADressDroppedAnywhereOnTheBodyLandsOverTheTShirt) {
         EXPECT_NE(Get<Image>("Canvas/Model/Dress").sprite, before) << "the dress lands";
         EXPECT_EQ(Get<Image>("Canvas/Model/Dress").sprite, Get<DressUp>("Game").MainModelSpr.at(12));
     }
-    // Drawn after the T-shirt (a later sibling), and over all of it.
+    // Worn, the dress is drawn after the top and the shorts (later siblings), and over all of the shorts.
     LoadFile("DressUp");
+    Click("Canvas/Categories/Dresses");
+    Drag("Canvas/Panel2/Slots/12", Object("Canvas/Model/Parts/torso").Position());
     SceneObject& top = Object("Canvas/Model/Top");
+    SceneObject& shorts = Object("Canvas/Model/Shorts");
     SceneObject& dress = Object("Canvas/Model/Dress");
     EXPECT_GT(dress.SiblingIndex(), top.SiblingIndex());
-    const Vec2 t = top.GetComponent<RectTransform>()->sizeDelta * 0.005f;  // half sizes in world units
-    const Vec2 d = dress.GetComponent<RectTransform>()->sizeDelta * 0.005f;
-    const Vec3 dt = top.Position() - dress.Position();
+    EXPECT_GT(dress.SiblingIndex(), shorts.SiblingIndex());
+    const Vec2 t = shorts.GetComponent<RectTransform>()->sizeDelta * 0.5f;  // half sizes, model units
+    const Vec2 d = dress.GetComponent<RectTransform>()->sizeDelta * 0.5f;
+    const Vec3 dt = shorts.LocalPosition() - dress.LocalPosition();
     EXPECT_LE(std::abs(dt.x) + t.x, d.x);
     EXPECT_LE(std::abs(dt.y) + t.y, d.y);
 }

@@ -34,17 +34,21 @@ struct LockScene {
     int item;              // a locked item on that page (RewardLockID of the scene file)
     int slot;              // its slot index on the page
     const char* slotPath;  // the slot showing it
-    const char* target;    // where the item is dropped
+    const char* target;    // where the item is dropped: the body part it dresses
+    const char* part;      // the model part that then wears it
     float iconOffsetX;     // world units from the slot to its icon
 };
 
 const LockScene kScenes[] = {
-    {"DressUp", "Canvas/Categories/Tops", 7, 1, "Canvas/Panel2/Slots/7", "Canvas/Model/Top", -0.6f},
-    {"XmasDressup", "Canvas/Categories/Warm", 10, 3, "Canvas/Panel2/Slots/10", "Canvas/Model/Coat", -0.6f},
-    {"MakeOver", "Canvas/Panel2/Lips", 3, 3, "Canvas/Palette/Swatches/Drag-3", "Canvas/Face/Makeup/Parts/Lips", 0.0f},
+    {"DressUp", "Canvas/Categories/Tops", 7, 1, "Canvas/Panel2/Slots/7", "Canvas/Model/Parts/chest", "Canvas/Model/Top",
+     -0.6f},
+    {"XmasDressup", "Canvas/Categories/Warm", 10, 3, "Canvas/Panel2/Slots/10", "Canvas/Model/Parts/chest",
+     "Canvas/Model/Coat", -0.6f},
+    {"MakeOver", "Canvas/Panel2/Lips", 3, 3, "Canvas/Palette/Swatches/Drag-3", "Canvas/Face/Makeup/Parts/Lips",
+     "Canvas/Face/Makeup/Parts/Lips", 0.0f},
     // The ordinary dress-up's second panel: its category 0 tells the locks to watch it.
     {"DressUp", "Canvas/Categories/Accessories;Canvas/Panel3/Bags", 31, 2, "Canvas/Panel4/Slots/31",
-     "Canvas/Model/Accessory", -0.6f},
+     "Canvas/Model/Parts/right-hand", "Canvas/Model/Accessory", -0.6f},
 };
 
 class RewardLockPlay : public RewardPlay {
@@ -96,9 +100,9 @@ TEST_F(RewardLockPlay, APageChangeLocksTheListedItemWithItsIconBesideIt) {
         EXPECT_NEAR(icon.Position().y, slot.Position().y, 1e-4);
         EXPECT_FALSE(Draggable(s.slotPath));
         // The child tries anyway: the item stays where it is.
-        const SpriteRef before = Get<Image>(s.target).sprite;
+        const SpriteRef before = Get<Image>(s.part).sprite;
         Drag(s.slotPath, Object(s.target).Position());
-        EXPECT_EQ(Get<Image>(s.target).sprite, before);
+        EXPECT_EQ(Get<Image>(s.part).sprite, before);
         // Only the listed item is locked.
         int shown = 0;
         for (const auto& i : Locks().RewardButtons) shown += i->ActiveSelf();
@@ -266,10 +270,10 @@ TEST_F(RewardLockPlay, TheRewardOpensTheItemForGoodWithTheEffectOnIt) {
         EXPECT_NEAR(Object("RewardStars").Position().x, Object(s.slotPath).Position().x, 1e-4);
         EXPECT_TRUE(Draggable(s.slotPath));
         // At once: the child drags it onto the model.
-        const SpriteRef before = Get<Image>(s.target).sprite;
+        const SpriteRef before = Get<Image>(s.part).sprite;
         Drag(s.slotPath, Object(s.target).Position());
-        EXPECT_TRUE(Object(s.target).ActiveInHierarchy());
-        EXPECT_NE(Get<Image>(s.target).sprite, before);
+        EXPECT_TRUE(Object(s.part).ActiveInHierarchy());
+        EXPECT_NE(Get<Image>(s.part).sprite, before);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include "support/preference_keys.h"
 
 #include "platform/adsdk/mobile_ads.h"
 #include "scene_play.h"
@@ -46,7 +47,8 @@ protected:
     void LoadScene(const std::string& name, const std::function<void(Json&)>& change = {}) {
         Json scene = SceneFile(name);
         if (change) change(scene);
-        scene["name"] = "Test";  // the name the fixture builds under
+        PrefKeys::ModelSkinTone.Set(0);  // her look chosen before: no chooser over the scene
+        scene["name"] = "Test";          // the name the fixture builds under
         scene["objects"].push_back({{"name", "Ads"},
                                     {"components",
                                      {{{"type", "MediationHandler"},

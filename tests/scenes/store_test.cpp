@@ -472,7 +472,7 @@ TEST_F(SceneTest, TheCustomerSmilesOnlyWhenHerWishIsBought) {
     buy(*other);
     EXPECT_EQ(mood.sprite, calm) << "not what she wished for";
     buy(*wished);
-    EXPECT_EQ(mood.sprite->source, "😍");
+    EXPECT_EQ(mood.sprite->source, "sprites/model/cheer.png");
 }
 
 TEST_F(SceneTest, TheBagsPictureLiesWithinItsDropRadius) {

@@ -2,12 +2,16 @@
 // colour covering nearly all of it, and (optionally) the scene's own background colour.
 //
 //   screenshot-check FILE [--colour RRGGBB]... [--at X Y RRGGBB]... [--edges RRGGBB]
+//                         [--figure X0 Y0 X1 Y1 RRGGBB]...
 //
 // --at: the pixel at canvas point (X, Y) has that colour (each channel within 8): canvas units
 // are 1000 to the picture's height, origin at its centre, y up; X may be "left" or "right", the
 // outermost column (the edges of a wide screen, where a backdrop must still reach).
 // --edges: the outermost hundredth of the picture at each side, between the top bar and the
 // banner strip, is all that colour: the backdrop reaches both sides and nothing stands past them.
+// --figure: the pixels that are not the backdrop RRGGBB (each channel more than 24 away) join
+// canvas point (X0, Y0) to (X1, Y1) side by side: one figure from one to the other (a dressed
+// model from her hat to her shoes), nothing floating apart.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,6 +23,11 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+struct Figure {
+    double x0, y0, x1, y1;
+    std::uint32_t backdrop;
+};
 
 namespace {
 
@@ -43,6 +52,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Probe> probes;
     long edges = -1;
+    std::vector<Figure> figures;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--colour") == 0 && i + 1 < argc) {
             wanted.push_back(static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 16)));
@@ -50,6 +60,11 @@ int main(int argc, char** argv) {
             probes.push_back({argv[i + 1], std::strtod(argv[i + 2], nullptr),
                               static_cast<std::uint32_t>(std::strtoul(argv[i + 3], nullptr, 16))});
             i += 3;
+        } else if (std::strcmp(argv[i], "--figure") == 0 && i + 5 < argc) {
+            figures.push_back({std::strtod(argv[i + 1], nullptr), std::strtod(argv[i + 2], nullptr),
+                               std::strtod(argv[i + 3], nullptr), std::strtod(argv[i + 4], nullptr),
+                               static_cast<std::uint32_t>(std::strtoul(argv[i + 5], nullptr, 16))});
+            i += 5;
         } else if (std::strcmp(argv[i], "--edges") == 0 && i + 1 < argc) {
             edges = static_cast<long>(std::strtoul(argv[++i], nullptr, 16));
         } else {
@@ -121,6 +136,47 @@ int main(int argc, char** argv) {
                     break;
                 }
             }
+        }
+    }
+    for (const Figure& f : figures) {
+        if (!probeFailure.empty()) break;
+        const double unit = s->h / 1000.0;
+        auto px = [&](double x, double y) {
+            return std::pair<int, int>{static_cast<int>(s->w / 2.0 + x * unit),
+                                       static_cast<int>(s->h / 2.0 - y * unit)};
+        };
+        const auto [ax, ay] = px(f.x0, f.y0);
+        const auto [bx, by] = px(f.x1, f.y1);
+        const auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+        auto solid = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= s->w || y >= s->h) return false;
+            std::uint32_t v = 0;
+            std::memcpy(
+                &v, static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4, 4);
+            for (int shift : {0, 8, 16})
+                if (std::abs(channel(v, shift) - channel(f.backdrop, shift)) > 24) return true;
+            return false;
+        };
+        std::vector<char> seen(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h), 0);
+        std::vector<std::pair<int, int>> todo;
+        if (solid(ax, ay)) todo.push_back({ax, ay});
+        bool reached = false;
+        while (!todo.empty() && !reached) {
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            const std::size_t k =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) + static_cast<std::size_t>(x);
+            if (seen[k]) continue;
+            seen[k] = 1;
+            if (x == bx && y == by) reached = true;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (solid(x + dx, y + dy)) todo.push_back({x + dx, y + dy});
+        }
+        if (!reached) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%06x", f.backdrop);
+            probeFailure = "no figure off the backdrop #" + std::string(hex) + " joins " + std::to_string(f.x0) + ", " +
+                           std::to_string(f.y0) + " to " + std::to_string(f.x1) + ", " + std::to_string(f.y1);
         }
     }
     SDL_FreeSurface(s);

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "menus_fixture.h"
@@ -379,6 +383,52 @@ TEST_F(GateTest, TheLoaderNamesWhatTheGateLacks) {
     Json data = GateData();
     data.erase("RestBar");
     EXPECT_TRUE(Problems(GateScene(data)).empty()) << "the rest's bar may be left out";
+}
+
+}  // namespace
+}  // namespace fs::game::testing
+
+namespace fs::game::testing {
+namespace {
+
+// Every slider of the game's own scene data moves: one that looked like a slider but took no
+// finger (the settings popup's volume gauges did) is either made to move or goes.
+TEST(EverySlider, ThatAChildSeesMovesAndDoesSomething) {
+    namespace sfs = std::filesystem;
+    std::vector<std::string> gauges;
+    std::size_t sliders = 0;
+    const std::function<void(const nlohmann::json&, const std::string&, bool)> walk =
+        [&](const nlohmann::json& o, const std::string& where, bool interactable) {
+            if (!o.is_object()) return;
+            bool slider = false, bound = false;
+            for (const auto& c : o.value("components", nlohmann::json::array())) {
+                if (!c.is_object()) continue;
+                if (c.value("type", "") == "CanvasGroup" && !c.value("interactable", true)) interactable = false;
+                if (c.value("type", "") == "Slider") {
+                    slider = true;
+                    bound = c.contains("onValueChanged") && !c["onValueChanged"].empty();
+                }
+            }
+            const std::string path = where + "/" + o.value("name", "?");
+            if (slider) {
+                ++sliders;
+                if (!interactable || !bound) gauges.push_back(path);
+            }
+            for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, path, interactable);
+        };
+    for (const char* folder : {"/assets/scenes", "/assets/resources"})
+        for (const auto& entry : sfs::recursive_directory_iterator(std::string(FS_SOURCE_DIR) + folder)) {
+            if (entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path());
+            const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+            if (data.is_discarded() || !data.is_object()) continue;
+            for (const auto& o : data.value("objects", nlohmann::json::array()))
+                walk(o, entry.path().filename().string(), true);
+            if (data.contains("components") || data.contains("children"))
+                walk(data, entry.path().filename().string(), true);
+        }
+    EXPECT_GE(sliders, 2u) << "the Menu's volume panel has two";
+    EXPECT_TRUE(gauges.empty()) << ::testing::PrintToString(gauges);
 }
 
 }  // namespace

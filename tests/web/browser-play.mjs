@@ -147,6 +147,8 @@ async function photoInGallery() {
   await page.send('Page.navigate', { url: server.url + '?scene=DressUp' });
   await until('DressUp', async () => (await scene()) === 'DressUp');
   await sleep(400);
+  // Her look first, as a child's first dress-up asks for it.
+  if (await js('!!Module.fsPage.aim("Canvas/Chooser/Board/Done")')) await tap('Canvas/Chooser/Board/Done');
   for (const [category, from, to] of [['Tops', 'Panel2/Slots/6', 'Top'], ['Dresses', 'Panel2/Slots/13', 'Dress'],
                                       ['Shoes', 'Panel2/Slots/20', 'Shoes'], ['Accessories', null, null]]) {
     await tap(`Canvas/Categories/${category}`);

@@ -62,13 +62,17 @@ export async function player(page, { width = 1280, height = 720, log = [] } = {}
     await p.touch('touchEnd', []);
   };
   // A full-screen ad may come between two scenes: closed once its button shows.
+  // None comes in the first minutes of play: then the loading screen is waited out, which takes
+  // the touches until it has gone.
   p.closeAd = async () => {
     await sleep(300);
-    if (!(await p.js('!!(Module.fsPage.adClose() || Module.fsPage.adShown())'))) return;
-    const close = await p.until('the ad\'s close button', () => p.js('Module.fsPage.adClose()'), 15);
-    await p.touch('touchStart', [{ x: close.x, y: close.y, id: 1 }]);
-    await p.touch('touchEnd', []);
-    await p.until('the ad closed', async () => !(await p.js('Module.fsPage.adShown()')), 3);
+    if (await p.js('!!(Module.fsPage.adClose() || Module.fsPage.adShown())')) {
+      const close = await p.until('the ad\'s close button', () => p.js('Module.fsPage.adClose()'), 15);
+      await p.touch('touchStart', [{ x: close.x, y: close.y, id: 1 }]);
+      await p.touch('touchEnd', []);
+      await p.until('the ad closed', async () => !(await p.js('Module.fsPage.adShown()')), 3);
+    }
+    await p.until('the loading screen gone', () => p.js('!Module.fsPage.aim("LoadingScreen/Canvas")'), 5);
   };
   // The settings popup's switch `name` (Music, Sound) pressed: opened, pressed, closed. Resolves
   // to the stored value of its key after.
@@ -97,6 +101,8 @@ export async function player(page, { width = 1280, height = 720, log = [] } = {}
 /// Dressed by touch as tests/scripts/photos/photo.txt does, up to the camera showing.
 export async function dress(p) {
   await sleep(400);
+  // Her look first, as a child's first dress-up asks for it.
+  if (await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Done")')) await p.tap('Canvas/Chooser/Board/Done');
   for (const [category, from, to] of [['Tops', 'Panel2/Slots/6', 'Top'], ['Dresses', 'Panel2/Slots/13', 'Dress'],
                                       ['Shoes', 'Panel2/Slots/20', 'Shoes'], ['Accessories', null, null]]) {
     await p.tap(`Canvas/Categories/${category}`);

@@ -143,10 +143,15 @@ public:
         : Ad(sdk, Kind::Banner, std::move(adUnitId)), size_(size), position_(position) {}
     AdPosition Position() const { return position_; }
     AdSize Size() const { return size_; }
-    /// Loaded and not destroyed: on the screen.
-    bool Visible() const { return IsLoaded(); }
+    /// Loaded, not destroyed and not hidden: on the screen.
+    bool Visible() const { return IsLoaded() && !hidden_; }
+    /// Takes it off the screen, loaded or not, until Show.
+    void Hide() { hidden_ = true; }
+    void Show() { hidden_ = false; }
+    bool Hidden() const { return hidden_; }
 
 private:
+    bool hidden_ = false;
     AdSize size_;
     AdPosition position_;
 };

@@ -162,7 +162,8 @@ void MobileAds::Forget(Ad& ad) {
 std::vector<const BannerView*> MobileAds::VisibleBanners() const {
     std::vector<const BannerView*> out;
     for (const Ad* ad : Ads())
-        if (ad->kind_ == Ad::Kind::Banner && ad->IsLoaded()) out.push_back(static_cast<const BannerView*>(ad));
+        if (ad->kind_ == Ad::Kind::Banner && static_cast<const BannerView*>(ad)->Visible())
+            out.push_back(static_cast<const BannerView*>(ad));
     return out;
 }
 
@@ -176,6 +177,10 @@ std::vector<const Ad*> MobileAds::Ads() const {
 }
 
 void MobileAds::Load(Ad& ad) {
+    const char* format = ad.kind_ == Ad::Kind::Rewarded       ? "rewarded"
+                         : ad.kind_ == Ad::Kind::Interstitial ? "interstitial"
+                                                              : "banner";
+    requestLog_.push_back({ad.unit_, format, configuration_, initialized_, true});
     Raised event{.ad = ad.id_, .kind = EventKind::Loaded};
     double latency = defaultLatency_;
     if (!initialized_ || !configuration_.IsChildDirected()) {

@@ -48,6 +48,16 @@ enum class RewardOrder { BeforeClose, AfterClose };
 
 enum class Timing { Frames, Wall };
 
+/// One load the SDK was asked for, with the configuration it went out under: what a real
+/// network would have received.
+struct LoggedRequest {
+    std::string unit;
+    const char* format = "";  // "banner", "interstitial", "rewarded"
+    RequestConfiguration configuration;
+    bool initialized = false;
+    bool emptyRequest = true;  // no keywords, no extras, no device identifier
+};
+
 /// The full-screen ad on the screen now.
 struct FullScreenAd {
     enum class Kind { Interstitial, Rewarded } kind = Kind::Interstitial;
@@ -107,6 +117,8 @@ public:
     bool CloseFullScreen();
     /// The ads made and not yet destroyed, oldest first.
     std::vector<const Ad*> Ads() const;
+    /// Every load asked for so far, oldest first.
+    const std::vector<LoggedRequest>& RequestLog() const { return requestLog_; }
 
     // ---- Time and threads ---------------------------------------------------------------------
     /// Before the first ad or initialisation only.
@@ -193,6 +205,7 @@ private:
     std::optional<FullScreenAd> fullScreen_;
     std::vector<Raised> delivering_;
     std::uint64_t delivered_ = 0;
+    std::vector<LoggedRequest> requestLog_;
 
     // The SDK's thread and what it shares, under mutex_.
     std::mutex mutex_;

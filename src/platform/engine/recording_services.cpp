@@ -10,6 +10,33 @@ void RecordingServices::OpenURL(const std::string& url) {
     if (inner_) inner_->OpenURL(url);
 }
 
+void RecordingServices::Vibrate(int milliseconds) {
+    vibrations.push_back(milliseconds);
+    if (inner_) inner_->Vibrate(milliseconds);
+}
+
+bool RecordingServices::OfferDownload(const std::string& name, const std::string& text) {
+    if (inner_ && inner_->OfferDownload(name, text)) return true;
+    if (!downloads) return false;
+    offered.emplace_back(name, text);
+    return true;
+}
+
+bool RecordingServices::ChooseFile() {
+    if (inner_ && inner_->ChooseFile()) return true;
+    if (!downloads) return false;
+    ++picks;
+    return true;
+}
+
+std::optional<std::string> RecordingServices::TakeChosenFile() {
+    if (inner_)
+        if (auto text = inner_->TakeChosenFile()) return text;
+    auto text = std::move(chosen);
+    chosen.reset();
+    return text;
+}
+
 void RecordingServices::Quit() {
     PlatformServices::Quit();
     if (inner_) inner_->Quit();

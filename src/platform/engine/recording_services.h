@@ -49,6 +49,21 @@ public:
     std::vector<std::string> played;      // clip names, oldest first
     std::vector<PixelRect> captures;      // every picture asked for, oldest first
 
+    /// A device that vibrates (tests and `--vibrates`); each vibration asked for is kept.
+    bool canVibrate = false;
+    std::vector<int> vibrations;
+    bool CanVibrate() const override { return canVibrate || (inner_ && inner_->CanVibrate()); }
+    void Vibrate(int milliseconds) override;
+    /// A platform of downloads and a file picker (the browser's), for tests: each download is
+    /// kept, and `chosen` is what the picker gives.
+    bool downloads = false;
+    std::vector<std::pair<std::string, std::string>> offered;
+    std::optional<std::string> chosen;
+    int picks = 0;
+    bool OfferDownload(const std::string& name, const std::string& text) override;
+    bool ChooseFile() override;
+    std::optional<std::string> TakeChosenFile() override;
+
 private:
     std::unique_ptr<PlatformServices> inner_;
     std::vector<PlayRecord> plays_;

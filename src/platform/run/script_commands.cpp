@@ -11,6 +11,7 @@
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/base/compat.h"
 #include "platform/base/log.h"
+#include "platform/data/load_context.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/recording_services.h"
 #include "platform/engine/scene_manager.h"
@@ -460,6 +461,27 @@ bool runExpectField(Play& p, const Command& c) {
     return sameField(have, want) || p.Fail(c.b + " is " + ShortenForMessage(have.dump()));
 }
 
+// set-field PATH Type.field VALUE: written through the reflection that loads scene data, so a
+// case can start from other scene data (a plain value: numbers, true/false, text).
+bool runSetField(Play& p, const Command& c) {
+    SceneObject* o = nullptr;
+    if (!p.AnyObject(c.a, o)) return false;
+    const std::string type = c.b.substr(0, c.b.find('.')), name = c.b.substr(c.b.find('.') + 1);
+    Component* component = nullptr;
+    for (std::size_t i = 0; i < o->ComponentCount() && !component; ++i)
+        if (o->ComponentAt(i).Type().name == type) component = &o->ComponentAt(i);
+    if (!component) return p.Fail(quotedPath(c.a) + " has no " + ShortenForMessage(type));
+    const FieldInfo* field = component->Type().Field(name);
+    if (!field || !field->read)
+        return p.Fail(ShortenForMessage(type) + " has no field '" + ShortenForMessage(name) + "'");
+    nlohmann::json value = nlohmann::json::parse(c.third, nullptr, false);
+    if (value.is_discarded()) value = c.third;
+    LoadContext ctx("set-field");
+    field->read(value, *component, ctx);
+    if (ctx.Failed()) return p.Fail(ShortenForMessage(ctx.Errors().front()));
+    return true;
+}
+
 void parseExpectActive(std::string_view rest, Command& c) {
     auto [path, flag] = LastWord(rest);
     c.flag = Truth(flag);
@@ -768,14 +790,15 @@ bool runExpectAd(Play& p, const Command& c) {
     const Kind kind = c.a == "banner" ? Kind::Banner : c.a == "interstitial" ? Kind::Interstitial : Kind::Rewarded;
     bool shown = false, loaded = false;
     if (kind == Kind::Banner) {
-        shown = !sdk.VisibleBanners().empty();  // a banner shows once loaded
+        shown = !sdk.VisibleBanners().empty();  // a banner shows once loaded, unless hidden
+        for (const adsdk::Ad* ad : sdk.Ads()) loaded = loaded || (ad->GetKind() == kind && ad->IsLoaded() && !shown);
     } else {
         const adsdk::FullScreenAd* full = sdk.FullScreen();
         shown = full && (full->kind == adsdk::FullScreenAd::Kind::Rewarded) == (kind == Kind::Rewarded);
         for (const adsdk::Ad* ad : sdk.Ads()) loaded = loaded || (ad->GetKind() == kind && ad->IsLoaded());
     }
     const std::string seen = shown ? "shown" : loaded ? "loaded" : "none";
-    const std::string want = kind == Kind::Banner && c.b == "loaded" ? "shown" : c.b;
+    const std::string want = c.b;
     return seen == want || p.Fail("the " + c.a + " is " + (seen == "none" ? "neither shown nor loaded" : seen));
 }
 
@@ -827,6 +850,10 @@ constexpr ScriptCommandType kCommands[] = {
      "the field a component or behaviour declares for scene data holds VALUE, written as scene data writes it "
      "(numbers within 1e-3, [x, y, z], an object's path, a picture's name)",
      parseExpectField, runExpectField},
+    {"set-field", "set-field PATH Type.field VALUE",
+     "write a plain field (a number, true or false, a text) that a component or behaviour declares for scene data, "
+     "as scene data writes it",
+     parseExpectField, runSetField},
     {"expect-sprite", "expect-sprite PATH PICTURE", "the object's image shows the picture of that name",
      parseExpectSprite, runExpectSprite},
     {"expect-size", "expect-size PATH W H", "the object's size (canvas units) is W by H", parseExpectSize,

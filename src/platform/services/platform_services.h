@@ -3,6 +3,7 @@
 // where played sounds go, and a picture of part of the frame. Each back end implements it side by side (the desktop's window and
 // mixer, the recording stand-in of headless runs and tests); the interface keeps no record.
 
+#include <optional>
 #include <string>
 
 namespace fs {
@@ -45,6 +46,22 @@ public:
     /// A file the game keeps (a photo) was written or removed: a back end whose files are a
     /// copy of lasting storage stores them again (the browser's). Main thread.
     virtual void KeptFilesChanged() {}
+
+    /// Hands `text` to the user as a file named `name` (a browser's download); false where the
+    /// game writes its files itself.
+    virtual bool OfferDownload(const std::string& name, const std::string& text) {
+        (void)name;
+        (void)text;
+        return false;
+    }
+    /// Asks the user to choose a file (a browser's picker); false where the platform has none.
+    /// The text of what is chosen comes later, from TakeChosenFile.
+    virtual bool ChooseFile() { return false; }
+    virtual std::optional<std::string> TakeChosenFile() { return std::nullopt; }
+
+    /// Whether the device can vibrate (a phone or tablet), and a vibration of that length.
+    virtual bool CanVibrate() const { return false; }
+    virtual void Vibrate(int milliseconds) { (void)milliseconds; }
 
 private:
     bool quitRequested_ = false;

@@ -39,6 +39,7 @@ public:
         return true;
     }
     void DeleteAll() override { values_.clear(); }
+    PrefEntries Entries() const override { return {values_.begin(), values_.end()}; }
 
 private:
     std::map<std::string, PrefValue, std::less<>> values_;

@@ -7,11 +7,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace fs {
 
 using PrefValue = std::variant<std::int32_t, float, std::string>;
+/// Every key with its value, in key order.
+using PrefEntries = std::vector<std::pair<std::string, PrefValue>>;
 
 /// A store of preference values. Main thread only.
 class PreferencesStore {
@@ -30,6 +34,16 @@ public:
     virtual bool SetDurable(std::string_view key, PrefValue value) { return Set(key, std::move(value)); }
     /// Removes every key.
     virtual void DeleteAll() = 0;
+    /// Every key stored, in key order.
+    virtual PrefEntries Entries() const = 0;
+    /// Every key replaced by `entries` (distinct keys), in one step where the store can: a file
+    /// holds the old keys or the new ones, never a mix. On the disk when this returns.
+    virtual bool ReplaceAll(const PrefEntries& entries) {
+        DeleteAll();
+        bool ok = true;
+        for (const auto& [key, value] : entries) ok = SetDurable(key, value) && ok;
+        return ok;
+    }
     /// Makes every write so far durable and keeps the journal small; called at every scene
     /// change. Costs a sync of the disk when something was written since the last one.
     virtual void Sync() {}

@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <array>
 #include <bit>
@@ -483,6 +484,22 @@ public:
         unsaved_.clear();
         unsavedDeleteAll_ = true;
         if (upsert_) Record(SaveWithRoom(false));
+    }
+
+    PrefEntries Entries() const override {
+        PrefEntries out(values_.begin(), values_.end());
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return out;
+    }
+
+    bool ReplaceAll(const PrefEntries& entries) override {
+        // One transaction: the delete-all and every new key go together.
+        values_.clear();
+        unsaved_.clear();
+        unsavedDeleteAll_ = true;
+        for (const auto& [key, value] : entries) unsaved_.insert(values_.insert_or_assign(key, value).first->first);
+        if (!upsert_) return false;
+        return Record(SaveWithRoom(true));
     }
 
     void Sync() override {

@@ -13,6 +13,15 @@ void fs_web_string(int id, const char* text, int length);
 /// the program's files), or straight RGBA pixels of `width`×`height`.
 void fs_web_picture(int id, int kind, const char* text, const unsigned char* rgba, int width, int height);
 void fs_web_open_url(const char* url);
+/// Offers `text` as a download named `name`.
+void fs_web_download(const char* name, const char* text, int length);
+/// Opens the browser's file picker; what is chosen is taken by fs_web_take_chosen_file.
+int fs_web_choose_file();
+/// The chosen file's text into `out` (its length), or -1 while none was chosen; a number
+/// larger than `size` asks for that much room (the text is kept).
+int fs_web_take_chosen_file(char* out, int size);
+int fs_web_can_vibrate();
+void fs_web_vibrate(int milliseconds);
 /// The audio context's sample rate; 0 when the browser has no WebAudio.
 int fs_web_sound_rate();
 void fs_web_sound_clip(int id, const short* samples, int count);

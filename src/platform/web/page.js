@@ -504,6 +504,43 @@
     window.open(url, '_blank', 'noopener,noreferrer');
   };
 
+  // ---- The parents' area: progress saved as a download and read from a chosen file, and the
+  // device's vibration where it has one (Android's browsers; a desktop's navigator.vibrate
+  // exists and does nothing) --------------------------------------------------------------------
+  page.download = function (name, text) {
+    page.lastDownload = {name: name, text: text};
+    const url = URL.createObjectURL(new Blob([text], {type: 'application/json'}));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  };
+  page.chosenText = null;
+  page.chooseFile = function () {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.json,application/json';
+    input.onchange = function () {
+      const file = input.files && input.files[0];
+      if (!file) return;
+      // What cannot be a progress file is refused by the game as damaged.
+      if (file.size > 1048576) { page.chosenText = ''; return; }
+      file.text().then(function (t) { page.chosenText = t; }, function () { page.chosenText = ''; });
+    };
+    input.click();
+    return true;
+  };
+  page.canVibrate = function () {
+    return typeof navigator.vibrate === 'function' && navigator.maxTouchPoints > 0 &&
+           /Android/i.test(navigator.userAgent);
+  };
+  page.vibrate = function (milliseconds) {
+    try { navigator.vibrate(milliseconds); } catch (e) { /* a page not yet touched may not */ }
+  };
+
   // ---- Kept files: the preferences and the photos ---------------------------------------------
   // They live in a folder of the program's files, each file copied to the browser's storage
   // (IndexedDB) when it changes: the preferences (SQLite's file and its journal) in one

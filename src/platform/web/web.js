@@ -11,6 +11,21 @@ mergeInto(LibraryManager.library, {
                                    width, height);
   },
   fs_web_open_url: function (url) { Module['fsPage'].openUrl(UTF8ToString(url)); },
+  fs_web_download: function (name, text, length) {
+    Module['fsPage'].download(UTF8ToString(name), UTF8ToString(text, length));
+  },
+  fs_web_choose_file: function () { return Module['fsPage'].chooseFile() ? 1 : 0; },
+  fs_web_take_chosen_file: function (out, size) {
+    var page = Module['fsPage'], text = page.chosenText;
+    if (text === null || text === undefined) return -1;
+    var length = lengthBytesUTF8(text);
+    if (length + 1 > size) return length + 1;  // asked again with room for it
+    page.chosenText = null;
+    stringToUTF8(text, out, size);
+    return length;
+  },
+  fs_web_can_vibrate: function () { return Module['fsPage'].canVibrate() ? 1 : 0; },
+  fs_web_vibrate: function (milliseconds) { Module['fsPage'].vibrate(milliseconds); },
   fs_web_sound_rate: function () { return Module['fsPage'].soundRate(); },
   fs_web_sound_clip: function (id, samples, count) {
     Module['fsPage'].soundClip(id, HEAP16.subarray(samples >> 1, (samples >> 1) + count));

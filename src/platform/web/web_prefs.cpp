@@ -22,6 +22,12 @@ public:
         store_->DeleteAll();
         fs_web_files_written();
     }
+    PrefEntries Entries() const override { return store_->Entries(); }
+    bool ReplaceAll(const PrefEntries& entries) override {
+        const bool ok = store_->ReplaceAll(entries);
+        fs_web_files_written();
+        return ok;
+    }
     void Sync() override {
         store_->Sync();
         fs_web_files_written();

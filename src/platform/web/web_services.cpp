@@ -13,6 +13,29 @@ namespace fs::web {
 
 void WebServices::OpenURL(const std::string& url) { fs_web_open_url(url.c_str()); }
 
+bool WebServices::OfferDownload(const std::string& name, const std::string& text) {
+    fs_web_download(name.c_str(), text.data(), static_cast<int>(text.size()));
+    return true;
+}
+
+bool WebServices::ChooseFile() { return fs_web_choose_file() != 0; }
+
+std::optional<std::string> WebServices::TakeChosenFile() {
+    std::string text(4096, '\0');
+    int n = fs_web_take_chosen_file(text.data(), static_cast<int>(text.size()));
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) >= text.size()) {
+        text.assign(static_cast<std::size_t>(n), '\0');
+        n = fs_web_take_chosen_file(text.data(), static_cast<int>(text.size()));
+        if (n < 0) return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
+bool WebServices::CanVibrate() const { return fs_web_can_vibrate() != 0; }
+void WebServices::Vibrate(int milliseconds) { fs_web_vibrate(milliseconds); }
+
 bool WebServices::CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) {
     if (!canvas_ || !viewport_) {
         error = "no canvas shows the game yet";

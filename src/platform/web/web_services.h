@@ -24,6 +24,11 @@ public:
     void OnPause(const AudioSource& source, bool paused) override;
     bool CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) override;
     void KeptFilesChanged() override;
+    bool OfferDownload(const std::string& name, const std::string& text) override;
+    bool ChooseFile() override;
+    std::optional<std::string> TakeChosenFile() override;
+    bool CanVibrate() const override;
+    void Vibrate(int milliseconds) override;
 
     /// The canvas the page draws the frames with, into `viewport` (both the page's; they
     /// outlive the services).

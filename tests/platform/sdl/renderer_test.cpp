@@ -351,7 +351,7 @@ TEST_F(RendererTest, PhotosAreKeptAsSmallAsTheyAreDrawnAndTooLargeOnesAreNeverDe
     }
     SDL_FreeSurface(big);
     // And one whose header says 8192x8192 pixels (only its header is there).
-    std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x20\0\0\0\x20\0\x08\x02\0\0\0\0\0\0\0", 37);
+    std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x20\0\0\0\x20\0\x08\x02\0\0\0\0\0\0\0", 33);
     std::ofstream(temp.dir / "huge.png", std::ios::binary) << header;
     tiles +=
         R"(,{"name": "Huge", "position": [0, 300], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
