@@ -67,8 +67,8 @@ std::string checkLimit(const std::string& v, std::uint64_t most, const char* wha
 std::string checkSceneBytes(const std::string& v) { return checkLimit(v, kMaxSceneBytesLimit, "bytes"); }
 std::string checkSceneObjects(const std::string& v) { return checkLimit(v, kMaxSceneObjectsLimit, "objects"); }
 
-static_assert(ProgramOptions{}.maxSceneBytes == LoadLimits{}.maxFileBytes);
-static_assert(ProgramOptions{}.maxSceneObjects == LoadLimits{}.maxObjects);
+static_assert(kDefaultMaxSceneBytes == LoadLimits{}.maxFileBytes);
+static_assert(kDefaultMaxSceneObjects == LoadLimits{}.maxObjects);
 
 /// The one table of options: what each is called, what it fills and what --help says.
 struct Table {

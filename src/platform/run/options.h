@@ -10,6 +10,10 @@
 
 namespace fs {
 
+/// The scene limits a run starts with: what a scene of the game needs, many times over.
+constexpr std::uint64_t kDefaultMaxSceneBytes = 16u << 20;
+constexpr std::uint64_t kDefaultMaxSceneObjects = 200000;
+
 struct ProgramOptions {
     bool headless = false;
     bool help = false;
@@ -21,9 +25,8 @@ struct ProgramOptions {
     std::optional<std::uint32_t> seed;
     std::string assets;      // assets folder; empty: the installed one, else the source tree's
     bool stateHash = false;  // print a hash of the final state
-    // How large a scene file may be: what a scene of the game needs, many times over, by default.
-    std::uint64_t maxSceneBytes = 16u << 20;
-    std::uint64_t maxSceneObjects = 200000;
+    std::uint64_t maxSceneBytes = kDefaultMaxSceneBytes;  // the largest scene file read
+    std::uint64_t maxSceneObjects = kDefaultMaxSceneObjects;
     // The desktop's: a picture, the window.
     std::string screenshot;          // PNG written at the end of the run; empty: none
     int width = 1280, height = 720;  // window size at start
