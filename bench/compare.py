@@ -28,7 +28,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 UNITS = {"ns": 1e-9, "us": 1e-6, "µs": 1e-6, "ms": 1e-3, "s": 1.0, "KiB": 1024, "MiB": 1024**2, "%": 0.01}
 FIGURE = re.compile(r"(-?\d+(?:\.\d+)?)\s*(ns|µs|us|ms|s|KiB|MiB)\b|(-?\d+(?:\.\d+)?)\s*(%)")
-NAME = re.compile(r"(?<![A-Za-z0-9_])(BM_[A-Za-z0-9_]+(?:/[A-Za-z0-9_]+)*)")
+NAME = re.compile(r"(?<![A-Za-z0-9_])(BM_[A-Za-z0-9_]+(?:/[A-Za-z0-9_:]+)*)")
 COUNTER = re.compile(r"`([a-z][a-z0-9]*(?:_[a-z0-9]+)*_(?:ns|us|ms|s|percent))`")
 COUNTER_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0, "percent": 0.01}
 

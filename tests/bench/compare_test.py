@@ -21,6 +21,7 @@ TABLE = """# figures
 | `BM_AsyncLoad`, slowest frame with the load minus without (`extra_ms`) | +0.16 to +0.18 ms | |
 | share of one core (`BM_IdleInAWindow`, `core_percent`) | 1.36 % (median) | about 90 % |
 | time per frame (`BM_IdleInAWindow`, `frame_ms`) | 16.68 ms | |
+| a hint at 1280x720 (`BM_Hint/w:1280/h:720`, `core_percent`) | 15.5 % | 83 % |
 | peak of bench/memory_headless.sh | 7.8 MiB | |
 | the same, no name | 3 ms | |
 """
@@ -46,6 +47,7 @@ class RecordedFigures(unittest.TestCase):
             ("BM_AsyncLoad:extra_ms", 0.18e-3, "ms"),  # a range: the end that has the unit
             ("BM_IdleInAWindow:core_percent", 0.0136, "%"),
             ("BM_IdleInAWindow:frame_ms", 16.68e-3, "ms"),
+            ("BM_Hint/w:1280/h:720:core_percent", 0.155, "%"),
             ("memory_headless.sh", 7.8 * 1024**2, "MiB"),
         ]
         for k, value, unit in cases:
