@@ -102,6 +102,7 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
     scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_->KeepStillLayer(true);
     return true;
 }
 
@@ -130,7 +131,10 @@ bool Window::Pump(Engine& engine, bool takeInput) {
             open = false;
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Layout(engine);
-        else if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+        else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+            dirty_ = true;
+            scene_->ForgetStillLayer();
+        } else if (e.type == SDL_WINDOWEVENT)
             dirty_ = true;  // shown, exposed, restored: what is on screen may be gone
         else if (takeInput)
             input_.Handle(e);
