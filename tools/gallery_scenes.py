@@ -12,6 +12,7 @@ Every control stands within x = ±667 canvas units (the 4:3 view) and above y = 
 a banner at the bottom. No control needs reading; words are for the parents.
 """
 
+from activities import WAYS
 from menu_scenes import POPUP, round_button
 from play_scenes import canvas, camera, click_sound, dump, label, node, picture, rect, image, write, with_clicks
 
@@ -50,8 +51,8 @@ def gallery_scene():
         picture("Title", (-100, 440), "🖼️", 110),
         label("Words", (70, 440), 230, 70, "Photos", 48, "#c2185b"),
         label("Page", (430, 440), 160, 60, "", 36, "#c2185b"),
-        with_clicks(round_button("Home", (-600, 430), 110, "#ffffff", "🏠", "/Switch", "LoadLevel", "Home")),
-        with_clicks(round_button("Menu", (-470, 430), 110, "#ffffff", "👗", "/Switch", "LoadLevel", "Menu")),
+        with_clicks(round_button("Home", (-600, 430), 110, "#ffffff", WAYS["Home"], "/Switch", "LoadLevel", "Home")),
+        with_clicks(round_button("Menu", (-470, 430), 110, "#ffffff", WAYS["Menu"], "/Switch", "LoadLevel", "Menu")),
         node("Tiles", None, None, tiles),
         with_clicks(round_button("Prev", (-arrow_x, 0), 90, "#f48fb1", "◀️", "/Game", "PrevPage")),
         with_clicks(round_button("Next", (arrow_x, 0), 90, "#f48fb1", "▶️", "/Game", "NextPage")),

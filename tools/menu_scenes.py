@@ -16,7 +16,7 @@ a picture; words are for the parents.
 import json
 import pathlib
 
-from activities import ACTIVITIES
+from activities import ACTIVITIES, WAYS
 from play_scenes import ROOT, button, dump, emoji, image, label, node, picture, rect, text, write
 
 POPUP = "ui/SettingsPopup"
@@ -146,14 +146,22 @@ def parents_door(name, at, gate_path):
                 [picture("Icon", [-70, 0], "🔒", 64), label("Label", [35, 0], 140, 50, "Parents", 30, "#ffffff")])
 
 
+def with_cue(b, target):
+    """A switch answers its tap with the settings click, after it has switched (so sound turned
+    on is heard at once)."""
+    click = next(c for c in b["components"] if c["type"] == "Button")
+    click["onClick"].append({"target": target, "operation": "SettingBtnClickSnd"})
+    return b
+
+
 def popup():
     root = "../.."  # from a button of the row to the popup's root
     white = "#ffffff"
     row = [
-        round_button("Music", [0, -ROW_STEP], 110, white, MUSIC[0], root, "BGMVolumeControl"),
-        round_button("Sound", [0, -2 * ROW_STEP], 110, white, SOUND[0], root, "SoundVolumeControl"),
-        round_button("Home", [0, -3 * ROW_STEP], 110, white, "🏠", root, "GotoHome", 0),
-        round_button("Menu", [0, -4 * ROW_STEP], 110, white, "👗", root, "GotoMenu", 0),
+        with_cue(round_button("Music", [0, -ROW_STEP], 110, white, MUSIC[0], root, "BGMVolumeControl"), root),
+        with_cue(round_button("Sound", [0, -2 * ROW_STEP], 110, white, SOUND[0], root, "SoundVolumeControl"), root),
+        round_button("Home", [0, -3 * ROW_STEP], 110, white, WAYS["Home"], root, "GotoHome", 0),
+        round_button("Menu", [0, -4 * ROW_STEP], 110, white, WAYS["Menu"], root, "GotoMenu", 0),
         round_button("Restart", [0, -5 * ROW_STEP], 110, white, "🔄", root, "GotoRestart"),
         # The parents' switches (notifications, vibration, tutorial hints) live behind it.
         parents_door("Parents", [-COLUMN_STEP - 20, -5 * ROW_STEP], "../../Gate"),
@@ -374,7 +382,7 @@ def menu_scene(scenes):
         node("Backdrop", None, [rect(2800, 1400), image("shape:rect", "#fde2ef", hit=False)]),
         label("Title", [0, 440], 700, 120, "Play", 90, "#c2185b"),
         # The way back goes as the way in came, through the loading screen (no advertisement).
-        round_button("Home", [-600, 430], 110, "#ffffff", "🏠", "/Back", "LoadLevelWithLoadingScreen", "Home",
+        round_button("Home", [-600, 430], 110, "#ffffff", WAYS["Home"], "/Back", "LoadLevelWithLoadingScreen", "Home",
                      extra=[{"type": "ButtonNew"}]),
         more,
         *gallery_button(scenes),

@@ -11,6 +11,8 @@ import math
 import pathlib
 import sys
 
+from activities import WAYS
+
 ROOT = pathlib.Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
 
 
@@ -171,6 +173,36 @@ def stars(name="Stars", burst=50):
                               "lifetime": 0.8, "speed": 3, "size": 0.3, "burst": burst}])
 
 
+def cheer(stars_path, then=None):
+    """A finished look is celebrated: confetti springs in, stars burst and the cheer plays;
+    then (when given) the binding that goes on. Returns the behaviour's object and the
+    confetti, which goes into the canvas."""
+    game = {"type": "Celebration", "Confetti": "Canvas/Cheer", "Stars": stars_path,
+            "OnDone": [then] if then else []}
+    confetti = node("Cheer", (0, 120), [rect(760, 300)],
+                    [picture("Confetti", (-250, 0), "🎉", 220), picture("Confetti2", (250, 0), "🎊", 220)],
+                    active=False)
+    return node("Cheer", None, [game]), confetti
+
+
+def idle_hint(scene_path):
+    """A hand that points at what is left once the child has not touched for a while."""
+    return node("IdleHint", None, [{"type": "IdleHint", "Hand": "Canvas/IdleHint/Hand", "Scene": scene_path}],
+                [picture("Hand", (0, 0), "👆", 120, active=False)])
+
+
+def maybe_later():
+    """A video closed before its end is answered gently: the screen dozes off and waves, a
+    moment, no words; nothing under it is covered from the finger."""
+    card = node("MaybeLater", (0, 60), [rect(420, 260), image("shape:roundrect", [1, 1, 1, 0.9], False)],
+                [picture("Screen", (-70, 0), "📺", 160), picture("Sleep", (30, 70), "💤", 80),
+                 picture("Wave", (120, -20), "👋", 110)], active=False)
+    return node("Later", None, [{"type": "MaybeLater", "Picture": "Canvas/MaybeLater"}]), card
+
+
+GO_HOME = {"target": "/Switch", "operation": "LoadLevel", "arg": "Home"}
+
+
 # ---- Reward locks: icons and popups that speak in pictures (the words are for the parent) ----
 
 def click_sound():
@@ -235,6 +267,9 @@ def scene(name, color, objects):
 THUMB = 170  # thumbnail size, canvas units
 MODEL_AT = (-230, -20)
 MODEL_SCALE = 0.92      # her hat's top and her shoes' soles inside the view's 10 units
+# The paging arrows' height: a finger's 1 cm on a 10-inch tablet is 52 of its 768 pixels, 68
+# canvas units; a little more.
+ARROW_H = 72
 PANEL_X = 350           # the middle of the panels at the right
 # The body, the places clothes take on it and their layers: tools/model_layout.py writes it.
 BODY = json.loads((ROOT / "assets/model/body.json").read_text())
@@ -526,13 +561,13 @@ def dress_up_scene(d):
         board, up, down, at2 = (560, 630), 285, -280, (X, 45)
     else:
         grid = slots(first_names, 3, 180, 230, 150)
-        board, up, down, at2 = (580, 600), 265, -250, (X, 30)
+        board, up, down, at2 = (580, 600), 272, -250, (X, 30)
     panel2 = node("Panel2", at2, None,
                   [node("Board", None, [rect(*board), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
                    node("Slots", None, None, grid)] +
-                  [button("Up", (0, up), 140, 60, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼",
+                  [button("Up", (0, up), 140, ARROW_H, "#f48fb1", "/Game", "UpArrowClickFun", icon="🔼",
                                       active=False),
-                   button("Down", (0, down), 140, 60, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽",
+                   button("Down", (0, down), 140, ARROW_H, "#f48fb1", "/Game", "DownArrowClickFun", icon="🔽",
                                       active=False)],
                   active=False)
 
@@ -552,16 +587,16 @@ def dress_up_scene(d):
     second_names = [second_first + i for i in range(page1)]
     if ordinary:
         grid1 = slots(second_names, 2, 260, 200, 95)
-        board1, up1, down1 = (560, 480), 215, -215
+        board1, up1, down1 = (560, 480), 220, -220
     else:
         grid1 = slots(second_names, 3, 180, 0, -20)
         board1, up1, down1 = (580, 400), 140, -180
     panel4 = node("Panel4", (X, -30 if ordinary else -45), None,
                   [node("Board", None, [rect(*board1), image("shape:roundrect", [1, 1, 1, 0.75], False)]),
                    node("Slots", None, None, grid1)] +
-                  [button("Up", (0, up1), 140, 52, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼",
+                  [button("Up", (0, up1), 140, ARROW_H, "#f48fb1", "/Game", "UpArrowClickFun1", icon="🔼",
                                       active=False),
-                   button("Down", (0, down1), 140, 52, "#f48fb1", "/Game", "DownArrowClickFun1", icon="🔽",
+                   button("Down", (0, down1), 140, ARROW_H, "#f48fb1", "/Game", "DownArrowClickFun1", icon="🔽",
                           active=False)],
                   active=False)
 
@@ -572,7 +607,8 @@ def dress_up_scene(d):
     offer = offer_popup("Offer", "/Game", "PlayVideoAds")
     notice = no_video_popup("NoVideo")
 
-    done = action_button("Done", (X + 80, -330), "✅", "Done", "/Switch", "LoadLevel", "Home")
+    done = action_button("Done", (X + 80, -330), "✅", "Done", "/Cheer", "Play")
+    cheer_obj, confetti = cheer("/Stars", GO_HOME)
     # Dressed: her eyes close in a smile.
     hx, hy, hw, hh = face_box(pics["happy"]["box"])
     happy = model_picture("Happy", "happy", [model_at[0] + hx * MODEL_SCALE - done["position"][0],
@@ -629,7 +665,10 @@ def dress_up_scene(d):
     look_obj, look_items = model_look(["Canvas/Model/Body", "Canvas/Done/Happy"], ["Canvas/Model/Hair"],
                                 [("Canvas/Model/Hair", "hair"), ("Canvas/Model/HairLight", "hair-light")])
     items += look_items
-    objects = [node("Game", None, [game]), look_obj, canvas(items), stars(), stars("RewardStars", 30)] + common()
+    later, later_card = maybe_later()
+    items += [confetti, later_card]
+    objects = [node("Game", None, [game]), look_obj, canvas(items), stars(), stars("RewardStars", 30), cheer_obj,
+               later] + common()
     return scene(d["name"], d["backdrop"], objects), dict(firsts=firsts, limits=limits, firsts1=firsts1,
                                                           thumbs=len(thumbs))
 
@@ -796,8 +835,8 @@ def make_over_scene(name, cls):
                           active=False))
     palette = node("Palette", (335, -110), [rect(620, 330), image("shape:roundrect", [1, 1, 1, 0.6], False)],
                    [node("Swatches", None, None, slots), node("Extras", None, None, extra),
-                    with_clicks(button("Top", (0, 120), 140, 64, "#f48fb1", "/Game", "PanelTopClick", icon="🔼")),
-                    with_clicks(button("Bottom", (0, -120), 140, 64, "#f48fb1", "/Game", "PanelBottomClick",
+                    with_clicks(button("Top", (0, 120), 140, ARROW_H, "#f48fb1", "/Game", "PanelTopClick", icon="🔼")),
+                    with_clicks(button("Bottom", (0, -120), 140, ARROW_H, "#f48fb1", "/Game", "PanelBottomClick",
                                        icon="🔽"))],
                    active=False)
 
@@ -805,6 +844,12 @@ def make_over_scene(name, cls):
     items = [node("Backdrop", None, [rect(2400, 1200), image("shape:rect", backdrop, False)]),
              label("Title", (-340, 445), 560, 80, "Make-over" if ordinary else "Colour Studio", 52, "#c2185b"),
              face, panel2, palette, node("Tools", None, None, tools), done]
+    extra_objects = []
+    if not ordinary:
+        # The colour studio's finished look is celebrated where it ends.
+        cheer_obj, confetti = cheer("/CheerStars")
+        items.append(confetti)
+        extra_objects = [cheer_obj, stars("CheerStars", 40)]
 
     game = {"type": cls,
             "Models": ["Canvas/Face"],
@@ -831,7 +876,8 @@ def make_over_scene(name, cls):
             "DummyParts": [False] * len(MAKEUP),
             "OnComplete": [{"target": "/Game", "operation": "LevelFinished"},
                            {"target": "Canvas/Done", "operation": "SetActive", "arg": True},
-                           {"target": "Canvas/Face/Happy", "operation": "SetActive", "arg": True}]}
+                           {"target": "Canvas/Face/Happy", "operation": "SetActive", "arg": True}] +
+                          ([] if ordinary else [{"target": "/Cheer", "operation": "Play"}])}
     objects = []
     if ordinary:
         final = node("Final", (345, 80), [rect(640, 300)], [picture("Confetti", (0, 50), "🎉", 220),
@@ -840,7 +886,9 @@ def make_over_scene(name, cls):
         items.append(final)
         locks = node("Locks", None, None, [lock_icon("Lock%d" % i, "Canvas/Locks/Lock%d" % i, "/Game", "RewardButtonClick",
                                                      80) for i in range(SLOTS)])
-        items += [locks, offer_popup("Offer", "/Game", "PlayVideoAds"), no_video_popup("NoVideo")]
+        later, later_card = maybe_later()
+        items += [locks, offer_popup("Offer", "/Game", "PlayVideoAds"), no_video_popup("NoVideo"), later_card]
+        extra_objects.append(later)
         game.update({"FinalPart": "Canvas/Final", "RewardPart": "/RewardStars", "isRewardAvailable": True,
                      "RewardButtons": ["Canvas/Locks/Lock%d" % i for i in range(SLOTS)],
                      "AdPopups": ["Canvas/Offer", "Canvas/NoVideo"], "RewardButtonParent": "Canvas/Locks",
@@ -848,7 +896,8 @@ def make_over_scene(name, cls):
         objects.append(stars("RewardStars", 30))
     look_obj, look_items = face_look("Canvas/Face", backdrop)
     items += look_items
-    objects = [node("Game", None, [game]), look_obj, canvas(items)] + objects + common()
+    items.append(idle_hint("/Game"))
+    objects = [node("Game", None, [game]), look_obj, canvas(items)] + objects + extra_objects + common()
     return scene(name, backdrop, objects)
 
 
@@ -893,7 +942,7 @@ def reward_menu_scene():
                                               {"target": "Canvas/Rewards", "operation": "rewardAdClick",
                                                "arg": {"object": "Canvas/Rewards/RewardBtn"}}]}])
     star = node("Star", (560, 430), [rect(120, 120), image(emoji("🌟"), hit=False)], active=False)
-    home = action_button("Home", (-500, 440), "🏠", "Home", "/Switch", "LoadLevel", "Home", active=True,
+    home = action_button("Home", (-500, 440), WAYS["Home"], "Home", "/Switch", "LoadLevel", "Home", active=True,
                          color="#f48fb1")
     done = action_button("Done", (450, -330), "✅", "Done", "/Switch", "LoadLevel", "Home")
     rewards = node("Rewards", None, [{
@@ -919,6 +968,8 @@ def reward_menu_scene():
              node("Dresses", None, None, candidates),
              rewards, hidden, star, home, done,
              offer_popup("Offer", "Canvas/Rewards", "closeAndPlayAd"), no_video_popup("NoVideo")]
+    later, later_card = maybe_later()
+    items.append(later_card)
     board = {"type": "DressUp",
              "panel1": "Canvas/Dresses", "panel2": "Canvas/Dresses",
              "DownArrowBtn": "Canvas/Unused/Down", "UpArrowBtn": "Canvas/Unused/Up",
@@ -934,7 +985,7 @@ def reward_menu_scene():
              "isRewardAvailable": False,
              "ItemPosArr": [BODY["places"][q]["at"] for q in places],
              "ItemSizeArr": [BODY["places"][q]["size"] for q in places]}
-    objects = [node("Board", None, [board]), canvas(items), stars(), stars("RewardStars", 40)] + common()
+    objects = [node("Board", None, [board]), canvas(items), stars(), stars("RewardStars", 40), later] + common()
     return scene("RewardMenu", "#fff3d6", objects)
 
 
@@ -957,6 +1008,9 @@ TIP = (0, 0)             # the wand's tip is where the finger is
 WAND = (-32, -36)        # the wand's picture, from its tip
 PIMPLES = [(-57, -26), (-47, -36), (58, -64), (22, 4)]
 SLICES = [(-37, 9), (37, 9)]  # on the eyes
+
+
+SPA_TRAY_BOTTOM = -375  # canvas units: the 4:3 banner's top is at -383
 
 
 def tool_at(i):
@@ -1058,7 +1112,9 @@ def spa_scene():
         node("Towel", SPA_FACE, [rect(620, 620), image("shape:circle", "#c3e6f5", False)]),
         label("Title", (-300, 445), 460, 80, "Spa Day", 52, "#1f6f8b"),
         face,
-        node("Shelf", (-550, 0), [rect(200, 900), image("shape:roundrect", [1, 1, 1, 0.6], False)]),
+        # The tool tray ends above the banner at every width (SAFE_BOTTOM), its round end in view.
+        node("Shelf", (-550, (450 + SPA_TRAY_BOTTOM) / 2), [rect(200, 450 - SPA_TRAY_BOTTOM),
+                                                           image("shape:roundrect", [1, 1, 1, 0.6], False)]),
         node("Tools", None, None, tools),
         hidden(picture("Sponge", (0, 0), "🧽", 120)),
         hidden(picture("Slice", (0, 0), "🥒", 80)),
@@ -1090,12 +1146,13 @@ def spa_scene():
 
 # ---- The camera button at the end of a scene (src/support/photo_button.h) ----------------------
 
-def photo_button(s, model, way_on, hidden_at_end=(), size=120):
+def photo_button(s, model, way_on, hidden_at_end=(), size=120, beside=()):
     """Adds to scene s the camera button that keeps a photo of the canvas object `model`: it
     shows with the object `way_on` (the scene's done or next button). It stands beside that
     button or the model, where it covers nothing a child can touch, inside the 4:3 view and
     above the banner (what the scene hides when it ends, `hidden_at_end`, does not count). The
-    photo's frame covers the model's children, whatever their layout."""
+    photo's frame covers the model's children, whatever their layout, but stops short of the
+    panels named in `beside` (the side panels of a dress-up stay out of the photo)."""
     def find(path):
         o = {"children": s["objects"]}
         for part in path.split("/"):
@@ -1125,6 +1182,17 @@ def photo_button(s, model, way_on, hidden_at_end=(), size=120):
     parent_at = next((x - target.get("position", [0, 0])[0], y - target.get("position", [0, 0])[1])
                      for o, x, y in walk(canvas_obj) if o is target)
     l, b, r, t = bounds(target, parent_at)
+    mx = (l + r) / 2
+    for path in beside:
+        panel = find(path)
+        px, py = next((x, y) for o, x, y in walk(canvas_obj) if o is panel)
+        sized = [box(c, x, y) for c, x, y in walk(panel, (px - panel.get("position", [0, 0])[0],
+                                                          py - panel.get("position", [0, 0])[1])) if size_of(c)]
+        pl, pr = min(q[0] for q in sized), max(q[2] for q in sized)
+        if pl >= mx:
+            r = min(r, pl - 30)
+        else:
+            l = max(l, pr + 30)
     ox, oy = parent_at[0] + target.get("position", [0, 0])[0], parent_at[1] + target.get("position", [0, 0])[1]
     target.setdefault("children", []).append(
         node("PhotoFrame", ((l + r) / 2 - ox, (b + t) / 2 - oy), [rect(r - l + 20, t - b + 20)]))
@@ -1413,9 +1481,13 @@ drag Canvas/Panel4/Slots/36 to Canvas/Model/Parts/neck
 expect-sprite Canvas/Model/Accessory emoji:📿
 expect-size Canvas/Model/Accessory 96 96
 
-# Every part counts: the done button leads home.
+# Every part counts: the done button cheers the look (confetti, stars, the cheer), then goes home.
 expect-active Canvas/Done true
 click Canvas/Done
+expect-active Canvas/Cheer true
+expect-played LevelFinished
+expect-scene DressUp
+wait 1.6
 expect-scene Home
 """
 
@@ -1503,9 +1575,12 @@ expect-active Canvas/Model/Ornament false
 drag Canvas/Panel4/Slots/43 to Canvas/Model/Parts/head
 expect-active Canvas/Model/Ornament true
 
-# Sweets and mittens are optional: done.
+# Sweets and mittens are optional: done, cheered, and home.
 expect-active Canvas/Done true
 click Canvas/Done
+expect-active Canvas/Cheer true
+expect-played LevelFinished
+wait 1.6
 expect-scene Home
 """
 
@@ -1516,7 +1591,14 @@ def make_over_script(name, cls):
     out = ["# The %s scene played to its end: every category coloured, the palette paged over its" % name,
            "# four pages, fills, cross-fades and at-once colourings; the last part coloured at once",
            "# finishes the level only at the next fill's end check.",
-           "load " + name, "# Her look was chosen before.", CHOSEN, "wait 0.4", "expect-active Canvas/Palette false", "expect-active Canvas/Done false", ""]
+           "load " + name, "# Her look was chosen before.", CHOSEN, "wait 0.4", "expect-active Canvas/Palette false",
+           "expect-active Canvas/Done false", "",
+           "# A child who waits is shown what is left (the tutorial switch on, as it starts); a touch",
+           "# anywhere puts the hand away, and with the switch off it never comes.",
+           "expect-active Canvas/IdleHint/Hand false", "wait 5.1", "expect-active Canvas/IdleHint/Hand true",
+           "tap 0.5 0.02", "expect-active Canvas/IdleHint/Hand false",
+           "set-pref MiniTutor int 0", "wait 6", "expect-active Canvas/IdleHint/Hand false",
+           "set-pref MiniTutor int 1", ""]
 
     def swatch(c, i, page=0):
         k = c * per + page * 5 + i
@@ -1575,6 +1657,8 @@ def make_over_script(name, cls):
             "expect-active Canvas/Panel2 false"]
     if ordinary:
         out += ["expect-active Canvas/Final true", "expect-played LevelFinished"]
+    else:
+        out += ["expect-active Canvas/Cheer true", "expect-played LevelFinished"]
     out += ["click Canvas/Done", "expect-scene Home"]
     return "\n".join(out)
 
@@ -1774,7 +1858,10 @@ expect-ad rewarded none
 expect-log-count 0 Rewarding Method Started
 expect-active Canvas/Panel2/7 true
 expect-refused drag Canvas/Panel2/Slots/7 to Canvas/Model/Parts/chest
+# A gentle "maybe later", a moment after the close, gone again by itself.
+expect-active Canvas/MaybeLater false
 wait 1
+expect-active Canvas/MaybeLater true
 expect-ad rewarded loaded
 click Canvas/Panel2/7
 expect-active Canvas/Offer true
@@ -1796,7 +1883,7 @@ if __name__ == "__main__":
     for d in (DRESS_UP, XMAS):
         s, info = dress_up_scene(d)
         with_music(s, "MusicDressUp")
-        photo_button(s, "Canvas/Model", "Canvas/Done")
+        photo_button(s, "Canvas/Model", "Canvas/Done", beside=("Canvas/Categories", "Canvas/Panel2"))
         write("assets/scenes/%s.json" % d["name"], dump(s))
         print(d["name"], info)
     write("tests/scripts/dress_up.txt", with_look_colours(lines(DRESS_UP_SCRIPT)))

@@ -15,7 +15,7 @@ import json
 import pathlib
 import sys
 
-from activities import ACTIVITIES
+from activities import ACTIVITIES, WAYS
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "music"))
 from tunes import TUNES  # noqa: E402
@@ -58,6 +58,8 @@ STORES = [
 NOTES = [1, 5, 10, 20]
 # One currency: every note is a dollar note, the larger values drawn larger.
 NOTE_SIZES = [(130, 84), (150, 96), (170, 110), (190, 122)]
+NOTE_FAN = 70                                   # canvas units between fanned notes
+COUNT_SLOTS, COUNT_STEP, COUNT_SIZE = 8, 52, 46  # the bag's count: two rows of four
 BOUGHT = [1, 0]      # the visit buys item 1, then item 0
 MISSED = 2           # and lets item 2 go far from the bag
 
@@ -267,7 +269,8 @@ def billing_panel():
                 label("Price", [0, -5], (120, 50), "$0", 24)]),
         ], extra=[{"type": "CanvasGroup", "interactable": False, "blocksRaycasts": False},
                   drag_events("..", "beginDragBag", "onDragBag", "endDragBag")]),
-        picture("Final", [0, 150], (300, 300), "emoji:🎉", active=False, children=[
+        # Left of the cash machine, its words too.
+        picture("Final", [-80, 150], (300, 300), "emoji:🎉", active=False, children=[
             picture("Tick", [-160, -200], (90, 90), "emoji:✅"),
             label("Text", [60, -200], (420, 100), "Well done!", 64)]),
         picture("Hand", [0, 0], (130, 130), "emoji:👆", active=False),
@@ -280,6 +283,8 @@ def billing_panel():
 
 BILLING_FIELDS = {
     "type": "Billing", "parentObj": "Billing/Tray", "DuplicateItem": "Billing/Note",
+    # Fanned so that a child can count them, each note's strip a finger wide.
+    "fanStep": [NOTE_FAN, 0, 0],
     "CharObj": "Billing/Customer", "CharStartPos": "Billing/CharStartPos", "CharStopPos": "Billing/CharStopPos",
     "machine": "Billing/Machine", "hand": "Billing/Hand", "printer": "Billing/Printer", "Bag1": "Billing/Bag",
     "sticker2": "Billing/Printer/Slot/Sticker", "sticker1": "Billing/Bag/Label", "HandMove": "Billing/HandMove",
@@ -324,22 +329,30 @@ def layout():
         node("CharEndPos", [-1450, -120]),
         customer([-1400, -120]),
         picture("Counter", [-470, -300], (380, 140), "shape:roundrect", color="#c98e5e"),
-        picture("Wish", [-170, -70], (240, 200), "emoji:💭", hit=True, children=[
+        # Below the price tags of the shelf (their bottom is at y = 10).
+        picture("Wish", [-170, -110], (240, 200), "emoji:💭", hit=True, children=[
             picture("Option", [0, 10], (110, 110), "emoji:👗")],
             extra=[{"type": "Button", "onClick": [cue("RevealSnd"), {"target": "..", "operation": "ShowPopup"}]}]),
         ring("BagZone", [420, -175], BAG_RADIUS),
         picture("Bag", [420, -175], (220, 220), "emoji:🛍️", children=[
             node("Inside", [0, -40], None, [node("Left", [-60, 0]), node("Right", [60, 0])])]),
         picture("BagCopy", [420, -185], (200, 200), "emoji:👗", active=False),
+        # What is in the bag, counted in pictures above it: one small picture an item.
+        node("Count", [420, -10], None, [
+            picture(str(k + 1), [COUNT_STEP * (k % 4 - 1.5), -COUNT_STEP * (k // 4)], (COUNT_SIZE, COUNT_SIZE),
+                    "emoji:👗", active=False) for k in range(COUNT_SLOTS)]),
         stars("Stars"),
         button("BillingBtn", [90, -300], (250, 110), "#f48fb1", "emoji:💵", "Pay", operation="BillingBtnFun",
                active=False),
         billing_panel(),
         node("DragLayer", [0, 0]),
+        # A child who stops is shown what is next (the shelf arrow, the next note), on top.
+        node("IdleHint", [0, 0], [{"type": "IdleHint", "Hand": "IdleHint/Hand", "Scene": "/Shop"}],
+             [picture("Hand", [0, 0], (130, 130), "emoji:👆", active=False)]),
     ])
     shop["scale"] = 0.01
     # The Billing behaviour's paths start at the layout's root.
-    shop["children"][-2]["components"] = [BILLING_FIELDS]
+    next(c for c in shop["children"] if c["name"] == "Billing")["components"] = [BILLING_FIELDS]
     return shop
 
 
@@ -412,7 +425,7 @@ def store_scene(s):
         "type": s["cls"],
         "RightEndPos": "RightEndPos", "LeftEndPos": "LeftEndPos", "ScrollBg": "Shelf",
         "RightArrow": "RightArrow", "LeftArrow": "LeftArrow", "ParentObj": "DragLayer", "popup": "Wish",
-        "OptionImg": "Wish/Option", "BagHit": "Bag", "CharStartPos": "CharStartPos", "CharStopPos": "CharStopPos",
+        "OptionImg": "Wish/Option", "BagHit": "Bag", "CountPics": "Count", "CharStartPos": "CharStartPos", "CharStopPos": "CharStopPos",
         "CharEndPos": "CharEndPos", "CharObj": "Customer", "BillingObj": "Billing", "StarPart": "Stars",
         "BillingBag": "Billing/Bag/Contents", "DuplicateObj": "BagCopy", "BillingDuplicate": "Billing/BagCopy",
         "BillingBtn": "BillingBtn",
@@ -500,9 +513,9 @@ def home_scene():
             picture("Icon", None, (82, 82), "emoji:" + emoji),
             label("Label", [0, -72], (150, 34), caption, 24)])
 
-    menu = round_button("Menu", -600, "🏠", "Menu", [{"type": "Button", "onClick": through_loading_screen("Menu")}])
+    menu = round_button("Menu", -600, WAYS["Menu"], "Menu", [{"type": "Button", "onClick": through_loading_screen("Menu")}])
     # More games leads out of the game: a parent's gate first.
-    more = round_button("MoreGames", -470, "🎮", "More", [
+    more = round_button("MoreGames", -470, WAYS["GrownUps"], "Grown-ups", [
         {"type": "Button", "onClick": [cue(), {"target": ".", "operation": "Ask"}]}, {"type": "MoreGamesManager"},
         {"type": "GatedButton", "gate": "/Settings/Gate", "onPassed": [{"target": ".", "operation": "MoreBtnClickFun"}]}])
     # The child's photos (tools/gallery_scenes.py).
@@ -621,8 +634,14 @@ def visit_script(s):
         "# The customer walks in (2 s) and stops at the counter.",
         "wait 2.1",
         "",
+        "# A child who has not touched for 5 s is shown the shelf arrow; a touch puts the hand away.",
+        "expect-active Shop/IdleHint/Hand false",
+        "wait 3",
+        "expect-active Shop/IdleHint/Hand true",
+        "",
         "# The shelf scrolls to its right end and back to its left end, 0.1 units a frame.",
         "press Shop/RightArrow",
+        "expect-active Shop/IdleHint/Hand false",
         "frames %d" % scroll_frames,
         "expect-active Shop/RightArrow false",
         "expect-active Shop/LeftArrow true",
@@ -648,9 +667,16 @@ def visit_script(s):
         "expect-played Drop",
         "expect-active Shop/Shelf/%d false" % first,
         "expect-active Shop/BillingBtn true",
+        "expect-sprite Shop/Count/1 emoji:%s" % s["items"][first][0],
+        "expect-active Shop/Count/2 false",
         "drag Shop/Shelf/%d to Shop/Bag" % second,
         "expect-pref TotalPrice %d" % total2,
         "expect-pref TotalBuyDress 2",
+        "# The bag's count in pictures: one an item, the item's own.",
+        "expect-active Shop/Count/1 true",
+        "expect-sprite Shop/Count/2 emoji:%s" % s["items"][second][0],
+        "expect-active Shop/Count/2 true",
+        "expect-active Shop/Count/3 false",
         "",
         "# The customer walks out (2 s) and the billing panel takes over.",
         "click Shop/BillingBtn",
@@ -669,6 +695,9 @@ def visit_script(s):
         lines.append('expect-active "Shop/Billing/Tray/Note %d" false' % k)
         if k > 1:
             lines.append("expect-active Shop/Billing/Printer false")
+        if k == len(notes) > 1:
+            lines += ["# A pause at the counter: the hand shows the next note.",
+                      "expect-active Shop/IdleHint/Hand false", "wait 5.1", "expect-active Shop/IdleHint/Hand true"]
     lines += [
         "expect-active Shop/Billing/Printer true",
         "",

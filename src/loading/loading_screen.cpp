@@ -11,6 +11,9 @@
 namespace Tormeli::LoadingScreen::Impl {
 
 namespace {
+
+/// The part of the bar the first second's wait fills, before the scene's own progress.
+constexpr float kLead = 0.25f;
 float frameTime() { return fs::Engine::Current().DeltaTime(); }
 
 // The interstitial comes from the mediation handler of the first scene; without one the
@@ -118,7 +121,13 @@ fs::Sequence LoadingScreen::Loading(std::string name, bool showAd) {
     ShowBlackOverlay();
     _currentProgress = 0;
     _fakeProgress = false;
-    co_await Wait(1.0f);
+    // The first second is already part of the way: the bar moves from the first frame on.
+    double waited = 0;
+    while (waited < 1.0) {
+        _currentProgress = kLead * static_cast<float>(waited);
+        waited += frameTime();
+        co_await fs::NextFrame{};
+    }
     bool loaded = false;
     co_await LoadScene(name, &loaded);
     HideBackground();
@@ -150,7 +159,7 @@ fs::Sequence LoadingScreen::LoadScene(std::string name, bool* loaded) {
     Api::AsyncOperation handle = _sceneLoader ? _sceneLoader->LoadSceneAsync(name, Api::LoadMode::Single) : nullptr;
     if (!handle) fs::DebugLog::Log("Scene '" + name + "' not loaded: the loading screen has no scene loader");
     while (handle && !handle->IsDone()) {
-        _currentProgress = handle->Progress();
+        _currentProgress = kLead + (1 - kLead) * handle->Progress();
         co_await fs::NextFrame{};
     }
     _currentProgress = 100;

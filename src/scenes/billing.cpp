@@ -1,5 +1,6 @@
 #include "scenes/billing.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -52,6 +53,13 @@ void Billing::OnComplete() {
     }
     for (int i = static_cast<int>(moneyVal.size()) - 1; i >= 0 && totalValue >= 1; --i)
         while (totalValue >= moneyVal[static_cast<std::size_t>(i)]) MakeNote(static_cast<std::size_t>(i));
+    SceneObject& tray = Need(parentObj, "parentObj");
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(coinCount, 0)), tray.ChildCount());
+    for (std::size_t k = 0; k < n; ++k) {
+        SceneObject& note = tray.Child(tray.ChildCount() - n + k);
+        const float at = static_cast<float>(k) - static_cast<float>(n - 1) / 2;
+        note.SetLocalPosition(note.LocalPosition() + fanStep * at);
+    }
     EM::arrowhandAnim(Need(hand, "hand"), Need(parentObj, "parentObj"), Need(machine, "machine"), kHintPass);
 }
 
@@ -161,6 +169,28 @@ void Billing::endDragBag() {
     EM::moveTo(customer, Need(CharStopPos, "CharStopPos"), Need(CharEndPos, "CharEndPos"), 2);
     PrefKeys::LevelDone(LevelName).SetDurable(1);  // earned: a power cut must not take it back
     Need(NextBtn, "NextBtn").SetActive(true);
+}
+
+std::optional<TapRoute> Billing::TapRouteFor(SceneObject& item) {
+    SceneObject* to = nullptr;
+    if (item.Parent() == parentObj.Get())
+        to = machine.Get();
+    else if (sticker2 && &item == &sticker2->Owner() && Bag1)
+        to = &Bag1->Owner();
+    else if (Bag1 && &item == &Bag1->Owner())
+        to = CharObj.Get();
+    if (!to) return std::nullopt;
+    return TapRoute{{to->Position()}};
+}
+
+SceneObject* Billing::NextStep() {
+    if (SceneObject* h = hand.Get(); h && h->ActiveInHierarchy()) return nullptr;  // its own hint shows the way
+    if (SceneObject* tray = parentObj.Get(); tray && coinCount > 0)
+        for (std::size_t i = tray->ChildCount(); i-- > 0;)
+            if (tray->Child(i).ActiveSelf()) return &tray->Child(i);  // the top note
+    if (sticker2 && sticker2->Owner().ActiveInHierarchy()) return &sticker2->Owner();
+    if (Bag1 && Bag1->Owner().ActiveInHierarchy() && Bag1->interactable) return &Bag1->Owner();
+    return nullptr;
 }
 
 void Billing::Missed() const {

@@ -6,16 +6,18 @@
 // store's level key is stored as 1 and the next button is shown.
 
 #include <boost/describe.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/input/event_system.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 
 namespace fs::game {
 
-class Billing final : public Behaviour {
+class Billing final : public Behaviour, public TapPlaces {
 public:
     FS_COMPONENT_TYPE()
     Ref<SceneObject> parentObj;  // the cash tray; notes are made under it
@@ -46,6 +48,9 @@ public:
     /// The sound manager's clip played when a note, the sticker or the bag is let go away
     /// from its target; -1: none.
     int MissSnd = -1;
+    /// How far apart the notes are laid out, canvas units under the tray, centred on it: fanned
+    /// so that a child can count them (zero: one stack).
+    Vec3 fanStep{};
 
     void cashBeginDrag(Ref<SceneObject> obj);
     void CashOnDrag();
@@ -65,9 +70,14 @@ public:
                          (parentObj, DuplicateItem, CharObj, CharStartPos, CharStopPos, machine, hand, printer, Bag1,
                           sticker2, sticker1, HandMove, CharEndPos, StarPart, NextBtn, FinalPart, TotalItemTxt,
                           TotalPriceTxt, StickerTxt1, StickerTxt2, totalValue, coinCount, moneyVal, MoneySpr, LevelName,
-                          MissSnd, cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker, endDragSticker,
-                          beginDragBag, onDragBag, endDragBag, OnComplete),
+                          MissSnd, fanStep, cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker,
+                          endDragSticker, beginDragBag, onDragBag, endDragBag, OnComplete),
                          (), ())
+
+    /// Where a tap sends the item: the drop place its drag would end at.
+    std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
+    /// The next note to pay, the sticker, or the bag; none once the bag is handed over.
+    SceneObject* NextStep();
 
 protected:
     void OnEnable() override;

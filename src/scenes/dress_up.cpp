@@ -8,6 +8,7 @@
 #include "platform/data/registration.h"
 #include "platform/scene/checked.h"
 #include "support/extension_methods.h"
+#include "support/preference_keys.h"
 #include "support/settings_manager.h"
 
 namespace fs::game {
@@ -306,6 +307,20 @@ void DressUpScene::Glow(bool on) {
     }
 }
 
+std::optional<TapRoute> DressUpScene::TapRouteFor(SceneObject& item) {
+    // A tap goes where the drag would land: the body part the item dresses, else the category's part.
+    try {
+        const int number = ParseNumber(item.Name(), "slot name");
+        const auto n = static_cast<std::size_t>(number);
+        if (number >= 0 && n < ItemPartArr.size() && ItemPartArr[n] >= 0)
+            return TapRoute{{Need(At(BodyPartArr, ItemPartArr[n], "BodyPartArr"), "body part").Owner().Position()}};
+    } catch (const SceneDataError&) {
+    }
+    if (PanelId < 0 || static_cast<std::size_t>(PanelId) >= MainPartArr.size() || !MainPartArr[PanelId])
+        return std::nullopt;
+    return TapRoute{{MainPartArr[PanelId]->Owner().Position()}};
+}
+
 // ---- Shared steps --------------------------------------------------------------------------
 
 void DressUpScene::ScheduleLockCheck() {
@@ -405,6 +420,8 @@ DressUp::DressUp()
 void DressUp::Start() {
     ApplyUnlockAll();
     MakeRewardPlaces();
+    // The intro and its hand are the tutorial's, which a parent may have switched off.
+    if (PrefKeys::MiniTutor.Get() != 1) HideNewPanels();
 }
 
 void DressUp::CheckSceneData(std::vector<std::string>& problems) const {

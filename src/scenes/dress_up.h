@@ -13,9 +13,11 @@
 // (the Christmas scene) differ only by the DressUpVariant they pass it and their start steps.
 
 #include <boost/describe.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/input/event_system.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
@@ -60,7 +62,7 @@ struct DressUpVariant {
         UpArrowClickFun1, OnBeginDrag, OnDrag, OnEndDrag, CheckRewardLocks, RewardButtonClick, PlayVideoAds, \
         VideoAdComplete
 
-class DressUpScene : public Behaviour, public RewardLocks {
+class DressUpScene : public Behaviour, public RewardLocks, public TapPlaces {
 public:
     Ref<SceneObject> panel1;  // not used by the code
     Ref<SceneObject> panel2;  // first thumbnail panel
@@ -123,6 +125,8 @@ public:
     // The operations are the twins' shared ones and stand here, which keeps each scene's list of
     // fields within what one description holds.
     BOOST_DESCRIBE_CLASS(DressUpScene, (Behaviour), (FS_DRESS_UP_OPS), (), ())
+    /// Where a tap sends the item: the drop place its drag would end at.
+    std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
 
 protected:
     explicit DressUpScene(DressUpVariant variant) : RewardLocks(variant.locks), variant_(std::move(variant)) {}

@@ -192,6 +192,28 @@ void MakeOverScene::EndDragItem() {
     if (failure) std::rethrow_exception(failure);
 }
 
+std::optional<TapRoute> MakeOverScene::TapRouteFor(SceneObject&) {
+    // A colouring under way takes no other until it has filled in, dragged or tapped.
+    if (DragEnable || CurPanelID < 0 || static_cast<std::size_t>(CurPanelID) >= Modelparts.size()) return std::nullopt;
+    const Image* part = Modelparts[static_cast<std::size_t>(CurPanelID)].Get();
+    if (!part) return std::nullopt;
+    return TapRoute{{part->Owner().Position()}};
+}
+
+SceneObject* MakeOverScene::NextStep() {
+    if (DragEnable) return nullptr;  // a colour is filling in: nothing to do but watch
+    const SceneObject* palette = panel3Setup.Get();
+    const auto left = [&](std::size_t c) { return c < DragCount.size() && DragCount[c] != 1; };
+    if (palette && palette->ActiveInHierarchy() && CurPanelID >= 0 && left(static_cast<std::size_t>(CurPanelID)))
+        for (const auto& slot : Panel3Parts)
+            if (slot && slot->Owner().ActiveInHierarchy()) return &slot->Owner();
+    SceneObject* buttons = Panel2.Get();
+    if (!buttons || !buttons->ActiveInHierarchy()) return nullptr;
+    for (std::size_t c = 0; c < DragCount.size() && c < buttons->ChildCount(); ++c)
+        if (left(c)) return &buttons->Child(c);
+    return nullptr;
+}
+
 // ---- Colouring ---------------------------------------------------------------------------------
 
 MakeOverScene::Makeup MakeOverScene::PlanMakeup(int colour, int category) const {

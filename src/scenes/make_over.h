@@ -17,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/event_system.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 #include "platform/scene/events.h"
+#include "scenes/cheer.h"
 #include "scenes/reward_locks.h"
 
 namespace fs::game {
@@ -50,7 +52,7 @@ struct MakeOverVariant {
     Panel2Enable, PanelBottomClick, PanelTopClick, BeginDragItem, OnDragItem, EndDragItem, LevelFinished, FillUpdate, \
         HideDummy, HideDummyExtra
 
-class MakeOverScene : public Behaviour {
+class MakeOverScene : public Behaviour, public TapPlaces, public WhatIsLeft {
 public:
     std::vector<Ref<SceneObject>> Models;                 // not used by the code
     std::vector<Ref<Image>> Modelparts;                   // the model parts, one per category (filled images)
@@ -103,6 +105,10 @@ public:
     // Each scene names its fields itself (FS_MAKE_OVER_HEAD, _TAIL, _OPS), so that the
     // ordinary scene's FinalPart and RewardPart stand after Panel2, where its scene data lists them.
     BOOST_DESCRIBE_CLASS(MakeOverScene, (Behaviour), (), (), ())
+    /// Where a tap sends the item: the drop place its drag would end at.
+    std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
+    /// The button of the first part not yet coloured, or a colour of its palette when open.
+    SceneObject* NextStep() override;
 
 protected:
     explicit MakeOverScene(MakeOverVariant variant) : variant_(variant) {}

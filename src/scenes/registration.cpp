@@ -5,11 +5,13 @@
 #include "notifications/notification_bridge.h"
 #include "platform/data/registration.h"
 #include "scenes/billing.h"
+#include "scenes/cheer.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
 #include "scenes/model_look.h"
 #include "scenes/parents_area.h"
 #include "scenes/reward_menu.h"
+#include "scenes/rewarded_video.h"
 #include "scenes/spa.h"
 #include "scenes/store.h"
 #include "support/registration.h"
@@ -45,6 +47,8 @@ void RegisterSceneTypes() {
     RegisterMakeOverTypes();
     RegisterSpaTypes();
     RegisterRewardMenuTypes();
+    RegisterCheerTypes();
+    RegisterMaybeLaterType();
 }
 
 }  // namespace fs::game

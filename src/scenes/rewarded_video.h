@@ -3,10 +3,55 @@
 // (VideoAdHandler::Instance) and the mediation handler (MediationHandler::Instance), with the
 // reward handed back only to a behaviour that still exists.
 
+#include <boost/describe.hpp>
 #include <functional>
+#include <memory>
 #include <string_view>
 
+#include "platform/base/callback.h"
+#include "platform/engine/services.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/reflect.h"
+
+namespace fs::adsdk {
+class RewardedAd;
+}
+
+namespace fs::game {
+
+/// The gentle answer to a video closed before its end: a picture ("maybe later", no words)
+/// springs in for a moment, and the lock stays as it was. Watches each video the scene shows.
+class MaybeLater final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    static inline EngineStatic<MaybeLater> Instance;
+    Ref<SceneObject> Picture;
+    float Grace = 0.5f;    // seconds after the close in which a late reward still counts
+    float Showing = 2.5f;  // seconds the picture stays
+
+    /// A video is about to be shown: its close is watched.
+    void Watch();
+    /// The video's reward arrived: no "maybe later".
+    void Rewarded();
+
+    BOOST_DESCRIBE_CLASS(MaybeLater, (Behaviour), (Picture, Grace, Showing), (), ())
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Detach();
+    enum class State { Idle, Watching, Closed, Shown } state_ = State::Idle;
+    float left_ = 0;
+    std::weak_ptr<adsdk::RewardedAd> ad_;
+    Action<> closed_;
+};
+
+void RegisterMaybeLaterType();
+
+}  // namespace fs::game
 
 namespace fs::game::RewardedVideo {
 

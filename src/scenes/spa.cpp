@@ -111,6 +111,32 @@ void Spa::OnEndDrag() {
     PutBack(*tool);
 }
 
+std::optional<TapRoute> Spa::TapRouteFor(SceneObject& item) {
+    const int id = ParseNumber(item.Name(), "tool name");
+    const SceneObject* face = FaceHit.Get();
+    if (!face) return std::nullopt;
+    if (id == kPimpleTool) {
+        // The tool's tip visits each pimple; one more step there sees none left.
+        const SceneObject* pimples = PimbleObj.Get();
+        if (!pimples || item.ChildCount() == 0) return std::nullopt;
+        const Vec3 tip = item.Child(0).Position() - item.Position();
+        TapRoute route;
+        for (std::size_t i = 0; i < pimples->ChildCount(); ++i)
+            route.stops.push_back(pimples->Child(i).Position() - tip);
+        if (route.stops.empty()) route.stops.push_back(face->Position());
+        route.dwell = 2;
+        return route;
+    }
+    if (id == kCucumberTool) {
+        for (const auto& place : CucumberArr)
+            if (place && !place->ActiveSelf()) return TapRoute{{place->Position()}};
+        return std::nullopt;
+    }
+    // Rubbed until the bar is full, as a child rubbing would.
+    const int steps = static_cast<int>(std::ceil((1.0f - LoaderVal) / kStep)) + 3;
+    return TapRoute{{face->Position()}, steps};
+}
+
 // ---- Rubbing -----------------------------------------------------------------------------------
 
 // The test reads the bar as the previous step left it, so one drag held over the face

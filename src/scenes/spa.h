@@ -8,15 +8,17 @@
 // takes the pointer (its canvas group), so the order is carried by the canvas groups.
 
 #include <boost/describe.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/input/event_system.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 
 namespace fs::game {
 
-class Spa final : public Behaviour {
+class Spa final : public Behaviour, public TapPlaces {
 public:
     FS_COMPONENT_TYPE()
     Ref<SceneObject> HandAnim;     // the hint hand
@@ -55,6 +57,9 @@ public:
                           NextBtn, ArrowAnim, FinalPart, PropsArr, SpaArr, InvisibleArr, CucumberArr, TimerText,
                           LoaderVal, OnBeginDrag, OnDrag, OnEndDrag, CucumberClickFun, TimerOn),
                          (), ())
+
+    /// Where a tap sends the item: the drop place its drag would end at.
+    std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
 
 protected:
     void Start() override;

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/scene/checked.h"
 #include "platform/scene/message.h"
+#include "scenes/billing.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
 #include "support/settings_manager.h"
@@ -52,9 +53,24 @@ void Store::OnComplete() {
 }
 
 void Store::Update() {
-    if (MoveRight) {
+    if (MoveRight || MoveLeft) ++heldFrames_;
+    if (MoveRight) Scroll(-1);
+    if (MoveLeft) Scroll(+1);
+    if (glide_ == 0 || MoveRight || MoveLeft) return;
+    // A short tap carries on, at the held pace, to the next item's place.
+    const bool end = Scroll(glide_);
+    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    const float x = shelf.Position().x;
+    if (end || (glide_ < 0 ? x <= glideTo_ : x >= glideTo_)) {
+        if (!end) shelf.SetPosition({glideTo_, shelf.Position().y, shelf.Position().z});
+        glide_ = 0;
+    }
+}
+
+bool Store::Scroll(int dir) {
+    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    if (dir < 0) {
         Need(LeftArrow, "LeftArrow").SetActive(true);
-        SceneObject& shelf = Need(ScrollBg, "ScrollBg");
         BgPos = shelf.Position();
         BgPos.x -= kScrollStep;
         shelf.SetPosition(BgPos);
@@ -62,20 +78,44 @@ void Store::Update() {
         if (BgPos.x < end.Position().x) {
             shelf.SetPosition(end.Position());
             Need(RightArrow, "RightArrow").SetActive(false);
+            return true;
         }
+        return false;
     }
-    if (MoveLeft) {
-        Need(RightArrow, "RightArrow").SetActive(true);
-        SceneObject& shelf = Need(ScrollBg, "ScrollBg");
-        BgPos = shelf.Position();
-        BgPos.x += kScrollStep;
-        shelf.SetPosition(BgPos);
-        const SceneObject& end = Need(LeftEndPos, "LeftEndPos");
-        if (BgPos.x > end.Position().x) {
-            shelf.SetPosition(end.Position());
-            Need(LeftArrow, "LeftArrow").SetActive(false);
-        }
+    Need(RightArrow, "RightArrow").SetActive(true);
+    BgPos = shelf.Position();
+    BgPos.x += kScrollStep;
+    shelf.SetPosition(BgPos);
+    const SceneObject& end = Need(LeftEndPos, "LeftEndPos");
+    if (BgPos.x > end.Position().x) {
+        shelf.SetPosition(end.Position());
+        Need(LeftArrow, "LeftArrow").SetActive(false);
+        return true;
     }
+    return false;
+}
+
+float Store::NextStop(int dir) const {
+    // The shelf's places: where each item stands where the first stands at the left end.
+    const SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    const float left = Need(LeftEndPos, "LeftEndPos").Position().x;
+    const float right = Need(RightEndPos, "RightEndPos").Position().x;
+    const float x = shelf.Position().x;
+    float first = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < shelf.ChildCount(); ++i) {
+        const float d = shelf.Child(i).Position().x - x;
+        if (!any || d < first) first = d;
+        any = true;
+    }
+    float best = dir < 0 ? right : left;
+    for (std::size_t i = 0; i < shelf.ChildCount(); ++i) {
+        const float stop = left - (shelf.Child(i).Position().x - x - first);
+        if (stop < right || stop > left) continue;
+        if (dir < 0 && stop < x - kScrollStep / 2 && stop > best) best = stop;
+        if (dir > 0 && stop > x + kScrollStep / 2 && stop < best) best = stop;
+    }
+    return best;
 }
 
 void Store::MoveArrowClickFun(int n) {
@@ -85,10 +125,19 @@ void Store::MoveArrowClickFun(int n) {
     } else if (n == 1) {
         MoveRight = false;
         MoveLeft = true;
+    } else {
+        return;
     }
+    heldFrames_ = 0;
+    glide_ = 0;
 }
 
 void Store::MoveArrowClickUpFun() {
+    const int dir = MoveRight ? -1 : MoveLeft ? 1 : 0;
+    if (dir != 0 && heldFrames_ < kTapFrames) {
+        glide_ = dir;
+        glideTo_ = NextStop(dir);
+    }
     MoveRight = false;
     MoveLeft = false;
 }
@@ -130,6 +179,21 @@ void Store::OnEndDrag() {
     PutBack(*item);
 }
 
+std::optional<TapRoute> Store::TapRouteFor(SceneObject& item) {
+    if (!item.IsDescendantOf(Need(ScrollBg, "ScrollBg"))) return std::nullopt;
+    return TapRoute{{Need(BagHit, "BagHit").Position()}};
+}
+
+SceneObject* Store::NextStep() {
+    if (SceneObject* counter = BillingObj.Get(); counter && counter->ActiveInHierarchy()) {
+        auto* billing = counter->GetComponent<Billing>();
+        return billing ? billing->NextStep() : nullptr;
+    }
+    for (SceneObject* arrow : {RightArrow.Get(), LeftArrow.Get()})
+        if (arrow && arrow->ActiveInHierarchy()) return arrow;
+    return nullptr;
+}
+
 void Store::Buy(SceneObject& item) {
     SceneObject& bag = Need(BagHit, "BagHit");
     Need(BillingBtn, "BillingBtn").SetActive(true);
@@ -146,6 +210,12 @@ void Store::Buy(SceneObject& item) {
     PlaceCopy(Need(DuplicateObj, "DuplicateObj"), ChildOf(bag, 0, "BagHit"), sprite);
     DressCount += 1;
     PrefKeys::TotalBuyDress.Set(DressCount);
+    if (SceneObject* count = CountPics.Get(); count && static_cast<std::size_t>(DressCount) <= count->ChildCount()) {
+        SceneObject& pic = count->Child(static_cast<std::size_t>(DressCount - 1));
+        if (auto* img = pic.GetComponent<Image>()) img->sprite = sprite;
+        pic.SetActive(true);
+        EM::popUp(pic, 0, 1, 0.4f);
+    }
     PlaceCopy(Need(BillingDuplicate, "BillingDuplicate"), Need(BillingBag, "BillingBag"), sprite);
 }
 

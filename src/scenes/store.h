@@ -9,17 +9,20 @@
 // store is a class of its own (for its own static `instance`) made by StoreOf.
 
 #include <boost/describe.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/services.h"
+#include "platform/input/event_system.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
+#include "scenes/cheer.h"
 
 namespace fs::game {
 
-class Store : public Behaviour {
+class Store : public Behaviour, public TapPlaces, public WhatIsLeft {
 public:
     Required<SceneObject> RightEndPos;  // the shelf's position at the right end of the scroll
     Required<SceneObject> LeftEndPos;   // and at the left end
@@ -52,6 +55,8 @@ public:
     int TotalPrice = 0;
     /// The sound manager's clip played when an item is let go away from the bag; -1: none.
     int MissSnd = -1;
+    /// The count of what is in the bag, in pictures: child k shows the k+1-th item bought.
+    Ref<SceneObject> CountPics;
 
     /// n = 0 scrolls toward the right end, n = 1 toward the left end; other n change nothing.
     void MoveArrowClickFun(int n);
@@ -68,13 +73,17 @@ public:
     void GoToBilling();
 
     void CheckSceneData(std::vector<std::string>& problems) const;
+    /// Where a tap sends the item: the drop place its drag would end at.
+    std::optional<TapRoute> TapRouteFor(SceneObject& item) override;
+    /// At the counter, what the counter asks for next; on the floor, the shelf arrow.
+    SceneObject* NextStep() override;
 
     BOOST_DESCRIBE_CLASS(Store, (Behaviour),
                          (RightEndPos, LeftEndPos, ScrollBg, RightArrow, LeftArrow, ParentObj, popup, OptionImg, BagHit,
                           CharStartPos, CharStopPos, CharEndPos, CharObj, BillingObj, StarPart, BillingBag,
                           DuplicateObj, BillingDuplicate, BillingBtn, MoveRight, MoveLeft, PriceVal, DressArr, DressSpr,
-                          PriceTxt, TotalPrice, MissSnd, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag, OnDrag,
-                          OnEndDrag, BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
+                          PriceTxt, TotalPrice, MissSnd, CountPics, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag,
+                          OnDrag, OnEndDrag, BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
                          (), ())
 
 protected:
@@ -87,6 +96,12 @@ protected:
 private:
     void Buy(SceneObject& item);
     void PutBack(SceneObject& item);
+    /// One step of the shelf toward its right end (dir < 0) or left end; true at the end.
+    bool Scroll(int dir);
+    /// The shelf's x at the next item's place that way (or the end).
+    float NextStop(int dir) const;
+    /// A press of an arrow shorter than this many frames is a tap.
+    static constexpr int kTapFrames = 12;
     /// A copy of `templ` with the item's sprite, under `holder` between its first two children.
     void PlaceCopy(const Image& templ, SceneObject& holder, const SpriteRef& sprite);
 
@@ -97,6 +112,9 @@ private:
     Ref<SceneObject> TempParent;
     int CurrId = 0;
     int TempIndex = 0;
+    int heldFrames_ = 0;  // frames the arrow under the finger has scrolled
+    int glide_ = 0;       // after a tap: the way the shelf goes on (-1, +1), 0 when still
+    float glideTo_ = 0;   // and the x it stops at
 };
 
 /// A store class with its own static instance.

@@ -7,6 +7,7 @@
 #include "platform/scene/components.h"
 #include "platform/scene/message.h"
 #include "platform/tween/tween.h"
+#include "support/preference_keys.h"
 
 namespace fs::game {
 namespace {
@@ -258,7 +259,8 @@ void ExtensionMethods::resetObjPos(SceneObject& obj, Vec3 Position, bool /*HideA
 
 void ExtensionMethods::arrowhandAnim(SceneObject& obj, const SceneObject& startPosObj, const SceneObject& endPosObj,
                                      float time) {
-    obj.SetActive(true);
+    // The parents' tutorial switch off: the hand stays away, the rest of the hint's step runs.
+    obj.SetActive(PrefKeys::MiniTutor.Get() == 1);
     obj.SetPosition(startPosObj.Position());
     StartMove(obj, endPosObj.Position(), time, {}, LoopMode::Loop);
 }

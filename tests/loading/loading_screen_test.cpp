@@ -253,11 +253,22 @@ TEST_F(LoadingTest, DuringARealLoadTheBarFollowsTheLoadsProgressAndIsFullBeforeT
     engine.Loader().waitForParsing = false;
     screen.LoadSceneAndShowLoadingScreen("Big", false);
     auto* fill = engine.Find("LoadingScreen/Canvas/Bar/Fill")->GetComponent<fs::Image>();
-    Frames(60);  // the first second's wait: nothing loads yet
-    EXPECT_EQ(fill->fillAmount, 0.0f);
+    // The first second's wait, before anything loads: the bar moves from the start, a child
+    // sees something happen at once, smoothly, never back.
+    float last = 0, biggestStep = 0, duringLoad = 0;
+    for (int f = 0; f < 60; ++f) {
+        Frames(1);
+        EXPECT_GE(fill->fillAmount, last);
+        biggestStep = std::max(biggestStep, fill->fillAmount - last);
+        last = fill->fillAmount;
+        if (f == 15) {
+            EXPECT_GT(fill->fillAmount, 0.02f) << "moving within a quarter of a second";
+        }
+    }
+    EXPECT_GT(last, 0.15f);
+    EXPECT_LT(last, 0.5f) << "the load itself still has most of the bar";
     // While the scene is read and built off the main thread, the bar moves with its progress,
     // never past it, never back, at most a twentieth of the bar a frame.
-    float last = 0, biggestStep = 0, duringLoad = 0;
     int loadFrames = 0;
     while (screen.Progress() < 100 && loadFrames < 200000) {
         Frames(1);

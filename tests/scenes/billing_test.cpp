@@ -96,8 +96,18 @@ TEST_P(NoteLayout, LargestNotesFirstAndThePrinterAfterTheLast) {
     });
     EXPECT_THAT(Notes(), ElementsAreArray(l.notes));
     EXPECT_EQ(Counter().coinCount, static_cast<int>(l.notes.size()));
-    for (std::size_t i = 0; i < Tray().ChildCount(); ++i) {
-        EXPECT_EQ(Tray().Child(i).LocalPosition(), Tray().Child(0).LocalPosition()) << "all in one pile";
+    // Fanned left to right in the order laid out, evenly, centred where the pile would be,
+    // each note's strip at least a finger wide (52 of 768 pixels is 68 canvas units).
+    const Vec3 fan = Counter().fanStep;
+    EXPECT_GE(fan.x, 68.0f);
+    const std::size_t laid = Tray().ChildCount();
+    Vec3 middle{};
+    for (std::size_t i = 0; i < laid; ++i)
+        middle = middle + Tray().Child(i).LocalPosition() * (1.0f / static_cast<float>(laid));
+    for (std::size_t i = 0; i < laid; ++i) {
+        const Vec3 want = middle + fan * (static_cast<float>(i) - static_cast<float>(laid - 1) / 2);
+        EXPECT_NEAR(Tray().Child(i).LocalPosition().x, want.x, 1e-3f) << "note " << i + 1;
+        EXPECT_NEAR(Tray().Child(i).LocalPosition().y, want.y, 1e-3f) << "note " << i + 1;
         EXPECT_TRUE(Tray().Child(i).ActiveSelf());
         EXPECT_EQ(Tray().Child(i).Name(), "Note " + std::to_string(i + 1));
     }

@@ -273,6 +273,58 @@ TEST_F(SceneTest, TheShelfScrollsAFrameAtATimeAndSnapsToItsEnds) {
     Release();
 }
 
+TEST_F(SceneTest, ATapOnAnArrowCarriesTheShelfToTheNextItemsPlaceAtTheHeldPace) {
+    LoadStore();
+    SceneObject& shelf = Obj("Shop/Shelf");
+    const float gap = Obj("Shop/Shelf/1").Position().x - Obj("Shop/Shelf/0").Position().x;
+    const float start = shelf.Position().x, end = Obj("Shop/RightEndPos").Position().x;
+    ASSERT_GT(gap, 1.0f);
+    ASSERT_LT(end, start - gap) << "the scroll is longer than one item";
+    // One tap after another: each carries the shelf one item on (or to the end), at 0.1 units
+    // a frame, and the arrow of the end it reaches goes.
+    const struct {
+        const char* arrow;
+        int way;  // -1: toward the right end
+        float last;
+        const char* hidden;
+    } runs[] = {{"Shop/RightArrow", -1, end, "Shop/RightArrow"}, {"Shop/LeftArrow", 1, start, "Shop/LeftArrow"}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.arrow);
+        int taps = 0;
+        while (shelf.Position().x != r.last && taps < 20) {
+            const float from = shelf.Position().x;
+            Click(Obj(r.arrow));
+            ++taps;
+            std::vector<float> moves;
+            for (float was = shelf.Position().x; moves.size() < 200;) {
+                Frames(1);
+                const float x = shelf.Position().x;
+                if (x == was) break;
+                moves.push_back(std::abs(x - was));
+                was = x;
+            }
+            // The places: each item where the first stands at the left end.
+            float want = r.way < 0 ? end : start;
+            for (float stop = start; stop >= end; stop -= gap) {
+                if (r.way < 0 && stop < from - 0.05f) want = std::max(want, stop);
+                if (r.way > 0 && stop > from + 0.05f) want = std::min(want, stop);
+            }
+            EXPECT_NEAR(shelf.Position().x, want, 1e-3f) << "tap " << taps;
+            for (std::size_t i = 0; i + 1 < moves.size(); ++i) EXPECT_NEAR(moves[i], 0.1f, 1e-4f) << "frame " << i;
+            EXPECT_GT(moves.size(), 5u) << "seen moving, not a jump";
+        }
+        EXPECT_EQ(taps, static_cast<int>(std::ceil((start - end) / gap - 1e-3f))) << "one tap an item";
+        EXPECT_FALSE(Obj(r.hidden).ActiveSelf());
+    }
+    // Held, the shelf stops where the finger lets go, as before.
+    Press(Obj("Shop/RightArrow"));
+    Frames(20);
+    Release();
+    const float let = shelf.Position().x;
+    Frames(30);
+    EXPECT_EQ(shelf.Position().x, let);
+}
+
 TEST_F(SceneTest, ArrowNumbersOtherThanZeroAndOneChangeNothing) {
     struct Case {
         bool right, left;

@@ -79,7 +79,11 @@ void fullScreen(std::vector<AdItem>& out, const MobileAds& sdk, const FullScreen
         box(out, bar, kBarBack);
         box(out, {bar.x, bar.y, bar.width * done, bar.height}, kBarFill);
         const int left = static_cast<int>(std::ceil(std::max(0.0, ad.rewardAt - now)));
-        text(out, {0, h * 0.88f, w, unit}, watched ? "⭐" : std::to_string(left), unit * 0.7f, kInk);
+        // The star is a picture: the text font has no glyph for it.
+        if (watched)
+            picture(out, w / 2, h * 0.88f + unit / 2, unit * 0.8f, "⭐");
+        else
+            text(out, {0, h * 0.88f, w, unit}, std::to_string(left), unit * 0.7f, kInk);
     }
     const Rect close = AdLayout::CloseButton(screen);
     if (sdk.CanClose()) {

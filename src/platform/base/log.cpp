@@ -12,6 +12,7 @@ struct LogState {
     std::mutex mutex;
     std::deque<std::string> lines;  // the newest DebugLog::kKept
     bool echo = true;
+    std::FILE* file = nullptr;
 };
 
 // Never destroyed: stores torn down among the statics at exit may still log.
@@ -32,6 +33,21 @@ void DebugLog::Log(std::string_view line) {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
+    if (s.file) {
+        std::fwrite(line.data(), 1, line.size(), s.file);
+        std::fputc('\n', s.file);
+        std::fflush(s.file);
+    }
+}
+
+bool DebugLog::SetFile(const std::string& path) {
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    if (!path.empty() && !f) return false;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = f;
+    return true;
 }
 
 std::vector<std::string> DebugLog::Lines() {

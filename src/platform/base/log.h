@@ -1,6 +1,6 @@
 #pragma once
-// The engine's debug log: one line per entry, written to stdout, and the newest entries kept in
-// memory so that tests and the scripted runner can look for exact lines.
+// The engine's debug log: one line per entry, written to stdout (or a file), and the newest
+// entries kept in memory so that tests and the scripted runner can look for exact lines.
 
 #include <cstddef>
 #include <string>
@@ -27,6 +27,9 @@ public:
     static void Clear();
     /// Whether entries are echoed to stdout (on by default; tests turn it off).
     static void SetEcho(bool echo);
+    /// Writes every later entry to `path` as well, the file started afresh (empty: no file).
+    /// False, with the file left alone, when it cannot be opened.
+    static bool SetFile(const std::string& path);
 };
 
 }  // namespace fs

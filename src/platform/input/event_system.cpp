@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
+#include "platform/scene/message.h"
 #include "platform/scene/world.h"
 
 namespace fs {
@@ -125,6 +127,15 @@ SceneObject* EventSystem::HitTest(Vec2 screen) {
 void EventSystem::Process(InputState& input) {
     auto events = std::move(input.queue_);
     input.queue_.clear();
+    if (TapDragging()) {
+        // The played drag owns the pointer: a finger landing meanwhile is not half a drag.
+        for (const auto& e : events) {
+            tap_.pointer = e.screen;
+            if (e.kind != PointerEvent::Kind::Move) input.held_ = e.kind == PointerEvent::Kind::Down;
+        }
+        events.clear();
+        StepTap(input);
+    }
     for (const auto& e : events) {
         input.pointer_ = e.screen;
         switch (e.kind) {
@@ -239,12 +250,64 @@ void EventSystem::Up(Vec2 screen) {
                 if (auto* o = upTo<EventTrigger>(pressed_.Get(),
                                                  [](const EventTrigger& t) { return !t.pointerClick.Empty(); }))
                     o->GetComponent<EventTrigger>()->pointerClick.Invoke(Ref<SceneObject>(o));
+            if (SceneObject* item = dragTarget_.Get(); item && pressed_) StartTap(*item, screen);
         }
     }
     pressed_ = nullptr;
     dragTarget_ = nullptr;
     sliding_ = nullptr;
     dragging_ = false;
+}
+
+void EventSystem::StartTap(SceneObject& item, Vec2 from) {
+    auto* trigger = item.GetComponent<EventTrigger>();
+    if (!trigger || !item.ActiveInHierarchy()) return;
+    TapPlaces* places = nullptr;
+    for (const EventBinding& b : trigger->beginDrag.bindings)
+        if (SceneObject* owner = b.target.Get())
+            if ((places = owner->GetComponent<TapPlaces>())) break;
+    auto* behaviour = dynamic_cast<Behaviour*>(places);
+    if (!behaviour) return;
+    std::optional<TapRoute> route;
+    GuardedCall(*behaviour, "TapRouteFor", [&] { route = places->TapRouteFor(item); });
+    Camera* cam = MainCamera(engine_);
+    if (!route || route->stops.empty() || !cam) return;
+    Ref<SceneObject> held(&item);
+    trigger->beginDrag.Invoke(held);
+    if (!held) return;
+    std::vector<Vec2> points;
+    Vec2 at = from;
+    for (const Vec3& stop : route->stops) {
+        const Vec3 s = cam->WorldToScreenPoint(stop);
+        const Vec2 to{s.x, s.y};
+        for (int i = 1; i <= kTapLegFrames; ++i) {
+            const float t = static_cast<float>(i) / kTapLegFrames;
+            // Eased out: the item flies off and settles at its place.
+            const float e = 1 - (1 - t) * (1 - t);
+            points.push_back(at + (to - at) * e);
+        }
+        for (int i = 1; i < route->dwell; ++i) points.push_back(to);
+        at = to;
+    }
+    tap_ = {held, std::move(points), 0, from};
+}
+
+void EventSystem::StepTap(InputState& input) {
+    SceneObject* item = tap_.item.Get();
+    auto* trigger = item ? item->GetComponent<EventTrigger>() : nullptr;
+    if (!trigger) {
+        tap_ = {};
+        return;
+    }
+    if (tap_.next < tap_.points.size()) {
+        input.pointer_ = tap_.points[tap_.next++];
+        trigger->drag.Invoke(Ref<SceneObject>(item));
+        return;
+    }
+    const Vec2 pointer = tap_.pointer;
+    tap_ = {};
+    trigger->endDrag.Invoke(Ref<SceneObject>(item));
+    input.pointer_ = pointer;
 }
 
 }  // namespace fs

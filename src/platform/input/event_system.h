@@ -8,7 +8,13 @@
 // begin-drag, drag, end-drag; a click presses a Button and flips a Toggle, a press and drag on
 // a Slider moves its value along its length. Hit-testing follows draw order (the last sibling
 // drawn is on top) and honours active flags and canvas groups up the hierarchy.
+//
+// A tap (press and release without moving past the drag threshold) on a draggable whose
+// begin-drag goes to a behaviour that is also a TapPlaces plays the drag for the child: the
+// item's begin-drag, then drag events carrying it to its place over a few frames, then its
+// end-drag there, so a tap ends exactly as a good drop does.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +55,21 @@ private:
     EventSystem* system_ = nullptr;
 };
 
+/// Where a tap sends a draggable: the world points its drag puts the item at, in turn, and
+/// how many drag events it stays at each (a tool that works by rubbing stays a while).
+struct TapRoute {
+    std::vector<Vec3> stops;
+    int dwell = 1;
+};
+
+/// Implemented by a scene behaviour whose drags a tap can play.
+class TapPlaces {
+public:
+    virtual ~TapPlaces() = default;
+    /// The route of a tap on `item`, or none when a tap leaves it where it is.
+    virtual std::optional<TapRoute> TapRouteFor(SceneObject& item) = 0;
+};
+
 /// Orders of the layers (higher is asked first).
 inline constexpr int kGuiLayer = 0;
 inline constexpr int kOverlayLayer = 100;
@@ -74,6 +95,10 @@ public:
     Vec3 ScreenToWorld(Vec2 screen, float depth = 0);
     /// Screen pixels that the pointer must move before a press becomes a drag.
     static constexpr float kDragThreshold = 8;
+    /// Frames a tap's drag takes from one stop to the next.
+    static constexpr int kTapLegFrames = 12;
+    /// Whether a tap's drag is under way (the pointer belongs to it until its end-drag).
+    bool TapDragging() const { return static_cast<bool>(tap_.item); }
 
 private:
     void Down(Vec2 screen);
@@ -81,6 +106,8 @@ private:
     void Up(Vec2 screen);
 
     void SlideTo(Slider& slider, Vec2 screen);
+    void StartTap(SceneObject& item, Vec2 from);
+    void StepTap(InputState& input);
 
     World& engine_;
     std::vector<std::pair<int, PointerLayer*>> layers_;  // top first
@@ -90,6 +117,12 @@ private:
     Ref<SceneObject> dragTarget_;                        // object whose drag events run
     bool dragging_ = false;
     Vec2 pressAt_{};
+    struct TapDrag {
+        Ref<SceneObject> item;     // the draggable the tap plays a drag of
+        std::vector<Vec2> points;  // the pointer of each drag event, screen pixels
+        std::size_t next = 0;
+        Vec2 pointer{};  // the real pointer, given back at the end
+    } tap_;
 };
 
 }  // namespace fs

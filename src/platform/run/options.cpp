@@ -124,6 +124,8 @@ struct Table {
             ->type_name("WxH")
             ->check(check(checkWindow));
         flag("--software", o.software, "draw the window with the software renderer");
+        flag("--log-to-terminal", o.logToTerminal,
+             "a window run writes its debug log to debug.log beside the preferences; this writes it here too");
     }
 
     /// "option NAME REASON" from what CLI11 threw, in the words of our own checks.

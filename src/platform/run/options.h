@@ -31,6 +31,7 @@ struct ProgramOptions {
     std::string screenshot;          // PNG written at the end of the run; empty: none
     int width = 1280, height = 720;  // window size at start
     bool software = false;           // draw the window with the software renderer
+    bool logToTerminal = false;      // a window run's debug log on the terminal too (else only in its file)
 };
 
 struct ParsedOptions {

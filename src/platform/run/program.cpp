@@ -75,6 +75,12 @@ Engine& ProgramRun::GetEngine() { return *s_->engine; }
 const ProgramOptions& ProgramRun::Options() const { return s_->options; }
 bool ProgramRun::Scripted() const { return s_->play != nullptr; }
 
+std::string WindowLogPath(const ProgramOptions& options) {
+    const std::string prefs = options.prefs.empty() ? DefaultPreferencesPath() : options.prefs;
+    if (prefs == ":memory:") return {};
+    return (std::filesystem::path(prefs).parent_path() / "debug.log").string();
+}
+
 std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, const Script* script, RunHooks hooks,
                                               int& exitCode) {
     auto s = std::make_unique<State>();

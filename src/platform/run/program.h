@@ -94,6 +94,9 @@ std::string InstalledAssetsFolder();
 
 /// Says `line` on stderr as the program's own: "fashion-street: LINE".
 void SayLine(const std::string& line);
+/// Where a window run writes its debug log: debug.log beside the preferences file; empty when
+/// the preferences are kept in memory (the log then stays on the terminal).
+std::string WindowLogPath(const ProgramOptions& options);
 
 /// A hash of what a run leaves: every object's path, activity, place, size, alpha, text and
 /// picture, the clock and the length of the debug log, as 16 hex digits. Two runs of the same script

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/run/program.h"
 #include "platform/run/script.h"
@@ -72,6 +74,16 @@ int Run(const ProgramOptions& options) {
                 window.Open({.width = desktop.width, .height = desktop.height, .software = desktop.software}, &why);
         if (!windowed) SayLine(why + "; running headless");
     }
+    // A child's play is a long one: its debug lines go to a file, not over the terminal.
+    if (windowed)
+        if (const std::string log = WindowLogPath(options); !log.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(log).parent_path(), ec);
+            if (DebugLog::SetFile(log)) {
+                if (!options.logToTerminal) DebugLog::SetEcho(false);
+                SayLine("debug log: " + log);
+            }
+        }
     if (!windowed && desktop.screenshot.empty() && !scriptShots) return RunProgram(options, script);
 
     // The renderer draws into the window, or into a picture in memory when there is none.

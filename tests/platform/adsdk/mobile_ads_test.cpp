@@ -385,6 +385,29 @@ TEST_F(AdsTest, TheScreenShowsTestAdsAndTheirCloseButton) {
     EXPECT_EQ(sdk.FullScreen(), nullptr);
 }
 
+TEST_F(AdsTest, AWatchedVideosStarIsDrawnAsAPictureNotAsAMissingGlyph) {
+    Init();
+    const Vec2 screen{1280, 720};
+    auto video = sdk.CreateRewardedAd("r");
+    sdk.Unit("r").videoSeconds = 2;
+    video->LoadAd({});
+    Seconds(1);
+    ASSERT_TRUE(video->Show());
+    Seconds(3);
+    std::vector<AdItem> items;
+    BuildAdScreen(sdk, screen, items);
+    bool star = false;
+    for (const AdItem& item : items) {
+        if (auto* c = std::get_if<gui::Command>(&item); c && c->kind == gui::Command::Kind::Text) {
+            // The text font (DejaVu Sans) draws Latin letters, digits and the close cross.
+            for (const unsigned char ch : c->text)
+                EXPECT_TRUE(ch < 0x80 || c->text == "✕") << "'" << c->text << "' is no text the font has";
+        }
+        if (auto* p = std::get_if<AdPicture>(&item); p && p->emoji == "⭐") star = true;
+    }
+    EXPECT_TRUE(star) << "the star that ends the countdown";
+}
+
 TEST_F(AdsTest, TheSdkIsThePointersTopLayer) {
     Init();
     engine.SetScreenSize({1280, 720});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace fs {
@@ -20,6 +23,30 @@ TEST(DebugLog, KeepsTheNewestEntriesOnly) {
     EXPECT_EQ(DebugLog::Count("line 5"), 1u);
     DebugLog::Clear();
     EXPECT_TRUE(DebugLog::Lines().empty());
+}
+
+TEST(DebugLog, AFileGetsEveryLaterEntryFromItsStartAndTheTerminalNoneWhenEchoIsOff) {
+    const std::string path = ::testing::TempDir() + "debug-log-test.log";
+    {
+        std::ofstream old(path);
+        old << "a line of the last run\n";
+    }
+    DebugLog::SetEcho(false);
+    ::testing::internal::CaptureStdout();
+    DebugLog::Log("before the file");
+    ASSERT_TRUE(DebugLog::SetFile(path));
+    DebugLog::Log("ButtonID-----18");
+    DebugLog::Log("----Finish----");
+    EXPECT_TRUE(DebugLog::SetFile(""));
+    DebugLog::Log("after the file");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "ButtonID-----18\n----Finish----\n");
+    EXPECT_TRUE(DebugLog::Contains("after the file")) << "kept in memory all the same";
+    EXPECT_FALSE(DebugLog::SetFile(::testing::TempDir() + "no-such-folder/x/debug.log"));
+    std::remove(path.c_str());
 }
 
 }  // namespace

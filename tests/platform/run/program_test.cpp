@@ -93,6 +93,27 @@ TEST(ProgramOptions, UsageListsEveryOption) {
         EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 
+TEST(ProgramOptions, AWindowRunsDebugLogGoesBesideThePreferencesAndToTheTerminalOnlyWhenAsked) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string log;
+        bool terminal;
+    } cases[] = {
+        {{"--prefs", "/tmp/kid/preferences.db"}, "/tmp/kid/debug.log", false},
+        {{"--prefs", "/tmp/kid/preferences.db", "--log-to-terminal"}, "/tmp/kid/debug.log", true},
+        {{"--prefs", ":memory:"}, "", false},
+        {{"--prefs", "relative.db"}, "debug.log", false},
+    };
+    for (const auto& c : cases) {
+        const auto p = ParseOptions(c.args);
+        ASSERT_TRUE(p) << p.error;
+        EXPECT_EQ(WindowLogPath(p.options), c.log) << c.args[1];
+        EXPECT_EQ(p.options.logToTerminal, c.terminal);
+    }
+    EXPECT_EQ(ParseOptions(std::vector<std::string_view>{"--log-to-terminal=1"}).error,
+              "option --log-to-terminal takes no value");
+}
+
 TEST(ProgramOptions, DesktopOptionsAreReadWithTheOthers) {
     struct Case {
         std::vector<std::string_view> args;

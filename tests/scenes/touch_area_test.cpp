@@ -1,0 +1,215 @@
+// Every control of every scene is big enough for a child's finger: at 1024 by 768 (a 10-inch
+// tablet) its touch area is at least 1 cm each way, 52 pixels there.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/scene/components.h"
+#include "platform/storage/preferences.h"
+#include "scenes/registration.h"
+
+namespace fs::game::testing {
+namespace {
+
+constexpr float kScreenW = 1024, kScreenH = 768;
+constexpr float kFingerPixels = 52;
+
+bool IsControl(const SceneObject& o) {
+    if (o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<Slider>()) return true;
+    const auto* t = o.GetComponent<EventTrigger>();
+    return t && (!t->pointerDown.Empty() || !t->pointerUp.Empty() || !t->pointerClick.Empty() || t->HandlesDrag());
+}
+
+struct Box {
+    float l = 1e9f, b = 1e9f, r = -1e9f, t = -1e9f;
+    bool Empty() const { return r < l; }
+    void Add(Vec2 p) { l = std::min(l, p.x), r = std::max(r, p.x), b = std::min(b, p.y), t = std::max(t, p.y); }
+};
+
+/// The scale an object is seen at once shown: a scale of 0 (a panel that springs in from
+/// nothing) counts as 1.
+Vec3 ShownScale(const SceneObject& o) {
+    Vec3 s{1, 1, 1};
+    for (const SceneObject* p = &o; p; p = p->Parent()) {
+        const Vec3 l = p->LocalScale();
+        s.x *= l.x == 0 ? 1 : std::abs(l.x);
+        s.y *= l.y == 0 ? 1 : std::abs(l.y);
+    }
+    return s;
+}
+
+/// The screen rectangle of every picture that passes a press to `control` (its own and its
+/// children's, not those of a control of their own).
+void AddHitPictures(const SceneObject& o, const SceneObject& control, const Camera& cam, Box& box) {
+    if (&o != &control && IsControl(o)) return;
+    if (const auto* img = o.GetComponent<Image>(); img && img->raycastTarget) {
+        Vec2 size{100, 100}, pivot{0.5f, 0.5f};
+        if (const auto* r = o.GetComponent<RectTransform>()) {
+            size = r->sizeDelta;
+            pivot = r->pivot;
+        } else if (img->sprite) {
+            size = {img->sprite->width, img->sprite->height};
+        }
+        const Vec3 s = ShownScale(o), at = o.Position();
+        for (float fx : {0.0f, 1.0f})
+            for (float fy : {0.0f, 1.0f}) {
+                const Vec3 w{at.x + (fx - pivot.x) * size.x * s.x, at.y + (fy - pivot.y) * size.y * s.y, at.z};
+                const Vec3 p = cam.WorldToScreenPoint(w);
+                box.Add({p.x, p.y});
+            }
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) AddHitPictures(o.Child(i), control, cam, box);
+}
+
+TEST(TouchAreas, EveryControlOfEverySceneIsAFingerWideAt1024By768) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(FS_SOURCE_DIR) + "/assets/scenes"))
+        // Demo is the engine's own sample, whose behaviour the program registers.
+        if (f.path().extension() == ".json" && f.path().stem() != "build" && f.path().stem() != "Demo")
+            names.push_back(f.path().stem());
+    std::sort(names.begin(), names.end());
+    ASSERT_GT(names.size(), 15u);
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        Engine engine;
+        engine.SetScreenSize({kScreenW, kScreenH});
+        std::ifstream in(std::string(FS_SOURCE_DIR) + "/assets/scenes/" + name + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        BuiltScene built = engine.Loader().Build(text.str(), name + ".json", name);
+        ASSERT_TRUE(built) << (built.errors.empty() ? "?" : built.errors.front());
+        engine.AddScene(std::move(built.scene), false);
+        engine.Step(1.0f / 60);
+        const Camera* cam = MainCamera(engine);
+        ASSERT_NE(cam, nullptr);
+        int controls = 0;
+        engine.ForEachObject(
+            [&](SceneObject& o) {
+                if (!IsControl(o)) return;
+                Box box;
+                AddHitPictures(o, o, *cam, box);
+                if (box.Empty()) return;  // nothing takes a press for it
+                ++controls;
+                const float w = box.r - box.l, h = box.t - box.b;
+                EXPECT_GE(std::min(w, h), kFingerPixels) << o.Path() << " is " << w << " by " << h << " pixels";
+            },
+            true);
+        EXPECT_GT(controls, 0);
+    }
+}
+
+/// The object's layout rectangle in the world, as shown.
+Box WorldRect(const SceneObject& o) {
+    Box box;
+    const auto* r = o.GetComponent<RectTransform>();
+    if (!r) return box;
+    const Vec3 s = ShownScale(o), at = o.Position();
+    box.Add({at.x - r->pivot.x * r->sizeDelta.x * s.x, at.y - r->pivot.y * r->sizeDelta.y * s.y});
+    box.Add({at.x + (1 - r->pivot.x) * r->sizeDelta.x * s.x, at.y + (1 - r->pivot.y) * r->sizeDelta.y * s.y});
+    return box;
+}
+
+bool Overlap(const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
+
+TEST(Overlaps, InEveryStoreTheBubbleLeavesThePriceTagsAndTheCheerLeavesTheCashMachine) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    for (const char* name :
+         {"Beach", "Candy", "DivaFashion", "DiyFashion", "FabFashion", "Jwellery", "Sass", "ShoeShop", "XmasDress"}) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        Engine engine;
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
+        engine.Step(1.0f / 60);
+        SceneObject* shop = engine.ActiveScene().FindRoot("Shop");
+        ASSERT_NE(shop, nullptr);
+        const Box bubble = WorldRect(*shop->FindPath("Wish"));
+        SceneObject& shelf = *shop->FindPath("Shelf");
+        ASSERT_GT(shelf.ChildCount(), 3u);
+        for (std::size_t i = 0; i < shelf.ChildCount(); ++i) {
+            const SceneObject* tag = shelf.Child(i).FindPath("Tag");
+            ASSERT_NE(tag, nullptr);
+            EXPECT_FALSE(Overlap(bubble, WorldRect(*tag))) << "the thought bubble covers the tag of item " << i;
+        }
+        const Box machine = WorldRect(*shop->FindPath("Billing/Machine"));
+        for (const char* part : {"Billing/Final", "Billing/Final/Text", "Billing/Final/Tick"})
+            EXPECT_FALSE(Overlap(machine, WorldRect(*shop->FindPath(part)))) << part << " covers the cash machine";
+    }
+}
+
+TEST(Overlaps, ADressUpsPhotoKeepsTheSidePanelsOut) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    for (const char* name : {"DressUp", "XmasDressup"}) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        Engine engine;
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
+        engine.Step(1.0f / 60);
+        SceneObject* canvas = engine.ActiveScene().FindRoot("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        const Box photo = WorldRect(*canvas->FindPath("Model/PhotoFrame"));
+        ASSERT_FALSE(photo.Empty());
+        std::vector<const SceneObject*> panels = {canvas->FindPath("Panel2/Board")};
+        const SceneObject& categories = *canvas->FindPath("Categories");
+        for (std::size_t i = 0; i < categories.ChildCount(); ++i) panels.push_back(&categories.Child(i));
+        for (const SceneObject* panel : panels) {
+            ASSERT_NE(panel, nullptr);
+            EXPECT_FALSE(Overlap(photo, WorldRect(*panel))) << "the photo takes a slice of " << panel->Path();
+        }
+    }
+}
+
+TEST(Icons, EachWayOutHasOnePictureEverywhereAndTheGrownUpsDoorLooksLikeNoGame) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    // The ways out, by the name their buttons carry in every scene and the settings popup.
+    std::map<std::string, std::set<std::string>> seen;  // way, pictures
+    std::map<std::string, std::set<std::string>> where;
+    for (const char* name : {"Home", "Menu", "Beach", "DressUp", "MakeOver", "Spa", "RewardMenu", "Gallery"}) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        Engine engine;
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
+        engine.Step(1.0f / 60);
+        engine.ForEachObject(
+            [&](SceneObject& o) {
+                const std::string way = o.Name();
+                if (way != "Home" && way != "Menu" && way != "MoreGames") return;
+                if (!o.GetComponent<Button>()) return;
+                const SceneObject* icon = o.FindPath("Icon");
+                const Image* img = icon ? icon->GetComponent<Image>() : nullptr;
+                if (!img || !img->sprite) return;
+                seen[way].insert(img->sprite->name);
+                where[way].insert(o.Path() + " in " + name);
+            },
+            true);
+    }
+    ASSERT_EQ(seen.size(), 3u) << "Home, Menu and the grown-ups' door are all found";
+    for (const auto& [way, pictures] : seen)
+        EXPECT_EQ(pictures.size(), 1u) << way << " is drawn as " << ::testing::PrintToString(pictures) << " at "
+                                       << ::testing::PrintToString(where[way]);
+    std::set<std::string> all;
+    for (const auto& [way, pictures] : seen) all.insert(pictures.begin(), pictures.end());
+    EXPECT_EQ(all.size(), seen.size()) << "no picture means two ways";
+    for (const char* game : {"emoji:🎮", "emoji:🕹️", "emoji:👾"})
+        EXPECT_EQ(seen["MoreGames"].count(game), 0u) << "the grown-ups' door looks like a game";
+}
+
+}  // namespace
+}  // namespace fs::game::testing
