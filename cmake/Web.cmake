@@ -32,11 +32,10 @@ add_library(SQLite::SQLite3 ALIAS fs_sqlite3)
 # the coroutines of libc++ 13 (compat.h) being where that library keeps them.
 target_compile_options(fs_options INTERFACE -Wno-unused-private-field -Wno-deprecated-experimental-coroutine)
 
-# A timed sequence hands over to its sub-sequence and back by tail calls (clang 14 needs
-# WebAssembly's tail-call feature for that; Chrome 112, Firefox 121, Safari 18.2 and later).
-target_compile_options(fs_options INTERFACE -mtail-call)
-target_link_options(fs_options INTERFACE -mtail-call)
-# Only those: clang 14 gets some of the tail calls it makes of ordinary calls wrong, so that a
+# No WebAssembly tail calls (Chrome 112, Firefox 121, Safari 18.2 and later have them; many an
+# iPad stops at iPadOS 18.1): a timed sequence hands over to its sub-sequence and back in a loop
+# (Sequence::Resume), not by the coroutines' symmetric transfer. And none of ordinary calls
+# either: clang 14 gets some of the tail calls it makes of ordinary calls wrong, so that a
 # value passed by value is read from stack memory already given back and overwritten (built for
 # size, an ad's close button saw every touch at the screen's corner and the loading screen lost
 # its scene loader; both right with sibling calls off).

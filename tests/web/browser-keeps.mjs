@@ -72,10 +72,13 @@ async function tabs(script) {
 }
 
 async function quota() {
-  // Room for the preferences (some 45 KB), none for a photo (some 125 KB): set before the page
-  // first opens its storage, which is when the browser reads it.
-  const room = 100 * 1024;
+  // Room for the preferences (the file and its journal, which grows to a checkpoint), none for a
+  // photo of a large screen (some 180 KB): set before the page first opens its storage, which is
+  // when the browser reads it.
+  const room = 150 * 1024;
   await first.page.send('Storage.overrideQuotaForOrigin', { origin: server.url, quotaSize: room });
+  await first.page.send('Emulation.setDeviceMetricsOverride', { width: 1920, height: 1080, deviceScaleFactor: 1,
+                                                                mobile: false });
   await first.open(server.url + '?scene=DressUp', 'DressUp');
   await dress(first);
   await first.tap('Canvas/Photo/Camera');

@@ -4,6 +4,14 @@
 //   hidden   a hidden tab draws no frames and its sound is suspended; both come back with it
 //   startup  a browser without IndexedDB, and a download that fails, get the page's own words
 //            and no program
+//   loading  on a slow line the page's loading picture and bar show before the program arrives
+//   compressed  every part of the page comes brotli or gzip compressed, with Vary
+//   installable  a manifest and a service worker, no installability error, no 404
+//   reward   a rewarded video watched to its end unlocks its item
+//   sharp    at 2 device pixels no emoji is drawn scaled up from a smaller picture
+//   turn     a phone held upright asks to be turned; on its side it plays
+//   calm     a still Home draws nothing again; a touch and a new size are drawn
+//   offline  a second start without a connection plays from the worker's kept files
 //   node --experimental-websocket browser-page.mjs SITE-FOLDER OUT-FOLDER PART
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -87,9 +95,11 @@ async function hidden() {
   await chrome.minimise(chrome.targetId, true);
   await p.until('the page hidden', () => p.js('document.visibilityState === "hidden"'), 3);
   await sleep(300);
-  const frames = await p.js('Module.fsPage.frames');
+  // Frames the game steps (a still picture is not drawn again, so pictures drawn would not tell).
+  const stepped = () => p.js('Module.fsPage.frameCost().frames');
+  await stepped();
   await sleep(700);
-  const drawn = (await p.js('Module.fsPage.frames')) - frames;
+  const drawn = await stepped();
   const state = await audioState();
   if (state === 'running') fail('the hidden tab\'s sound plays on');
   if (drawn > 0) fail(`the hidden tab drew ${drawn} frames`);
@@ -98,9 +108,9 @@ async function hidden() {
   await chrome.minimise(chrome.targetId, false);
   await p.until('the page shown', () => p.js('document.visibilityState === "visible"'), 3);
   await p.until('the sound back', async () => (await audioState()) === 'running', 3);
-  const back = await p.js('Module.fsPage.frames');
+  await stepped();
   await sleep(500);
-  const more = (await p.js('Module.fsPage.frames')) - back;
+  const more = await stepped();
   if (more < 5) fail(`shown again, the tab drew ${more} frames in half a second`);
   await p.until('sound at the output again', async () => (await p.soundPeak()) > 0.01, 3);
   await p.tap('Settings/SettingsBtn');
@@ -128,14 +138,219 @@ async function startup() {
   // A host that lost the program's .wasm.
   const partial = mkdtempSync(join(tmpdir(), 'fs-site-'));
   cleanups.push(() => rmSync(partial, { recursive: true, force: true }));
-  cpSync(site, partial, { recursive: true, filter: (f) => !f.endsWith('.wasm') });
+  cpSync(site, partial, { recursive: true, filter: (f) => !/\.wasm(\.br|\.gz)?$/.test(f) });
   const broken = await serve(partial);
   cleanups.push(() => broken.close());
   await trouble(broken.url, 'a failed download', /could not (start|be downloaded)/);
   log.splice(0);  // the failed download's own errors are what this part wants
 }
 
-const parts = { quit, hidden, startup };
+// On a slow line (1.6 Mbit/s) the page's own loading picture and its bar show at once, long
+// before the program has arrived, and the bar grows as the parts arrive.
+async function loading() {
+  await p.page.send('Network.enable');
+  await p.page.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+    downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+  await p.page.send('Page.navigate', { url: server.url + '?scene=Home' });
+  const state = () => p.js(`(() => {
+    const l = document.getElementById('loading'), bar = document.getElementById('loading-bar');
+    return { shown: !!l && !l.hidden && l.getBoundingClientRect().width > 0,
+             picture: !!l && !!l.querySelector('.picture') && l.querySelector('.picture').getBoundingClientRect().height > 0,
+             bar: bar ? bar.getBoundingClientRect().width : -1,
+             program: typeof Module !== 'undefined' && !!Module.fsPage, frames: typeof Module !== 'undefined' && Module.fsPage ? Module.fsPage.frames : 0 };
+  })()`);
+  const early = await p.until('the page\'s loading picture', async () => {
+    const s = await p.js('document.readyState !== "loading"') ? await state() : null;
+    return s && s.shown ? s : null;
+  }, 5);
+  if (!early.picture) fail('the loading screen shows no picture');
+  if (early.program) fail('the loading picture came only with the program');
+  writeFileSync(join(out, 'web-loading.png'), await p.screenshot());
+  const grown = await p.until('the bar growing', async () => {
+    const s = await state();
+    if (s.program) fail(`the program arrived before the bar had grown (${early.bar} px, then ${s.bar} px)`);
+    return s.bar > early.bar + 5 ? s : null;
+  }, 10);
+  console.log(`the loading picture shows before the program; its bar grew from ${early.bar.toFixed(0)} to ${grown.bar.toFixed(0)} px`);
+  await p.until('Home', async () => (await p.scene()) === 'Home', 30);
+  await p.until('the first frame', async () => (await state()).frames > 0, 5);
+  if ((await state()).shown) fail('the loading picture stays over the game');
+  const at = await p.js('Module.fsPage.firstFrameAt');
+  console.log(`first frame on the slow line at ${at.toFixed(0)} ms; the loading picture gone`);
+}
+
+// Every part of the page goes compressed, as the build made it: brotli where the browser takes
+// it, gzip where it takes only that, and a Vary that keeps caches from mixing them up.
+async function compressed() {
+  const responses = new Map();
+  p.page.on('Network.responseReceived', (e) => responses.set(new URL(e.response.url).pathname, e.response));
+  await p.page.send('Network.enable');
+  // What the host sends, not the worker's kept copies.
+  await p.page.send('Network.setBypassServiceWorker', { bypass: true });
+  for (const [accept, want] of [['br, gzip', 'br'], ['gzip', 'gzip']]) {
+    responses.clear();
+    await p.page.send('Network.setExtraHTTPHeaders', { headers: { 'Accept-Encoding': accept } });
+    await p.open(server.url + '?scene=Home', 'Home');
+    for (const name of ['/', '/fashion-street.js', '/fashion-street.wasm', '/fashion-street.data']) {
+      const r = responses.get(name);
+      if (!r) fail(`no response for ${name}`);
+      const headers = Object.fromEntries(Object.entries(r.headers).map(([k, v]) => [k.toLowerCase(), v]));
+      if (headers['content-encoding'] !== want) fail(`${name} asked with "${accept}" came as "${headers['content-encoding']}"`);
+      if (!/accept-encoding/i.test(headers.vary || '')) fail(`${name} has no Vary: Accept-Encoding`);
+    }
+    console.log(`asked with "${accept}": every part came as ${want}, with Vary: Accept-Encoding`);
+  }
+}
+
+// `ready` waits for ever where no worker was registered: asked for half a second at a time.
+const swRunning = () => p.js(`Promise.race([navigator.serviceWorker.ready.then((r) => !!r.active),
+  new Promise((r) => setTimeout(() => r(false), 500))])`);
+
+// The page can be installed: its manifest read without errors, with the icons installing asks
+// for, a service worker running it, nothing a browser calls an installability error, and no
+// part of the page (the favicon included) missing.
+async function installable() {
+  const missing = [];
+  p.page.on('Network.responseReceived', (e) => { if (e.response.status >= 400) missing.push(`${e.response.url} ${e.response.status}`); });
+  await p.page.send('Network.enable');
+  await p.open(server.url, 'Home');
+  await p.until('the service worker running', swRunning, 10);
+  const manifest = await p.page.send('Page.getAppManifest');
+  if (!manifest.url || !manifest.url.endsWith('manifest.webmanifest')) fail(`no manifest found (${manifest.url})`);
+  if (manifest.errors.length) fail('the manifest: ' + manifest.errors.map((e) => e.message).join('; '));
+  const m = JSON.parse(manifest.data);
+  const sizes = m.icons.map((i) => i.sizes);
+  for (const want of ['192x192', '512x512']) if (!sizes.includes(want)) fail(`no ${want} icon in the manifest`);
+  if (m.orientation !== 'landscape' || !['fullscreen', 'standalone'].includes(m.display) || !m.theme_color)
+    fail(`the manifest says ${m.display}, ${m.orientation}, theme ${m.theme_color}`);
+  const { installabilityErrors } = await p.page.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length) fail('installability: ' + installabilityErrors.map((e) => e.errorId).join(', '));
+  await sleep(500);
+  if (missing.length) fail('parts of the page not found: ' + missing.join(', '));
+  console.log(`installable: ${m.name}, ${m.display}, ${m.orientation}, icons ${sizes.join(' ')}, a service worker, no 404`);
+}
+
+// A second start without any connection plays: the worker has kept every file.
+async function offline() {
+  await p.open(server.url + '?scene=Home', 'Home');
+  await p.until('the service worker running', swRunning, 10);
+  await p.until('the files kept', () => p.js(`caches.keys().then((k) => k.length === 1 && caches.open(k[0]))
+    .then((c) => c && c.keys()).then((r) => !!r && r.length >= 5)`), 10);
+  await p.page.send('Network.enable');
+  await p.page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  server.close();  // and the host gone too
+  await p.page.send('Page.reload', {});
+  await p.until('Home without a connection', async () => (await p.scene()) === 'Home', 15);
+  await sleep(500);
+  await p.tap('Canvas/Stores/Beach');
+  await p.until('the Beach store without a connection', async () => (await p.scene()) === 'Beach', 5);
+  if (await p.js('!!window.fsTroubled')) fail('the page says: ' + (await p.js('window.fsTroubled')));
+  const at = await p.js('Module.fsPage.firstFrameAt');
+  console.log(`offline: the page reloaded from its kept files (first frame at ${at.toFixed(0)} ms) and plays`);
+}
+
+// A still Home draws (almost) nothing, and what moves is drawn again: a touch that opens the
+// settings, and a new size of the window.
+async function calm() {
+  await p.open(server.url + '?scene=Home', 'Home');
+  await sleep(3000);  // Home's opening movements are over
+  await p.page.send('Performance.enable');
+  const metrics = async () => Object.fromEntries((await p.page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const frames = () => p.js('Module.fsPage.frames');
+  const a = await metrics(), fa = await frames();
+  await sleep(5000);
+  const b = await metrics(), fb = await frames();
+  const drawn = fb - fa;
+  console.log(`a still Home, 5 s: ${drawn} pictures drawn, main thread ${((b.TaskDuration - a.TaskDuration) * 1000).toFixed(0)} ms`);
+  // 300 frames stepped; a picture drawn again for each would be 300.
+  if (drawn > 15) fail(`a still Home drew ${drawn} pictures in 5 s`);
+  await p.tap('Settings/SettingsBtn');
+  await p.until('the settings drawn', async () => (await frames()) > fb + 5, 3);
+  await sleep(1500);
+  const settled = await frames();
+  await p.page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
+  await p.until('the new size drawn', async () => (await frames()) > settled, 3);
+  const shot = await p.screenshot();
+  writeFileSync(join(out, 'web-calm-resized.png'), shot);
+  console.log('a touch and a new size are drawn at once');
+}
+
+// A phone held upright gets a picture asking to turn it, over the game; turned, the game shows.
+async function turn() {
+  await p.open(server.url + '?scene=Home', 'Home');
+  const phone = async (width, height) => {
+    await p.page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 3, mobile: true });
+    await sleep(400);
+    return p.shows('turn');
+  };
+  if (await p.shows('turn')) fail('a computer\'s wide window asks to be turned');
+  if (!(await phone(390, 844))) fail('a phone held upright shows no picture asking to turn it');
+  const top = await p.js(`(() => { const r = document.getElementById('turn').getBoundingClientRect();
+    const e = document.elementFromPoint(r.width / 2, r.height / 2); return !!e && !!e.closest('#turn'); })()`);
+  if (!top) fail('the turn picture is not over the game');
+  writeFileSync(join(out, 'web-turn.png'), await p.screenshot());
+  if (await phone(844, 390)) fail('a phone on its side still asks to be turned');
+  if (await phone(768, 1024)) fail('a tablet held upright is asked to turn (it shows the game)');
+  await phone(844, 390);
+  await p.tap('Canvas/Stores/Beach');
+  await p.until('the Beach store on the turned phone', async () => (await p.scene()) === 'Beach', 5);
+  console.log('a phone held upright asks to be turned; on its side it plays');
+}
+
+// At 2 device pixels every emoji on Home and in a store is drawn from a picture at least as
+// large as it shows: none is scaled up and soft.
+async function sharp() {
+  await p.page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 2, mobile: true });
+  await p.open(server.url + '?scene=Home', 'Home');
+  await sleep(1500);
+  const home = await p.js('Module.fsPage.softest');
+  await p.tap('Canvas/Stores/Beach');
+  await p.until('the Beach store', async () => (await p.scene()) === 'Beach', 5);
+  await p.closeAd();
+  await sleep(2500);
+  const store = await p.js('Module.fsPage.softest');
+  console.log(`the most an emoji was scaled up: ${home.toFixed(2)}x on Home, ${store.toFixed(2)}x with the store`);
+  if (!(home <= 1 && store <= 1)) fail(`emoji drawn scaled up from smaller pictures (${home.toFixed(2)}x, ${store.toFixed(2)}x)`);
+  writeFileSync(join(out, 'web-sharp-store.png'), await p.screenshot());
+}
+
+// A rewarded video watched to its end by a child, as tests/scripts/reward_unlock_dress_up.txt
+// plays it natively: the locked top is unlocked and kept.
+async function reward() {
+  await p.open(server.url + '?scene=Splash', 'Splash');
+  await sleep(1500);  // the rewarded video loads
+  await p.open(server.url + '?scene=DressUp', 'DressUp');
+  await sleep(600);
+  // The first visit asks for her look: a tone chosen, and done.
+  if (await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Tone0")')) {
+    await p.tap('Canvas/Chooser/Board/Tone0');
+    await sleep(300);
+    await p.tap('Canvas/Chooser/Board/Done');
+    await p.until('the look chosen', async () => !(await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Done")')), 5);
+    await sleep(600);
+  }
+  await p.tap('Canvas/Categories/Tops');
+  await sleep(200);
+  await p.tap('Canvas/Panel2/7');
+  await p.until('the offer', () => p.js('!!Module.fsPage.aim("Canvas/Offer/Card/Watch")'), 3);
+  await p.tap('Canvas/Offer/Card/Watch');
+  await p.until('the video', () => p.js('Module.fsPage.adShown()'), 3);
+  // Its close button shows at once: a child waiting for the end waits out the video.
+  await p.until('the video watched', () => p.log.includes('VideAdhandler: -OnVideoCompleted') ||
+                p.js('Module.fsPage.pref("REWARDDressUp7") === "int 1"'), 15);
+  const close = await p.until('the close button', () => p.js('Module.fsPage.adClose()'), 3);
+  await p.touch('touchStart', [{ x: close.x, y: close.y, id: 1 }]);
+  await p.touch('touchEnd', []);
+  await p.until('the video closed', async () => !(await p.js('Module.fsPage.adShown()')), 3);
+  await p.until('the top unlocked', async () => (await p.pref('REWARDDressUp7')) === 'int 1', 3);
+  await p.until('the unlock stored', () => p.js('Module.fsPage.filesStored()'), 5);
+  await p.page.send('Page.reload', {});
+  await p.until('DressUp after the reload', async () => (await p.scene()) === 'DressUp');
+  if ((await p.pref('REWARDDressUp7')) !== 'int 1') fail('the unlock is gone after a reload');
+  console.log('a video watched to its end unlocked the top, kept across a reload');
+}
+
+const parts = { reward, sharp, turn, quit, hidden, startup, loading, compressed, installable, offline, calm };
 let failed = false;
 try {
   if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);

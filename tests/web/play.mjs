@@ -19,12 +19,37 @@ export async function player(page, { width = 1280, height = 720, log = [] } = {}
   await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 
-  const p = { page, log };
-  p.js = async (expression) => {
-    const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
-    if (r.exceptionDetails) fail(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
-    return r.result.value;
+  const raw = {
+    async js(expression) {
+      const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+      if (r.exceptionDetails) fail(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+      return r.result.value;
+    },
+    navigate: (url) => page.send('Page.navigate', { url }),
+    touch: (type, touchPoints) => page.send('Input.dispatchTouchEvent', { type, touchPoints }),
+    screenshot: async () => Buffer.from((await page.send('Page.captureScreenshot', { format: 'png' })).data, 'base64'),
   };
+  return playing(raw, { page, log });
+}
+
+/// The same for a tab of any engine's driver (drivers.mjs).
+export function playerOf(driver) {
+  return playing({
+    async js(expression) {
+      try {
+        return await driver.js(expression);
+      } catch (e) {
+        fail(e.message);
+      }
+    },
+    navigate: (url) => driver.navigate(url),
+    touch: (type, points) => driver.touch(type, points),
+    screenshot: () => driver.screenshot(),
+  }, { driver, log: driver.log });
+}
+
+function playing(raw, p) {
+  p.js = raw.js;
   p.until = async (what, test, seconds = 15) => {
     const end = Date.now() + seconds * 1000;
     for (;;) {
@@ -38,7 +63,7 @@ export async function player(page, { width = 1280, height = 720, log = [] } = {}
   p.scene = () => p.js('typeof Module !== "undefined" && Module.fsPage && Module.fsPage.running ? Module.fsPage.scene() : ""');
   p.pref = (key) => p.js(`Module.fsPage.pref(${JSON.stringify(key)})`);
   p.open = async (url, scene) => {
-    await page.send('Page.navigate', { url });
+    await raw.navigate(url);
     if (scene) await p.until(scene, async () => (await p.scene()) === scene);
   };
   p.aim = async (path) => {
@@ -47,7 +72,7 @@ export async function player(page, { width = 1280, height = 720, log = [] } = {}
     return at;
   };
   p.touch = async (type, points) => {
-    await page.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await raw.touch(type, points);
     await sleep(34);  // two frames: the game takes one press or release a frame
   };
   p.tap = async (path) => {
@@ -94,7 +119,7 @@ export async function player(page, { width = 1280, height = 720, log = [] } = {}
   // Whether the page's own element `id` shows.
   p.shows = (id) => p.js(`(() => { const e = document.getElementById(${JSON.stringify(id)});
     return !!e && !e.hidden && e.getBoundingClientRect().width > 0; })()`);
-  p.screenshot = async () => Buffer.from((await page.send('Page.captureScreenshot', { format: 'png' })).data, 'base64');
+  p.screenshot = raw.screenshot;
   return p;
 }
 

@@ -12,8 +12,9 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 args=(--headless --prefs :memory: --seed 7 --state-hash --script "$script")
 "$native" "${args[@]}" >"$out/native.log" 2>"$out/native.err" || { cat "$out/native.err" >&2; exit 1; }
-# The 3.1.6 glue fetches its .wasm by itself; Node 20's own fetch would get in its way.
-node --no-experimental-fetch "$web" "${args[@]}" >"$out/web.log" 2>"$out/web.err" || {
+# The 3.1.6 glue fetches its .wasm by itself; Node 20's own fetch would get in its way. The
+# WebAssembly runs without tail calls, as in a browser that lacks them (Safari before 18.2).
+node --no-experimental-fetch --no-experimental-wasm-return-call "$web" "${args[@]}" >"$out/web.log" 2>"$out/web.err" || {
   echo "the WebAssembly program failed:" >&2
   cat "$out/web.err" >&2
   exit 1

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The page's download stays small enough for a tablet on a school's network: the program at most
-# 2 MB (700 KB as a web host sends it, gzip) and the packed assets at most 400 KB. The music is no
-# part of that first download: each tune is fetched when its area first plays, at most 320 KB each
-# (a minute or more of mono MP3), 1.2 MB together.
+# The page's download stays small enough for a tablet on a school's network, as a host sends it
+# (the brotli and gzip forms the build makes beside each file): the program at most 2 MB
+# (700 KB gzip), the assets, packed plain so that the wire's compression works on them, at
+# most 700 KB (250 KB gzip), and everything the page fetches at most 800 KB as brotli (700 KB
+# before the model's pictures: 177 KB of PNG that no compression makes smaller). The
+# music is no part of that first download: each tune is fetched when its area first plays, at
+# most 320 KB each (a minute or more of mono MP3), 1.2 MB together.
 #   size-budget.sh SITE-FOLDER
 set -euo pipefail
 site=$1
@@ -15,9 +18,27 @@ check() {  # what, bytes, most
     echo "$1: $2 bytes (at most $3)"
   fi
 }
-check "fashion-street.wasm" "$(stat -c %s "$site/fashion-street.wasm")" 2000000
-check "fashion-street.wasm, gzip -9" "$(gzip -9 -c "$site/fashion-street.wasm" | wc -c)" 700000
-check "fashion-street.data (the assets)" "$(stat -c %s "$site/fashion-street.data")" 400000
+size() {
+  [ -f "$1" ] || { echo "$1 is missing (the build makes it)" >&2; echo 999999999; return; }
+  stat -c %s "$1"
+}
+check "fashion-street.wasm" "$(size "$site/fashion-street.wasm")" 2000000
+check "fashion-street.wasm.gz" "$(size "$site/fashion-street.wasm.gz")" 700000
+check "fashion-street.data (the assets)" "$(size "$site/fashion-street.data")" 700000
+check "fashion-street.data.gz" "$(size "$site/fashion-street.data.gz")" 250000
+# Each compressed form is the file's own: one left from an older build would be sent in its place.
+for f in "$site"/*.br "$site"/*.gz; do
+  plain=${f%.*}
+  if [ ! -f "$plain" ] || [ "$f" -ot "$plain" ]; then
+    echo "$f is older than $(basename "$plain"), or has no file" >&2
+    status=1
+  fi
+done
+total=0
+for name in index.html fashion-street.js fashion-street.wasm fashion-street.data; do
+  total=$((total + $(size "$site/$name.br")))
+done
+check "the page's download as brotli" "$total" 800000
 # The packager lists each packed file by name in the program's glue.
 if grep -q '/assets/music/' "$site/fashion-street.js"; then
   echo "the music is packed into the first download" >&2

@@ -222,7 +222,7 @@ SequenceId Engine::AddSequence(Behaviour& owner, Sequence s) {
     sequences_.push_back({Ref<Behaviour>(&owner), std::move(s), id});
     // The first step runs now. The entry may move while it runs (a sequence started inside).
     auto root = sequences_.back().sequence.Raw();
-    root.resume();
+    Sequence::Resume(root);
     if (root.done() && root.promise().error)
         GuardedCall(owner, "sequence", [&] { std::rethrow_exception(root.promise().error); });
     return {id};
@@ -238,7 +238,7 @@ void Engine::RunSequences() {
         auto leaf = root;
         while (leaf.promise().child) leaf = leaf.promise().child;
         if (!WaitOver(leaf.promise().wait)) continue;
-        leaf.resume();
+        Sequence::Resume(leaf);
         if (root.done() && root.promise().error)
             GuardedCall(*owner, "sequence", [&] { std::rethrow_exception(root.promise().error); });
     }

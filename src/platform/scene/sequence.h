@@ -39,20 +39,15 @@ public:
         SequenceWait wait;
         co::coroutine_handle<promise_type> child;   // innermost running sub-sequence
         co::coroutine_handle<promise_type> parent;  // resumed when this one ends
+        co::coroutine_handle<promise_type> start;   // a sub-sequence just awaited: it runs next
         std::exception_ptr error;
 
         Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }
+        // An ended sequence stays suspended at its end; Resume hands over to its parent.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
-                auto up = h.promise().parent;
-                if (up) {
-                    up.promise().child = {};
-                    return up;
-                }
-                return co::noop_coroutine();
-            }
+            void await_suspend(co::coroutine_handle<promise_type>) noexcept {}
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -77,18 +72,39 @@ public:
     bool Done() const { return !handle_ || handle_.done(); }
     Handle Raw() const { return handle_; }
 
+    /// Resumes `h`, then in the same frame what it hands over to: a sub-sequence it started,
+    /// and a sequence whose sub-sequence ended. The hand-overs are a loop here rather than the
+    /// coroutines' own symmetric transfer, which needs tail calls (WebAssembly's are missing
+    /// from older browsers).
+    static void Resume(Handle h) {
+        for (;;) {
+            h.resume();
+            auto& p = h.promise();
+            if (h.done()) {
+                const Handle up = p.parent;
+                if (!up) return;
+                up.promise().child = {};
+                h = up;
+            } else if (p.start) {
+                h = std::exchange(p.start, {});
+            } else {
+                return;
+            }
+        }
+    }
+
     /// co_await on a sequence runs it as a sub-sequence: it starts at once and this one
     /// resumes, in the same frame, when it ends.
     struct ChildAwaiter {
         Sequence* child;
         bool await_ready() const { return child->Done(); }
-        co::coroutine_handle<> await_suspend(Handle parent) {
+        void await_suspend(Handle parent) {
             auto c = child->handle_;
             c.promise().parent = parent;
             parent.promise().wait.kind = SequenceWait::Kind::Child;
             // The engine resumes the innermost sequence: record it on the whole chain's root.
             parent.promise().child = c;
-            return c;
+            parent.promise().start = c;
         }
         void await_resume() const {
             if (child->handle_ && child->handle_.promise().error)

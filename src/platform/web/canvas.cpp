@@ -160,7 +160,11 @@ void Canvas::Draw(Engine& engine, PixelRect viewport) {
         out_.insert(out_.end(), {6, static_cast<float>(Emoji(picture.emoji)), picture.rect.x, picture.rect.y,
                                  picture.rect.width, picture.rect.height});
     }
+    // Pictures and strings are named before their first use, so equal numbers are an equal picture.
+    const bool lost = fs_web_dirty() != 0;
+    if (!lost && out_ == shown_) return;
     fs_web_draw(out_.data(), static_cast<int>(out_.size()));
+    shown_ = out_;
 }
 
 }  // namespace fs::web

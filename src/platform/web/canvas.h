@@ -26,7 +26,8 @@ namespace fs::web {
 
 class Canvas {
 public:
-    /// Draws what the engine shows into `viewport` of the canvas.
+    /// Draws what the engine shows into `viewport` of the canvas; a frame that would show the
+    /// same picture again leaves the canvas as it is (a still scene costs no drawing).
     void Draw(Engine& engine, PixelRect viewport);
     /// The numbers of the last frame (for the page; kept for the next frame's storage).
     const std::vector<float>& Commands() const { return out_; }
@@ -44,6 +45,7 @@ private:
     DrawList list_;
     std::vector<adsdk::AdItem> ads_;
     std::vector<float> out_;
+    std::vector<float> shown_;  // the commands the canvas shows
     std::unordered_map<std::string, int> pictures_, strings_;
     std::unordered_set<std::string> stale_;  // keys of file pictures to read again
     int star_ = -1;

@@ -7,6 +7,9 @@ extern "C" {
 // ---- The page's, called by the program -----------------------------------------------------
 /// Draws a frame's commands (canvas.cpp says how they are laid out).
 void fs_web_draw(const float* commands, int count);
+/// Whether the canvas lost or must redraw what it shows (a new size, a picture that arrived
+/// since); asking clears it.
+int fs_web_dirty();
 /// Names string `id` for later draw commands.
 void fs_web_string(int id, const char* text, int length);
 /// Defines picture `id`: an emoji (`text`), a picture file under the assets (`text`, a path in

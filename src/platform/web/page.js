@@ -10,11 +10,23 @@
   const page = {
     strings: [],
     pictures: [],  // {image, width, height, tints: Map}
-    frames: 0,
+    frames: 0,        // pictures drawn (a frame showing the same picture again draws none)
     firstFrameAt: 0,
+    dirty: true,      // the canvas must be drawn again whatever the next frame shows
+  };
+  page.takeDirty = function () {
+    const d = page.dirty;
+    page.dirty = false;
+    return d;
   };
   Module['fsPage'] = page;
   Module['canvas'] = canvas;
+
+  // The page's own loading picture goes once the game shows (or another screen takes its place).
+  function loaded() {
+    const el = document.getElementById('loading');
+    if (el) el.hidden = true;
+  }
 
   // ---- Pictures and drawing ----------------------------------------------------------------
   const emojiFont = '"Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif';
@@ -31,15 +43,12 @@
     const entry = { image: null, width: 1, height: 1, tints: new Map() };
     page.pictures[id] = entry;
     if (kind === 0) {
-      // The device's own colour emoji, drawn once large and scaled.
-      const size = 128;
-      const c = offscreen(size, size);
-      const g = c.getContext('2d');
-      g.font = Math.round(size * 0.86) + 'px ' + emojiFont;
-      g.textAlign = 'center';
-      g.textBaseline = 'middle';
-      g.fillText(text, size / 2, size / 2 + size * 0.04);
-      Object.assign(entry, { image: c, width: size, height: size });
+      // The device's own colour emoji, drawn at the size it shows (emojiAt); this one until then.
+      entry.emoji = text;
+      entry.sizes = new Map();
+      const c = emojiPicture(text, 128);
+      entry.sizes.set(128, c);
+      Object.assign(entry, { image: c, width: 128, height: 128 });
     } else if (kind === 1) {
       try {
         const bytes = FS.readFile(text);
@@ -48,6 +57,7 @@
         img.onload = function () {
           URL.revokeObjectURL(url);
           Object.assign(entry, { image: img, width: img.width, height: img.height });
+          page.dirty = true;
         };
         img.src = url;
       } catch (e) {
@@ -60,21 +70,61 @@
     }
   };
 
+  function emojiPicture(text, size) {
+    const c = offscreen(size, size);
+    const g = c.getContext('2d');
+    g.font = Math.round(size * 0.86) + 'px ' + emojiFont;
+    g.textAlign = 'center';
+    g.textBaseline = 'middle';
+    g.fillText(text, size / 2, size / 2 + size * 0.04);
+    return c;
+  }
+
+  // Emoji are drawn at the smallest of these sizes that covers what they show in device pixels,
+  // each size kept; past the bound on their pixels all but the first size are drawn anew.
+  const emojiSizes = [32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024];
+  const emojiPixelBound = 24 * 1024 * 1024 / 4;  // 24 MB of pictures
+  let emojiPixels = 0;
+  page.softest = 1;  // the largest ratio of a shown emoji to the picture it was drawn from
+  function emojiAt(entry, shown) {
+    const size = emojiSizes.find((s) => s >= shown) || emojiSizes[emojiSizes.length - 1];
+    let c = entry.sizes.get(size);
+    if (!c) {
+      if (emojiPixels + size * size > emojiPixelBound) {
+        for (const e of page.pictures) {
+          if (!e || !e.sizes) continue;
+          for (const k of Array.from(e.sizes.keys())) if (k !== 128) e.sizes.delete(k);
+          e.tints.clear();
+        }
+        emojiPixels = 0;
+      }
+      c = emojiPicture(entry.emoji, size);
+      entry.sizes.set(size, c);
+      emojiPixels += size * size;
+    }
+    page.softest = Math.max(page.softest, shown / size);
+    return c;
+  }
+  // The picture of `entry` for `shown` device pixels across.
+  function pictureOf(entry, shown) {
+    return entry.sizes ? emojiAt(entry, shown) : entry.image;
+  }
+
   // A picture multiplied by a colour (as a tinted texture on the desktop), kept per colour.
-  function tinted(entry, r, g, b) {
-    if (r >= 0.999 && g >= 0.999 && b >= 0.999) return entry.image;
-    const key = ((r * 255) | 0) << 16 | ((g * 255) | 0) << 8 | ((b * 255) | 0);
+  function tinted(entry, image, r, g, b) {
+    if (r >= 0.999 && g >= 0.999 && b >= 0.999) return image;
+    const key = (((r * 255) | 0) << 16 | ((g * 255) | 0) << 8 | ((b * 255) | 0)) + '@' + image.width;
     let c = entry.tints.get(key);
     if (c) return c;
     if (entry.tints.size > 64) entry.tints.clear();
-    c = offscreen(entry.width, entry.height);
+    c = offscreen(image.width, image.height);
     const t = c.getContext('2d');
-    t.drawImage(entry.image, 0, 0);
+    t.drawImage(image, 0, 0);
     t.globalCompositeOperation = 'multiply';
     t.fillStyle = rgb(r, g, b);
     t.fillRect(0, 0, c.width, c.height);
     t.globalCompositeOperation = 'destination-in';
-    t.drawImage(entry.image, 0, 0);
+    t.drawImage(image, 0, 0);
     entry.tints.set(key, c);
     return c;
   }
@@ -160,7 +210,8 @@
           ctx.fillStyle = rgb(r, g, b);
           ctx.fillRect(0, 0, 1, 1);
         } else if (entry.image) {
-          ctx.drawImage(tinted(entry, r, g, b), 0, 0, 1, 1);
+          const shown = Math.max(Math.hypot(x1 - x0, y1 - y0), Math.hypot(x0 - x3, y0 - y3));
+          ctx.drawImage(tinted(entry, pictureOf(entry, shown), r, g, b), 0, 0, 1, 1);
         }
         if (n > 0) ctx.restore();
         ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -179,7 +230,7 @@
           ctx.fillStyle = rgb(f[i + 2], f[i + 3], f[i + 4]);
           ctx.fillRect(x, y, s, s);
         } else if (entry.image) {
-          ctx.drawImage(tinted(entry, f[i + 2], f[i + 3], f[i + 4]), x, y, s, s);
+          ctx.drawImage(tinted(entry, pictureOf(entry, s), f[i + 2], f[i + 3], f[i + 4]), x, y, s, s);
         }
         i += 9;
       } else if (code === 4) {
@@ -199,7 +250,9 @@
       } else if (code === 6) {
         const entry = page.pictures[f[i + 1]];
         ctx.globalAlpha = 1;
-        if (entry && entry.image) ctx.drawImage(entry.image, f[i + 2] + vx, f[i + 3] + vy, f[i + 4], f[i + 5]);
+        if (entry && entry.image) {
+          ctx.drawImage(pictureOf(entry, Math.max(f[i + 4], f[i + 5])), f[i + 2] + vx, f[i + 3] + vy, f[i + 4], f[i + 5]);
+        }
         i += 6;
       } else {
         console.error('unknown draw command ' + code);
@@ -208,7 +261,10 @@
     }
     ctx.restore();
     ctx.globalAlpha = 1;
-    if (page.frames++ === 0) page.firstFrameAt = performance.now();
+    if (page.frames++ === 0) {
+      page.firstFrameAt = performance.now();
+      loaded();
+    }
   };
 
   // A part of what the canvas shows (canvas pixels) as a PNG file in the program's files; ''
@@ -243,6 +299,7 @@
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
+      page.dirty = true;  // a canvas given a size is cleared
     }
     if (page.running) Module._fs_web_resize(w, h);
   }
@@ -494,6 +551,7 @@
   Module['onAbort'] = function (what) {
     if (page.running || page.over) return;
     console.error('the game could not start: ' + what);
+    page.abortedWith = String(what);
     if (window.fsTrouble) window.fsTrouble('The game could not be downloaded or started: check the connection and ' +
                                            'reload the page; if it stays, update the browser.');
   };
@@ -818,6 +876,7 @@
   function elsewhere(shown) {
     const el = document.getElementById('elsewhere');
     if (el) el.hidden = !shown;
+    if (shown) loaded();
     page.waiting = shown;
   }
   // `then` once this tab owns the storage: at once, or when the tab that owns it has gone.

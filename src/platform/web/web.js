@@ -3,6 +3,7 @@ mergeInto(LibraryManager.library, {
   fs_web_draw: function (commands, count) {
     Module['fsPage'].draw(HEAPF32.subarray(commands >> 2, (commands >> 2) + count));
   },
+  fs_web_dirty: function () { return Module['fsPage'].takeDirty() ? 1 : 0; },
   fs_web_string: function (id, text, length) {
     Module['fsPage'].strings[id] = UTF8ToString(text, length);
   },
