@@ -72,7 +72,7 @@ void BM_IdleHomeInAWindow(benchmark::State& state) {
         state.SetIterationTime(wall);
     }
     state.counters["core_percent"] = share * 100;
-    state.counters["ms_per_frame"] = frameMs;
+    state.counters["frame_ms"] = frameMs;
 }
 BENCHMARK(BM_IdleHomeInAWindow)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -5,11 +5,22 @@
 builds the same scene in code.
 
     bench/workload_scene.py        # then: fashion-street --headless --assets bench/assets --scene Workload
+
+With --objects N and --out DIR it writes DIR/scenes/NAME.json (--name, default WorkloadN), the
+same scene grown to N objects, a tenth of them moving and a tenth tweened as before; a scene of
+more than 200,000 objects or 16 MiB needs the program's --max-scene-objects and --max-scene-bytes.
 """
+import argparse
 import json
 import pathlib
 
-OBJECTS = 1000
+ap = argparse.ArgumentParser()
+ap.add_argument("--objects", type=int, default=1000)
+ap.add_argument("--out", help="assets folder to write into (default bench/assets)")
+ap.add_argument("--name", help="scene name (default Workload, or WorkloadN for another size)")
+args = ap.parse_args()
+OBJECTS = args.objects
+NAME = args.name or ("Workload" if OBJECTS == 1000 else f"Workload{OBJECTS}")
 
 
 def position(i):
@@ -27,9 +38,10 @@ def child(i):
 
 
 scene = {
-    "name": "Workload",
+    "name": NAME,
     "comment": "written by bench/workload_scene.py",
     "objects": [{"name": "Crowd", "children": [child(i) for i in range(1, OBJECTS)]}],
 }
-out = pathlib.Path(__file__).resolve().parent / "assets" / "scenes" / "Workload.json"
+out = pathlib.Path(args.out or pathlib.Path(__file__).resolve().parent / "assets") / "scenes" / f"{NAME}.json"
+out.parent.mkdir(parents=True, exist_ok=True)
 out.write_text(json.dumps(scene, indent=None, separators=(",", ":")).replace('},{"name"', '},\n{"name"') + "\n")

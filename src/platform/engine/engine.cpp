@@ -93,7 +93,12 @@ void Engine::Register(Behaviour& b) {
     if (b.inUpdateList_) return;
     b.inUpdateList_ = true;
     const unsigned hooks = b.FrameHooks();
-    if (hooks & kUpdateHook) updating_.emplace_back(&b);
+    if (hooks & kUpdateHook) {
+        UpdateRunFn run = b.UpdateRunner();
+        if (!run) run = &UpdateEach;
+        // While the update step runs, new ones wait aside: it holds pointers into the list.
+        (inUpdateStep_ ? updatingLater_ : updating_).push_back({&b, run});
+    }
     if (hooks & kOnGuiHook) drawingGui_.emplace_back(&b);
     toStart_.emplace_back(&b);
 }
@@ -119,19 +124,31 @@ namespace {
 void pruneDead(std::vector<ListedRef<Behaviour>>& list, std::size_t dead) {
     if (dead > 32 && dead * 4 > list.size()) std::erase_if(list, [](const ListedRef<Behaviour>& r) { return !r; });
 }
+void pruneDead(std::vector<UpdateSlot>& list, std::size_t dead) {
+    if (dead > 32 && dead * 4 > list.size()) std::erase_if(list, [](const UpdateSlot& s) { return !s.behaviour; });
+}
 }  // namespace
 
+void Engine::UpdateEach(UpdateSlot* first, UpdateSlot* last, std::size_t& dead) {
+    Behaviour::RunUpdates(first, last, dead, [](Behaviour& b) { b.Update(); });
+}
+
 void Engine::UpdateBehaviours() {
+    // In creation order; each row of behaviours of one final class in one call of its own loop.
+    UpdateSlot* const slots = updating_.data();
     const std::size_t n = updating_.size();
     std::size_t dead = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = updating_[i].Get();
-        if (!b) {
-            ++dead;
-            continue;
-        }
-        if (b->running_ && b->started_) GuardedCall(*b, "Update", [&] { b->Update(); });
+    inUpdateStep_ = true;
+    for (std::size_t i = 0; i < n;) {
+        const UpdateRunFn run = slots[i].run;
+        std::size_t end = i + 1;
+        while (end < n && slots[end].run == run) ++end;
+        run(slots + i, slots + end, dead);
+        i = end;
     }
+    inUpdateStep_ = false;
+    updating_.insert(updating_.end(), updatingLater_.begin(), updatingLater_.end());
+    updatingLater_.clear();
     pruneDead(updating_, dead);
 }
 

@@ -181,6 +181,7 @@ private:
     }
     void StartPending();
     void UpdateBehaviours();
+    static void UpdateEach(UpdateSlot* first, UpdateSlot* last, std::size_t& dead);
     void RunDelayedCalls();
     void RunSequences();
     void StepComponents();
@@ -196,7 +197,9 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;
     // Behaviours with an Update, and with an OnGUI, of their own, in creation order.
-    std::vector<ListedRef<Behaviour>> updating_;
+    std::vector<UpdateSlot> updating_;
+    std::vector<UpdateSlot> updatingLater_;  // registered during the update step
+    bool inUpdateStep_ = false;
     std::vector<ListedRef<Behaviour>> drawingGui_;
     std::vector<Ref<Behaviour>> toStart_;
     std::vector<DelayedCall> delayed_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/compat.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/run/script.h"
 
 namespace fs {
@@ -57,10 +58,22 @@ std::string checkWindow(const std::string& v) {
     return {};
 }
 
+std::string checkLimit(const std::string& v, std::uint64_t most, const char* what) {
+    const auto n = parseNumber<std::uint64_t>(v);
+    if (!n || *n < 1 || *n > most)
+        return std::string("needs a whole number of ") + what + ", 1 to " + std::to_string(most) + ", not " + quote(v);
+    return {};
+}
+std::string checkSceneBytes(const std::string& v) { return checkLimit(v, kMaxSceneBytesLimit, "bytes"); }
+std::string checkSceneObjects(const std::string& v) { return checkLimit(v, kMaxSceneObjectsLimit, "objects"); }
+
+static_assert(kDefaultMaxSceneBytes == LoadLimits{}.maxFileBytes);
+static_assert(kDefaultMaxSceneObjects == LoadLimits{}.maxObjects);
+
 /// The one table of options: what each is called, what it fills and what --help says.
 struct Table {
     CLI::App app{"Fashion Street, a fashion game for young children.", "fashion-street"};
-    std::string frames, dt, seed, window;
+    std::string frames, dt, seed, window, sceneBytes, sceneObjects;
     std::vector<CLI::Option*> flags;
 
     explicit Table(ProgramOptions& o) {
@@ -94,6 +107,14 @@ struct Table {
         text("--assets", o.assets, "DIR", "assets folder (default: the installed one, else the source tree's)");
         flag("--state-hash", o.stateHash,
              "print a hash of the final state (every object, the clock, the log's length) at the end");
+        app.add_option("--max-scene-bytes", sceneBytes,
+                       "largest scene file read, in bytes (default " + std::to_string(o.maxSceneBytes) + ")")
+            ->type_name("N")
+            ->check(check(checkSceneBytes));
+        app.add_option("--max-scene-objects", sceneObjects,
+                       "most objects a scene file may make (default " + std::to_string(o.maxSceneObjects) + ")")
+            ->type_name("N")
+            ->check(check(checkSceneObjects));
         flag("--help", o.help, "this text");
         app.option_defaults()->group("Desktop options");
         text("--screenshot", o.screenshot, "FILE",
@@ -148,6 +169,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     if (!table.frames.empty()) o.frames = parseNumber<long long>(table.frames);
     if (!table.dt.empty()) o.dt = parseNumber<float>(table.dt);
     if (!table.seed.empty()) o.seed = parseNumber<std::uint32_t>(table.seed);
+    if (!table.sceneBytes.empty()) o.maxSceneBytes = *parseNumber<std::uint64_t>(table.sceneBytes);
+    if (!table.sceneObjects.empty()) o.maxSceneObjects = *parseNumber<std::uint64_t>(table.sceneObjects);
     if (!table.window.empty()) {
         const auto x = table.window.find('x');
         o.width = *parseNumber<int>(std::string_view(table.window).substr(0, x));

@@ -10,6 +10,10 @@
 
 namespace fs {
 
+/// The scene limits a run starts with: what a scene of the game needs, many times over.
+constexpr std::uint64_t kDefaultMaxSceneBytes = 16u << 20;
+constexpr std::uint64_t kDefaultMaxSceneObjects = 200000;
+
 struct ProgramOptions {
     bool headless = false;
     bool help = false;
@@ -21,6 +25,8 @@ struct ProgramOptions {
     std::optional<std::uint32_t> seed;
     std::string assets;      // assets folder; empty: the installed one, else the source tree's
     bool stateHash = false;  // print a hash of the final state
+    std::uint64_t maxSceneBytes = kDefaultMaxSceneBytes;  // the largest scene file read
+    std::uint64_t maxSceneObjects = kDefaultMaxSceneObjects;
     // The desktop's: a picture, the window.
     std::string screenshot;          // PNG written at the end of the run; empty: none
     int width = 1280, height = 720;  // window size at start
@@ -39,6 +45,9 @@ constexpr int kExitUsage = 2;
 /// Frames a headless run without --frames and --script runs at most (ten seconds at 1/60 s),
 /// so that nothing waits forever for a quit that no one will ask for.
 constexpr long long kDefaultHeadlessFrames = 600;
+/// The most either scene limit can be raised to (the engine keeps at most 64 M objects alive).
+constexpr std::uint64_t kMaxSceneBytesLimit = std::uint64_t{16} << 30;
+constexpr std::uint64_t kMaxSceneObjectsLimit = 60'000'000;
 /// The shortest frame time: below it a second of game time costs more frames than a run plays.
 constexpr float kMinDt = 0.0001f;
 

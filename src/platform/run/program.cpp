@@ -109,6 +109,8 @@ std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, con
     s->engine = std::make_unique<Engine>(std::move(services));
     Engine& engine = *s->engine;
     if (options.seed) engine.Seed(*options.seed);
+    engine.Loader().limits.maxFileBytes = static_cast<std::size_t>(options.maxSceneBytes);
+    engine.Loader().limits.maxObjects = static_cast<std::size_t>(options.maxSceneObjects);
     if (h.started) h.started(engine);
 
     std::string first = options.scene;

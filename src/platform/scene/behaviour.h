@@ -65,6 +65,11 @@ public:
     std::string LogName() const;
 
 protected:
+    /// The Updates of a row of behaviours, `update` calling one (without a virtual call when it
+    /// names the final class's own); as the engine's update step calls them one by one.
+    template <class F>
+    static void RunUpdates(UpdateSlot* first, UpdateSlot* last, std::size_t& dead, F update);
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -90,5 +95,24 @@ private:
 
     BOOST_DESCRIBE_CLASS(Behaviour, (), (), (), ())
 };
+
+/// One entry of the engine's list of behaviours that have an Update: the behaviour and what
+/// runs the Updates of its class (consecutive entries of one class run as one row).
+struct UpdateSlot {
+    ListedRef<Behaviour> behaviour;
+    UpdateRunFn run = nullptr;
+};
+
+template <class F>
+void Behaviour::RunUpdates(UpdateSlot* first, UpdateSlot* last, std::size_t& dead, F update) {
+    for (; first != last; ++first) {
+        Behaviour* b = first->behaviour.Get();
+        if (!b) {
+            ++dead;
+            continue;
+        }
+        if (b->running_ && b->started_) GuardedCall(*b, "Update", [&] { update(*b); });
+    }
+}
 
 }  // namespace fs

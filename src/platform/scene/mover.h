@@ -2,6 +2,7 @@
 // A behaviour for scene data that moves its object a fixed step every frame.
 
 #include <boost/describe.hpp>
+#include <cmath>
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/reflect.h"
@@ -19,7 +20,15 @@ public:
     BOOST_DESCRIBE_CLASS(Mover, (Behaviour), (speed, min, max), (), ())
 
 protected:
-    void Update() override;
+    // Here, so that the engine's loop over movers takes it in.
+    void Update() override {
+        SceneObject& o = Owner();
+        Vec3 p = o.LocalPosition();
+        p.x += speed;
+        if (p.x > max) speed = -std::abs(speed);
+        if (p.x < min) speed = std::abs(speed);
+        o.SetLocalPosition(p);
+    }
 };
 
 }  // namespace fs

@@ -125,6 +125,19 @@ constexpr unsigned OwnFrameHooks() {
                 return 0u;                                                                                       \
             }                                                                                                    \
         }(*this);                                                                                                \
+    }                                                                                                            \
+    ::fs::UpdateRunFn UpdateRunner() const override {                                                            \
+        return [](const auto& fsSelf_) -> ::fs::UpdateRunFn {                                                    \
+            using Self = std::remove_cvref_t<decltype(fsSelf_)>;                                                 \
+            if constexpr (std::is_base_of_v<::fs::Behaviour, Self> && std::is_final_v<Self>) {                   \
+                return [](::fs::UpdateSlot* fsFirst_, ::fs::UpdateSlot* fsLast_, std::size_t& fsDead_) {         \
+                    Self::RunUpdates(fsFirst_, fsLast_, fsDead_,                                                 \
+                                     [](::fs::Behaviour& fsB_) { static_cast<Self&>(fsB_).Self::Update(); });    \
+                };                                                                                               \
+            } else {                                                                                             \
+                return nullptr;                                                                                  \
+            }                                                                                                    \
+        }(*this);                                                                                                \
     }
 
 }  // namespace fs

@@ -15,6 +15,9 @@ class SceneObject;
 class Scene;
 class Engine;
 struct TypeInfo;
+struct UpdateSlot;
+/// Runs the Update of each behaviour in [first, last), all of one class; counts the gone in `dead`.
+using UpdateRunFn = void (*)(UpdateSlot* first, UpdateSlot* last, std::size_t& dead);
 
 /// Something attached to a scene object: an engine component (image, button, …) or a
 /// behaviour. Owned by its object; destroyed with it.
@@ -31,6 +34,9 @@ public:
     /// Which per-frame moments (FrameHook bits) a behaviour has code for; FS_COMPONENT_TYPE
     /// answers from the class.
     virtual unsigned FrameHooks() const { return ~0u; }
+    /// What runs the Updates of a row of behaviours of this final class without a virtual call
+    /// each; null: each is called through its class's table. FS_COMPONENT_TYPE answers.
+    virtual UpdateRunFn UpdateRunner() const { return nullptr; }
 
 protected:
     friend class SceneObject;

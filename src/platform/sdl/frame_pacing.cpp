@@ -1,5 +1,6 @@
 #include "platform/sdl/frame_pacing.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace fs::sdl {
@@ -52,11 +53,20 @@ void FramePacer::Wait() {
     next_ += step;
 }
 
-bool SamePicture(const DrawList& a, const DrawList& b) {
-    const DrawView &v = a.view, &w = b.view;
+bool SameView(const DrawView& v, const DrawView& w) {
     return v.center == w.center && v.halfHeight == w.halfHeight && v.pixels == w.pixels &&
-           v.background == w.background && v.hasCamera == w.hasCamera && sameAll(a.items, b.items) &&
-           sameAll(a.gui, b.gui);
+           v.background == w.background && v.hasCamera == w.hasCamera;
+}
+
+bool SamePicture(const DrawList& a, const DrawList& b) {
+    return SameView(a.view, b.view) && sameAll(a.items, b.items) && sameAll(a.gui, b.gui);
+}
+
+std::size_t SamePrefix(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && same(a[i], b[i])) ++i;
+    return i;
 }
 
 bool SamePicture(const std::vector<adsdk::AdItem>& a, const std::vector<adsdk::AdItem>& b) { return sameAll(a, b); }

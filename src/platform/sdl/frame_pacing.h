@@ -29,6 +29,10 @@ private:
 
 /// True when two frames would put the same picture on screen.
 bool SamePicture(const DrawList& a, const DrawList& b);
+/// Whether two lists are drawn through the same view (centre, size, pixels, background).
+bool SameView(const DrawView& a, const DrawView& b);
+/// How many items from the start the two lists have alike.
+std::size_t SamePrefix(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b);
 bool SamePicture(const std::vector<adsdk::AdItem>& a, const std::vector<adsdk::AdItem>& b);
 
 }  // namespace fs::sdl

@@ -9,6 +9,7 @@
 #include "platform/base/log.h"
 #include "platform/render/shapes.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/frame_pacing.h"
 
 namespace fs::sdl {
 namespace {
@@ -118,6 +119,19 @@ SceneRenderer::~SceneRenderer() {
             if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto* t : {&placeholder_, &star_})
         if (t->texture) SDL_DestroyTexture(t->texture);
+    if (still_) SDL_DestroyTexture(still_);
+}
+
+void SceneRenderer::KeepStillLayer(bool keep) {
+    keepStill_ = keep;
+    if (!keep) ForgetStillLayer();
+}
+
+void SceneRenderer::ForgetStillLayer() {
+    if (still_) SDL_DestroyTexture(still_);
+    still_ = nullptr;
+    stillItems_.clear();
+    lastItems_.clear();
 }
 
 SDL_Texture* SceneRenderer::FromSurface(SDL_Surface* surface) {
@@ -287,20 +301,19 @@ void SceneRenderer::Draw(const DrawList& list, PixelRect viewport) {
     const SDL_Rect vp{static_cast<int>(viewport.x), static_cast<int>(viewport.y), static_cast<int>(viewport.w),
                       static_cast<int>(viewport.h)};
     SDL_RenderSetViewport(renderer_, &vp);
-    const SDL_Color bg = ToSdl(list.view.background);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, nullptr);
-
-    for (const DrawItem& item : list.items) {
-        if (auto* image = std::get_if<fs::DrawImage>(&item))
-            DrawImage(list.view, *image);
-        else if (auto* text = std::get_if<fs::DrawText>(&item))
-            DrawText(list.view, *text);
-        else
-            DrawParticle(list.view, std::get<fs::DrawParticle>(item));
+    const std::size_t still = keepStill_ ? DrawStillLayer(list, vp) : 0;
+    if (still == 0) {
+        const SDL_Color bg = ToSdl(list.view.background);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
     }
+    DrawItems(list, still, list.items.size());
     for (const gui::Command& c : list.gui) DrawGui(c);
+    if (keepStill_) {
+        lastItems_ = list.items;
+        lastView_ = list.view;
+    }
     SDL_RenderSetViewport(renderer_, nullptr);
     Trim();
     counts_.textures = sprites_.size() + texts_.size();
@@ -308,6 +321,51 @@ void SceneRenderer::Draw(const DrawList& list, PixelRect viewport) {
     for (const auto& [key, t] : sprites_)
         if (!key.empty() && key[0] == kFileKey && t.texture)
             counts_.filePixels += static_cast<long long>(t.width) * t.height;
+}
+
+void SceneRenderer::DrawItems(const DrawList& list, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawItem& item = list.items[i];
+        if (auto* image = std::get_if<fs::DrawImage>(&item))
+            DrawImage(list.view, *image);
+        else if (auto* text = std::get_if<fs::DrawText>(&item))
+            DrawText(list.view, *text);
+        else
+            DrawParticle(list.view, std::get<fs::DrawParticle>(item));
+    }
+}
+
+std::size_t SceneRenderer::DrawStillLayer(const DrawList& list, const SDL_Rect& vp) {
+    // Fewer still items than this are cheaper drawn than copied as a whole picture.
+    constexpr std::size_t kFewest = 2;
+    const bool sameSize = still_ && stillWidth_ == vp.w && stillHeight_ == vp.h;
+    const bool layerHolds = sameSize && !stillItems_.empty() && SameView(list.view, stillView_) &&
+                            SamePrefix(list.items, stillItems_) == stillItems_.size();
+    if (!layerHolds) {
+        stillItems_.clear();
+        const std::size_t k = SameView(list.view, lastView_) ? SamePrefix(list.items, lastItems_) : 0;
+        if (k < kFewest) return 0;
+        if (!sameSize) {
+            if (still_) SDL_DestroyTexture(still_);
+            still_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp.w, vp.h);
+            stillWidth_ = vp.w;
+            stillHeight_ = vp.h;
+            if (!still_) return 0;
+        }
+        if (SDL_SetRenderTarget(renderer_, still_) != 0) return 0;
+        const SDL_Color bg = ToSdl(list.view.background);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+        DrawItems(list, 0, k);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetViewport(renderer_, &vp);
+        stillItems_.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(k));
+        stillView_ = list.view;
+    }
+    SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, still_, nullptr, nullptr);
+    return stillItems_.size();
 }
 
 void SceneRenderer::Fill(const SDL_FRect& rect, SDL_Color c) {

@@ -33,6 +33,13 @@ public:
     /// black bars around it. Does not present.
     void Draw(const DrawList& list, PixelRect viewport);
 
+    /// With a still layer, what did not change since the last frame (the items from the
+    /// bottom up to the first that moved) is drawn once into a picture of its own and copied
+    /// from there while it stays so: a looping hint redraws only itself and what lies above.
+    void KeepStillLayer(bool keep);
+    /// Forgets the still layer's picture (the renderer lost its target pictures).
+    void ForgetStillLayer();
+
     /// Draws what the engine's ads SDK shows (banners, a full-screen ad) over what Draw drew,
     /// in `viewport`. Does not present. (ad_view.cpp)
     void DrawAds(Engine& engine, PixelRect viewport);
@@ -68,6 +75,10 @@ private:
     void DrawGui(const gui::Command& command);
     void Fill(const SDL_FRect& rect, SDL_Color colour);
     void Trim();
+    void DrawItems(const DrawList& list, std::size_t from, std::size_t to);
+    /// Copies the still layer into the viewport, drawing it anew first when what is still has
+    /// changed; returns how many items from the start it holds (0: none, draw them all).
+    std::size_t DrawStillLayer(const DrawList& list, const SDL_Rect& viewport);
 
     SDL_Renderer* renderer_;
     std::vector<adsdk::AdItem> adItems_;
@@ -78,6 +89,12 @@ private:
     Texture placeholder_, star_;
     long long frame_ = 0;
     Counts counts_;
+    bool keepStill_ = false;
+    SDL_Texture* still_ = nullptr;
+    int stillWidth_ = 0, stillHeight_ = 0;
+    DrawView stillView_, lastView_;
+    std::vector<DrawItem> stillItems_;  // what still_ shows, from the bottom
+    std::vector<DrawItem> lastItems_;   // the last frame's items
 };
 
 /// An SDL colour from a float colour (each part clamped to 0..1).

@@ -18,6 +18,21 @@ bool showsNothing(const char* driver) {
     return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
+/// Whether an OpenGL renderer draws with one of Mesa's software rasterisers (no GPU: Xvfb, a
+/// virtual machine). There SDL's own software renderer, handing its pixels straight to the
+/// window system, costs a fraction of what the GL one does for the same frame.
+bool onSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const char* n = reinterpret_cast<const char*>(name);
+    return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") || std::strstr(n, "swrast");
+}
+
 }  // namespace
 
 bool DisplayAvailable(std::string* why) {
@@ -72,11 +87,22 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     SDL_SetWindowMinimumSize(window_, 320, 180);
     const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!o.software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ && onSoftwareGl(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        // The software renderer draws into the window's surface; SDL would show that surface
+        // through a GL texture of its own, which on a software GL costs several times what
+        // handing the pixels to the window system does.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) return fail("no renderer for the window");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
     scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_->KeepStillLayer(true);
     return true;
 }
 
@@ -105,7 +131,10 @@ bool Window::Pump(Engine& engine, bool takeInput) {
             open = false;
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Layout(engine);
-        else if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+        else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+            dirty_ = true;
+            scene_->ForgetStillLayer();
+        } else if (e.type == SDL_WINDOWEVENT)
             dirty_ = true;  // shown, exposed, restored: what is on screen may be gone
         else if (takeInput)
             input_.Handle(e);

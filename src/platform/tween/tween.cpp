@@ -74,6 +74,23 @@ struct Tween {
     std::unique_ptr<Messages> messages;
 };
 
+// The tween most scenes run: a linear move that starts again at its start when it ends, with no
+// messages. These are kept apart, in a list of their own, and stepped without asking what they are.
+struct LoopMove {
+    ListedRef<SceneObject> owner;
+    double elapsed = 0, duration = 0, slack = 0;  // duration > 0
+    Vec3 from{}, to{};
+    long long firstFrame = 0;  // kNever once stopped
+    TweenId id = 0;
+    std::uint64_t ownerKey = 0;
+    bool Live() const { return firstFrame != kNever; }
+};
+
+bool IsLoopMove(const TweenRequest& r) {
+    return r.kind == TweenKind::Move && r.ease == Ease::Linear && r.loop == LoopMode::Loop && r.duration > 0 &&
+           !r.onComplete && !r.onUpdate;
+}
+
 void Send(const TweenMessage& message, const MessageArg& arg) {
     if (SceneObject* target = message.target.Get()) SendMessage(*target, message.name, arg);
 }
@@ -85,6 +102,20 @@ public:
     TweenId Start(const TweenRequest& r) {
         SceneObject* o = r.owner.Get();
         if (!o) return 0;
+        if (IsLoopMove(r)) {
+            LoopMove& t = (advancing_ ? incomingMoves_ : moves_).emplace_back();
+            t.id = nextId_++;
+            t.ownerKey = KeyOf(*o);
+            t.owner = o;
+            t.from = o->Position();
+            t.to = r.to;
+            t.duration = r.duration;
+            t.slack = Slack(t.duration);
+            t.firstFrame = engine_.FrameCount() + 1;
+            byOwner_[t.ownerKey].push_back(t.id);
+            ++live_;
+            return t.id;
+        }
         // While the tweens advance, new ones wait aside: the loop holds a reference into the list.
         Tween& t = (advancing_ ? incoming_ : tweens_).emplace_back();
         t.id = nextId_++;
@@ -109,6 +140,7 @@ public:
 
     void Stop(TweenId id) {
         if (Tween* t = Find(id); t && t->live) Retire(*t);
+        if (LoopMove* t = FindMove(id); t && t->Live()) Retire(*t);
     }
 
     int Count(const SceneObject* owner) const {
@@ -125,9 +157,12 @@ public:
             tweens_.insert(tweens_.end(), std::make_move_iterator(incoming_.begin()),
                            std::make_move_iterator(incoming_.end()));
             incoming_.clear();
+            moves_.insert(moves_.end(), incomingMoves_.begin(), incomingMoves_.end());
+            incomingMoves_.clear();
         }
         if (dirty_) {
             std::erase_if(tweens_, [](const Tween& t) { return !t.live; });
+            std::erase_if(moves_, [](const LoopMove& t) { return !t.Live(); });
             dirty_ = false;
         }
     }
@@ -135,36 +170,63 @@ public:
     void OnObjectDestroyed(const SceneObject& o) override { StopKey(KeyOf(o)); }
 
 private:
+    // Both lists in start order, as if they were one: when two tweens drive the same value the
+    // newer wins, and a message sees the tweens started before its own already stepped.
     void Advance(float gameDt) {
         const long long frame = engine_.FrameCount();
         // Messages may start tweens (set aside, and left for the next frame) or stop them
-        // (marked, removed after the loop); either way `t` stays valid.
-        const std::size_t n = tweens_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Tween& t = tweens_[i];
-            if (t.firstFrame > frame) continue;  // started in this frame, or stopped
-            SceneObject* o = t.owner.Get();
-            if (!o) {
-                Retire(t);
-                continue;
-            }
-            t.elapsed += gameDt;
-            bool ended = false;
-            float f = Progress(t, ended);
-            if (t.ease != Ease::Linear)
-                f = Evaluate(t.ease, f);
-            else
-                f = f > 0 ? (f > 1 ? 1 : f) : 0;  // Evaluate's linear curve, inline
-            switch (t.kind) {
-                case TweenKind::Move: o->SetPosition(Mix(t.from, t.to, f)); break;
-                case TweenKind::Scale: o->SetLocalScale(Mix(t.from, t.to, f)); break;
-                case TweenKind::Value: break;
-            }
-            // Retired before the messages, so that a handler's StopAll or new tween on this
-            // object meets a finished tween.
-            if (ended) Retire(t);
-            if (t.messages) SendMessages(t, f, ended);
+        // (marked, removed after the loop); either way the lists do not move.
+        const std::size_t n = tweens_.size(), m = moves_.size();
+        if (n == 0) {
+            for (std::size_t j = 0; j < m; ++j) Advance(moves_[j], gameDt, frame);
+            return;
         }
+        std::size_t j = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (const TweenId id = tweens_[i].id; j < m && moves_[j].id < id; ++j) Advance(moves_[j], gameDt, frame);
+            Advance(tweens_[i], gameDt, frame);
+        }
+        for (; j < m; ++j) Advance(moves_[j], gameDt, frame);
+    }
+
+    void Advance(LoopMove& t, float gameDt, long long frame) {
+        if (t.firstFrame > frame) return;  // started in this frame, or stopped
+        SceneObject* o = t.owner.Get();
+        if (!o) {
+            Retire(t);
+            return;
+        }
+        // What Progress and the linear curve do for a loop, without asking.
+        t.elapsed += gameDt;
+        Wrap(t.elapsed, t.duration, t.slack);
+        float f = static_cast<float>(t.elapsed / t.duration);
+        f = f > 0 ? (f > 1 ? 1 : f) : 0;
+        o->SetPosition(Mix(t.from, t.to, f));
+    }
+
+    void Advance(Tween& t, float gameDt, long long frame) {
+        if (t.firstFrame > frame) return;  // started in this frame, or stopped
+        SceneObject* o = t.owner.Get();
+        if (!o) {
+            Retire(t);
+            return;
+        }
+        t.elapsed += gameDt;
+        bool ended = false;
+        float f = Progress(t, ended);
+        if (t.ease != Ease::Linear)
+            f = Evaluate(t.ease, f);
+        else
+            f = f > 0 ? (f > 1 ? 1 : f) : 0;  // Evaluate's linear curve, inline
+        switch (t.kind) {
+            case TweenKind::Move: o->SetPosition(Mix(t.from, t.to, f)); break;
+            case TweenKind::Scale: o->SetLocalScale(Mix(t.from, t.to, f)); break;
+            case TweenKind::Value: break;
+        }
+        // Retired before the messages, so that a handler's StopAll or new tween on this
+        // object meets a finished tween.
+        if (ended) Retire(t);
+        if (t.messages) SendMessages(t, f, ended);
     }
 
     static void SendMessages(const Tween& t, float f, bool ended) {
@@ -219,15 +281,22 @@ private:
         return t ? t : Find(incoming_, id);
     }
 
-    static Tween* Find(std::vector<Tween>& list, TweenId id) {
+    LoopMove* FindMove(TweenId id) {
+        LoopMove* t = Find(moves_, id);
+        return t ? t : Find(incomingMoves_, id);
+    }
+
+    template <class T>
+    static T* Find(std::vector<T>& list, TweenId id) {
         // Ids grow with every start and removal keeps the order, so each list is sorted.
-        const auto it = std::lower_bound(list.begin(), list.end(), id,
-                                         [](const Tween& t, TweenId wanted) { return t.id < wanted; });
+        const auto it =
+            std::lower_bound(list.begin(), list.end(), id, [](const T& t, TweenId wanted) { return t.id < wanted; });
         return it != list.end() && it->id == id ? &*it : nullptr;
     }
 
-    void Retire(Tween& t) {
-        t.live = false;
+    template <class T>
+    void Retire(T& t) {
+        if constexpr (requires { t.live; }) t.live = false;
         t.firstFrame = kNever;
         --live_;
         dirty_ = true;
@@ -248,6 +317,10 @@ private:
                 t->firstFrame = kNever;
                 --live_;
                 dirty_ = true;
+            } else if (LoopMove* move = FindMove(id); move && move->Live()) {
+                move->firstFrame = kNever;
+                --live_;
+                dirty_ = true;
             }
         }
     }
@@ -255,6 +328,8 @@ private:
     Engine& engine_;
     std::vector<Tween> tweens_;    // in start order (and so in id order)
     std::vector<Tween> incoming_;  // started while the tweens advance
+    std::vector<LoopMove> moves_;  // the same for the plain looping moves
+    std::vector<LoopMove> incomingMoves_;
     bool advancing_ = false;
     std::unordered_map<std::uint64_t, std::vector<TweenId>> byOwner_;  // live tweens by owner
     TweenId nextId_ = 1;

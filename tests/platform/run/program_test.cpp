@@ -3,6 +3,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/engine/scene_manager.h"
 #include "platform/headless/headless_fixture.h"
 #include "platform/run/program.h"
 #include "platform/run/script.h"
@@ -14,7 +15,8 @@ ParsedOptions Parse(std::vector<std::string_view> args) { return ParseOptions(ar
 
 TEST(ProgramOptions, ReadsEveryOptionInBothSpellings) {
     const auto p = Parse({"--headless", "--scene", "Home", "--script=tests/scripts/x.txt", "--frames", "120",
-                          "--dt=0.02", "--prefs", ":memory:", "--seed", "4294967295", "--assets", "/tmp/a"});
+                          "--dt=0.02", "--prefs", ":memory:", "--seed", "4294967295", "--assets", "/tmp/a",
+                          "--max-scene-bytes", "1073741824", "--max-scene-objects=1000000"});
     ASSERT_TRUE(p) << p.error;
     const auto& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -26,6 +28,8 @@ TEST(ProgramOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.prefs, ":memory:");
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.assets, "/tmp/a");
+    EXPECT_EQ(o.maxSceneBytes, 1073741824u);
+    EXPECT_EQ(o.maxSceneObjects, 1000000u);
 }
 
 TEST(ProgramOptions, DefaultsLeaveEverythingUnset) {
@@ -36,6 +40,8 @@ TEST(ProgramOptions, DefaultsLeaveEverythingUnset) {
     EXPECT_FALSE(p.options.dt);
     EXPECT_FALSE(p.options.seed);
     EXPECT_TRUE(p.options.scene.empty());
+    EXPECT_EQ(p.options.maxSceneBytes, LoadLimits{}.maxFileBytes);
+    EXPECT_EQ(p.options.maxSceneObjects, LoadLimits{}.maxObjects);
     EXPECT_TRUE(Parse({"--help"}).options.help);
 }
 
@@ -62,6 +68,15 @@ TEST(ProgramOptions, BadOptionsGiveOneClearLine) {
         {{"--headless", "--frames"}, "option --frames needs a value"},
         {{"--frames", "9223372036854775807"}, "option --frames runs at most 1000000 frames, not '9223372036854775807'"},
         {{"--dt", "1e-30"}, "option --dt needs at least 0.0001 seconds per frame, not '1e-30'"},
+        {{"--max-scene-objects", "0"},
+         "option --max-scene-objects needs a whole number of objects, 1 to 60000000, not '0'"},
+        {{"--max-scene-objects", "many"},
+         "option --max-scene-objects needs a whole number of objects, 1 to 60000000, not 'many'"},
+        {{"--max-scene-objects", "60000001"},
+         "option --max-scene-objects needs a whole number of objects, 1 to 60000000, not '60000001'"},
+        {{"--max-scene-bytes", "-1"},
+         "option --max-scene-bytes needs a whole number of bytes, 1 to 17179869184, not '-1'"},
+        {{"--max-scene-bytes"}, "option --max-scene-bytes needs a value"},
     };
     for (const auto& c : cases) {
         const auto p = Parse(c.args);
@@ -72,8 +87,9 @@ TEST(ProgramOptions, BadOptionsGiveOneClearLine) {
 
 TEST(ProgramOptions, UsageListsEveryOption) {
     const std::string u = Usage();
-    for (const char* opt : {"--headless", "--scene", "--script", "--frames", "--dt", "--prefs", "--seed", "--assets",
-                            "--state-hash", "--help", "--screenshot", "--window", "--software"})
+    for (const char* opt :
+         {"--headless", "--scene", "--script", "--frames", "--dt", "--prefs", "--seed", "--assets", "--state-hash",
+          "--help", "--screenshot", "--window", "--software", "--max-scene-bytes", "--max-scene-objects"})
         EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 
@@ -196,6 +212,24 @@ TEST_F(ProgramTest, ScriptThatIsNoRegularFileOfSaneSizeIsRefusedWithOneLine) {
         EXPECT_EQ(RunHeadless(p.options), 2) << c.path;
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "fashion-street: " + c.line + "\n");
     }
+}
+
+TEST_F(ProgramTest, SceneLimitsAreOptions) {
+    // Five objects in 250-odd bytes: over limits set below, within the defaults.
+    assets.Write("scenes/Five.json", R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"},
+        {"name": "D"}, {"name": "E", "components": [{"type": "Probe", "quitAtFrame": 2}]}]})");
+    struct Case {
+        std::vector<std::string_view> args;
+        int exit;
+    };
+    const Case cases[] = {
+        {{"--scene", "Five"}, 0},
+        {{"--scene", "Five", "--max-scene-objects", "4"}, 1},
+        {{"--scene", "Five", "--max-scene-objects", "5"}, 0},
+        {{"--scene", "Five", "--max-scene-bytes", "64"}, 1},
+        {{"--scene", "Five", "--max-scene-bytes", "100000"}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Play(nullptr, c.args), c.exit) << c.args.back();
 }
 
 TEST_F(ProgramTest, StateHashIsTheSameForTheSameRunAndDiffersOtherwise) {

@@ -112,6 +112,38 @@ TEST_F(RendererTest, ImagesAreTintedLayeredInSiblingOrderAndFadeWithTheirGroup) 
     EXPECT_EQ(At(1.5f, 0), kBackground);
 }
 
+TEST_F(RendererTest, AStillLayerDrawsTheSamePicturesAsDrawingEverything) {
+    // Half-transparent pictures under and over a moving one, a still one changed in between.
+    Load(R"(
+      {"name": "Floor", "components": [{"type": "RectTransform", "sizeDelta": [1400, 800]},
+                                       {"type": "Image", "color": "#336699"}]},
+      {"name": "Shelf", "position": [-200, 100], "components": [{"type": "RectTransform", "sizeDelta": [500, 200]},
+                                       {"type": "Image", "color": "#ff880080"}]},
+      {"name": "Disc", "position": [300, -100], "components": [{"type": "RectTransform", "sizeDelta": [300, 300]},
+                                       {"type": "Image", "sprite": "shape:circle", "color": "#00ff00"}]},
+      {"name": "Hand", "components": [{"type": "RectTransform", "sizeDelta": [150, 150]},
+                                      {"type": "Image", "sprite": "shape:circle", "color": "#ffffff"}]},
+      {"name": "Glass", "position": [0, -50], "components": [{"type": "RectTransform", "sizeDelta": [900, 100]},
+                                       {"type": "Image", "color": "#00000040"}]})");
+    sdl::Offscreen layered(kW, kH);
+    layered.Renderer().KeepStillLayer(true);
+    SceneObject& hand = *engine.Find("Canvas/Hand");
+    int fromLayer = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        hand.SetLocalPosition({-500.0f + 120.0f * static_cast<float>(frame), 20.0f * static_cast<float>(frame), 0});
+        if (frame == 5) engine.Find("Canvas/Disc")->SetLocalPosition({-300, -200, 0});
+        Draw();
+        layered.Draw(engine);
+        if (layered.Renderer().LastCounts().images < target.Renderer().LastCounts().images) ++fromLayer;
+        int differing = 0;
+        for (int y = 0; y < kH; y += 3)
+            for (int x = 0; x < kW; x += 3) differing += layered.Pixel(x, y) != target.Pixel(x, y);
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+    // The first frame, the second (nothing still yet) and the one after the disc moved draw all.
+    EXPECT_GE(fromLayer, 4);
+}
+
 TEST_F(RendererTest, FillsShowOnlyTheFilledPart) {
     Load(R"(
       {"name": "Bar", "position": [-400, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
