@@ -24,7 +24,7 @@
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tweener.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/base/compat.h"
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/run/script.h"
 
 namespace fs {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_file_loader.h"
 #include "platform/headless/headless_fixture.h"
 #include "platform/run/program.h"
 #include "platform/run/script.h"
