@@ -10,7 +10,7 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve, sleep } from './devtools.mjs';
 import { startBrowser } from './drivers.mjs';
-import { Failed, fail, playerOf } from './play.mjs';
+import { Failed, fail, playerOf, saidAtTheEnd } from './play.mjs';
 
 const [engine, site, checker, out] = process.argv.slice(2);
 const server = await serve(site);
@@ -77,12 +77,7 @@ try {
     console.error('the page as it was: ' + join(out, `web-${engine}-failed.png`));
   } catch { /* the page is gone */ }
 } finally {
-  const errors = p.log.filter((l) => l.startsWith('exception'));
-  if (errors.length) {
-    console.error(errors.join('\n'));
-    failed = true;
-  }
-  if (failed && p.log.length) console.error('the page said:\n' + p.log.slice(-30).join('\n'));
+  failed = saidAtTheEnd(p.log, failed);
   await browser.close();
   server.close();
 }

@@ -10,7 +10,7 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launch, serve, sleep } from './devtools.mjs';
-import { Failed, dress, fail, photoFolder, photos, player } from './play.mjs';
+import { Failed, dress, fail, photoFolder, photos, player, saidAtTheEnd } from './play.mjs';
 
 const [site, out, part] = process.argv.slice(2);
 const server = await serve(site);
@@ -202,12 +202,7 @@ try {
     } catch { /* the page is gone */ }
   }
 } finally {
-  const errors = log.filter((l) => l.startsWith('exception'));
-  if (errors.length) {
-    console.error(errors.join('\n'));
-    failed = true;
-  }
-  if (failed) console.error('the page said:\n' + log.slice(-30).join('\n'));
+  failed = saidAtTheEnd(log, failed);
   await chrome.close();
   server.close();
 }

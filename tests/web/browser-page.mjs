@@ -17,7 +17,7 @@ import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch, serve, sleep } from './devtools.mjs';
-import { Failed, fail, player } from './play.mjs';
+import { Failed, fail, player, saidAtTheEnd } from './play.mjs';
 
 const [site, out, part] = process.argv.slice(2);
 const server = await serve(site);
@@ -364,12 +364,7 @@ try {
     console.error('the page as it was: ' + file);
   } catch { /* the page is gone */ }
 } finally {
-  const errors = log.filter((l) => l.startsWith('exception'));
-  if (errors.length) {
-    console.error(errors.join('\n'));
-    failed = true;
-  }
-  if (failed) console.error('the page said:\n' + log.slice(-30).join('\n'));
+  failed = saidAtTheEnd(log, failed);
   await chrome.close();
   server.close();
   for (const f of cleanups) f();

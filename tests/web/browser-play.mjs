@@ -10,6 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launch, serve, sleep } from './devtools.mjs';
+import { saidAtTheEnd } from './play.mjs';
 
 const [site, checker, out] = process.argv.slice(2);
 const log = [];
@@ -308,12 +309,7 @@ try {
     console.error('the page as it was: ' + join(out, 'web-failed.png'));
   } catch { /* the page is gone */ }
 } finally {
-  const errors = log.filter((l) => l.startsWith('exception'));
-  if (errors.length) {
-    console.error(errors.join('\n'));
-    failed = true;
-  }
-  if (failed) console.error('the page said:\n' + log.slice(-30).join('\n'));
+  failed = saidAtTheEnd(log, failed);
   await chrome.close();
   server.close();
 }

@@ -8,6 +8,18 @@ export function fail(why) {
   throw new Failed(why);
 }
 
+// The end of a browser test: an exception the page logged fails it too, and a failed test shows
+// the page's last log lines. Gives back whether the test failed.
+export function saidAtTheEnd(log, failed) {
+  const errors = log.filter((l) => l.startsWith('exception'));
+  if (errors.length) {
+    console.error(errors.join('\n'));
+    failed = true;
+  }
+  if (failed && log.length) console.error('the page said:\n' + log.slice(-30).join('\n'));
+  return failed;
+}
+
 /// A tab's page (a DevTools connection to it) made ready to play: its console collected into
 /// `log`, touch on, a screen of `width`×`height`.
 export async function player(page, { width = 1280, height = 720, log = [] } = {}) {
