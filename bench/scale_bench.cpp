@@ -28,6 +28,7 @@
 #include "platform/scene/scene.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tweener.h"
+#include "scene_build.h"
 
 extern char** environ;
 
@@ -67,17 +68,7 @@ void BM_LoadWorkloadScene(benchmark::State& state) {
     const std::string text = workloadSceneOf(objects);
     Engine engine;
     roomFor(engine, static_cast<std::size_t>(objects), text.size());
-    for (auto _ : state) {
-        auto built = engine.Loader().Build(text, "scenes/Big.json", "Big");
-        if (!built) {
-            state.SkipWithError(built.errors.empty() ? "scene did not build" : built.errors.front().c_str());
-            break;
-        }
-        engine.AddScene(std::move(built.scene), false);
-        state.PauseTiming();
-        engine.AddScene(std::make_unique<Scene>("Empty", -1), false);
-        state.ResumeTiming();
-    }
+    BuildEachIteration(state, engine, text);
     state.SetItemsProcessed(state.iterations() * objects);
     state.counters["us_per_object"] =
         benchmark::Counter(static_cast<double>(objects) * 1e-6,

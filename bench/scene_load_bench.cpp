@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file_loader.h"
 #include "platform/scene/scene.h"
+#include "scene_build.h"
 
 namespace fs {
 namespace {
@@ -41,17 +42,7 @@ void BM_LoadSceneFile(benchmark::State& state) {
     Engine engine;
     roomFor(engine, count);
     const std::string text = flatSceneOf(count);
-    for (auto _ : state) {
-        auto built = engine.Loader().Build(text, "scenes/Big.json", "Big");
-        if (!built) {
-            state.SkipWithError(built.errors.empty() ? "scene did not build" : built.errors.front().c_str());
-            break;
-        }
-        engine.AddScene(std::move(built.scene), false);
-        state.PauseTiming();
-        engine.AddScene(std::make_unique<Scene>("Empty", -1), false);
-        state.ResumeTiming();
-    }
+    BuildEachIteration(state, engine, text);
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["bytes"] = static_cast<double>(text.size());
 }

@@ -1,16 +1,14 @@
 #!/usr/bin/env python3
 """bench/compare.py reads the recorded figures the way the results tables write them: a row with
 its benchmark's name bare or in backticks, a row naming a counter compared with that counter."""
-import importlib.util
 import pathlib
 import sys
 import tempfile
 import unittest
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2])
-spec = importlib.util.spec_from_file_location("compare", ROOT / "bench" / "compare.py")
-compare = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(compare)
+sys.path.insert(0, str(ROOT / "bench"))
+import compare  # noqa: E402  (found through the path above)
 
 TABLE = """# figures
 

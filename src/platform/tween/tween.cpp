@@ -189,13 +189,19 @@ private:
         for (; j < m; ++j) Advance(moves_[j], gameDt, frame);
     }
 
-    void Advance(LoopMove& t, float gameDt, long long frame) {
-        if (t.firstFrame > frame) return;  // started in this frame, or stopped
+    /// The object a tween moves this frame: none when it started in this frame or was stopped, and
+    /// none, the tween retired, when its object has gone.
+    template <class T>
+    SceneObject* Due(T& t, long long frame) {
+        if (t.firstFrame > frame) return nullptr;
         SceneObject* o = t.owner.Get();
-        if (!o) {
-            Retire(t);
-            return;
-        }
+        if (!o) Retire(t);
+        return o;
+    }
+
+    void Advance(LoopMove& t, float gameDt, long long frame) {
+        SceneObject* o = Due(t, frame);
+        if (!o) return;
         // What Progress and the linear curve do for a loop, without asking.
         t.elapsed += gameDt;
         Wrap(t.elapsed, t.duration, t.slack);
@@ -205,12 +211,8 @@ private:
     }
 
     void Advance(Tween& t, float gameDt, long long frame) {
-        if (t.firstFrame > frame) return;  // started in this frame, or stopped
-        SceneObject* o = t.owner.Get();
-        if (!o) {
-            Retire(t);
-            return;
-        }
+        SceneObject* o = Due(t, frame);
+        if (!o) return;
         t.elapsed += gameDt;
         bool ended = false;
         float f = Progress(t, ended);
