@@ -255,6 +255,17 @@ def grown_up_switch(name, at, pictures, words, extra, binding=None):
     ])
 
 
+def storage_notice():
+    """Said once in the parents' area when the browser did not promise to keep the progress."""
+    return node("StorageNotice", [-330, -290], [rect(640, 90), image("shape:roundrect", "#fff3e0", hit=False)], [
+        picture("Icon", [-270, 0], "💾", 60),
+        picture("Badge", [-245, -22], "⚠️", 30),
+        label("Words", [40, 0], 540, 84,
+              "This browser may clear the game's progress when space is short. "
+              "Adding the game to the home screen helps keep it.", 22, "#8d4e00"),
+    ], active=False)
+
+
 def parents_scene():
     area = "/Area"
     timer = [pill(str(m) if m else "Off", [-570 + 120 * i, 250], 108, "%d" % m if m else "Off", area, "SetTimer", m)
@@ -306,13 +317,15 @@ def parents_scene():
              size=26),
         *left, *right,
         label("StatusText", [0, -380], 1300, 80, "", 24, "#455a64"),
+        storage_notice(),
         confirm, info,
     ], scale=0.01)
     area_behaviour = {"type": "ParentsArea", "TimerText": "Canvas/TimerText",
                       "TimerChoices": ["Canvas/%s" % t["name"] for t in timer],
                       "PlayedText": "Canvas/PlayedText", "AdsText": "Canvas/AdsText",
                       "SpacingText": "Canvas/SpacingText", "StatusText": "Canvas/StatusText",
-                      "ResetConfirm": "Canvas/ResetConfirm", "Info": "Canvas/Info"}
+                      "ResetConfirm": "Canvas/ResetConfirm", "Info": "Canvas/Info",
+                      "StorageNotice": "Canvas/StorageNotice"}
     switches = {"type": "SettingsManager", "VibrateToggle": "Canvas/Vibration/Switch",
                 "TutorialToggle": "Canvas/Tutorial/Switch"}
     return {"name": PARENTS, "objects": [

@@ -96,6 +96,14 @@ void ParentsArea::Start() {
     DebugLog::Log("Parents' area opened");
     if (ResetConfirm) ResetConfirm->SetActive(false);
     if (Info) Info->SetActive(false);
+    if (StorageNotice) {
+        const bool say = PrefKeys::StorageNotKept.Get() == PrefKeys::kStorageNotKeptUnsaid;
+        StorageNotice->SetActive(say);
+        if (say) {
+            PrefKeys::StorageNotKept.Set(PrefKeys::kStorageNotKeptSaid);
+            DebugLog::Log("Parents' area: told that the browser may clear the progress");
+        }
+    }
     Refresh();
 }
 

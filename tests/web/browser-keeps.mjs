@@ -6,6 +6,8 @@
 //                       written after it are stored; after a reload all but the photo is there
 //   durable             a store visit finished is there when the page, left at once, opens again
 //   failed-load         storage that could not be read at the start is not written over
+//   not-kept            a browser that does not promise to keep the storage: the parents' area
+//                       says so at the next visit, and not at the one after
 //   node --experimental-websocket browser-keeps.mjs SITE-FOLDER OUT-FOLDER PART
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -182,10 +184,52 @@ async function failedLoad() {
   console.log(`a start that could not read the storage left it whole ("${said[0]}")`);
 }
 
+// The parents' area reached as a parent does: the settings popup's door, then the gate.
+async function toParents(p) {
+  await p.tap('Settings/SettingsBtn');
+  await p.until('the settings row', () => p.js('!!Module.fsPage.aim("Settings/Row")'), 3);
+  await sleep(900);  // the row grows out of the button
+  await p.tap('Settings/Row/Parents');
+  await p.passGate();
+  await p.until('the parents\' area', async () => (await p.scene()) === 'Parents', 5);
+  await sleep(300);
+}
+
+const notice = 'Canvas/StorageNotice';
+
+async function notKept() {
+  await first.page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: 'StorageManager.prototype.persist = function () { return Promise.resolve(false); };' });
+  const url = server.url + '?scene=Home';
+  await first.open(url, 'Home');
+  await sleep(500);
+  // What the game calls at the first thing a child earns (the durable part plays it that way).
+  await first.js('Module.fsPage.earned()');
+  await first.until('the browser\'s answer', () => log.some((l) => l.startsWith('Storage: the browser did not promise')), 5);
+  await first.until('the answer stored', () => first.js('Module.fsPage.filesStored()'), 5);
+  // Not to the child: Home says nothing of it.
+  if (await first.js(`!!Module.fsPage.aim(${JSON.stringify(notice)})`)) fail('the notice shows outside the parents\' area');
+
+  await first.open(url, 'Home');
+  await toParents(first);
+  if (!(await first.js(`!!Module.fsPage.aim(${JSON.stringify(notice + '/Icon')})`)))
+    fail('the parents\' area does not show that the browser may clear the progress');
+  const words = await first.js(`Module.fsPage.text(${JSON.stringify(notice + '/Words')})`);
+  if (!/may clear the game's progress/.test(words)) fail(`the parents' area says "${words}"`);
+  writeFileSync(join(out, 'web-not-kept-parents.png'), await first.screenshot());
+  await first.until('the notice said', () => first.js('Module.fsPage.filesStored()'), 5);
+
+  // Said once: the next visit, after a reload, leaves it out.
+  await first.open(url, 'Home');
+  await toParents(first);
+  if (await first.js(`!!Module.fsPage.aim(${JSON.stringify(notice)})`)) fail('the notice shows again at the next visit');
+  console.log(`the parents' area said once that the browser may clear the progress ("${words}")`);
+}
+
 const parts = {
   tabs: () => tabs(),
   'tabs-without-locks': () => tabs('delete Navigator.prototype.locks;'),
-  quota, durable, 'failed-load': failedLoad,
+  quota, durable, 'failed-load': failedLoad, 'not-kept': notKept,
 };
 let failed = false;
 try {

@@ -66,4 +66,6 @@ int fs_web_ad_close(float* out);
 void fs_web_frame_cost(double* out);
 /// The stored preference `key` as "int 3", "float 0.5" or "string abc"; "" when none.
 const char* fs_web_pref(const char* key);
+/// What the browser answered when asked to keep the storage: 1 it promised, 0 it did not.
+void fs_web_storage_kept(int kept);
 }

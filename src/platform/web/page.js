@@ -946,12 +946,15 @@
     if (askedToKeep || !navigator.storage || !navigator.storage.persist) return;
     askedToKeep = true;
     console.log('Storage: the browser is asked to keep the progress');
-    navigator.storage.persist().then(function (granted) {
+    const answered = function (granted) {
       page.persistent = granted;
       if (granted) console.log('Storage: the browser keeps the progress');
       else console.log('Storage: the browser did not promise to keep the progress: it may clear it when space ' +
                        'is short (Safari after seven days without a visit); adding the game to the home screen helps');
-    }, function () { page.persistent = false; });
+      // The parents' area says it, once.
+      if (page.running) Module._fs_web_storage_kept(granted ? 1 : 0);
+    };
+    navigator.storage.persist().then(function (granted) { answered(!!granted); }, function () { answered(false); });
   };
   // The paths of the files in the browser's storage (for tests).
   page.storedPaths = function () {
