@@ -6,6 +6,8 @@
 //                       written after it are stored; after a reload all but the photo is there
 //   durable             a store visit finished is there when the page, left at once, opens again
 //   failed-load         storage that could not be read at the start is not written over
+//   tabs-at-once        two tabs without Web Locks opened at the same moment, a few times over:
+//                       exactly one plays and writes, the other waits
 //   not-kept            a browser that does not promise to keep the storage: the parents' area
 //                       says so at the next visit, and not at the one after
 //   node --experimental-websocket browser-keeps.mjs SITE-FOLDER OUT-FOLDER PART
@@ -184,6 +186,56 @@ async function failedLoad() {
   console.log(`a start that could not read the storage left it whole ("${said[0]}")`);
 }
 
+const noLocks = 'delete Navigator.prototype.locks;';
+
+// The moment a tab first asks the others is made `at` (Date.now()), the same in both tabs, to
+// the millisecond: as two tabs started together on a busy device would ask. It is noted.
+const askAt = (at) => `(() => {
+  const Channel = BroadcastChannel;
+  window.BroadcastChannel = function (name) {
+    while (Date.now() < ${at}) { /* the other tab's moment too */ }
+    const c = new Channel(name), post = c.postMessage.bind(c);
+    c.postMessage = function (m) {
+      if (!window.fsAsked) window.fsAsked = performance.timeOrigin + performance.now();
+      return post(m);
+    };
+    return c;
+  };
+})();`;
+
+// Two tabs opened within a few milliseconds of each other, where the tabs agree over a
+// BroadcastChannel: both asking at once must not both take the storage.
+async function tabsAtOnce() {
+  const url = server.url + '?scene=Home';
+  const rounds = 5;
+  for (let round = 1; round <= rounds; ++round) {
+    const pair = [];
+    const at = Date.now() + 3000;
+    for (let k = 0; k < 2; ++k) {
+      const tab = await chrome.openTab();
+      const p = await player(tab.page, { log });
+      await tab.page.send('Page.addScriptToEvaluateOnNewDocument', { source: noLocks + askAt(at) });
+      pair.push({ ...tab, p });
+    }
+    shown.push(...pair.map((t) => t.p));
+    await Promise.all(pair.map((t) => t.p.open(url)));
+    const state = () => Promise.all(pair.map((t) => t.p.js(
+      'typeof Module === "undefined" || !Module.fsPage ? "" : Module.fsPage.running ? "plays" : Module.fsPage.waiting ? "waits" : ""')));
+    await pair[0].p.until(`round ${round}: both tabs settled`, async () => (await state()).every((s) => s), 20);
+    await sleep(1500);  // a second tab taking the storage late would have done so by now
+    const states = await state();
+    const asked = await Promise.all(pair.map((t) => t.p.js('window.fsAsked || 0')));
+    if (asked.some((t) => t < at)) fail(`round ${round}: a tab asked before the moment given (${asked})`);
+    console.log(`round ${round}: asked ${Math.abs(asked[0] - asked[1]).toFixed(2)} ms apart: [${states}]`);
+    const playing = states.filter((s) => s === 'plays').length;
+    if (playing !== 1) fail(`round ${round}: the two tabs opened at once are [${states}], not one playing and one waiting`);
+    for (const t of pair) await chrome.closeTab(t.targetId);
+    shown.splice(shown.length - 2, 2);
+    await sleep(300);
+  }
+  console.log(`${rounds} times two tabs opened at once without Web Locks: one played, the other waited`);
+}
+
 // The parents' area reached as a parent does: the settings popup's door, then the gate.
 async function toParents(p) {
   await p.tap('Settings/SettingsBtn');
@@ -228,8 +280,8 @@ async function notKept() {
 
 const parts = {
   tabs: () => tabs(),
-  'tabs-without-locks': () => tabs('delete Navigator.prototype.locks;'),
-  quota, durable, 'failed-load': failedLoad, 'not-kept': notKept,
+  'tabs-without-locks': () => tabs(noLocks),
+  quota, durable, 'failed-load': failedLoad, 'tabs-at-once': tabsAtOnce, 'not-kept': notKept,
 };
 let failed = false;
 try {

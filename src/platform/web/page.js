@@ -899,18 +899,34 @@
       return;
     }
     if (typeof BroadcastChannel !== 'function') { then(); return; }
-    // Without locks (a page not served over https): the owner answers those that ask.
+    // Without locks (a page not served over https): the owner answers those that ask. Tabs that
+    // ask at the same moment hear each other (one asking answers another's question with its own
+    // number) and the lowest number takes the storage; the others ask again later, when the
+    // owner answers them.
     const channel = new BroadcastChannel(ownerName);
-    let mine = false, other = false, asking = false;
+    const me = Math.random();
+    let mine = false, other = false, asking = false, beaten = false;
+    const rival = function (number) { if (typeof number === 'number' && number < me) beaten = true; };
     channel.onmessage = function (e) {
-      if (e.data === 'who' && mine) channel.postMessage('mine');
-      else if (e.data === 'mine' && !mine) { other = true; if (!asking) elsewhere(true); }
-      else if (e.data === 'gone' && !mine && !asking) setTimeout(ask, 50 + Math.random() * 150);
+      const m = e.data || {};
+      if (m.kind === 'who') {
+        if (mine) channel.postMessage({ kind: 'mine' });
+        else if (asking) { rival(m.number); channel.postMessage({ kind: 'asking', number: me }); }
+      } else if (m.kind === 'asking' && asking) {
+        rival(m.number);
+      } else if (m.kind === 'mine' && !mine) {
+        other = true;
+        if (!asking) elsewhere(true);
+      } else if (m.kind === 'gone' && !mine && !asking) {
+        setTimeout(ask, 50 + Math.random() * 150);
+      }
     };
     const ask = function () {
+      if (mine || asking) return;
       other = false;
+      beaten = false;
       asking = true;
-      channel.postMessage('who');
+      channel.postMessage({ kind: 'who', number: me });
       setTimeout(function () {
         asking = false;
         if (other) {
@@ -918,13 +934,19 @@
           elsewhere(true);
           return;
         }
+        // Another tab asked at the same moment with a lower number: it takes the storage, and
+        // answers when this one asks again (or, gone meanwhile, leaves it to this one).
+        if (beaten) {
+          setTimeout(ask, 100 + Math.random() * 200);
+          return;
+        }
         mine = true;
-        channel.postMessage('mine');
+        channel.postMessage({ kind: 'mine' });
         elsewhere(false);
         then();
       }, 300);
     };
-    window.addEventListener('pagehide', function () { if (mine) channel.postMessage('gone'); });
+    window.addEventListener('pagehide', function () { if (mine) channel.postMessage({ kind: 'gone' }); });
     ask();
   }
 
