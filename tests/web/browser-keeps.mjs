@@ -10,8 +10,12 @@
 //                       exactly one plays and writes, the other waits
 //   not-kept            a browser that does not promise to keep the storage: the parents' area
 //                       says so at the next visit, and not at the one after
+//   idbfs               progress the page's first version stored (emscripten's IDBFS: database
+//                       "/prefs", records of FILE_DATA by path) is read by the game
 //   node --experimental-websocket browser-keeps.mjs SITE-FOLDER OUT-FOLDER PART
-import { writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch, serve, sleep } from './devtools.mjs';
 import { Failed, dress, fail, photoFolder, photos, player, saidAtTheEnd } from './play.mjs';
@@ -278,10 +282,70 @@ async function notKept() {
   console.log(`the parents' area said once that the browser may clear the progress ("${words}")`);
 }
 
+// A preferences file of the desktop game with known values: what the page's first version kept
+// in the browser is that same SQLite file.
+function nativePreferences() {
+  const native = process.env.FS_NATIVE;
+  if (!native) fail('FS_NATIVE names no native program');
+  const dir = mkdtempSync(join(tmpdir(), 'fs-idbfs-'));
+  try {
+    const script = join(dir, 'prefs.txt');
+    writeFileSync(script, ['set-pref BeachLevel int 1', 'set-pref REWARDDressUp15 int 1', 'set-pref BGMVolume float 0',
+                           'set-pref SoundVolume float 0.5', 'set-pref SetVolume int 1', 'frames 1', ''].join('\n'));
+    const file = join(dir, 'preferences.db');
+    execFileSync(native, ['--headless', '--prefs', file, '--script', script], { stdio: 'ignore' });
+    return readFileSync(file);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// What emscripten's IDBFS wrote for the folder mounted at /prefs: the database named by the
+// mount, object store FILE_DATA with an index on timestamp, one record a path: folders
+// { timestamp, mode }, files { timestamp, mode, contents }.
+const idbfsRecords = (bytes) => `(async () => {
+  const db = await new Promise((resolve, reject) => {
+    const req = indexedDB.open('/prefs', 21);
+    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+  });
+  const t = db.transaction(['FILE_DATA'], 'readwrite');
+  const store = t.objectStore('FILE_DATA');
+  const when = new Date(Date.now() - 86400000);
+  store.put({ timestamp: when, mode: 16877 }, '/prefs/pictures');
+  store.put({ timestamp: when, mode: 33188, contents: Uint8Array.from(atob(${JSON.stringify(bytes.toString('base64'))}),
+                                                                        (c) => c.charCodeAt(0)) },
+            '/prefs/preferences.db');
+  await new Promise((resolve, reject) => { t.oncomplete = resolve; t.onabort = () => reject(t.error); });
+  db.close();
+  return true;
+})()`;
+
+async function idbfs() {
+  const bytes = nativePreferences();
+  // The site's own address, before the game's page ever ran there.
+  await first.open(server.url + 'no-such-page');
+  await first.until('the address opened', () => first.js('location.pathname === "/no-such-page" && document.readyState === "complete"'));
+  await first.js(idbfsRecords(bytes));
+  await first.open(server.url + '?scene=Home', 'Home');
+  const want = { BeachLevel: 'int 1', REWARDDressUp15: 'int 1', BGMVolume: 'float 0.000000', SoundVolume: 'float 0.500000' };
+  for (const [key, value] of Object.entries(want)) await expectPref(first, key, value, 'read from the old storage');
+  // Written on by the game, and kept.
+  await first.open(server.url + '?scene=Beach', 'Beach');
+  await first.closeAd();
+  const music = await first.switchSetting('Music');
+  await first.until('the write stored', () => first.js('Module.fsPage.filesStored()'), 5);
+  await first.open(server.url + '?scene=Home', 'Home');
+  await expectPref(first, 'BGMVolume', music, 'after a write and a reload');
+  await expectPref(first, 'BeachLevel', 'int 1', 'after a write and a reload');
+  console.log(`a preferences file of ${bytes.length} bytes stored by IDBFS was read: stars, an unlock, the volumes`);
+}
+
 const parts = {
   tabs: () => tabs(),
   'tabs-without-locks': () => tabs(noLocks),
-  quota, durable, 'failed-load': failedLoad, 'tabs-at-once': tabsAtOnce, 'not-kept': notKept,
+  quota, durable, 'failed-load': failedLoad, 'tabs-at-once': tabsAtOnce, 'not-kept': notKept, idbfs,
 };
 let failed = false;
 try {
