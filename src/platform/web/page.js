@@ -906,18 +906,19 @@
     const channel = new BroadcastChannel(ownerName);
     const me = Math.random();
     let mine = false, other = false, asking = false, beaten = false;
-    const rival = function (number) { if (typeof number === 'number' && number < me) beaten = true; };
+    // The words are those of the page's earlier builds ('who', 'mine', 'gone'), so that a tab of
+    // one still hears a tab of the next; the number goes in a message of its own.
     channel.onmessage = function (e) {
-      const m = e.data || {};
-      if (m.kind === 'who') {
-        if (mine) channel.postMessage({ kind: 'mine' });
-        else if (asking) { rival(m.number); channel.postMessage({ kind: 'asking', number: me }); }
-      } else if (m.kind === 'asking' && asking) {
-        rival(m.number);
-      } else if (m.kind === 'mine' && !mine) {
+      const m = e.data;
+      if (m === 'who') {
+        if (mine) channel.postMessage('mine');
+        else if (asking) channel.postMessage({ asking: me });
+      } else if (m && typeof m.asking === 'number') {
+        if (asking && m.asking < me) beaten = true;
+      } else if (m === 'mine' && !mine) {
         other = true;
         if (!asking) elsewhere(true);
-      } else if (m.kind === 'gone' && !mine && !asking) {
+      } else if (m === 'gone' && !mine && !asking) {
         setTimeout(ask, 50 + Math.random() * 150);
       }
     };
@@ -926,7 +927,8 @@
       other = false;
       beaten = false;
       asking = true;
-      channel.postMessage({ kind: 'who', number: me });
+      channel.postMessage('who');
+      channel.postMessage({ asking: me });
       setTimeout(function () {
         asking = false;
         if (other) {
@@ -941,12 +943,12 @@
           return;
         }
         mine = true;
-        channel.postMessage({ kind: 'mine' });
+        channel.postMessage('mine');
         elsewhere(false);
         then();
       }, 300);
     };
-    window.addEventListener('pagehide', function () { if (mine) channel.postMessage({ kind: 'gone' }); });
+    window.addEventListener('pagehide', function () { if (mine) channel.postMessage('gone'); });
     ask();
   }
 
