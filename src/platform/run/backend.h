@@ -26,9 +26,7 @@ public:
     /// front of them, so that a script checks the same things on every back end.
     virtual std::unique_ptr<PlatformServices> MakeServices() { return nullptr; }
     /// The preferences store as this back end keeps it (the browser stores its copy after writes).
-    virtual std::unique_ptr<PreferencesStore> KeepPreferences(std::unique_ptr<PreferencesStore> store) {
-        return store;
-    }
+    virtual std::unique_ptr<PreferencesStore> KeepPreferences(std::unique_ptr<PreferencesStore> store) { return store; }
 
     // ---- Window and input ---------------------------------------------------------------
     /// The engine exists and no scene is loaded yet: the window tells it the screen's size.
