@@ -11,7 +11,6 @@
 #include "platform/run/program.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/frame_pacing.h"
-#include "platform/sdl/offscreen.h"
 #include "platform/sdl/window.h"
 
 namespace fs::sdl {
@@ -47,8 +46,9 @@ public:
         services_->GetMixer().Update();
         window_->Present(engine);
     }
-    bool Picture(Engine& engine, const PixelRect& part, const std::string& file, std::string& error) override {
-        return window_->Capture(engine, part, file, &error);
+    // The game's photos and the run's screenshots are taken one way: the services'.
+    bool Picture(Engine&, const PixelRect& part, const std::string& file, std::string& error) override {
+        return services_->CapturePicture(part, file, error);
     }
     bool PacesFreePlay() const override { return true; }
 
@@ -91,8 +91,8 @@ public:
         engine.SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
         services_->SetPictures(engine, nullptr);
     }
-    bool Picture(Engine& engine, const PixelRect& part, const std::string& file, std::string& error) override {
-        return SavePicture(engine, part, file, &error);
+    bool Picture(Engine&, const PixelRect& part, const std::string& file, std::string& error) override {
+        return services_->CapturePicture(part, file, error);
     }
 
 private:
