@@ -69,8 +69,9 @@ void BM_LoopingHintInAWindow(benchmark::State& state) {
         return;
     }
     auto owned = std::make_unique<fs::sdl::DesktopServices>(false);
-    owned->SetWindow(&window);
+    auto& services = *owned;
     fs::Engine engine(std::move(owned));
+    services.SetPictures(engine, &window);
     window.Pump(engine, false);
     fs::HeadlessRunner runner(engine);
     if (const auto played = fs::RunScript(runner, kToTheHint, "hint"); !played.passed) {

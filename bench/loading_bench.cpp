@@ -118,7 +118,7 @@ void BM_Bootstrap(benchmark::State& state) {
         {
             Engine engine;
             state.ResumeTiming();
-            benchmark::DoNotOptimize(Tormeli::ZintaroGameManager::LoadingScreenHandler());
+            benchmark::DoNotOptimize(Tormeli::ZintaroGameManager::LoadingScreenHandler(engine));
             state.PauseTiming();
         }
         state.ResumeTiming();

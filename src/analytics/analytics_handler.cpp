@@ -6,9 +6,9 @@
 
 namespace Tormeli::Analytics::Api {
 
-AnalyticsHandler::AnalyticsHandler(std::unique_ptr<IAnalyticsService> analyticsService)
+AnalyticsHandler::AnalyticsHandler(std::unique_ptr<IAnalyticsService> analyticsService, fs::World& world)
     : _analyticsService(std::move(analyticsService)) {
-    fs::Engine::Current().CreateObject("AnalyticsBehaviourSession").AddComponent<AnalyticsBehaviourSession>();
+    fs::EngineOf(world).CreateObject("AnalyticsBehaviourSession").AddComponent<AnalyticsBehaviourSession>();
 }
 
 void AnalyticsHandler::LogEvent(const std::string& eventCategory, const std::string& eventAction,
@@ -31,12 +31,12 @@ void AnalyticsHandler::StartSession() { _analyticsService->StartSession(); }
 
 void AnalyticsHandler::StopSession() { _analyticsService->StopSession(); }
 
-void AnalyticsBehaviourBase::Start() { _analytics = ZintaroGameManager::AnalyticsHandler(); }
+void AnalyticsBehaviourBase::Start() { _analytics = ZintaroGameManager::AnalyticsHandler(fs::TheWorld(*this)); }
 
 void AnalyticsBehaviourSession::Start() {
     AnalyticsBehaviourBase::Start();
     _analytics->StartSession();
-    fs::Engine::Current().DontDestroyOnLoad(Owner());
+    fs::EngineOf(*this).DontDestroyOnLoad(Owner());
 }
 
 void AnalyticsBehaviourSession::OnDestroy() {

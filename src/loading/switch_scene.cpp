@@ -7,7 +7,7 @@
 namespace Tormeli::HouseAds::Api {
 
 void SwitchScene::Check() {
-    if (!_loadingScreenHandler) _loadingScreenHandler = ZintaroGameManager::LoadingScreenHandler();
+    if (!_loadingScreenHandler) _loadingScreenHandler = ZintaroGameManager::LoadingScreenHandler(fs::TheWorld(*this));
 }
 
 void SwitchScene::LoadLevel(std::string levelName) {

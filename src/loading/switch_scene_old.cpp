@@ -7,14 +7,16 @@
 namespace fs::game {
 namespace {
 // An unknown or broken scene is logged by the loader and the current scene stays.
-void loadDirectly(const std::string& levelName) { Engine::Current().Loader().LoadScene(levelName, LoadMode::Single); }
+void loadDirectly(const Component& from, const std::string& levelName) {
+    EngineOf(from).Loader().LoadScene(levelName, LoadMode::Single);
+}
 }  // namespace
 
-void SwitchSceneOld::LoadLevel(std::string levelName) { loadDirectly(levelName); }
+void SwitchSceneOld::LoadLevel(std::string levelName) { loadDirectly(*this, levelName); }
 
-void SwitchSceneOld::LoadLevelWithLoadingScreen(std::string levelName) { loadDirectly(levelName); }
+void SwitchSceneOld::LoadLevelWithLoadingScreen(std::string levelName) { loadDirectly(*this, levelName); }
 
-void SwitchSceneOld::LoadLevelWithLoadingScreenAndAd(std::string levelName) { loadDirectly(levelName); }
+void SwitchSceneOld::LoadLevelWithLoadingScreenAndAd(std::string levelName) { loadDirectly(*this, levelName); }
 
 void RegisterSwitchSceneOld() {
     static const bool once = [] {

@@ -68,7 +68,7 @@ void Billing::MakeNote(std::size_t kind) {
     const SceneObject& original = Need(DuplicateItem, "DuplicateItem").Owner();
     totalValue -= moneyVal[kind];
     const Vec3 at = tray.Position();
-    SceneObject& note = Engine::Current().Instantiate(original, &tray);
+    SceneObject& note = EngineOf(*this).Instantiate(original, &tray);
     note.SetRotation(Quat::Identity());
     // Every note gets the same local position; later ones are drawn above the earlier.
     note.SetLocalPosition({at.x, at.y, 0});

@@ -41,12 +41,12 @@ void Celebration::Play() {
 void Celebration::Finish() { OnDone.Invoke(); }
 
 void IdleHint::Start() {
-    pointer_ = Engine::Current().Input().PointerPosition();
+    pointer_ = EngineOf(*this).Input().PointerPosition();
     Hide();
 }
 
 void IdleHint::Update() {
-    const InputState& input = Engine::Current().Input();
+    const InputState& input = EngineOf(*this).Input();
     const bool touched = input.PointerHeld() || input.PointerPosition() != pointer_;
     pointer_ = input.PointerPosition();
     if (touched || PrefKeys::MiniTutor.Get() != 1) {
@@ -54,7 +54,7 @@ void IdleHint::Update() {
         if (shown_) Hide();
         return;
     }
-    idle_ += Engine::Current().DeltaTime();
+    idle_ += EngineOf(*this).DeltaTime();
     if (idle_ < Delay) return;
     SceneObject* target = Target();
     if (!target) {

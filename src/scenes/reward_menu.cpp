@@ -27,7 +27,7 @@ void RewardMenu::Start() {
     if (resetAll) Preferences().DeleteAll();
     RandomArr.assign(static_cast<std::size_t>(std::max(TotalDress, 0)), 0);
     rewardObjs.assign(static_cast<std::size_t>(RewardCount), nullptr);
-    X::GenerateRandArray(RandomArr, TotalDress);
+    X::GenerateRandArray(TheWorld(*this), RandomArr, TotalDress);
     if (rewardOnStart && PrefKeys::UnlockAll.Get() == 0) StartReward();
     Need(RewardBtnD, "RewardBtnD").SetActive(false);
 }
@@ -77,7 +77,7 @@ void RewardMenu::StartReward() {
 
 SceneObject& RewardMenu::CreateSceneObject(const SceneObject& obj, const SpriteRef& spr, Vec3 pos,
                                            SceneObject& parentObj, int /*itemID*/, float ratio, int /*groupID*/) {
-    SceneObject& copy = Engine::Current().Instantiate(obj);
+    SceneObject& copy = EngineOf(parentObj).Instantiate(obj);
     copy.SetPosition(pos);
     copy.SetRotation(Quat{});
     copy.SetParent(&parentObj, true);

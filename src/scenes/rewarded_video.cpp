@@ -42,7 +42,7 @@ void MaybeLater::Rewarded() {
 
 void MaybeLater::Update() {
     if (state_ != State::Closed && state_ != State::Shown) return;
-    left_ -= Engine::Current().DeltaTime();
+    left_ -= EngineOf(*this).DeltaTime();
     if (left_ > 0) return;
     SceneObject* picture = Picture.Get();
     if (state_ == State::Closed) {

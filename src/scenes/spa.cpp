@@ -237,7 +237,7 @@ void Spa::RemovePimples(SceneObject& tool) {
     X::getMousePosition(tool);
     const SceneObject& tip = ChildOf(tool, 0);
     ParticleSystem& sparks = PartOf<ParticleSystem>(ChildOf(tool, 1), "particle effect");
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(*this);
     // A pimple taken earlier in this frame is still a child until the frame ends.
     if (takenFrame_ != engine.FrameCount()) {
         taken_.clear();

@@ -48,7 +48,7 @@ void Store::Start() {
 }
 
 void Store::OnComplete() {
-    EM::ShuffleArray(DressArr);
+    EM::ShuffleArray(TheWorld(*this), DressArr);
     Need(OptionImg, "OptionImg").sprite = At(DressSpr, At(DressArr, 0, "DressArr"), "DressSpr");
 }
 
@@ -223,11 +223,11 @@ void Store::PlaceCopy(const Image& templ, SceneObject& holder, const SpriteRef& 
     const float left = ChildOf(holder, 0, "bag").Position().x;
     const float right = ChildOf(holder, 1, "bag").Position().x;
     const SceneObject& original = templ.Owner();
-    SceneObject& copy = Engine::Current().Instantiate(original, &holder);
+    SceneObject& copy = EngineOf(*this).Instantiate(original, &holder);
     copy.SetActive(true);
     Need(copy.GetComponent<Image>(), "image of the copy").sprite = sprite;
     const Vec3 t = original.Position();
-    copy.SetPosition({Engine::Current().RandomRange(left, right), t.y, t.z});
+    copy.SetPosition({EngineOf(*this).RandomRange(left, right), t.y, t.z});
     copy.SetLocalScale({0.4f, 0.4f, 0.4f});
 }
 

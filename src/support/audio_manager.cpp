@@ -30,7 +30,7 @@ void SilenceAll(SceneObject& o) {
 }  // namespace
 
 void AudioManager::Awake() {
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(*this);
     engine.DontDestroyOnLoad(Owner());
     if (engine.FindAllWithTag("Audio").size() < 2) return;
     // A later scene brought its own copy: the first one stays the only one. Going inactive

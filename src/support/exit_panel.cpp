@@ -8,7 +8,7 @@
 namespace fs::game {
 
 void ExitPanel::Awake() {
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(*this);
     engine.DontDestroyOnLoad(Owner());
     if (engine.FindAllWithTag("GameController").size() < 2) return;
     // The first scene's panel stays the only one; going inactive keeps this copy from seeing
@@ -18,7 +18,7 @@ void ExitPanel::Awake() {
 }
 
 void ExitPanel::Update() {
-    if (!Engine::Current().Input().BackKeyDown() || isPanelIn) return;
+    if (!EngineOf(*this).Input().BackKeyDown() || isPanelIn) return;
     isPanelIn = true;
     PanelIn();
 }
@@ -34,7 +34,7 @@ void ExitPanel::ClosePanel() {
     ExtensionMethods::Play(Need(Panel, "Panel"), "moveout", true);
 }
 
-void ExitPanel::ExitApplication() { Engine::Current().Services().Quit(); }
+void ExitPanel::ExitApplication() { EngineOf(*this).Services().Quit(); }
 
 void ExitPanel::CheckSceneData(std::vector<std::string>& problems) const {
     if (!Panel)

@@ -49,10 +49,9 @@ void StartScale(SceneObject& obj, Vec3 to, float time, TweenMessage onComplete =
 }
 
 // Draws cells 0 … n − 1 of ary from pool, without replacement.
-void DrawFrom(std::vector<int>& pool, std::vector<int>& ary, std::size_t n) {
-    Engine& engine = Engine::Current();
+void DrawFrom(World& world, std::vector<int>& pool, std::vector<int>& ary, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-        const int r = engine.RandomRange(0, static_cast<int>(pool.size()));
+        const int r = world.RandomRange(0, static_cast<int>(pool.size()));
         ary[i] = pool[static_cast<std::size_t>(r)];
         pool.erase(pool.begin() + r);
     }
@@ -150,7 +149,7 @@ void ExtensionMethods::SetPivot(SceneObject& obj, const SceneObject& targetObj) 
 // ---- Pointer and geometry --------------------------------------------------------------------
 
 void ExtensionMethods::getMousePosition(SceneObject& obj) {
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(obj);
     SceneObject* cameraObj = engine.Find("Main Camera");
     if (!cameraObj) throw SceneDataError("there is no \"Main Camera\"");
     const Camera& camera = Part<Camera>(*cameraObj, "camera");
@@ -346,20 +345,20 @@ int ExtensionMethods::Length(const SceneObject& obj) { return static_cast<int>(o
 
 // ---- Random arrays -------------------------------------------------------------------------
 
-std::vector<int>& ExtensionMethods::ShuffleArray(std::vector<int>& ary) {
+std::vector<int>& ExtensionMethods::ShuffleArray(World& world, std::vector<int>& ary) {
     std::vector<int> pool = ary;
-    DrawFrom(pool, ary, ary.size());
+    DrawFrom(world, pool, ary, ary.size());
     return ary;
 }
 
-std::vector<int>& ExtensionMethods::GenerateRandArray(std::vector<int>& ary, int maxN) {
+std::vector<int>& ExtensionMethods::GenerateRandArray(World& world, std::vector<int>& ary, int maxN) {
     if (maxN == 0) maxN = static_cast<int>(ary.size());
     if (maxN < 0 || static_cast<std::size_t>(maxN) > ary.size())
         throw SceneDataError("cannot write " + std::to_string(maxN) + " random numbers into " +
                              std::to_string(ary.size()) + " cells");
     std::vector<int> pool(static_cast<std::size_t>(maxN));
     for (int i = 0; i < maxN; ++i) pool[static_cast<std::size_t>(i)] = i;
-    DrawFrom(pool, ary, pool.size());
+    DrawFrom(world, pool, ary, pool.size());
     return ary;
 }
 

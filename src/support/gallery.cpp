@@ -55,7 +55,7 @@ void Gallery::RemovePhoto(int tile) {
         DebugLog::Log("Gallery: could not remove '" + name + "': " + ec.message());
         return;
     }
-    Engine::Current().Services().KeptFilesChanged();
+    EngineOf(*this).Services().KeptFilesChanged();
     clickSound();
     DebugLog::Log("Gallery: removed '" + name + "'");
     photos_.erase(at);

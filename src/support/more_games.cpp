@@ -45,7 +45,7 @@ std::string PercentEncode(std::string_view value) {
 
 std::string MoreGamesAddress() { return std::string(kDeveloperPage) + PercentEncode(kPublisher); }
 
-void MoreGamesManager::MoreBtnClickFun() { Engine::Current().Services().OpenURL(MoreGamesAddress()); }
+void MoreGamesManager::MoreBtnClickFun() { EngineOf(*this).Services().OpenURL(MoreGamesAddress()); }
 
 // ---- The parents' gate ------------------------------------------------------------------------
 
@@ -82,7 +82,7 @@ void ParentsGate::Open(GatedButton& guard) {
 void ParentsGate::NewQuestion() {
     // Some hundreds and tens plus a teen: easy in the head, and always three digits to type,
     // so that random taps hit it once in a thousand answers sent.
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(*this);
     const int a = 100 * engine.RandomRange(1, 9) + 10 * engine.RandomRange(1, 10);
     const int b = engine.RandomRange(11, 20);
     expected_ = a + b;
@@ -133,7 +133,7 @@ void ParentsGate::HoldUp() {
 
 void ParentsGate::Update() {
     // Real time: a rest is the parent's wait, whatever slows the game.
-    const float dt = Engine::Current().UnscaledDeltaTime();
+    const float dt = EngineOf(*this).UnscaledDeltaTime();
     if (Resting()) {
         restLeft_ -= dt;
         if (Image* bar = RestBar.Get()) bar->fillAmount = restSeconds > 0 ? std::max(restLeft_, 0.0f) / restSeconds : 0;

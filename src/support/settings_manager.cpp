@@ -32,7 +32,7 @@ void SettingsManager::Start() {
 }
 
 void SettingsManager::GetAudioManager() {
-    if (SceneObject* tagged = Engine::Current().FindWithTag("Audio"))
+    if (SceneObject* tagged = EngineOf(*this).FindWithTag("Audio"))
         if (auto* found = tagged->GetComponent<AudioManager>()) audioMngr = found;
     VolumeControl();
 }
@@ -151,13 +151,13 @@ void SettingsManager::Update() {
 }
 
 void SettingsManager::LoadDirectly(const std::string& scene) {
-    Engine::Current().Loader().LoadScene(scene, LoadMode::Single);
+    EngineOf(*this).Loader().LoadScene(scene, LoadMode::Single);
     if (SettingsManager* current = Instance.Get()) current->BtnClickSnd();
 }
 
 void SettingsManager::GotoHome(int) { LoadDirectly("Home"); }
 void SettingsManager::GotoMenu(int) { LoadDirectly("Menu"); }
-void SettingsManager::GotoRestart() { LoadDirectly(Engine::Current().ActiveScene().Name()); }
+void SettingsManager::GotoRestart() { LoadDirectly(EngineOf(*this).ActiveScene().Name()); }
 
 void SettingsManager::CheckSceneData(std::vector<std::string>& problems) const {
     // A scene without the popup leaves all of it unset and uses the cues only; a popup must
@@ -188,11 +188,11 @@ void SettingsManager::RevealSnd() { PlaySource(&AudioManager::revealSrc, "reveal
 // Where the device vibrates, a drop and a finished level are felt as well as heard.
 void SettingsManager::DropSnd() {
     PlaySource(&AudioManager::dropSrc, "dropSrc");
-    VibrateIfAllowed(30);
+    VibrateIfAllowed(TheWorld(*this), 30);
 }
 void SettingsManager::LevelFinishSnd() {
     PlaySource(&AudioManager::levelFinishSrc, "levelFinishSrc");
-    VibrateIfAllowed(120);
+    VibrateIfAllowed(TheWorld(*this), 120);
 }
 
 void SettingsManager::PlayAtOnce(int n) {

@@ -29,13 +29,13 @@ protected:
         engine.CreateObject(name).AddComponent<B>();
         engine.Step(1.0f / 60);
     }
-    void ShowInterstitial() { ZintaroGameManager::Advertisement()->ShowInterstitialAd(nullptr, nullptr); }
+    void ShowInterstitial() { ZintaroGameManager::Advertisement(engine)->ShowInterstitialAd(nullptr, nullptr); }
     fs::Engine engine;
 };
 
 TEST_F(AdPreloadTest, ThePreloadsRunTheBootstrapAndEndInFailureReportsThatShowNothing) {
     Start<Debugging::AdHandlerDebugger>("Debugger");
-    EXPECT_TRUE(ZintaroGameManager::IsInitialised());
+    EXPECT_TRUE(ZintaroGameManager::IsInitialised(engine));
     fs::DebugLog::Clear();
     Start<PreloadInterstitialAd>("Interstitial");
     Start<PreloadRewardedVideoAd>("Rewarded");
@@ -49,7 +49,7 @@ TEST_F(AdPreloadTest, TheDebuggerLogsEveryRelayedEventWithItsPrefix) {
     // The handler's relays keep republishing (the one-outcome mend), so each show is a line.
     ShowInterstitial();
     ShowInterstitial();
-    ZintaroGameManager::Advertisement()->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
+    ZintaroGameManager::Advertisement(engine)->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
     EXPECT_THAT(fs::DebugLog::Lines(),
                 ElementsAre("OnInterstitialAdShowFailed NullAdNetwork", "OnInterstitialAdShowFailed NullAdNetwork",
                             "OnRewardedVideoAdShowFailed NullAdNetwork"));
@@ -60,7 +60,7 @@ TEST_F(AdPreloadTest, TwoDebuggersLogEachRelayedEventTwice) {
     Start<Debugging::AdHandlerDebugger>("Second");
     fs::DebugLog::Clear();
     ShowInterstitial();
-    ZintaroGameManager::Advertisement()->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
+    ZintaroGameManager::Advertisement(engine)->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
     EXPECT_THAT(fs::DebugLog::Lines(),
                 ElementsAre("OnInterstitialAdShowFailed NullAdNetwork", "OnInterstitialAdShowFailed NullAdNetwork",
                             "OnRewardedVideoAdShowFailed NullAdNetwork", "OnRewardedVideoAdShowFailed NullAdNetwork"));

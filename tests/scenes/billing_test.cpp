@@ -73,7 +73,7 @@ TEST_F(BillingTest, TheCustomerWalksToTheCounterBeforeTheCashIsLaidOut) {
     EXPECT_EQ(customer.Position(), Obj("Shop/Billing/CharStopPos").Position());
     EXPECT_EQ(Notes(), (std::vector<int>{10, 1, 1}));
     EXPECT_TRUE(Hand().ActiveSelf()) << "the hint from the tray to the machine";
-    EXPECT_EQ(Tweens::Count(&Hand()), 1);
+    EXPECT_EQ(Tweens::Count(engine, &Hand()), 1);
 }
 
 struct Layout {
@@ -158,7 +158,7 @@ TEST_F(BillingTest, AMissLeavesTheHintHiddenUntilTheNextSuccess) {
     Drag(note, Machine().Position() + Vec3{0, 4, 0});
     EXPECT_TRUE(note.ActiveSelf());
     EXPECT_FALSE(Hand().ActiveSelf());
-    EXPECT_EQ(Tweens::Count(&Hand()), 0);
+    EXPECT_EQ(Tweens::Count(engine, &Hand()), 0);
     Wait(3);
     EXPECT_FALSE(Hand().ActiveSelf());
     Drag(note, Machine().Position());

@@ -195,7 +195,7 @@ TEST_F(SpaPlay, AToolCompletesAtItsNinetyEighthDragEventOverTheFace) {
     Release({});
     // The hint hand now runs from tool 1 to the face.
     EXPECT_TRUE(Active("Canvas/Hand"));
-    EXPECT_GT(Tweens::Count(&Object("Canvas/Hand")), 0);
+    EXPECT_GT(Tweens::Count(engine, &Object("Canvas/Hand")), 0);
 }
 
 TEST_F(SpaPlay, ReleasingMidwayKeepsTheProgressForTheNextGrab) {

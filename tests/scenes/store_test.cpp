@@ -447,7 +447,7 @@ TEST_F(SceneTest, AWishPastTheEndOfTheOrderIsLoggedOnce) {
                 ElementsAre(HasSubstr("ShowPopup skipped: index 1 is outside DressArr (1 entries)")));
     EXPECT_EQ(Obj("Shop/Wish/Option").GetComponent<Image>()->sprite, before);
     EXPECT_EQ(Obj("Shop/Wish").LocalScale(), (Vec3{1, 1, 1})) << "no pop either";
-    EXPECT_EQ(Tweens::Count(&Obj("Shop/Wish")), 0);
+    EXPECT_EQ(Tweens::Count(engine, &Obj("Shop/Wish")), 0);
 }
 
 TEST_F(SceneTest, PriceTagsMissingAtRunTimeAreLoggedAndTheOthersWritten) {

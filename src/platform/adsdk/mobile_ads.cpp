@@ -70,7 +70,8 @@ bool RewardedAd::Show() { return sdk_ && !Destroyed() && sdk_->Show(*this); }
 
 // ---- The SDK ------------------------------------------------------------------------------
 
-MobileAds::MobileAds() : engine_(&Engine::Current()), clock_(&engine_->OutsideClock()), target_(engine_->Target()) {
+MobileAds::MobileAds(World& world)
+    : engine_(&EngineOf(world)), clock_(&engine_->OutsideClock()), target_(engine_->Target()) {
     engine_->Events().AddLayer(*this, kOverlayLayer);
     // Without threads the turn the SDK's thread would take as the frame's clock reaches a
     // deadline is taken right there, so its events run in the same frame as with a thread.

@@ -77,14 +77,11 @@ public:
     /// Seconds an interstitial stays up before its close button shows.
     static constexpr double kInterstitialCloseDelay = 3;
 
-    /// Of the current engine (Engine::System makes it on first use).
-    MobileAds();
+    /// Of `world`'s engine (its System<MobileAds>() makes it on first use).
+    explicit MobileAds(World& world);
     ~MobileAds() override;
     MobileAds(const MobileAds&) = delete;
     MobileAds& operator=(const MobileAds&) = delete;
-
-    /// The SDK of the current engine.
-    static MobileAds& Current() { return Engine::Current().System<MobileAds>(); }
 
     // ---- The SDK's interface ----------------------------------------------------------------
     /// Keeps `configuration` for every request from now on; `onComplete` runs on the main

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the scenes and runs the frame loop. One engine is current at a time
-// (Engine::Current()); game code reaches time, random numbers, scenes and services through it.
+// (Engine::Current()); game code reaches the one its objects live in (EngineOf) for time,
+// random numbers, scenes and services.
 
 #include <deque>
 #include <functional>
@@ -222,5 +223,15 @@ private:
     long long frame_ = 0;
     Engine* previous_ = nullptr;
 };
+
+/// The engine behind `world` (the engine is the one world there is).
+inline Engine& EngineOf(World& world) { return static_cast<Engine&>(world); }
+/// The engine `component` lives in (TheWorld(component)): what game code asks in place of the
+/// running engine.
+inline Engine& EngineOf(const Component& component) { return EngineOf(TheWorld(component)); }
+inline Engine& EngineOf(const SceneObject& object) {
+    World* world = WorldOf(object);
+    return EngineOf(world ? *world : World::Current());
+}
 
 }  // namespace fs

@@ -10,6 +10,7 @@
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file_loader.h"
+#include "platform/run/backend.h"
 #include "platform/run/program.h"
 #include "platform/run/script.h"
 #include "platform/scene/components.h"
@@ -24,12 +25,42 @@
 namespace fs::web {
 namespace {
 
-struct Page {
-    std::unique_ptr<ProgramRun> run;
-    WebServices* services = nullptr;
+/// The game on the page's canvas: the pointer and the back gesture from the page, frames drawn
+/// on the canvas, sound through WebAudio, the preferences stored by the browser. The browser's
+/// animation frames pace free play (frame below).
+class WebBackend final : public Backend {
+public:
+    std::unique_ptr<PlatformServices> MakeServices() override {
+        auto owned = std::make_unique<WebServices>();
+        services_ = owned.get();
+        return owned;
+    }
+    std::unique_ptr<PreferencesStore> KeepPreferences(std::unique_ptr<PreferencesStore> store) override {
+        return SyncedAfterWrites(std::move(store));
+    }
+    void Open(Engine& engine) override;
+    bool Pump(Engine& engine, bool toGame) override;
+    void Present(Engine& engine) override {
+        services_->Update();
+        canvas.Draw(engine, viewport);
+    }
+    bool Picture(Engine& engine, const PixelRect& part, const std::string& file, std::string& error) override {
+        (void)engine;
+        return services_->CapturePicture(part, file, error);
+    }
+    bool PacesFreePlay() const override { return true; }
+
     Canvas canvas;
     WebInput input;
     PixelRect viewport{0, 0, 1280, 720};
+
+private:
+    WebServices* services_ = nullptr;
+};
+
+struct Page {
+    WebBackend backend;
+    std::unique_ptr<ProgramRun> run;
     double last = 0;
     bool ended = false;
     // What the frames cost the program (step and draw, the page's drawing included), ms.
@@ -43,9 +74,22 @@ Page* page = nullptr;
 void layout(Vec2 canvas) {
     const PixelRect v = FitViewport(canvas);
     if (v.w < 1 || v.h < 1) return;  // a hidden tab keeps the last size
-    page->viewport = v;
-    page->input.SetViewport(v);
+    page->backend.viewport = v;
+    page->backend.input.SetViewport(v);
     if (page->run) page->run->GetEngine().SetScreenSize({v.w, v.h});
+}
+
+void WebBackend::Open(Engine& engine) {
+    const int w = EM_ASM_INT(return Module['canvas'].width;);
+    const int h = EM_ASM_INT(return Module['canvas'].height;);
+    layout({static_cast<float>(w), static_cast<float>(h)});
+    engine.SetScreenSize({viewport.w, viewport.h});
+    services_->Show(engine, canvas, viewport);
+}
+
+bool WebBackend::Pump(Engine& engine, bool toGame) {
+    if (toGame) input.Feed(engine.Input());
+    return true;
 }
 
 void frame(void*) {
@@ -55,7 +99,7 @@ void frame(void*) {
     const double real = std::clamp((now - page->last) / 1000.0, 0.0, 0.1);
     page->last = now;
     Engine& engine = page->run->GetEngine();
-    page->input.Feed(engine.Input());
+    page->backend.Pump(engine, true);
     if (!page->run->Frame(static_cast<float>(real))) {
         page->ended = true;
         emscripten_cancel_main_loop();
@@ -63,8 +107,7 @@ void frame(void*) {
         EM_ASM(Module['fsPage'].ended(););
         return;
     }
-    page->services->Update();
-    page->canvas.Draw(engine, page->viewport);
+    page->backend.Present(engine);
     const double took = emscripten_get_now() - now;
     page->spent += took;
     page->most = std::max(page->most, took);
@@ -75,26 +118,12 @@ void frame(void*) {
 
 int Run(const ProgramOptions& options) {
     page = new Page;
-    RunHooks hooks;
-    hooks.makeServices = [] {
-        auto services = std::make_unique<WebServices>();
-        services->Show(page->canvas, page->viewport);
-        page->services = services.get();
-        return services;
-    };
-    hooks.preferences = SyncedAfterWrites;
-    hooks.started = [](Engine& engine) {
-        const int w = EM_ASM_INT(return Module['canvas'].width;);
-        const int h = EM_ASM_INT(return Module['canvas'].height;);
-        layout({static_cast<float>(w), static_cast<float>(h)});
-        engine.SetScreenSize({page->viewport.w, page->viewport.h});
-    };
-    // Free play only: the browser paces the frames.
-    hooks.play = [](ProgramRun&) { return 0; };
     int code = 0;
+    // Free play only: the browser paces the frames.
     ProgramOptions o = options;
     o.script.clear();
-    page->run = ProgramRun::Start(o, nullptr, std::move(hooks), code);
+    o.screenshot.clear();
+    page->run = ProgramRun::Start(o, nullptr, page->backend, code);
     if (!page->run) {
         delete page;
         page = nullptr;
@@ -113,11 +142,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void fs_web_pointer(int kind, float x, float y) {
     if (!fs::web::page) return;
     using Kind = fs::PointerEvent::Kind;
-    fs::web::page->input.Push(kind == 0 ? Kind::Down : kind == 2 ? Kind::Up : Kind::Move, {x, y});
+    fs::web::page->backend.input.Push(kind == 0 ? Kind::Down : kind == 2 ? Kind::Up : Kind::Move, {x, y});
 }
 
 EMSCRIPTEN_KEEPALIVE void fs_web_back() {
-    if (fs::web::page) fs::web::page->input.Back();
+    if (fs::web::page) fs::web::page->backend.input.Back();
 }
 
 EMSCRIPTEN_KEEPALIVE void fs_web_pause(int paused) {
@@ -144,7 +173,7 @@ EMSCRIPTEN_KEEPALIVE int fs_web_aim(const char* path, float* out) {
     const Camera* camera = MainCamera(engine);
     if (!camera) return 0;
     const Vec3 s = camera->WorldToScreenPoint(AimPoint(*o));
-    const PixelRect& v = web::page->viewport;
+    const PixelRect& v = web::page->backend.viewport;
     out[0] = v.x + s.x;
     out[1] = v.y + v.h - s.y;
     return 1;
@@ -160,7 +189,7 @@ EMSCRIPTEN_KEEPALIVE int fs_web_ad_close(float* out) {
     if (!web::page || !web::page->run) return 0;
     const auto& sdk = web::page->run->GetEngine().System<adsdk::MobileAds>();
     if (!sdk.FullScreen() || !sdk.CanClose()) return 0;
-    const PixelRect& v = web::page->viewport;
+    const PixelRect& v = web::page->backend.viewport;
     const gui::Rect r = adsdk::AdLayout::CloseButton({v.w, v.h});
     out[0] = v.x + r.x + r.width / 2;
     out[1] = v.y + r.y + r.height / 2;

@@ -72,6 +72,7 @@ protected:
         Load(R"({"name": "Red", "position": [-100, 0], "components": [
                    {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image", "color": "#ff0000"}]})");
         sdl::DesktopServices services(false);
+        services.SetPictures(engine);
         std::string error;
         std::filesystem::create_directories(red.parent_path());
         std::filesystem::create_directories(dark.parent_path());
@@ -314,6 +315,7 @@ TEST_F(RendererTest, APartOfTheFrameIsWrittenAtItsPixelsAndClippedToTheScreen) {
     TempFolder temp;
     const auto& dir = temp.dir;
     sdl::DesktopServices services(false);
+    services.SetPictures(engine);
     std::string error;
     const auto file = dir / "part.png";
     // The right half of the red square and the left half of the green one.
