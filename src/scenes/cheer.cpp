@@ -61,7 +61,7 @@ void IdleHint::Update() {
         if (shown_) Hide();
         return;
     }
-    SceneObject& hand = Need(Hand, "Hand");
+    SceneObject& hand = FS_NEED(Hand);
     hand.SetPosition(target->Position() + Offset);
     if (shown_) return;
     shown_ = true;
@@ -84,7 +84,7 @@ SceneObject* IdleHint::Target() {
 
 void IdleHint::Hide() {
     shown_ = false;
-    SceneObject& hand = Need(Hand, "Hand");
+    SceneObject& hand = FS_NEED(Hand);
     Tweens::StopAll(hand);
     hand.SetActive(false);
 }

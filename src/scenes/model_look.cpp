@@ -59,7 +59,7 @@ void ModelLook::Apply() {
 }
 
 void ModelLook::PickTone(int n) {
-    At(Tones, n, "Tones");
+    FS_AT(Tones, n);
     Click();
     Tone = n;
     Apply();
@@ -67,7 +67,7 @@ void ModelLook::PickTone(int n) {
 }
 
 void ModelLook::PickHairColour(int n) {
-    At(HairColours, n, "HairColours");
+    FS_AT(HairColours, n);
     Click();
     HairColour = n;
     Apply();
@@ -85,7 +85,7 @@ void ModelLook::PickHairKind(int n) {
 
 void ModelLook::OpenChooser() {
     Click();
-    Need(Chooser, "Chooser").SetActive(true);
+    FS_NEED(Chooser).SetActive(true);
 }
 
 void ModelLook::CloseChooser() {
@@ -93,7 +93,7 @@ void ModelLook::CloseChooser() {
     // Each pick kept its own key; a first close keeps the tone on show, which marks the choice
     // made. One write each: the storage of a browser may have little room.
     if (!PrefKeys::ModelSkinTone.IsStored()) PrefKeys::ModelSkinTone.Set(Tone);
-    Need(Chooser, "Chooser").SetActive(false);
+    FS_NEED(Chooser).SetActive(false);
 }
 
 void ModelLook::CheckSceneData(std::vector<std::string>& problems) const {

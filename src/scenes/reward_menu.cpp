@@ -29,19 +29,18 @@ void RewardMenu::Start() {
     rewardObjs.assign(static_cast<std::size_t>(RewardCount), nullptr);
     X::GenerateRandArray(RandomArr, TotalDress);
     if (rewardOnStart && PrefKeys::UnlockAll.Get() == 0) StartReward();
-    Need(RewardBtnD, "RewardBtnD").SetActive(false);
+    FS_NEED(RewardBtnD).SetActive(false);
 }
 
 void RewardMenu::StartReward() {
-    SceneObject& templateBtn = Need(RewardBtnD, "RewardBtnD");
-    for (int i = 0; i < RewardCount; ++i)
-        At(rewardObjs, i, "rewardObjs") = At(TotalDressArr, At(RandomArr, i, "RandomArr"), "TotalDressArr");
+    SceneObject& templateBtn = FS_NEED(RewardBtnD);
+    for (int i = 0; i < RewardCount; ++i) FS_AT(rewardObjs, i) = FS_AT(TotalDressArr, FS_AT(RandomArr, i));
     std::vector<SceneObject*> items;
     for (const auto& item : rewardObjs) items.push_back(&Need(item, "candidate"));
     std::vector<SceneObject*> parents;
     if (alignWithObj)
         for (std::size_t i = 0; i < items.size(); ++i)
-            parents.push_back(&Need(At(ParentObj, static_cast<long long>(i), "ParentObj"), "button parent"));
+            parents.push_back(&Need(FS_AT(ParentObj, static_cast<long long>(i)), "button parent"));
 
     rewardLength = static_cast<int>(rewardObjs.size());
     rewardBtns.assign(rewardObjs.size(), nullptr);
@@ -91,8 +90,8 @@ SceneObject& RewardMenu::SetSprite(SceneObject& obj, const SpriteRef& spr, float
 }
 
 void RewardMenu::rewardAdClick(Ref<SceneObject> rew) {
-    SceneObject& offer = Need(adPop1, "adPop1");
-    SceneObject& notice = Need(adPop2, "adPop2");
+    SceneObject& offer = FS_NEED(adPop1);
+    SceneObject& notice = FS_NEED(adPop2);
     if (RewardedVideo::IsReady()) {
         const std::string& name = Need(rew, "reward button").Name();
         const auto dash = name.find('-');
@@ -109,7 +108,7 @@ void RewardMenu::rewardAdClick(Ref<SceneObject> rew) {
 }
 
 void RewardMenu::closeAndPlayAd() {
-    Need(adPop1, "adPop1").SetActive(false);
+    FS_NEED(adPop1).SetActive(false);
     if (isTesting) return;
     RewardedVideo::Show(*this, "onVideoComplete", [this] { onVideoComplete(); });
 }
@@ -122,11 +121,11 @@ void RewardMenu::onVideoComplete() {
         DebugLog::Log(LogName() + ": a reward arrived, but no reward button was tapped for it");
         return;
     }
-    SceneObject& item = Need(At(rewardObjs, curRewardId, "rewardObjs"), "rewarded item");
-    std::string& flag = At(levelsComplete, curRewardId, "levelsComplete");
+    SceneObject& item = Need(FS_AT(rewardObjs, curRewardId), "rewarded item");
+    std::string& flag = FS_AT(levelsComplete, curRewardId);
     curRewardBtn = nullptr;
     X::VisibleObj(*btn, false);
-    ParticleSystem& effect = Need(rewardPart, "rewardPart");
+    ParticleSystem& effect = FS_NEED(rewardPart);
     effect.Owner().SetPosition(btn->Position());
     effect.Play();
     X::EnableDrag(item, true);

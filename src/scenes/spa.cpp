@@ -50,8 +50,7 @@ C& PartOf(const SceneObject& o, const char* what) {
 }  // namespace
 
 void Spa::Start() {
-    X::arrowhandAnim(Need(HandAnim, "HandAnim"), Need(At(PropsArr, 0, "PropsArr"), "tool 0"), Need(FaceHit, "FaceHit"),
-                     kHandPass);
+    X::arrowhandAnim(FS_NEED(HandAnim), Need(FS_AT(PropsArr, 0), "tool 0"), FS_NEED(FaceHit), kHandPass);
 }
 
 // ---- Dragging a tool ---------------------------------------------------------------------------
@@ -61,8 +60,8 @@ void Spa::OnBeginDrag(Ref<SceneObject> Obj) {
     CurrObj = nullptr;
     SceneObject& tool = Need(Obj, "dragged tool");
     const int id = ParseNumber(tool.Name(), "tool name");
-    Need(At(PropsArr, id, "PropsArr"), "tool");
-    SceneObject &hand = Need(HandAnim, "HandAnim"), &bar = Need(LoaderBar, "LoaderBar");
+    Need(FS_AT(PropsArr, id), "tool");
+    SceneObject &hand = FS_NEED(HandAnim), &bar = FS_NEED(LoaderBar);
 
     X::HideHand(hand);
     X::SetScale(bar, LoaderVal, 1, 1);
@@ -70,15 +69,15 @@ void Spa::OnBeginDrag(Ref<SceneObject> Obj) {
     CurrId = id;
     finished_ = false;
     if (id == kCucumberTool) {
-        Need(CucumberObj, "CucumberObj").SetActive(true);
+        FS_NEED(CucumberObj).SetActive(true);
         return;
     }
-    if (id != kPimpleTool) Need(Loader, "Loader").SetActive(true);
+    if (id != kPimpleTool) FS_NEED(Loader).SetActive(true);
     if (id == kRunTool) {
-        Need(RunObj, "RunObj").SetActive(true);
+        FS_NEED(RunObj).SetActive(true);
         return;
     }
-    SceneObject& layer = Need(ParentObj, "ParentObj");
+    SceneObject& layer = FS_NEED(ParentObj);
     Pos = tool.Position();
     TempParent = tool.Parent();
     TempIndex = tool.SiblingIndex();
@@ -91,7 +90,7 @@ void Spa::OnDrag() {
     switch (CurrId) {
         case kPimpleTool: return RemovePimples(*tool);
         case kRunTool: return RubThroughRunObj(*tool);
-        case kCucumberTool: return X::getMousePosition(Need(CucumberObj, "CucumberObj"));
+        case kCucumberTool: return X::getMousePosition(FS_NEED(CucumberObj));
         default: return Rub(*tool);
     }
 }
@@ -104,8 +103,8 @@ void Spa::OnEndDrag() {
     if (CurrId == kCucumberTool) PlaceSlices(*tool);
     StopWorking(*tool);
     if (CurrId == kRunTool || CurrId == kCucumberTool) {
-        Need(RunObj, "RunObj").SetActive(false);
-        Need(CucumberObj, "CucumberObj").SetActive(false);
+        FS_NEED(RunObj).SetActive(false);
+        FS_NEED(CucumberObj).SetActive(false);
         return;
     }
     PutBack(*tool);
@@ -142,8 +141,8 @@ std::optional<TapRoute> Spa::TapRouteFor(SceneObject& item) {
 // The test reads the bar as the previous step left it, so one drag held over the face
 // completes a tool at its 98th drag event, after 97 steps.
 void Spa::Rub(SceneObject& tool) {
-    const SceneObject& face = Need(FaceHit, "FaceHit");
-    const float bar = Need(LoaderBar, "LoaderBar").LocalScale().x;
+    const SceneObject& face = FS_NEED(FaceHit);
+    const float bar = FS_NEED(LoaderBar).LocalScale().x;
     // A full bar holds the tool on the face for the event that completes it. A tool put back
     // with a full bar follows again, or it could never reach the face to complete.
     if (CurrId == kLastTool || bar < kFull || !Near(tool, face, kFaceRadius)) X::getMousePosition(tool);
@@ -164,9 +163,9 @@ void Spa::Rub(SceneObject& tool) {
 }
 
 void Spa::ProgressStep() {
-    X::SetScale(Need(LoaderBar, "LoaderBar"), LoaderVal, 1, 1);
-    if (CanvasGroup* in = At(SpaArr, CurrId, "SpaArr").Get()) in->alpha += kStep;
-    if (CanvasGroup* out = At(InvisibleArr, CurrId, "InvisibleArr").Get()) out->alpha -= kStep;
+    X::SetScale(FS_NEED(LoaderBar), LoaderVal, 1, 1);
+    if (CanvasGroup* in = FS_AT(SpaArr, CurrId).Get()) in->alpha += kStep;
+    if (CanvasGroup* out = FS_AT(InvisibleArr, CurrId).Get()) out->alpha -= kStep;
     LoaderVal += kStep;
 }
 
@@ -182,17 +181,17 @@ void Spa::FinishRubbing(SceneObject& tool) {
     finished_ = true;
     if (SettingsManager* cues = Cues()) cues->StopSounds();
     StopWorking(tool);
-    Need(Loader, "Loader").SetActive(false);
-    if (CanvasGroup* in = At(SpaArr, CurrId, "SpaArr").Get()) in->alpha = 1;
-    if (CanvasGroup* out = At(InvisibleArr, CurrId, "InvisibleArr").Get()) {
+    FS_NEED(Loader).SetActive(false);
+    if (CanvasGroup* in = FS_AT(SpaArr, CurrId).Get()) in->alpha = 1;
+    if (CanvasGroup* out = FS_AT(InvisibleArr, CurrId).Get()) {
         out->alpha = 0;
         out->Owner().SetActive(false);
     }
     SetUsable(tool, false);
     if (CurrId == kLastTool) {
-        Need(FinalPart, "FinalPart").SetActive(true);
+        FS_NEED(FinalPart).SetActive(true);
         if (SettingsManager* cues = Cues()) cues->LevelFinishSnd();
-        Need(NextBtn, "NextBtn").SetActive(true);
+        FS_NEED(NextBtn).SetActive(true);
         for (const auto& t : PropsArr) Need(t, "tool").SetActive(false);
     } else {
         Unlock(CurrId + 1);
@@ -202,19 +201,19 @@ void Spa::FinishRubbing(SceneObject& tool) {
 }
 
 void Spa::RubThroughRunObj(SceneObject& tool) {
-    SceneObject& runner = Need(RunObj, "RunObj");
+    SceneObject& runner = FS_NEED(RunObj);
     X::getMousePosition(runner);
-    if (!Near(runner, Need(FaceHit, "FaceHit"), kFaceRadius)) return;
-    if (Need(LoaderBar, "LoaderBar").LocalScale().x < kFull) {
+    if (!Near(runner, FS_NEED(FaceHit), kFaceRadius)) return;
+    if (FS_NEED(LoaderBar).LocalScale().x < kFull) {
         if (SettingsManager* cues = Cues()) cues->PlayAtOnce(kToolClip[kRunTool]);
         ProgressStep();
         return;
     }
     finished_ = true;
     if (SettingsManager* cues = Cues()) cues->StopSounds();
-    Need(Loader, "Loader").SetActive(false);
+    FS_NEED(Loader).SetActive(false);
     // The fading-out layer keeps what the rubbing left of it.
-    if (CanvasGroup* in = At(SpaArr, kRunTool, "SpaArr").Get()) in->alpha = 1;
+    if (CanvasGroup* in = FS_AT(SpaArr, kRunTool).Get()) in->alpha = 1;
     SetUsable(tool, false);
     Unlock(kCucumberTool);
     runner.SetActive(false);
@@ -224,14 +223,14 @@ void Spa::RubThroughRunObj(SceneObject& tool) {
 // ---- Pimples -----------------------------------------------------------------------------------
 
 void Spa::RemovePimples(SceneObject& tool) {
-    SceneObject& pimples = Need(PimbleObj, "PimbleObj");
+    SceneObject& pimples = FS_NEED(PimbleObj);
     if (pimples.ChildCount() == 0) {
         finished_ = true;
         PutBack(tool);
         LoaderVal = 0;
         SetUsable(tool, false);
         Unlock(kRunTool);
-        for (int i = 0; i < kTools; ++i) Need(At(PropsArr, i, "PropsArr"), "tool").SetActive(i > kPimpleTool);
+        for (int i = 0; i < kTools; ++i) Need(FS_AT(PropsArr, i), "tool").SetActive(i > kPimpleTool);
         return;
     }
     X::getMousePosition(tool);
@@ -258,7 +257,7 @@ void Spa::RemovePimples(SceneObject& tool) {
 // ---- Cucumber slices and the countdown ---------------------------------------------------------
 
 void Spa::PlaceSlices(SceneObject& tool) {
-    SceneObject& slice = Need(CucumberObj, "CucumberObj");
+    SceneObject& slice = FS_NEED(CucumberObj);
     bool all = !CucumberArr.empty();
     for (std::size_t i = 0; i < CucumberArr.size(); ++i) {
         SceneObject& place = Need(CucumberArr[i], "slice place");
@@ -276,14 +275,14 @@ void Spa::PlaceSlices(SceneObject& tool) {
 }
 
 void Spa::Timer() {
-    Need(TimerObj, "TimerObj").SetActive(true);
+    FS_NEED(TimerObj).SetActive(true);
     sec = 59;
     mints = 0;
     ShowTime();
     InvokeRepeating("TimerOn", 0.5f, 0.2f);
 }
 
-void Spa::ShowTime() { Need(TimerText, "TimerText").text = "0" + std::to_string(mints) + ":" + std::to_string(sec); }
+void Spa::ShowTime() { FS_NEED(TimerText).text = "0" + std::to_string(mints) + ":" + std::to_string(sec); }
 
 void Spa::TimerOn() {
     sec -= 1;
@@ -291,7 +290,7 @@ void Spa::TimerOn() {
     if (sec != 0) return;
     if (mints == 0) {
         CancelInvoke("TimerOn");
-        Need(TimerObj, "TimerObj").SetActive(false);
+        FS_NEED(TimerObj).SetActive(false);
         KiwiRemove();
     } else {
         mints -= 1;
@@ -300,14 +299,14 @@ void Spa::TimerOn() {
 }
 
 void Spa::KiwiRemove() {
-    Need(ArrowAnim, "ArrowAnim").SetActive(true);
-    for (const auto& slice : CucumberArr) X::EnableDrag(Need(slice, "slice"), true);
+    FS_NEED(ArrowAnim).SetActive(true);
+    for (const auto& slice : CucumberArr) X::EnableDrag(FS_NEED(slice), true);
 }
 
 void Spa::CucumberClickFun(Ref<SceneObject> Obj) {
     SceneObject& slice = Need(Obj, "tapped slice");
     if (SettingsManager* cues = Cues()) cues->BtnClickSnd();
-    Need(ArrowAnim, "ArrowAnim").SetActive(false);
+    FS_NEED(ArrowAnim).SetActive(false);
     slice.SetActive(false);
     const bool gone = std::none_of(CucumberArr.begin(), CucumberArr.end(),
                                    [](const Ref<SceneObject>& s) { return s && s->ActiveSelf(); });
@@ -323,9 +322,9 @@ void Spa::SetUsable(SceneObject& tool, bool usable) {
 }
 
 void Spa::Unlock(int k) {
-    SceneObject& tool = Need(At(PropsArr, k, "PropsArr"), "tool");
+    SceneObject& tool = Need(FS_AT(PropsArr, k), "tool");
     SetUsable(tool, true);
-    X::arrowhandAnim(Need(HandAnim, "HandAnim"), tool, Need(FaceHit, "FaceHit"), kHandPass);
+    X::arrowhandAnim(FS_NEED(HandAnim), tool, FS_NEED(FaceHit), kHandPass);
 }
 
 void Spa::PutBack(SceneObject& tool) {
