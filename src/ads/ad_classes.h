@@ -1,6 +1,7 @@
 #pragma once
 // The ads module's lines of the program's class table: one line per class giving its
-// constructors, in declaration order (the order decides what "default" yields).
+// constructors, in declaration order (the order decides what "default" yields). The module's
+// registration (ads/registration.h) adds them.
 
 #include <memory>
 
@@ -20,8 +21,5 @@ using AdClasses = Common::Impl::Module<
     Common::Impl::Class<Api::NullAdNetwork, Common::Impl::Ctor<>>,
     Common::Impl::Class<SingleAdvertisementHandler, Common::Impl::Ctor<Api::IAdNetworkFactory&>>,
     Common::Impl::Class<Api::ZintaroGamesAdvertisement, Common::Impl::Ctor<std::shared_ptr<Api::IAdHandler>>>>;
-
-/// Adds the table for every contract its classes implement (once; later calls do nothing).
-void RegisterAdClasses();
 
 }  // namespace Tormeli::Ads::Impl

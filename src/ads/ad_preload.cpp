@@ -71,17 +71,3 @@ void AdHandlerDebugger::Start() {
 }
 
 }  // namespace Tormeli::Ads::Debugging
-
-namespace Tormeli::Ads {
-
-void RegisterAdPreloadTypes() {
-    static const bool once = [] {
-        fs::RegisterType<PreloadInterstitialAd>("PreloadInterstitialAd");
-        fs::RegisterType<PreloadRewardedVideoAd>("PreloadRewardedVideoAd");
-        fs::RegisterType<Debugging::AdHandlerDebugger>("AdHandlerDebugger");
-        return true;
-    }();
-    (void)once;
-}
-
-}  // namespace Tormeli::Ads

@@ -1,6 +1,11 @@
-#include "platform/data/registration.h"
+// The ads module's one list: every class of the module the program's registry holds.
+#include "ads/registration.h"
+
+#include "ads/ad_classes.h"
+#include "ads/ad_preload.h"
 #include "ads/mediation_handler.h"
 #include "ads/video_ad_handler.h"
+#include "platform/data/registration.h"
 
 namespace fs::game {
 
@@ -9,6 +14,12 @@ void RegisterAdsTypes() {
     RegisterType<BannerActivate>("BannerActivate");
     RegisterType<VideoAdHandler>("VideoAdHandler");
     RegisterType<TestCode_RequestVideoReward>("TestCode_RequestVideoReward");
+    RegisterType<Tormeli::Ads::PreloadInterstitialAd>("PreloadInterstitialAd");
+    RegisterType<Tormeli::Ads::PreloadRewardedVideoAd>("PreloadRewardedVideoAd");
+    RegisterType<Tormeli::Ads::Debugging::AdHandlerDebugger>("AdHandlerDebugger");
+    namespace Ads = Tormeli::Ads::Api;
+    Tormeli::Common::Impl::ProgramTable::Add<Tormeli::Ads::Impl::AdClasses, Ads::IAdNetwork, Ads::IAdHandler,
+                                             Ads::IAdNetworkFactory, Ads::IAdHandlerFactory, Ads::IAdvertisement>();
 }
 
 }  // namespace fs::game

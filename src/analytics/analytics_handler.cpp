@@ -44,12 +44,4 @@ void AnalyticsBehaviourSession::OnDestroy() {
     _analytics = nullptr;
 }
 
-void RegisterAnalyticsTypes() {
-    static const bool once = [] {
-        fs::RegisterType<AnalyticsBehaviourSession>("AnalyticsBehaviourSession");
-        return true;
-    }();
-    (void)once;
-}
-
 }  // namespace Tormeli::Analytics::Api

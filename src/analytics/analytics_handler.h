@@ -60,7 +60,4 @@ protected:
     void OnDestroy() override;
 };
 
-/// Registers the session behaviour with the type registry (once).
-void RegisterAnalyticsTypes();
-
 }  // namespace Tormeli::Analytics::Api

@@ -1,6 +1,7 @@
 #pragma once
 // The loading module's lines of the program's class table: one line per class giving its
-// constructors, in declaration order (the order decides what "default" yields).
+// constructors, in declaration order (the order decides what "default" yields). The module's
+// registration (loading/registration.h) adds them.
 
 #include "framework/class_table.h"
 #include "loading/loading_factories.h"
@@ -16,8 +17,5 @@ using LoadingClasses = Common::Impl::Module<"loading", Common::Impl::Class<Loadi
                                             Common::Impl::Class<Api::NullSceneLoader, Common::Impl::Ctor<>>,
                                             Common::Impl::Class<Api::SceneLoader, Common::Impl::Ctor<>>,
                                             Common::Impl::Class<::SceneLoaderFactory, Common::Impl::Ctor<>>>;
-
-/// Adds the table for every contract its classes implement (once; later calls do nothing).
-void RegisterLoadingClasses();
 
 }  // namespace Tormeli::LoadingScreen::Impl

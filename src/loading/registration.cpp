@@ -1,6 +1,7 @@
+// The loading module's one list: every class of the module the program's registry holds.
 #include "loading/registration.h"
 
-#include "analytics/analytics_handler.h"
+#include "loading/loading_classes.h"
 #include "loading/loading_screen.h"
 #include "loading/switch_scene.h"
 #include "loading/switch_scene_old.h"
@@ -11,8 +12,7 @@ void RegisterLoadingTypes() {
     fs::game::RegisterSwitchSceneOld();
     HouseAds::Api::RegisterSwitchSceneTypes();
     Impl::RegisterLoadingScreenTypes();
-    // The loading screen's first frame runs the bootstrap, which makes the analytics session.
-    Analytics::Api::RegisterAnalyticsTypes();
+    Common::Impl::ProgramTable::Add<Impl::LoadingClasses, Api::ILoadingScreen, Api::ISceneLoader>();
 }
 
 }  // namespace Tormeli::LoadingScreen

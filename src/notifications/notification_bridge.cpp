@@ -81,10 +81,4 @@ void NotificationToAnalytics::Report(const std::string& action) {
     if (_analyticsHandler) _analyticsHandler->LogEvent(Category, action, std::nullopt, 0);
 }
 
-void RegisterNotificationBehaviours() {
-    fs::RegisterType<NotificationBridgeBase>("NotificationBridgeBase");
-    fs::RegisterType<NotificationToggleButton>("NotificationToggleButton");
-    fs::RegisterType<NotificationToAnalytics>("NotificationToAnalytics");
-}
-
 }  // namespace Tormeli::Notifications::Api

@@ -1,6 +1,7 @@
 #pragma once
 // The notifications module's lines of the program's class table: one line per class giving its
-// constructors, in declaration order (the order decides what "default" yields).
+// constructors, in declaration order (the order decides what "default" yields). The module's
+// registration (notifications/registration.h) adds them.
 
 #include "framework/class_table.h"
 #include "notifications/notification_factories.h"
@@ -13,8 +14,5 @@ using NotificationClasses =
                          Common::Impl::Class<Api::NullLocalNotificationService, Common::Impl::Ctor<>>,
                          Common::Impl::Class<Api::NullRemoteNotificationService, Common::Impl::Ctor<>>,
                          Common::Impl::Class<Api::RemoteNotificationFactory, Common::Impl::Ctor<>>>;
-
-/// Adds the table for every contract its classes implement (once; later calls do nothing).
-void RegisterNotificationClasses();
 
 }  // namespace Tormeli::Notifications::Impl

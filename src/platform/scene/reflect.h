@@ -4,6 +4,7 @@
 // a TypeInfo with field readers (scene data), operations by name (messages, delayed calls,
 // event bindings) and reference remapping (copies).
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -65,8 +67,11 @@ struct TypeInfo {
     }
 };
 
-/// Every registered type, by name. Registration happens once at start (see RegisterType in
-/// reflect_impl.h); lookups are main thread.
+/// The program's registry: every type scene data may name, by name (RegisterType,
+/// platform/data/registration.h), and the program's class table that the service registries
+/// above the engine read (framework/class_table.h): per contract, one description per module,
+/// in the order the modules were added. What a description holds is the class table's; here it
+/// is only kept. Registration happens once at start; lookups are main thread.
 class TypeRegistry {
 public:
     static TypeRegistry& Global();
@@ -74,8 +79,19 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 
+    /// Adds `module`'s description for `contract`; false (and nothing added) when it has one.
+    bool AddClasses(std::type_index module, std::type_index contract, std::any description);
+    /// The descriptions added for `contract`, in the order added.
+    std::vector<const std::any*> Classes(std::type_index contract) const;
+
 private:
+    struct ModuleClasses {
+        std::type_index module;
+        std::type_index contract;
+        std::any description;
+    };
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+    std::vector<ModuleClasses> classes_;
 };
 
 /// The TypeInfo of T (registered with RegisterType<T>).
