@@ -15,8 +15,6 @@ namespace {
 
 using EM = ExtensionMethods;
 
-constexpr float kMachineRadius = 3.0f;  // world units, all three components
-constexpr float kBagRadius = 2.0f;
 constexpr float kHintPass = 1.5f;
 constexpr int kStarBurst = 30;
 
@@ -99,7 +97,7 @@ void Billing::DropCash() {
     SceneObject* note = curObj.Get();
     if (!note) return;
     curObj = nullptr;
-    if (EM::getDistance(*note, FS_NEED(machine)) >= kMachineRadius) {
+    if (EM::getDistance(*note, FS_NEED(machine)) >= MachineRadius) {
         note->SetPosition(Pos);
         Missed();
         return;
@@ -127,7 +125,7 @@ void Billing::onDragSticker() { EM::getMousePosition(FS_NEED(sticker2).Owner());
 void Billing::endDragSticker() {
     SceneObject& sticker = FS_NEED(sticker2).Owner();
     SceneObject& bag = FS_NEED(Bag1).Owner();
-    if (EM::getDistance(sticker, bag) >= kBagRadius) {
+    if (EM::getDistance(sticker, bag) >= BagRadius) {
         SceneObject& box = FS_NEED(printer);
         if (box.ChildCount() == 0) throw SceneDataError("printer '" + box.Path() + "' has no first child");
         sticker.SetParent(&box.Child(0), true);
@@ -155,7 +153,7 @@ void Billing::onDragBag() { EM::getMousePosition(FS_NEED(Bag1).Owner()); }
 void Billing::endDragBag() {
     SceneObject& bag = FS_NEED(Bag1).Owner();
     SceneObject& customer = FS_NEED(CharObj);
-    if (EM::getDistance(customer, bag) >= kBagRadius) {
+    if (EM::getDistance(customer, bag) >= BagRadius) {
         bag.SetPosition(Pos);
         Missed();
         return;
@@ -222,6 +220,8 @@ void Billing::CheckSceneData(std::vector<std::string>& problems) const {
     for (const auto& [set, name] : refs)
         if (!set) problems.push_back(std::string(name) + " is not set");
     if (LevelName.empty()) problems.push_back("LevelName is empty");
+    if (!(MachineRadius > 0)) problems.push_back("MachineRadius is not above 0");
+    if (!(BagRadius > 0)) problems.push_back("BagRadius is not above 0");
     if (coinCount != 0) problems.push_back("coinCount must start at 0");
     if (moneyVal.size() != MoneySpr.size())
         problems.push_back("moneyVal has " + std::to_string(moneyVal.size()) + " entries and MoneySpr " +

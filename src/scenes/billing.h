@@ -51,6 +51,11 @@ public:
     /// How far apart the notes are laid out, canvas units under the tray, centred on it: fanned
     /// so that a child can count them (zero: one stack).
     Vec3 fanStep{};
+    /// How near (world units, all three axes) a note let go is paid: from the cash machine; and
+    /// the sticker and the bag are handed on: from the bag, from the customer. The scene data
+    /// gives them with the rings that show them.
+    float MachineRadius = 0;
+    float BagRadius = 0;
 
     void cashBeginDrag(Ref<SceneObject> obj);
     void CashOnDrag();
@@ -70,8 +75,9 @@ public:
                          (parentObj, DuplicateItem, CharObj, CharStartPos, CharStopPos, machine, hand, printer, Bag1,
                           sticker2, sticker1, HandMove, CharEndPos, StarPart, NextBtn, FinalPart, TotalItemTxt,
                           TotalPriceTxt, StickerTxt1, StickerTxt2, totalValue, coinCount, moneyVal, MoneySpr, LevelName,
-                          MissSnd, fanStep, cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker,
-                          endDragSticker, beginDragBag, onDragBag, endDragBag, OnComplete),
+                          MissSnd, fanStep, MachineRadius, BagRadius, cashBeginDrag, CashOnDrag, DropCash,
+                          beginDragSticker, onDragSticker, endDragSticker, beginDragBag, onDragBag, endDragBag,
+                          OnComplete),
                          (), ())
 
     /// Where a tap sends the item: the drop place its drag would end at.

@@ -17,7 +17,6 @@ namespace {
 using EM = ExtensionMethods;
 
 constexpr float kScrollStep = 0.1f;  // world units per frame
-constexpr float kBagRadius = 2.0f;   // world units, x and y only
 constexpr int kStarBurst = 30;
 
 SceneObject& ChildOf(SceneObject& o, std::size_t i, const char* what) {
@@ -166,7 +165,7 @@ void Store::OnEndDrag() {
     CurrObj = nullptr;
     try {
         const Vec3 at = item->Position(), bag = FS_NEED(BagHit).Position();
-        if (std::hypot(at.x - bag.x, at.y - bag.y) < kBagRadius)
+        if (std::hypot(at.x - bag.x, at.y - bag.y) < DropRadius)
             Buy(*item);
         else if (SettingsManager* cues = SettingsManager::Instance.Get(); cues && MissSnd >= 0)
             cues->PlayAtOnce1(MissSnd);
@@ -267,6 +266,7 @@ void Store::CheckSceneData(std::vector<std::string>& problems) const {
                            std::to_string(PriceVal.size()) + " of PriceVal");
     for (std::size_t i = 0; i < PriceTxt.size(); ++i)
         if (!PriceTxt[i]) problems.push_back("PriceTxt entry " + std::to_string(i) + " is not set");
+    if (!(DropRadius > 0)) problems.push_back("DropRadius is not above 0");
     if (DressArr.empty()) problems.push_back("DressArr is empty");
     for (int d : DressArr)
         if (d < 0 || static_cast<std::size_t>(d) >= DressSpr.size())
