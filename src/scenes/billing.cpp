@@ -195,30 +195,6 @@ void Billing::Missed() const {
 }
 
 void Billing::CheckSceneData(std::vector<std::string>& problems) const {
-    const std::pair<bool, const char*> refs[] = {
-        {bool(parentObj), "parentObj"},
-        {bool(DuplicateItem), "DuplicateItem"},
-        {bool(CharObj), "CharObj"},
-        {bool(CharStartPos), "CharStartPos"},
-        {bool(CharStopPos), "CharStopPos"},
-        {bool(machine), "machine"},
-        {bool(hand), "hand"},
-        {bool(printer), "printer"},
-        {bool(Bag1), "Bag1"},
-        {bool(sticker2), "sticker2"},
-        {bool(sticker1), "sticker1"},
-        {bool(HandMove), "HandMove"},
-        {bool(CharEndPos), "CharEndPos"},
-        {bool(StarPart), "StarPart"},
-        {bool(NextBtn), "NextBtn"},
-        {bool(FinalPart), "FinalPart"},
-        {bool(TotalItemTxt), "TotalItemTxt"},
-        {bool(TotalPriceTxt), "TotalPriceTxt"},
-        {bool(StickerTxt1), "StickerTxt1"},
-        {bool(StickerTxt2), "StickerTxt2"},
-    };
-    for (const auto& [set, name] : refs)
-        if (!set) problems.push_back(std::string(name) + " is not set");
     if (LevelName.empty()) problems.push_back("LevelName is empty");
     if (!(MachineRadius > 0)) problems.push_back("MachineRadius is not above 0");
     if (!(BagRadius > 0)) problems.push_back("BagRadius is not above 0");

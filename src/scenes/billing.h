@@ -20,26 +20,26 @@ namespace fs::game {
 class Billing final : public Behaviour, public TapPlaces {
 public:
     FS_COMPONENT_TYPE()
-    Ref<SceneObject> parentObj;  // the cash tray; notes are made under it
-    Ref<Image> DuplicateItem;    // template of one note
-    Ref<SceneObject> CharObj;
-    Ref<SceneObject> CharStartPos;
-    Ref<SceneObject> CharStopPos;
-    Ref<SceneObject> machine;   // the cash machine
-    Ref<SceneObject> hand;      // the hint
-    Ref<SceneObject> printer;   // hidden until every note is paid; its first child holds the sticker
-    Ref<CanvasGroup> Bag1;      // the bag to hand over, draggable once the sticker is on it
-    Ref<Animator> sticker2;     // the sticker in the printer
-    Ref<SceneObject> sticker1;  // the sticker as shown on the bag
-    Ref<SceneObject> HandMove;  // start of the hint from the printer to the bag
-    Ref<SceneObject> CharEndPos;
-    Ref<ParticleSystem> StarPart;
-    Ref<SceneObject> NextBtn;
-    Ref<SceneObject> FinalPart;
-    Ref<Text> TotalItemTxt;
-    Ref<Text> TotalPriceTxt;
-    Ref<Text> StickerTxt1;
-    Ref<Text> StickerTxt2;
+    Required<SceneObject> parentObj;  // the cash tray; notes are made under it
+    Required<Image> DuplicateItem;    // template of one note
+    Required<SceneObject> CharObj;
+    Required<SceneObject> CharStartPos;
+    Required<SceneObject> CharStopPos;
+    Required<SceneObject> machine;   // the cash machine
+    Required<SceneObject> hand;      // the hint
+    Required<SceneObject> printer;   // hidden until every note is paid; its first child holds the sticker
+    Required<CanvasGroup> Bag1;      // the bag to hand over, draggable once the sticker is on it
+    Required<Animator> sticker2;     // the sticker in the printer
+    Required<SceneObject> sticker1;  // the sticker as shown on the bag
+    Required<SceneObject> HandMove;  // start of the hint from the printer to the bag
+    Required<SceneObject> CharEndPos;
+    Required<ParticleSystem> StarPart;
+    Required<SceneObject> NextBtn;
+    Required<SceneObject> FinalPart;
+    Required<Text> TotalItemTxt;
+    Required<Text> TotalPriceTxt;
+    Required<Text> StickerTxt1;
+    Required<Text> StickerTxt2;
     int totalValue = 0;         // part of the total not yet laid out in notes
     int coinCount = 0;          // notes still to be paid
     std::vector<int> moneyVal;  // value of each kind of note, ascending

@@ -334,14 +334,6 @@ void Spa::PutBack(SceneObject& tool) {
 }
 
 void Spa::CheckSceneData(std::vector<std::string>& problems) const {
-    const std::pair<const Ref<SceneObject>*, const char*> objects[] = {
-        {&HandAnim, "HandAnim"},   {&ParentObj, "ParentObj"}, {&FaceHit, "FaceHit"},     {&Loader, "Loader"},
-        {&LoaderBar, "LoaderBar"}, {&PimbleObj, "PimbleObj"}, {&RunObj, "RunObj"},       {&CucumberObj, "CucumberObj"},
-        {&TimerObj, "TimerObj"},   {&NextBtn, "NextBtn"},     {&ArrowAnim, "ArrowAnim"}, {&FinalPart, "FinalPart"}};
-    for (const auto& [ref, name] : objects)
-        if (!*ref) problems.push_back(std::string(name) + " is not set");
-    if (!TimerText) problems.push_back("TimerText is not set");
-
     if (PropsArr.size() != kTools)
         problems.push_back("PropsArr has " + std::to_string(PropsArr.size()) + " tools, not " + std::to_string(kTools));
     for (std::size_t i = 0; i < PropsArr.size(); ++i) {

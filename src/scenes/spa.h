@@ -21,23 +21,23 @@ namespace fs::game {
 class Spa final : public Behaviour, public TapPlaces {
 public:
     FS_COMPONENT_TYPE()
-    Ref<SceneObject> HandAnim;     // the hint hand
-    Ref<SceneObject> ParentObj;    // drag layer
-    Ref<SceneObject> FaceHit;      // tools work within 1.0 world units of it
-    Ref<SceneObject> Loader;       // the progress bar, shown while a rubbing tool is held
-    Ref<SceneObject> LoaderBar;    // its local x scale is the progress
-    Ref<SceneObject> PimbleObj;    // its children are the pimples
-    Ref<SceneObject> RunObj;       // follows the finger for tool 5
-    Ref<SceneObject> CucumberObj;  // the slice that follows the finger for tool 6
-    Ref<SceneObject> TimerObj;
-    Ref<SceneObject> NextBtn;
-    Ref<SceneObject> ArrowAnim;  // shown when the slices can be tapped away
-    Ref<SceneObject> FinalPart;
+    Required<SceneObject> HandAnim;     // the hint hand
+    Required<SceneObject> ParentObj;    // drag layer
+    Required<SceneObject> FaceHit;      // tools work within 1.0 world units of it
+    Required<SceneObject> Loader;       // the progress bar, shown while a rubbing tool is held
+    Required<SceneObject> LoaderBar;    // its local x scale is the progress
+    Required<SceneObject> PimbleObj;    // its children are the pimples
+    Required<SceneObject> RunObj;       // follows the finger for tool 5
+    Required<SceneObject> CucumberObj;  // the slice that follows the finger for tool 6
+    Required<SceneObject> TimerObj;
+    Required<SceneObject> NextBtn;
+    Required<SceneObject> ArrowAnim;  // shown when the slices can be tapped away
+    Required<SceneObject> FinalPart;
     std::vector<Ref<SceneObject>> PropsArr;      // the eight tools, tool i named "i"
     std::vector<Ref<CanvasGroup>> SpaArr;        // per tool (may be unset): the layer that fades in
     std::vector<Ref<CanvasGroup>> InvisibleArr;  // per tool (may be unset): the layer that fades out
     std::vector<Ref<SceneObject>> CucumberArr;   // the two slice places on the face
-    Ref<Text> TimerText;
+    Required<Text> TimerText;
     float LoaderVal = 0;  // progress of the current rubbing tool, in steps of 0.01
 
     /// Begin-drag of a tool, passing the tool.

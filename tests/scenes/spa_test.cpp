@@ -2,8 +2,10 @@
 // tool rubbed through RunObj, the cucumber slices and the countdown, tapping the slices away
 // and the finish.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -378,6 +380,28 @@ TEST_F(SpaPlay, TheLastToolFinishesOnceAndHidesEveryTool) {
 }
 
 // ---- Bad scene data ----------------------------------------------------------------------------
+
+TEST_F(SpaPlay, EveryReferenceLeftOutIsNamedOnceInFieldOrder) {
+    Json scene = SpaSceneData({});
+    std::function<bool(Json&)> eraseFromSpa = [&](Json& j) {
+        if (j.is_object() && j.value("type", "") == "Spa") {
+            j.erase("TimerText");
+            j.erase("FaceHit");
+            return true;
+        }
+        if (j.is_structured())
+            for (auto& child : j)
+                if (eraseFromSpa(child)) return true;
+        return false;
+    };
+    ASSERT_TRUE(eraseFromSpa(scene));
+    std::vector<std::string> unset;
+    for (const auto& p : Problems(scene))
+        if (p.find(" is not set") != std::string::npos) unset.push_back(p);
+    ASSERT_EQ(unset.size(), 2u) << ::testing::PrintToString(unset);
+    EXPECT_THAT(unset[0], ::testing::HasSubstr("FaceHit is not set"));
+    EXPECT_THAT(unset[1], ::testing::HasSubstr("TimerText is not set"));
+}
 
 TEST_F(SpaPlay, AToolNotNamedByItsNumberIsRefusedAtLoadAndSkippedAtRunTime) {
     const auto problems = Problems(SpaSceneData({.toolName = "Scrub"}));
