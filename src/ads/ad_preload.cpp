@@ -6,7 +6,6 @@
 #include "ads/advertisement.h"
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 
 namespace Tormeli::Ads {
 

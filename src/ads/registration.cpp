@@ -10,13 +10,9 @@
 namespace fs::game {
 
 void RegisterAdsTypes() {
-    RegisterType<MediationHandler>("MediationHandler");
-    RegisterType<BannerActivate>("BannerActivate");
-    RegisterType<VideoAdHandler>("VideoAdHandler");
-    RegisterType<TestCode_RequestVideoReward>("TestCode_RequestVideoReward");
-    RegisterType<Tormeli::Ads::PreloadInterstitialAd>("PreloadInterstitialAd");
-    RegisterType<Tormeli::Ads::PreloadRewardedVideoAd>("PreloadRewardedVideoAd");
-    RegisterType<Tormeli::Ads::Debugging::AdHandlerDebugger>("AdHandlerDebugger");
+    RegisterTypes<MediationHandler, BannerActivate, VideoAdHandler, TestCode_RequestVideoReward,
+                  Tormeli::Ads::PreloadInterstitialAd, Tormeli::Ads::PreloadRewardedVideoAd,
+                  Tormeli::Ads::Debugging::AdHandlerDebugger>();
     namespace Ads = Tormeli::Ads::Api;
     Tormeli::Common::Impl::ProgramTable::Add<Tormeli::Ads::Impl::AdClasses, Ads::IAdNetwork, Ads::IAdHandler,
                                              Ads::IAdNetworkFactory, Ads::IAdHandlerFactory, Ads::IAdvertisement>();

@@ -1,7 +1,6 @@
 #include "analytics/analytics_handler.h"
 
 #include "framework/zintaro_game_manager.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 
 namespace Tormeli::Analytics::Api {

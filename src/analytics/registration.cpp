@@ -8,7 +8,7 @@
 namespace Tormeli::Analytics::Api {
 
 void RegisterAnalyticsTypes() {
-    fs::RegisterType<AnalyticsBehaviourSession>("AnalyticsBehaviourSession");
+    fs::RegisterType<AnalyticsBehaviourSession>();
     Common::Impl::ProgramTable::Add<Impl::AnalyticsClasses, IAnalyticsService>();
 }
 

@@ -5,13 +5,13 @@
 #include "loading/loading_screen.h"
 #include "loading/switch_scene.h"
 #include "loading/switch_scene_old.h"
+#include "platform/data/registration.h"
 
 namespace Tormeli::LoadingScreen {
 
 void RegisterLoadingTypes() {
-    fs::game::RegisterSwitchSceneOld();
-    HouseAds::Api::RegisterSwitchSceneTypes();
-    Impl::RegisterLoadingScreenTypes();
+    fs::RegisterTypes<fs::game::SwitchSceneOld, HouseAds::Api::SwitchScene, HouseAds::Api::AutomaticSceneSwitch,
+                      Impl::LoadingScreen, Impl::LoadingProgressBar>();
     Common::Impl::ProgramTable::Add<Impl::LoadingClasses, Api::ILoadingScreen, Api::ISceneLoader>();
 }
 

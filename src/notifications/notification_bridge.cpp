@@ -5,7 +5,6 @@
 
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "support/preference_keys.h"
 

@@ -8,9 +8,7 @@
 namespace Tormeli::Notifications::Api {
 
 void RegisterNotificationBehaviours() {
-    fs::RegisterType<NotificationBridgeBase>("NotificationBridgeBase");
-    fs::RegisterType<NotificationToggleButton>("NotificationToggleButton");
-    fs::RegisterType<NotificationToAnalytics>("NotificationToAnalytics");
+    fs::RegisterTypes<NotificationBridgeBase, NotificationToggleButton, NotificationToAnalytics>();
     Common::Impl::ProgramTable::Add<Impl::NotificationClasses, ILocalNotification, IRemoteNotification>();
 }
 

@@ -1,6 +1,5 @@
 #include "scenes/cheer.h"
 
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/checked.h"
 #include "platform/tween/tween.h"
@@ -87,11 +86,6 @@ void IdleHint::Hide() {
     SceneObject& hand = FS_NEED(Hand);
     Tweens::StopAll(hand);
     hand.SetActive(false);
-}
-
-void RegisterCheerTypes() {
-    RegisterType<Celebration>("Celebration");
-    RegisterType<IdleHint>("IdleHint");
 }
 
 }  // namespace fs::game

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/scene/checked.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
@@ -450,11 +449,6 @@ void XmasDressup::Awake() {
 void XmasDressup::Start() {
     DebugLog::Log(kCallStart);
     ApplyUnlockAll();
-}
-
-void RegisterDressUpTypes() {
-    RegisterType<DressUp>("DressUp");
-    RegisterType<XmasDressup>("XmasDressup");
 }
 
 }  // namespace fs::game

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/scene/checked.h"
 #include "support/extension_methods.h"
 #include "support/settings_manager.h"
@@ -433,10 +432,5 @@ MakeOverTobra::MakeOverTobra()
                      .dropSound = false,
                      .tinted = true,
                      .categoryWithoutDummy = 4}) {}
-
-void RegisterMakeOverTypes() {
-    RegisterType<MakeOver>("MakeOver");
-    RegisterType<MakeOverTobra>("MakeOverTobra");
-}
 
 }  // namespace fs::game

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/scene/checked.h"
 #include "support/settings_manager.h"
 
@@ -104,7 +103,5 @@ void ModelLook::CheckSceneData(std::vector<std::string>& problems) const {
         problems.push_back("KindSprs has " + std::to_string(KindSprs.size()) + " pictures for " +
                            std::to_string(KindParts.size()) + " parts and " + std::to_string(HairKinds) + " kinds");
 }
-
-void RegisterModelLookTypes() { RegisterType<ModelLook>("ModelLook"); }
 
 }  // namespace fs::game

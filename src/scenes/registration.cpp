@@ -34,28 +34,9 @@ void RegisterSceneTypes() {
     Tormeli::Notifications::Api::RegisterNotificationBehaviours();
     Tormeli::Analytics::Api::RegisterAnalyticsTypes();
     // The scenes' own.
-    RegisterType<Beach>("Beach");
-    RegisterType<Candy>("Candy");
-    RegisterType<DivaFashion>("DivaFashion");
-    RegisterType<DiyFashion>("DiyFashion");
-    RegisterType<FabFashion>("FabFashion");
-    RegisterType<Jwellery>("Jwellery");
-    RegisterType<Sass>("Sass");
-    RegisterType<ShoeShop>("ShoeShop");
-    RegisterType<XmasDress>("XmasDress");
-    RegisterType<Billing>("Billing");
-    RegisterType<CustomerMood>("CustomerMood");
-    RegisterType<LevelDoneMark>("LevelDoneMark");
-    RegisterType<ParentsDoor>("ParentsDoor");
-    RegisterType<ParentsArea>("ParentsArea");
-    RegisterType<PlayTimer>("PlayTimer");
-    RegisterDressUpTypes();
-    RegisterModelLookTypes();
-    RegisterMakeOverTypes();
-    RegisterSpaTypes();
-    RegisterRewardMenuTypes();
-    RegisterCheerTypes();
-    RegisterMaybeLaterType();
+    RegisterTypes<Beach, Candy, DivaFashion, DiyFashion, FabFashion, Jwellery, Sass, ShoeShop, XmasDress, Billing,
+                  CustomerMood, LevelDoneMark, ParentsDoor, ParentsArea, PlayTimer, DressUp, XmasDressup, ModelLook,
+                  MakeOver, MakeOverTobra, Spa, RewardMenu, Celebration, IdleHint, MaybeLater>();
 }
 
 }  // namespace fs::game

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/checked.h"
 #include "platform/storage/preferences.h"
@@ -166,7 +165,5 @@ void RewardMenu::CheckSceneData(std::vector<std::string>& problems) const {
     if (!adPop2) problems.push_back("adPop2 is not set");
     if (!rewardPart) problems.push_back("rewardPart is not set");
 }
-
-void RegisterRewardMenuTypes() { RegisterType<RewardMenu>("RewardMenu"); }
 
 }  // namespace fs::game

@@ -93,7 +93,4 @@ private:
     bool isAvailable = false;
 };
 
-/// Registers RewardMenu (once).
-void RegisterRewardMenuTypes();
-
 }  // namespace fs::game

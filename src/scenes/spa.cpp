@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/checked.h"
 #include "support/extension_methods.h"
@@ -377,7 +376,5 @@ void Spa::CheckSceneData(std::vector<std::string>& problems) const {
     for (std::size_t i = 0; i < CucumberArr.size(); ++i)
         if (!CucumberArr[i]) problems.push_back("CucumberArr[" + std::to_string(i) + "] is not set");
 }
-
-void RegisterSpaTypes() { RegisterType<Spa>("Spa"); }
 
 }  // namespace fs::game

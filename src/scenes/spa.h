@@ -96,7 +96,4 @@ private:
     long long takenFrame_ = -1;
 };
 
-/// Registers Spa (once).
-void RegisterSpaTypes();
-
 }  // namespace fs::game

@@ -94,6 +94,50 @@ private:
     std::vector<ModuleClasses> classes_;
 };
 
+namespace detail {
+template <class T>
+constexpr std::string_view SignatureOf() {
+#if defined(__clang__) || defined(__GNUC__)
+    return __PRETTY_FUNCTION__;
+#else
+#error "QualifiedTypeName needs __PRETTY_FUNCTION__"
+#endif
+}
+constexpr std::string_view NameInSignature(std::string_view signature) {
+    constexpr std::string_view marker = "T = ";
+    auto begin = signature.find(marker) + marker.size();
+    auto end = signature.find_first_of(";]", begin);
+    return signature.substr(begin, end - begin);
+}
+}  // namespace detail
+
+/// The qualified name of `T` as written in code, e.g. "fs::game::Beach": from the compiler's
+/// signature, so it needs nothing of `T` but its declaration. The name every registry of the
+/// program gives a class comes from here.
+template <class T>
+constexpr std::string_view QualifiedTypeName() {
+    return detail::NameInSignature(detail::SignatureOf<T>());
+}
+
+/// `qualifiedName` without its namespaces and enclosing classes: "Beach".
+constexpr std::string_view SimpleTypeName(std::string_view qualifiedName) {
+    // The last "::" outside template arguments starts the simple name.
+    std::size_t start = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < qualifiedName.size(); ++i) {
+        const char c = qualifiedName[i];
+        if (c == '<') {
+            ++depth;
+        } else if (c == '>') {
+            --depth;
+        } else if (depth == 0 && c == ':' && i + 1 < qualifiedName.size() && qualifiedName[i + 1] == ':') {
+            start = i + 2;
+            ++i;
+        }
+    }
+    return qualifiedName.substr(start);
+}
+
 /// The TypeInfo of T (registered with RegisterType<T>).
 template <class T>
 const TypeInfo& TypeOf();
