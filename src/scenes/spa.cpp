@@ -16,9 +16,6 @@ using X = ExtensionMethods;
 
 constexpr int kTools = 8;
 constexpr int kPimpleTool = 4, kRunTool = 5, kCucumberTool = 6, kLastTool = 7;
-constexpr float kFaceRadius = 1.0f;  // world units, x and y only
-constexpr float kPimpleRadius = 0.3f;
-constexpr float kSliceRadius = 1.0f;
 constexpr float kFull = 0.95f;  // the bar counts as full from here
 constexpr float kStep = 0.01f;
 constexpr float kHandPass = 1;  // seconds per pass of the hint hand
@@ -144,8 +141,8 @@ void Spa::Rub(SceneObject& tool) {
     const float bar = FS_NEED(LoaderBar).LocalScale().x;
     // A full bar holds the tool on the face for the event that completes it. A tool put back
     // with a full bar follows again, or it could never reach the face to complete.
-    if (CurrId == kLastTool || bar < kFull || !Near(tool, face, kFaceRadius)) X::getMousePosition(tool);
-    if (!Near(tool, face, kFaceRadius)) return;
+    if (CurrId == kLastTool || bar < kFull || !Near(tool, face, FaceRadius)) X::getMousePosition(tool);
+    if (!Near(tool, face, FaceRadius)) return;
     if (bar >= kFull) return FinishRubbing(tool);
     switch (CurrId) {
         case 0: PartOf<ParticleSystem>(ChildOf(tool, 0), "particle effect").Emit(kToolSparks); break;
@@ -202,7 +199,7 @@ void Spa::FinishRubbing(SceneObject& tool) {
 void Spa::RubThroughRunObj(SceneObject& tool) {
     SceneObject& runner = FS_NEED(RunObj);
     X::getMousePosition(runner);
-    if (!Near(runner, FS_NEED(FaceHit), kFaceRadius)) return;
+    if (!Near(runner, FS_NEED(FaceHit), FaceRadius)) return;
     if (FS_NEED(LoaderBar).LocalScale().x < kFull) {
         if (SettingsManager* cues = Cues()) cues->PlayAtOnce(kToolClip[kRunTool]);
         ProgressStep();
@@ -243,7 +240,7 @@ void Spa::RemovePimples(SceneObject& tool) {
     }
     for (std::size_t i = 0; i < pimples.ChildCount(); ++i) {
         SceneObject& pimple = pimples.Child(i);
-        if (!Near(pimple, tip, kPimpleRadius)) continue;
+        if (!Near(pimple, tip, PimpleRadius)) continue;
         if (std::any_of(taken_.begin(), taken_.end(), [&](const Ref<SceneObject>& t) { return t.Get() == &pimple; }))
             continue;
         if (SettingsManager* cues = Cues()) cues->BtnClickSnd();
@@ -260,7 +257,7 @@ void Spa::PlaceSlices(SceneObject& tool) {
     bool all = !CucumberArr.empty();
     for (std::size_t i = 0; i < CucumberArr.size(); ++i) {
         SceneObject& place = Need(CucumberArr[i], "slice place");
-        if (Near(slice, place, kSliceRadius) && !place.ActiveSelf()) {
+        if (Near(slice, place, SliceRadius) && !place.ActiveSelf()) {
             if (SettingsManager* cues = Cues()) cues->DropSnd();
             place.SetActive(true);
             slice.SetActive(false);
@@ -333,6 +330,10 @@ void Spa::PutBack(SceneObject& tool) {
 }
 
 void Spa::CheckSceneData(std::vector<std::string>& problems) const {
+    const std::pair<float, const char*> radii[] = {
+        {FaceRadius, "FaceRadius"}, {PimpleRadius, "PimpleRadius"}, {SliceRadius, "SliceRadius"}};
+    for (const auto& [radius, name] : radii)
+        if (!(radius > 0)) problems.push_back(std::string(name) + " is not above 0");
     if (PropsArr.size() != kTools)
         problems.push_back("PropsArr has " + std::to_string(PropsArr.size()) + " tools, not " + std::to_string(kTools));
     for (std::size_t i = 0; i < PropsArr.size(); ++i) {

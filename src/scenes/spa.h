@@ -39,6 +39,11 @@ public:
     std::vector<Ref<SceneObject>> CucumberArr;   // the two slice places on the face
     Required<Text> TimerText;
     float LoaderVal = 0;  // progress of the current rubbing tool, in steps of 0.01
+    /// How near (world units, x and y only) a tool works on FaceHit, the wand's tip takes a
+    /// pimple and a slice lands on its place: the scene data gives them.
+    float FaceRadius = 0;
+    float PimpleRadius = 0;
+    float SliceRadius = 0;
 
     /// Begin-drag of a tool, passing the tool.
     void OnBeginDrag(Ref<SceneObject> Obj);
@@ -55,7 +60,8 @@ public:
     BOOST_DESCRIBE_CLASS(Spa, (Behaviour),
                          (HandAnim, ParentObj, FaceHit, Loader, LoaderBar, PimbleObj, RunObj, CucumberObj, TimerObj,
                           NextBtn, ArrowAnim, FinalPart, PropsArr, SpaArr, InvisibleArr, CucumberArr, TimerText,
-                          LoaderVal, OnBeginDrag, OnDrag, OnEndDrag, CucumberClickFun, TimerOn),
+                          LoaderVal, FaceRadius, PimpleRadius, SliceRadius, OnBeginDrag, OnDrag, OnEndDrag,
+                          CucumberClickFun, TimerOn),
                          (), ())
 
     /// Where a tap sends the item: the drop place its drag would end at.

@@ -25,11 +25,23 @@ using Tormeli::Common::Impl::ProgramTable;
 TEST(GameRegistration, EveryLayersTypesAreNamedByTheirClasses) {
     RegisterSceneTypes();
     // One type of each layer's list, by the name scene data uses.
-    const char* const names[] = {"RectTransform",   "Mover",          "Tweener",       "AudioManager",
-                                 "TogglePicture",   "BannerActivate", "PreloadInterstitialAd",
-                                 "AdHandlerDebugger", "SwitchSceneOld", "AutomaticSceneSwitch",
-                                 "LoadingProgressBar", "NotificationToggleButton", "AnalyticsBehaviourSession",
-                                 "Beach",           "Billing",        "XmasDressup",   "MaybeLater"};
+    const char* const names[] = {"RectTransform",
+                                 "Mover",
+                                 "Tweener",
+                                 "AudioManager",
+                                 "TogglePicture",
+                                 "BannerActivate",
+                                 "PreloadInterstitialAd",
+                                 "AdHandlerDebugger",
+                                 "SwitchSceneOld",
+                                 "AutomaticSceneSwitch",
+                                 "LoadingProgressBar",
+                                 "NotificationToggleButton",
+                                 "AnalyticsBehaviourSession",
+                                 "Beach",
+                                 "Billing",
+                                 "XmasDressup",
+                                 "MaybeLater"};
     for (const char* name : names) {
         const TypeInfo* type = TypeRegistry::Global().Find(name);
         ASSERT_NE(type, nullptr) << name;
