@@ -275,9 +275,10 @@ PANEL_X = 350           # the middle of the panels at the right
 BODY = json.loads((ROOT / "assets/model/body.json").read_text())
 # The look before a child picks one: the first of each (what ModelLook reads when none is kept).
 LOOK = dict(tone=next(iter(BODY["tones"])), kind=BODY["hair"]["kinds"][0], colour=next(iter(BODY["hair"]["colours"])))
-# The sound manager's clip list is the stores' (its template is theirs): a drop on her that
-# fits nowhere plays "Miss".
-MISS_SND = 4
+# The sound manager is the stores' template (tools/store_scenes.py writes it first): a drop on her
+# that fits nowhere plays its "Miss" clip.
+AUDIO = json.loads((ROOT / "assets/resources/store/AudioManager.json").read_text())
+MISS_SND = next(c for c in AUDIO["components"] if c["type"] == "AudioManager")["clips"].index("Miss")
 GLOW = [1.0, 0.93, 0.45, 0.45]  # a body part lit while an item that dresses it is dragged
 
 
