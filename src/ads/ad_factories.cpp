@@ -1,6 +1,5 @@
 #include "ads/ad_factories.h"
 
-#include "ads/ad_classes.h"
 #include "ads/null_ad_handler.h"
 #include "ads/null_ad_network.h"
 #include "ads/registration.h"

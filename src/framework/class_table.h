@@ -1,8 +1,8 @@
 #pragma once
 // The pieces of the program's class table. C++ cannot list a program's classes, so each module
-// names its own (ads/ad_classes.h, …): one line per class, saying how it can be constructed, and
-// the game adds the modules in load order (ProgramTable, scenes/registration.cpp). Which
-// contracts a class implements and whether it is abstract are read from the class itself, and a
+// names its own (ads/ad_classes.h, …): one line per class, its services and its behaviours alike,
+// saying how it can be constructed, and the game adds the modules in load order (ProgramTable,
+// scenes/registration.cpp). Which contracts a class implements and whether it is abstract are read from the class itself, and a
 // registry of T only instantiates the constructors of classes that implement T, so a factory
 // links against the classes of its own contract and nothing else.
 
@@ -21,6 +21,7 @@
 #include "framework/factory.h"
 #include "framework/object_list.h"
 #include "framework/type_name.h"
+#include "platform/data/registration.h"
 #include "platform/scene/reflect.h"
 
 namespace Tormeli::Common::Impl {
@@ -96,6 +97,11 @@ struct Class {
         }
         return descriptor;
     }
+
+    /// A component or behaviour is one scene data may name: registered under its own name.
+    static void RegisterSceneType() {
+        if constexpr (std::is_base_of_v<fs::Component, C>) fs::RegisterType<C>();
+    }
 };
 
 /// The classes of one module (a library), in declaration order.
@@ -105,6 +111,7 @@ struct Module {
     static Api::ModuleClasses<T> Describe() {
         return {std::string(Name.View()), {Classes::template Describe<T>()...}};
     }
+    static void RegisterSceneTypes() { (Classes::RegisterSceneType(), ...); }
 };
 
 /// The program: its modules in load order.
@@ -119,7 +126,8 @@ struct Program {
 /// The program's class table at run time, kept in the program's type registry beside the types
 /// scene data names (fs::TypeRegistry). Each module adds its table (a Module<…>) once, for the
 /// contracts its classes implement, in its one registration (`Add<AdClasses, IAdNetwork,
-/// IAdHandler>()`, ads/registration.cpp); the game registers the modules in load order, and a
+/// IAdHandler>()`, ads/registration.cpp), and with it the module's components and behaviours
+/// become types scene data may name; the game registers the modules in load order, and a
 /// registry of T reads the tables added for T in that order. A module's factories call their
 /// module's registration too, so they also work in a test of that module alone. Registration is
 /// done on the main thread before the registries are made.
@@ -127,6 +135,7 @@ class ProgramTable {
 public:
     template <class M, class... Contracts>
     static void Add() {
+        M::RegisterSceneTypes();
         (fs::TypeRegistry::Global().AddClasses(std::type_index(typeid(M)), std::type_index(typeid(Contracts)),
                                                &M::template Describe<Contracts>),
          ...);

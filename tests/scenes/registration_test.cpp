@@ -1,5 +1,5 @@
 // The game's registration: one call gives the program's registry every layer's types, each under
-// its class's own name, and every module's lines of the class table, in load order.
+// its class's own name, and every module's class table, in load order.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -68,16 +68,18 @@ TEST(GameRegistration, EachModulesClassTableIsAddedOnceForItsContracts) {
     EXPECT_THAT(ModulesFor<Tormeli::Analytics::Api::IAnalyticsService>(), ElementsAre("analytics"));
 }
 
-TEST(GameRegistration, AClassInBothTablesHasOneName) {
-    // The loading screen is a behaviour scene data names and a class the loading-screen registry
-    // creates: both tables name it by the same rule.
+TEST(GameRegistration, AModulesBehavioursComeFromItsClassTableByTheSameNames) {
+    // The loading module lists its services and behaviours in one table; the behaviours among
+    // them (the loading screen is both) are what scene data may name, under the table's names.
     RegisterSceneTypes();
     const auto modules = ProgramTable::Describe<Tormeli::LoadingScreen::Api::ILoadingScreen>();
     ASSERT_EQ(modules.size(), 1u);
-    std::vector<std::string> both;
-    for (const auto& c : modules[0].classes)
-        if (TypeRegistry::Global().Find(c.name)) both.push_back(c.name);
-    EXPECT_THAT(both, ::testing::ElementsAre("LoadingScreen"));
+    std::vector<std::string> named, unnamed;
+    for (const auto& c : modules[0].classes) (TypeRegistry::Global().Find(c.name) ? named : unnamed).push_back(c.name);
+    EXPECT_THAT(named, ::testing::ElementsAre("LoadingScreen", "LoadingProgressBar", "SwitchSceneOld", "SwitchScene",
+                                              "AutomaticSceneSwitch"));
+    EXPECT_THAT(unnamed, ::testing::ElementsAre("LoadingScreenFactory", "NullLoadingScreen", "NullSceneLoader",
+                                                "SceneLoader", "SceneLoaderFactory"));
 }
 
 }  // namespace
