@@ -86,8 +86,10 @@ struct Class {
     template <class T>
     static Api::ClassDescriptor<T> Describe() {
         Api::ClassDescriptor<T> descriptor;
-        descriptor.fullName = std::string(TypeName<C>());
-        descriptor.name = std::string(SimpleName(descriptor.fullName));
+        static constexpr std::string_view fullName = TypeName<C>();
+        static constexpr std::string_view name = SimpleName(fullName);
+        descriptor.fullName = std::string(fullName);
+        descriptor.name = std::string(name);
         descriptor.isAbstract = std::is_abstract_v<C>;
         descriptor.implements = std::is_base_of_v<T, C>;
         if constexpr (std::is_base_of_v<T, C> && !std::is_abstract_v<C>) {

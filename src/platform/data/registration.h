@@ -61,7 +61,8 @@ const TypeInfo& RegisterType(std::string_view name) {
 /// Registers T under its class's own name, without namespaces ("Beach" for fs::game::Beach).
 template <class T>
 const TypeInfo& RegisterType() {
-    return RegisterType<T>(SimpleTypeName(QualifiedTypeName<T>()));
+    static constexpr std::string_view name = SimpleTypeName(QualifiedTypeName<T>());
+    return RegisterType<T>(name);
 }
 
 /// A folder's list of the types scene data may name, each under its class's own name.

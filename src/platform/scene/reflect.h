@@ -109,6 +109,9 @@ constexpr std::string_view NameInSignature(std::string_view signature) {
     auto end = signature.find_first_of(";]", begin);
     return signature.substr(begin, end - begin);
 }
+// Read from the signature once, by the compiler.
+template <class T>
+inline constexpr std::string_view qualifiedTypeName = NameInSignature(SignatureOf<T>());
 }  // namespace detail
 
 /// The qualified name of `T` as written in code, e.g. "fs::game::Beach": from the compiler's
@@ -116,7 +119,7 @@ constexpr std::string_view NameInSignature(std::string_view signature) {
 /// program gives a class comes from here.
 template <class T>
 constexpr std::string_view QualifiedTypeName() {
-    return detail::NameInSignature(detail::SignatureOf<T>());
+    return detail::qualifiedTypeName<T>;
 }
 
 /// `qualifiedName` without its namespaces and enclosing classes: "Beach".
