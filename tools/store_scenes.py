@@ -179,7 +179,7 @@ def stars(name):
 # The customer is the dress-up's model in her own clothes (assets/model/body.json), her look the
 # child's moved on by the store's place in STORES: the stores' customers take the looks in turn.
 BODY = json.loads((ROOT / "assets/model/body.json").read_text())
-CUSTOMER_SCALE = 0.4  # her whole picture within BAG_RADIUS of the bag's middle
+CUSTOMER_SCALE = 0.4  # her whole picture within BAG_RADIUS of her middle: the bag's drop radius
 
 
 def customer_picture(name, key, box, tint=None, kind=None):
