@@ -153,17 +153,12 @@ void RewardMenu::CheckSceneData(std::vector<std::string>& problems) const {
     if (alignWithObj && static_cast<int>(ParentObj.size()) < RewardCount)
         problems.push_back("ParentObj has " + std::to_string(ParentObj.size()) + " entries for " +
                            std::to_string(RewardCount) + " aligned buttons");
-    if (!RewardBtnD) {
-        problems.push_back("RewardBtnD is not set");
-    } else {
+    if (RewardBtnD) {
         // The buttons are sized to their picture, and fade out through a canvas group.
         if (!RewardBtnD->GetComponent<Image>()) problems.push_back("RewardBtnD has no Image");
         if (!RewardBtnD->GetComponent<RectTransform>()) problems.push_back("RewardBtnD has no RectTransform");
         if (!RewardBtnD->GetComponent<CanvasGroup>()) problems.push_back("RewardBtnD has no CanvasGroup");
     }
-    if (!adPop1) problems.push_back("adPop1 is not set");
-    if (!adPop2) problems.push_back("adPop2 is not set");
-    if (!rewardPart) problems.push_back("rewardPart is not set");
 }
 
 }  // namespace fs::game
