@@ -57,7 +57,6 @@ void BM_LoopingHintInAWindow(benchmark::State& state) {
     }
     fs::DebugLog::SetEcho(false);
     fs::game::RegisterSceneTypes();
-    fs::game::RegisterSwitchSceneOld();
     fs::sdl::Window window;
     std::string why;
     if (!window.Open({.width = static_cast<int>(state.range(0)),

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "analytics/analytics_handler.h"
+#include "analytics/registration.h"
 #include "framework/zintaro_game_manager.h"
 #include "loading/loading_screen.h"
 #include "loading/registration.h"

@@ -27,7 +27,6 @@ namespace {
 void registerTypes() {
     fs::DebugLog::SetEcho(false);
     fs::game::RegisterSceneTypes();
-    fs::game::RegisterSwitchSceneOld();
 }
 
 /// Peak resident memory of this process so far, MiB.

@@ -76,10 +76,12 @@ ITEM_GAP, FIRST_X, SHELF_Y = 250, -375, 150
 WINDOW = 530                            # the walls start at x = ±WINDOW
 ARROW_X = 605
 
-# Drop radius of the bag and the customer, in canvas units (the behaviours' 2.0 world units;
-# the cash machine's is 3.0): each target's picture lies within its radius, and a ring of that
-# radius marks where to let go on the bag and the customer.
+# Drop radii, in canvas units: of the bag and the customer, and of the cash machine. Each
+# target's picture lies within its radius, and a ring of that radius marks where to let go on the
+# bag and the customer. The behaviours get them from here, in world units (UNIT canvas units).
+UNIT = 100
 BAG_RADIUS = 200
+MACHINE_RADIUS = 300
 
 # The sound manager's clips (PlayAtOnce1 plays clips[n]); a missed drop plays "Miss".
 CLIPS = ["Click", "Drop", "Reveal", "LevelFinished", "Miss"]
@@ -177,7 +179,7 @@ def stars(name):
 # The customer is the dress-up's model in her own clothes (assets/model/body.json), her look the
 # child's moved on by the store's place in STORES: the stores' customers take the looks in turn.
 BODY = json.loads((ROOT / "assets/model/body.json").read_text())
-CUSTOMER_SCALE = 0.4  # her whole picture within the 2.0 units of the bag's drop radius
+CUSTOMER_SCALE = 0.4  # her whole picture within BAG_RADIUS of her middle: the bag's drop radius
 
 
 def customer_picture(name, key, box, tint=None, kind=None):
@@ -293,6 +295,7 @@ BILLING_FIELDS = {
     "StickerTxt1": "Billing/Bag/Label/Price", "StickerTxt2": "Billing/Printer/Slot/Sticker/Price",
     "moneyVal": NOTES, "MoneySpr": [{"emoji": "💵", "size": list(size)} for size in NOTE_SIZES],
     "LevelName": "StoreLevel", "MissSnd": MISS_SND,
+    "MachineRadius": MACHINE_RADIUS / UNIT, "BagRadius": BAG_RADIUS / UNIT,
 }
 
 
@@ -437,6 +440,7 @@ def store_scene(s):
         "PriceTxt": ["Shelf/%d/Tag" % i for i in range(n)],
         "TotalPrice": 0,
         "MissSnd": MISS_SND,
+        "DropRadius": BAG_RADIUS / UNIT,
     }
     back, floor = s["colors"]
     overrides = {

@@ -6,7 +6,6 @@
 #include "ads/advertisement.h"
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/scene/world.h"
 
 namespace Tormeli::Ads {
@@ -74,17 +73,3 @@ void AdHandlerDebugger::Start() {
 }
 
 }  // namespace Tormeli::Ads::Debugging
-
-namespace Tormeli::Ads {
-
-void RegisterAdPreloadTypes() {
-    static const bool once = [] {
-        fs::RegisterType<PreloadInterstitialAd>("PreloadInterstitialAd");
-        fs::RegisterType<PreloadRewardedVideoAd>("PreloadRewardedVideoAd");
-        fs::RegisterType<Debugging::AdHandlerDebugger>("AdHandlerDebugger");
-        return true;
-    }();
-    (void)once;
-}
-
-}  // namespace Tormeli::Ads

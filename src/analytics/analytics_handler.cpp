@@ -1,7 +1,6 @@
 #include "analytics/analytics_handler.h"
 
 #include "framework/zintaro_game_manager.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 
 namespace Tormeli::Analytics::Api {
@@ -42,14 +41,6 @@ void AnalyticsBehaviourSession::Start() {
 void AnalyticsBehaviourSession::OnDestroy() {
     if (_analytics) _analytics->StopSession();
     _analytics = nullptr;
-}
-
-void RegisterAnalyticsTypes() {
-    static const bool once = [] {
-        fs::RegisterType<AnalyticsBehaviourSession>("AnalyticsBehaviourSession");
-        return true;
-    }();
-    (void)once;
 }
 
 }  // namespace Tormeli::Analytics::Api

@@ -64,7 +64,4 @@ protected:
     void OnDestroy() override;
 };
 
-/// Registers the session behaviour with the type registry (once).
-void RegisterAnalyticsTypes();
-
 }  // namespace Tormeli::Analytics::Api

@@ -5,7 +5,6 @@
 #include "ads/mediation_handler.h"
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 
 namespace Tormeli::LoadingScreen::Impl {
@@ -218,15 +217,6 @@ void LoadingProgressBar::Update() {
     if (target < _shown) _shown = target;
     _shown = std::min(target, _shown + std::max(0.0f, fillSpeed) * fs::EngineOf(*this).UnscaledDeltaTime());
     fill->fillAmount = _shown;
-}
-
-void RegisterLoadingScreenTypes() {
-    static const bool once = [] {
-        fs::RegisterType<LoadingScreen>("LoadingScreen");
-        fs::RegisterType<LoadingProgressBar>("LoadingProgressBar");
-        return true;
-    }();
-    (void)once;
 }
 
 }  // namespace Tormeli::LoadingScreen::Impl

@@ -1,7 +1,6 @@
 #include "loading/switch_scene.h"
 
 #include "framework/zintaro_game_manager.h"
-#include "platform/data/registration.h"
 #include "support/preference_keys.h"
 
 namespace Tormeli::HouseAds::Api {
@@ -36,15 +35,6 @@ void AutomaticSceneSwitch::Start() { StartSequence(SwitchAfterWait()); }
 fs::Sequence AutomaticSceneSwitch::SwitchAfterWait() {
     co_await fs::WaitSeconds{_waitTime};
     if (SwitchScene* switchScene = GetSwitchScene()) switchScene->LoadLevel(_levelToLoad);
-}
-
-void RegisterSwitchSceneTypes() {
-    static const bool once = [] {
-        fs::RegisterType<SwitchScene>("SwitchScene");
-        fs::RegisterType<AutomaticSceneSwitch>("AutomaticSceneSwitch");
-        return true;
-    }();
-    (void)once;
 }
 
 }  // namespace Tormeli::HouseAds::Api

@@ -1,6 +1,5 @@
 #include "loading/switch_scene_old.h"
 
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file_loader.h"
 
@@ -17,13 +16,5 @@ void SwitchSceneOld::LoadLevel(std::string levelName) { loadDirectly(*this, leve
 void SwitchSceneOld::LoadLevelWithLoadingScreen(std::string levelName) { loadDirectly(*this, levelName); }
 
 void SwitchSceneOld::LoadLevelWithLoadingScreenAndAd(std::string levelName) { loadDirectly(*this, levelName); }
-
-void RegisterSwitchSceneOld() {
-    static const bool once = [] {
-        RegisterType<SwitchSceneOld>("SwitchSceneOld");
-        return true;
-    }();
-    (void)once;
-}
 
 }  // namespace fs::game

@@ -5,7 +5,6 @@
 
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "support/preference_keys.h"
 
@@ -79,12 +78,6 @@ void NotificationToAnalytics::LaunchedWithRemote() { Report(Remote); }
 void NotificationToAnalytics::Report(const std::string& action) {
     if (!_analyticsHandler) _analyticsHandler = ZintaroGameManager::AnalyticsHandler(fs::TheWorld(*this));
     if (_analyticsHandler) _analyticsHandler->LogEvent(Category, action, std::nullopt, 0);
-}
-
-void RegisterNotificationBehaviours() {
-    fs::RegisterType<NotificationBridgeBase>("NotificationBridgeBase");
-    fs::RegisterType<NotificationToggleButton>("NotificationToggleButton");
-    fs::RegisterType<NotificationToAnalytics>("NotificationToAnalytics");
 }
 
 }  // namespace Tormeli::Notifications::Api

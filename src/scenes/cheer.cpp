@@ -1,6 +1,5 @@
 #include "scenes/cheer.h"
 
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/checked.h"
 #include "platform/tween/tween.h"
@@ -61,7 +60,7 @@ void IdleHint::Update() {
         if (shown_) Hide();
         return;
     }
-    SceneObject& hand = Need(Hand, "Hand");
+    SceneObject& hand = FS_NEED(Hand);
     hand.SetPosition(target->Position() + Offset);
     if (shown_) return;
     shown_ = true;
@@ -84,14 +83,9 @@ SceneObject* IdleHint::Target() {
 
 void IdleHint::Hide() {
     shown_ = false;
-    SceneObject& hand = Need(Hand, "Hand");
+    SceneObject& hand = FS_NEED(Hand);
     Tweens::StopAll(hand);
     hand.SetActive(false);
-}
-
-void RegisterCheerTypes() {
-    RegisterType<Celebration>("Celebration");
-    RegisterType<IdleHint>("IdleHint");
 }
 
 }  // namespace fs::game

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/scene/checked.h"
 #include "support/settings_manager.h"
 
@@ -59,7 +58,7 @@ void ModelLook::Apply() {
 }
 
 void ModelLook::PickTone(int n) {
-    At(Tones, n, "Tones");
+    FS_AT(Tones, n);
     Click();
     Tone = n;
     Apply();
@@ -67,7 +66,7 @@ void ModelLook::PickTone(int n) {
 }
 
 void ModelLook::PickHairColour(int n) {
-    At(HairColours, n, "HairColours");
+    FS_AT(HairColours, n);
     Click();
     HairColour = n;
     Apply();
@@ -85,7 +84,7 @@ void ModelLook::PickHairKind(int n) {
 
 void ModelLook::OpenChooser() {
     Click();
-    Need(Chooser, "Chooser").SetActive(true);
+    FS_NEED(Chooser).SetActive(true);
 }
 
 void ModelLook::CloseChooser() {
@@ -93,7 +92,7 @@ void ModelLook::CloseChooser() {
     // Each pick kept its own key; a first close keeps the tone on show, which marks the choice
     // made. One write each: the storage of a browser may have little room.
     if (!PrefKeys::ModelSkinTone.IsStored()) PrefKeys::ModelSkinTone.Set(Tone);
-    Need(Chooser, "Chooser").SetActive(false);
+    FS_NEED(Chooser).SetActive(false);
 }
 
 void ModelLook::CheckSceneData(std::vector<std::string>& problems) const {
@@ -104,7 +103,5 @@ void ModelLook::CheckSceneData(std::vector<std::string>& problems) const {
         problems.push_back("KindSprs has " + std::to_string(KindSprs.size()) + " pictures for " +
                            std::to_string(KindParts.size()) + " parts and " + std::to_string(HairKinds) + " kinds");
 }
-
-void RegisterModelLookTypes() { RegisterType<ModelLook>("ModelLook"); }
 
 }  // namespace fs::game

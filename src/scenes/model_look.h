@@ -57,6 +57,4 @@ private:
     void Apply();
 };
 
-void RegisterModelLookTypes();
-
 }  // namespace fs::game

@@ -7,7 +7,6 @@
 #include "ads/video_ad_handler.h"
 #include "platform/adsdk/ads.h"
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/message.h"
 #include "support/extension_methods.h"
@@ -66,8 +65,6 @@ void MaybeLater::Detach() {
     ad_.reset();
     closed_ = nullptr;
 }
-
-void RegisterMaybeLaterType() { RegisterType<MaybeLater>("MaybeLater"); }
 
 }  // namespace fs::game
 

@@ -17,7 +17,6 @@ namespace {
 using EM = ExtensionMethods;
 
 constexpr float kScrollStep = 0.1f;  // world units per frame
-constexpr float kBagRadius = 2.0f;   // world units, x and y only
 constexpr int kStarBurst = 30;
 
 SceneObject& ChildOf(SceneObject& o, std::size_t i, const char* what) {
@@ -38,18 +37,16 @@ bool Binds(const EventList& list, const SceneObject& target, std::string_view op
 void Store::Awake() {
     SetInstance();
     for (std::size_t i = 0; i < PriceVal.size(); ++i)
-        Need(At(PriceTxt, static_cast<long long>(i), "PriceTxt"), "PriceTxt entry").text =
-            "$" + std::to_string(PriceVal[i]);
+        Need(FS_AT(PriceTxt, static_cast<long long>(i)), "PriceTxt entry").text = "$" + std::to_string(PriceVal[i]);
 }
 
 void Store::Start() {
-    EM::moveTo(Need(CharObj, "CharObj"), Need(CharStartPos, "CharStartPos"), Need(CharStopPos, "CharStopPos"), 2,
-               Owner(), "OnComplete");
+    EM::moveTo(FS_NEED(CharObj), FS_NEED(CharStartPos), FS_NEED(CharStopPos), 2, Owner(), "OnComplete");
 }
 
 void Store::OnComplete() {
     EM::ShuffleArray(TheWorld(*this), DressArr);
-    Need(OptionImg, "OptionImg").sprite = At(DressSpr, At(DressArr, 0, "DressArr"), "DressSpr");
+    FS_NEED(OptionImg).sprite = FS_AT(DressSpr, FS_AT(DressArr, 0));
 }
 
 void Store::Update() {
@@ -59,7 +56,7 @@ void Store::Update() {
     if (glide_ == 0 || MoveRight || MoveLeft) return;
     // A short tap carries on, at the held pace, to the next item's place.
     const bool end = Scroll(glide_);
-    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    SceneObject& shelf = FS_NEED(ScrollBg);
     const float x = shelf.Position().x;
     if (end || (glide_ < 0 ? x <= glideTo_ : x >= glideTo_)) {
         if (!end) shelf.SetPosition({glideTo_, shelf.Position().y, shelf.Position().z});
@@ -68,28 +65,28 @@ void Store::Update() {
 }
 
 bool Store::Scroll(int dir) {
-    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    SceneObject& shelf = FS_NEED(ScrollBg);
     if (dir < 0) {
-        Need(LeftArrow, "LeftArrow").SetActive(true);
+        FS_NEED(LeftArrow).SetActive(true);
         BgPos = shelf.Position();
         BgPos.x -= kScrollStep;
         shelf.SetPosition(BgPos);
-        const SceneObject& end = Need(RightEndPos, "RightEndPos");
+        const SceneObject& end = FS_NEED(RightEndPos);
         if (BgPos.x < end.Position().x) {
             shelf.SetPosition(end.Position());
-            Need(RightArrow, "RightArrow").SetActive(false);
+            FS_NEED(RightArrow).SetActive(false);
             return true;
         }
         return false;
     }
-    Need(RightArrow, "RightArrow").SetActive(true);
+    FS_NEED(RightArrow).SetActive(true);
     BgPos = shelf.Position();
     BgPos.x += kScrollStep;
     shelf.SetPosition(BgPos);
-    const SceneObject& end = Need(LeftEndPos, "LeftEndPos");
+    const SceneObject& end = FS_NEED(LeftEndPos);
     if (BgPos.x > end.Position().x) {
         shelf.SetPosition(end.Position());
-        Need(LeftArrow, "LeftArrow").SetActive(false);
+        FS_NEED(LeftArrow).SetActive(false);
         return true;
     }
     return false;
@@ -97,9 +94,9 @@ bool Store::Scroll(int dir) {
 
 float Store::NextStop(int dir) const {
     // The shelf's places: where each item stands where the first stands at the left end.
-    const SceneObject& shelf = Need(ScrollBg, "ScrollBg");
-    const float left = Need(LeftEndPos, "LeftEndPos").Position().x;
-    const float right = Need(RightEndPos, "RightEndPos").Position().x;
+    const SceneObject& shelf = FS_NEED(ScrollBg);
+    const float left = FS_NEED(LeftEndPos).Position().x;
+    const float right = FS_NEED(RightEndPos).Position().x;
     const float x = shelf.Position().x;
     float first = 0;
     bool any = false;
@@ -148,8 +145,8 @@ void Store::OnBeginDrag(Ref<SceneObject> Obj) {
     CurrObj = nullptr;
     SceneObject& item = Need(Obj, "dragged item");
     const int id = ParseNumber(item.Name(), "item name");
-    At(PriceVal, id, "PriceVal");
-    SceneObject& layer = Need(ParentObj, "ParentObj");
+    FS_AT(PriceVal, id);
+    SceneObject& layer = FS_NEED(ParentObj);
     CurrObj = Obj;
     CurrId = id;
     pos = item.Position();
@@ -167,8 +164,8 @@ void Store::OnEndDrag() {
     if (!item) return;
     CurrObj = nullptr;
     try {
-        const Vec3 at = item->Position(), bag = Need(BagHit, "BagHit").Position();
-        if (std::hypot(at.x - bag.x, at.y - bag.y) < kBagRadius)
+        const Vec3 at = item->Position(), bag = FS_NEED(BagHit).Position();
+        if (std::hypot(at.x - bag.x, at.y - bag.y) < DropRadius)
             Buy(*item);
         else if (SettingsManager* cues = SettingsManager::Instance.Get(); cues && MissSnd >= 0)
             cues->PlayAtOnce1(MissSnd);
@@ -180,8 +177,8 @@ void Store::OnEndDrag() {
 }
 
 std::optional<TapRoute> Store::TapRouteFor(SceneObject& item) {
-    if (!item.IsDescendantOf(Need(ScrollBg, "ScrollBg"))) return std::nullopt;
-    return TapRoute{{Need(BagHit, "BagHit").Position()}};
+    if (!item.IsDescendantOf(FS_NEED(ScrollBg))) return std::nullopt;
+    return TapRoute{{FS_NEED(BagHit).Position()}};
 }
 
 SceneObject* Store::NextStep() {
@@ -195,19 +192,19 @@ SceneObject* Store::NextStep() {
 }
 
 void Store::Buy(SceneObject& item) {
-    SceneObject& bag = Need(BagHit, "BagHit");
-    Need(BillingBtn, "BillingBtn").SetActive(true);
+    SceneObject& bag = FS_NEED(BagHit);
+    FS_NEED(BillingBtn).SetActive(true);
     if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->DropSnd();
-    ParticleSystem& stars = Need(StarPart, "StarPart");
+    ParticleSystem& stars = FS_NEED(StarPart);
     stars.Owner().SetPosition(bag.Position());
     stars.Emit(kStarBurst);
     item.SetActive(false);
 
-    TotalPrice += At(PriceVal, CurrId, "PriceVal");
+    TotalPrice += FS_AT(PriceVal, CurrId);
     PrefKeys::TotalPrice.Set(TotalPrice);
     const SpriteRef sprite = Need(item.GetComponent<Image>(), "image of the dragged item").sprite;
-    if (SamePicture(sprite, Need(OptionImg, "OptionImg").sprite)) SendMessage(Need(CharObj, "CharObj"), "Smile");
-    PlaceCopy(Need(DuplicateObj, "DuplicateObj"), ChildOf(bag, 0, "BagHit"), sprite);
+    if (SamePicture(sprite, FS_NEED(OptionImg).sprite)) SendMessage(FS_NEED(CharObj), "Smile");
+    PlaceCopy(FS_NEED(DuplicateObj), ChildOf(bag, 0, "BagHit"), sprite);
     DressCount += 1;
     PrefKeys::TotalBuyDress.Set(DressCount);
     if (SceneObject* count = CountPics.Get(); count && static_cast<std::size_t>(DressCount) <= count->ChildCount()) {
@@ -216,7 +213,7 @@ void Store::Buy(SceneObject& item) {
         pic.SetActive(true);
         EM::popUp(pic, 0, 1, 0.4f);
     }
-    PlaceCopy(Need(BillingDuplicate, "BillingDuplicate"), Need(BillingBag, "BillingBag"), sprite);
+    PlaceCopy(FS_NEED(BillingDuplicate), FS_NEED(BillingBag), sprite);
 }
 
 void Store::PlaceCopy(const Image& templ, SceneObject& holder, const SpriteRef& sprite) {
@@ -238,17 +235,16 @@ void Store::PutBack(SceneObject& item) {
 }
 
 void Store::ShowPopup() {
-    Need(OptionImg, "OptionImg").sprite = At(DressSpr, At(DressArr, DressCount, "DressArr"), "DressSpr");
-    EM::popUp(Need(popup, "popup"), 0, 1, 1);
+    FS_NEED(OptionImg).sprite = FS_AT(DressSpr, FS_AT(DressArr, DressCount));
+    EM::popUp(FS_NEED(popup), 0, 1, 1);
 }
 
 void Store::BillingBtnFun() {
-    EM::moveTo(Need(CharObj, "CharObj"), Need(CharStopPos, "CharStopPos"), Need(CharEndPos, "CharEndPos"), 2, Owner(),
-               "GoToBilling");
+    EM::moveTo(FS_NEED(CharObj), FS_NEED(CharStopPos), FS_NEED(CharEndPos), 2, Owner(), "GoToBilling");
 }
 
 void Store::GoToBilling() {
-    Need(BillingObj, "BillingObj").SetActive(true);
+    FS_NEED(BillingObj).SetActive(true);
     DebugLog::Log("-----------------------Finish--------------------");
 }
 
@@ -257,12 +253,12 @@ bool SamePicture(const SpriteRef& a, const SpriteRef& b) {
 }
 
 void CustomerMood::Smile() {
-    Image& img = Need(face, "face");
+    Image& img = FS_NEED(face);
     img.sprite = happy;
     EM::popUp(img.Owner(), 0.5f, 1, 0.5f);
 }
 
-void LevelDoneMark::Start() { Need(mark, "mark").SetActive(PrefKeys::LevelDone(LevelName).Get() == 1); }
+void LevelDoneMark::Start() { FS_NEED(mark).SetActive(PrefKeys::LevelDone(LevelName).Get() == 1); }
 
 void Store::CheckSceneData(std::vector<std::string>& problems) const {
     if (PriceTxt.size() < PriceVal.size())
@@ -270,6 +266,7 @@ void Store::CheckSceneData(std::vector<std::string>& problems) const {
                            std::to_string(PriceVal.size()) + " of PriceVal");
     for (std::size_t i = 0; i < PriceTxt.size(); ++i)
         if (!PriceTxt[i]) problems.push_back("PriceTxt entry " + std::to_string(i) + " is not set");
+    if (!(DropRadius > 0)) problems.push_back("DropRadius is not above 0");
     if (DressArr.empty()) problems.push_back("DressArr is empty");
     for (int d : DressArr)
         if (d < 0 || static_cast<std::size_t>(d) >= DressSpr.size())

@@ -57,6 +57,9 @@ public:
     int MissSnd = -1;
     /// The count of what is in the bag, in pictures: child k shows the k+1-th item bought.
     Ref<SceneObject> CountPics;
+    /// How near the bag (world units, x and y only) an item let go is bought; the scene data
+    /// gives it with the ring that shows it.
+    float DropRadius = 0;
 
     /// n = 0 scrolls toward the right end, n = 1 toward the left end; other n change nothing.
     void MoveArrowClickFun(int n);
@@ -82,8 +85,8 @@ public:
                          (RightEndPos, LeftEndPos, ScrollBg, RightArrow, LeftArrow, ParentObj, popup, OptionImg, BagHit,
                           CharStartPos, CharStopPos, CharEndPos, CharObj, BillingObj, StarPart, BillingBag,
                           DuplicateObj, BillingDuplicate, BillingBtn, MoveRight, MoveLeft, PriceVal, DressArr, DressSpr,
-                          PriceTxt, TotalPrice, MissSnd, CountPics, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag,
-                          OnDrag, OnEndDrag, BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
+                          PriceTxt, TotalPrice, MissSnd, CountPics, DropRadius, MoveArrowClickFun, MoveArrowClickUpFun,
+                          OnBeginDrag, OnDrag, OnEndDrag, BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
                          (), ())
 
 protected:

@@ -24,14 +24,14 @@ void ExitPanel::Update() {
 }
 
 void ExitPanel::PanelIn() {
-    Need(BlockPanel, "BlockPanel").SetActive(true);
-    ExtensionMethods::Play(Need(Panel, "Panel"), "movein", true);
+    FS_NEED(BlockPanel).SetActive(true);
+    ExtensionMethods::Play(FS_NEED(Panel), "movein", true);
 }
 
 void ExitPanel::ClosePanel() {
     isPanelIn = false;
-    Need(BlockPanel, "BlockPanel").SetActive(false);
-    ExtensionMethods::Play(Need(Panel, "Panel"), "moveout", true);
+    FS_NEED(BlockPanel).SetActive(false);
+    ExtensionMethods::Play(FS_NEED(Panel), "moveout", true);
 }
 
 void ExitPanel::ExitApplication() { EngineOf(*this).Services().Quit(); }

@@ -71,7 +71,7 @@ void Gallery::Show() {
         const bool shown = index < photos_.size();
         tile.SetActive(shown);
         if (!shown) continue;
-        Image& picture = Need(At(Pictures, static_cast<long long>(i), "Pictures"), "Pictures");
+        Image& picture = Need(FS_AT(Pictures, static_cast<long long>(i)), "Pictures");
         const SpriteRef& sprite = photos_[index].picture;
         picture.sprite = sprite;
         // Fitted into the box, its proportions kept.

@@ -49,7 +49,7 @@ void PhotoButton::TakePhoto() {
     if (taken_) return;
     if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->BtnClickSnd();
     Engine& engine = EngineOf(*this);
-    const PixelRect area = ScreenRectOf(Need(Frame, "Frame"));
+    const PixelRect area = ScreenRectOf(FS_NEED(Frame));
     const auto folder = PhotoFolder();
     if (!folder) {
         if (RunContext::Current().FirstTime("no photo folder"))

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/advertisement.h"
-#include "analytics/analytics_handler.h"
+#include "ads/registration.h"
+#include "analytics/registration.h"
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -21,7 +22,7 @@ protected:
         fs::DebugLog::SetEcho(false);
         fs::DebugLog::Clear();
         fs::InstallPreferences(fs::MakeMemoryPreferences());
-        RegisterAdPreloadTypes();
+        fs::game::RegisterAdsTypes();
         Analytics::Api::RegisterAnalyticsTypes();
     }
     template <class B>

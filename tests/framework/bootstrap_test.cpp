@@ -9,6 +9,7 @@
 #include "ads/single_advertisement_handler.h"
 #include "analytics/analytics_handler.h"
 #include "analytics/analytics_service_factory.h"
+#include "analytics/registration.h"
 #include "loading/loading_factories.h"
 #include "loading/loading_screen.h"
 #include "loading/loading_screen_handler.h"

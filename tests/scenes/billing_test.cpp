@@ -124,6 +124,19 @@ INSTANTIATE_TEST_SUITE_P(Totals, NoteLayout,
                                            Layout{{5, 10}, 37, {10, 10, 10, 5}}, Layout{{1, 5, 10, 20}, 0, {}},
                                            Layout{{1, 5, 10, 20}, 40, {20, 20}}));
 
+TEST_F(BillingTest, TheDropRadiiAreTheScenesOwn) {
+    OpenAndArrive(2 * 20, [](Json& s) {
+        BillingData(s)["MachineRadius"] = 1.0;
+        BillingData(s)["BagRadius"] = 0.5;
+    });
+    Machine().SetPosition({0, 0, 0});
+    Drag(Tray().Child(Tray().ChildCount() - 1), Vec3{0, 1.5f, 0});
+    EXPECT_EQ(Counter().coinCount, 2) << "3 units would pay it; this counter's machine takes 1";
+    PayEveryNote();
+    Drag(Sticker(), Bag().Position() + Vec3{0, 0.8f, 0});
+    EXPECT_TRUE(Sticker().ActiveSelf()) << "2 units would take it; this bag takes half a unit";
+}
+
 TEST_F(BillingTest, ANoteIsPaidOnlyCloserThanThreeUnitsCountingDepth) {
     struct Case {
         Vec3 offset;  // from the machine
@@ -299,6 +312,8 @@ TEST_F(BillingTest, TheLoaderRefusesCounterDataThatBreaksItsGuarantees) {
          "moneyVal has 4 entries and MoneySpr 3"},
         {"no level key", [](Json& s) { BillingData(s)["LevelName"] = ""; }, "LevelName is empty"},
         {"a note already counted", [](Json& s) { BillingData(s)["coinCount"] = 2; }, "coinCount must start at 0"},
+        {"no machine radius", [](Json& s) { BillingData(s)["MachineRadius"] = 0; }, "MachineRadius is not above 0"},
+        {"a bag radius below 0", [](Json& s) { BillingData(s)["BagRadius"] = -2; }, "BagRadius is not above 0"},
         {"the printer shown",
          [](Json& s) {
              s["objects"][1]["overrides"]["Billing/Printer"] = {{"active", true}};

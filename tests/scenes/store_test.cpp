@@ -204,6 +204,28 @@ TEST_F(SceneTest, AnItemIsBoughtOnlyCloserThanTwoUnitsCountingXAndY) {
     }
 }
 
+TEST_F(SceneTest, TheDropRadiusIsTheScenesOwn) {
+    // The ring drawn round the bag and the radius that buys are one number of the scene data.
+    LoadStore("Beach", [](Json& s) { StoreData(s)["DropRadius"] = 1.0; });
+    SceneObject& shop = Obj("Shop");
+    Obj("Shop/Bag").SetPosition({0, 0, 0});
+    const DropCase cases[] = {{{1.5f, 0, 0}, false}, {{0, 0.9f, 0}, true}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SceneObject& item = Obj("Shop/Shelf/" + std::to_string(i));
+        SendMessage(shop, "OnBeginDrag", Ref<SceneObject>(&item));
+        item.SetPosition(cases[i].offset);
+        SendMessage(shop, "OnEndDrag");
+        EXPECT_EQ(item.ActiveSelf(), !cases[i].bought) << "case " << i;
+    }
+}
+
+TEST_F(SceneTest, TheRingRoundTheBagIsAsWideAsTheDropRadius) {
+    LoadStore();
+    const SceneObject& ring = Obj("Shop/BagZone");
+    const float radius = ring.GetComponent<RectTransform>()->sizeDelta.x / 2 * ring.LossyScale().x;
+    EXPECT_NEAR(radius, Obj("Shop").GetComponent<Store>()->DropRadius, 1e-4f);
+}
+
 TEST_F(SceneTest, AMissedDropGoesBackToItsExactPlace) {
     LoadStore();
     Wait(2.1f);
@@ -414,6 +436,7 @@ TEST_F(SceneTest, TheLoaderRefusesStoreDataThatBreaksItsGuarantees) {
          "DressArr entry 9 is outside DressSpr (8 entries)"},
         {"no wishes", [](Json& s) { StoreData(s)["DressArr"] = Json::array(); }, "DressArr is empty"},
         {"a reference left out", [](Json& s) { StoreData(s).erase("BagHit"); }, "BagHit is not set"},
+        {"no drop radius", [](Json& s) { StoreData(s).erase("DropRadius"); }, "DropRadius is not above 0"},
     });
 }
 

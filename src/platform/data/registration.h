@@ -58,4 +58,17 @@ const TypeInfo& RegisterType(std::string_view name) {
     return ref;
 }
 
+/// Registers T under its class's own name, without namespaces ("Beach" for fs::game::Beach).
+template <class T>
+const TypeInfo& RegisterType() {
+    static constexpr std::string_view name = SimpleTypeName(QualifiedTypeName<T>());
+    return RegisterType<T>(name);
+}
+
+/// A folder's list of the types scene data may name, each under its class's own name.
+template <class... T>
+void RegisterTypes() {
+    (RegisterType<T>(), ...);
+}
+
 }  // namespace fs
