@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace fs::sdl {
 
@@ -65,6 +66,24 @@ SDL_Surface* DrawSvg(const std::filesystem::path& file, int width, int height, s
         }
     }
     cairo_surface_destroy(image);
+    // A clear pixel takes the colour of a drawn one beside it: scaled with linear filtering, an
+    // edge then fades to nothing rather than through black (a dark seam round a picture).
+    auto* px = static_cast<unsigned char*>(s->pixels);
+    const auto at = [&](int x, int y) -> std::uint32_t& {
+        return reinterpret_cast<std::uint32_t*>(px + static_cast<std::ptrdiff_t>(y) * s->pitch)[x];
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (at(x, y) >> 24) continue;
+            for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                if (const std::uint32_t n = at(nx, ny); n >> 24) {
+                    at(x, y) = n & 0xffffffu;
+                    break;
+                }
+            }
+        }
     return s;
 }
 
