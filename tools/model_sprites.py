@@ -451,11 +451,14 @@ def body_group(uid, skin=WHITE, dark=SKIN_SHADE):
 
 
 def underwear_group():
-    """A vest and shorts the model wears under everything."""
+    """A vest and shorts the model wears under everything. The vest is cut low, on thin straps,
+    so that a dress's neckline and straps cover it: none of it shows past a dress."""
     vest, trim, shorts = (255, 255, 255), (244, 143, 177), (244, 143, 177)
-    return ('<path d="M -40,168 L -32,168 Q 0,132 32,168 L 40,168 C 44,120 46,80 44,40 C 44,16 56,0 60,-20 '
-            'L -60,-20 C -56,0 -44,16 -44,40 C -46,80 -44,120 -40,168 Z" fill="%s"/>' % rgb(vest) +
-            '<path d="M -32,168 Q 0,132 32,168" fill="none" stroke="%s" stroke-width="5"/>' % rgb(trim) +
+    return ('<path d="M 36,106 L 44,166 M -36,106 L -44,166" fill="none" stroke="%s" stroke-width="6" '
+            'stroke-linecap="round"/>' % rgb(trim) +
+            '<path d="M -45,108 Q 0,96 45,108 C 47,84 45,60 44,40 C 44,16 56,0 60,-20 '
+            'L -60,-20 C -56,0 -44,16 -44,40 C -45,60 -47,84 -45,108 Z" fill="%s"/>' % rgb(vest) +
+            '<path d="M -45,108 Q 0,96 45,108" fill="none" stroke="%s" stroke-width="5"/>' % rgb(trim) +
             '<path d="M -63,-12 L 63,-12 L 70,-96 L 8,-96 L 0,-64 L -8,-96 L -70,-96 Z" fill="%s"/>' % rgb(shorts) +
             '<path d="M -63,-12 L 63,-12 L 63,-22 L -63,-22 Z" fill="%s"/>' % rgb(shade(shorts, 0.85)))
 
