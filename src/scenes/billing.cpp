@@ -156,7 +156,8 @@ void Billing::onDragBag() { EM::getMousePosition(Need(Bag1, "Bag1").Owner()); }
 void Billing::endDragBag() {
     SceneObject& bag = Need(Bag1, "Bag1").Owner();
     SceneObject& customer = Need(CharObj, "CharObj");
-    if (EM::getDistance(customer, bag) >= kBagRadius) {
+    // She takes the bag let go anywhere on her picture (a whole person, larger than a radius).
+    if (!EM::IsInside(customer, bag.Position())) {
         bag.SetPosition(Pos);
         Missed();
         return;
