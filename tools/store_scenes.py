@@ -76,9 +76,9 @@ ITEM_GAP, FIRST_X, SHELF_Y = 250, -375, 150
 WINDOW = 530                            # the walls start at x = ±WINDOW
 ARROW_X = 605
 
-# Drop radius of the bag and the customer, in canvas units (the behaviours' 2.0 world units;
-# the cash machine's is 3.0): each target's picture lies within its radius, and a ring of that
-# radius marks where to let go on the bag and the customer.
+# Drop radius of the bag, in canvas units (the behaviours' 2.0 world units; the cash machine's
+# is 3.0): each such target's picture lies within its radius, and a ring of that radius marks
+# where to let go on the bag. The customer takes the bag anywhere on her picture.
 BAG_RADIUS = 200
 
 # The sound manager's clips (PlayAtOnce1 plays clips[n]); a missed drop plays "Miss".

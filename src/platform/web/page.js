@@ -65,6 +65,10 @@
           }
           page.dirty = true;
         };
+        img.onerror = function () {
+          URL.revokeObjectURL(url);
+          console.error('picture ' + text + ' cannot be drawn by this browser');
+        };
         img.src = url;
       } catch (e) {
         console.error('picture ' + text + ' cannot be read: ' + e);
