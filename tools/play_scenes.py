@@ -316,6 +316,7 @@ def hexes_of(c):
     return c if isinstance(c, str) else "#%02x%02x%02x" % tuple(c)
 
 
+CHOSEN_MARK = "#ff5ea8"  # the plate under the chooser's current picks
 LOOK_BUTTON_AT = (-420, 400)  # the small button that opens the chooser again: beside her head
 
 
@@ -356,10 +357,22 @@ def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT):
         skin = list(skin) + ["Canvas/Chooser/Board/Kind%d/Face" % n for n in range(len(kind_names))]
         behaviour["SkinParts"] = skin
         done = button("Done", (315, -170), 110, 110, "#7cc36e", "/Look", "CloseChooser", icon="✅")
+        tone_row = row("Tone", 210, tones, "PickTone", 110, 135)
+        colour_row = row("Colour", 55, colours, "PickHairColour", 95, 130)
+        # Under each row's pick, a plate a little larger than its button: the stored choice shows
+        # as chosen, and the plate follows the child's pick (ModelLook moves it).
+        def mark(name, first, w, h, shape):
+            return node(name, first["position"], [rect(w, h), image(shape, CHOSEN_MARK, False)])
+        marks = [mark("ToneMark", tone_row[0], 136, 136, "shape:circle"),
+                 mark("ColourMark", colour_row[0], 121, 121, "shape:circle"),
+                 mark("KindMark", kinds_row[0], 172, 182, "shape:roundrect")]
+        for key, name, count in (("Tone", "Tone", len(tones)), ("Colour", "Colour", len(colours)),
+                                 ("Kind", "Kind", len(kind_names))):
+            behaviour[key + "Buttons"] = ["Canvas/Chooser/Board/%s%d" % (name, n) for n in range(count)]
+            behaviour[key + "Mark"] = "Canvas/Chooser/Board/%sMark" % key
         # Beside her, so that she changes before the child's eyes.
         board = node("Board", (270, 20), [rect(740, 620), image("shape:roundrect", [1, 1, 1, 0.95], False)],
-                     row("Tone", 210, tones, "PickTone", 110, 135) + row("Colour", 55, colours, "PickHairColour", 95, 130)
-                     + kinds_row + [done])
+                     marks + tone_row + colour_row + kinds_row + [done])
         objects.append(button("LookButton", button_at, 100, 100, "#ffffff", "/Look", "OpenChooser", icon="👧"))
         # The shade takes every touch: the scene waits under it.
         objects.append(node("Chooser", None, [rect(2400, 1200), image("shape:rect", [0.2, 0.1, 0.2, 0.3])],

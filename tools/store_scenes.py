@@ -76,9 +76,10 @@ ITEM_GAP, FIRST_X, SHELF_Y = 250, -375, 150
 WINDOW = 530                            # the walls start at x = ±WINDOW
 ARROW_X = 605
 
-# Drop radii, in canvas units: of the bag and the customer, and of the cash machine. Each
-# target's picture lies within its radius, and a ring of that radius marks where to let go on the
-# bag and the customer. The behaviours get them from here, in world units (UNIT canvas units).
+# Drop radii, in canvas units: of the bag, and of the cash machine. Each such target's picture
+# lies within its radius, and a ring of that radius marks where to let go on the bag. The
+# customer takes the bag anywhere on her picture. The behaviours get them from here, in world
+# units (UNIT canvas units).
 UNIT = 100
 BAG_RADIUS = 200
 MACHINE_RADIUS = 300
@@ -179,7 +180,7 @@ def stars(name):
 # The customer is the dress-up's model in her own clothes (assets/model/body.json), her look the
 # child's moved on by the store's place in STORES: the stores' customers take the looks in turn.
 BODY = json.loads((ROOT / "assets/model/body.json").read_text())
-CUSTOMER_SCALE = 0.4  # her whole picture within BAG_RADIUS of her middle: the bag's drop radius
+CUSTOMER_SCALE = 0.6  # as tall as a person beside the counter; the bag lands anywhere on her picture
 
 
 def customer_picture(name, key, box, tint=None, kind=None):
@@ -197,13 +198,13 @@ def face_units(box):
 
 def customer(pos, target=False):
     """The customer, a whole person, whose face smiles when she gets what she wished for; as a
-    drop target, with its ring."""
-    zone = [ring("Zone", [0, 0], BAG_RADIUS, "#ffffff60")] if target else []
+    drop target (the bag let go on her picture), a pale plate behind her marks it."""
+    w, h = BODY["box"][2] * CUSTOMER_SCALE, BODY["box"][3] * CUSTOMER_SCALE
+    zone = [picture("Zone", [0, 0], (w, h), "shape:roundrect", color="#ffffff60")] if target else []
     tone, hair = next(iter(BODY["tones"].values())), next(iter(BODY["hair"]["colours"].values()))
     features = BODY["pictures"]["features"]
     mood_box = face_units(features["box"])
     cheer = BODY["pictures"]["cheer"]["png"]
-    w, h = BODY["box"][2] * CUSTOMER_SCALE, BODY["box"][3] * CUSTOMER_SCALE
     return picture("Customer", pos, (w, h), {"png": "sprites/clear.png", "size": [w, h]}, children=[
         *zone,
         customer_picture("Hair", "hair", BODY["face"]["box"], hair),
@@ -327,11 +328,12 @@ def layout():
         post("RightPost", 1),
         arrow("LeftArrow", -ARROW_X, "emoji:◀️", 1, False),
         arrow("RightArrow", ARROW_X, "emoji:▶️", 0, True),
-        node("CharStartPos", [-1400, -120]),
-        node("CharStopPos", [-480, -120]),
-        node("CharEndPos", [-1450, -120]),
-        customer([-1400, -120]),
-        picture("Counter", [-470, -300], (380, 140), "shape:roundrect", color="#c98e5e"),
+        # She waits behind the counter, seen from the hips up, her head below the price tags.
+        node("CharStartPos", [-1400, -272]),
+        node("CharStopPos", [-480, -272]),
+        node("CharEndPos", [-1450, -272]),
+        customer([-1400, -272]),
+        picture("Counter", [-470, -410], (380, 220), "shape:roundrect", color="#c98e5e"),
         # Below the price tags of the shelf (their bottom is at y = 10).
         picture("Wish", [-170, -110], (240, 200), "emoji:💭", hit=True, children=[
             picture("Option", [0, 10], (110, 110), "emoji:👗")],

@@ -153,7 +153,8 @@ void Billing::onDragBag() { EM::getMousePosition(FS_NEED(Bag1).Owner()); }
 void Billing::endDragBag() {
     SceneObject& bag = FS_NEED(Bag1).Owner();
     SceneObject& customer = FS_NEED(CharObj);
-    if (EM::getDistance(customer, bag) >= BagRadius) {
+    // She takes the bag let go anywhere on her picture (a whole person, larger than a radius).
+    if (!EM::IsInside(customer, bag.Position())) {
         bag.SetPosition(Pos);
         Missed();
         return;

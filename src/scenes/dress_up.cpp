@@ -25,16 +25,6 @@ bool Contains(const std::vector<int>& values, int v) {
     return std::find(values.begin(), values.end(), v) != values.end();
 }
 
-/// Whether a point lies (in x and y) inside the object's layout rectangle as the world sees
-/// it, each side at least `least` long.
-bool Inside(const SceneObject& o, Vec3 p, float least) {
-    const auto* rect = o.GetComponent<RectTransform>();
-    const Vec3 scale = o.LossyScale(), at = o.Position();
-    const Vec2 size = rect ? rect->sizeDelta : Vec2{0, 0};
-    const float w = std::max(std::abs(size.x * scale.x), least), h = std::max(std::abs(size.y * scale.y), least);
-    return std::abs(p.x - at.x) <= w / 2 && std::abs(p.y - at.y) <= h / 2;
-}
-
 }  // namespace
 
 // ---- Pages ---------------------------------------------------------------------------------
@@ -220,7 +210,7 @@ void DressUpScene::OnEndDrag() {
         Image* target = ItemTarget();
         // Where the picture will be counts as much as the part it dresses: a dress dropped on
         // her skirt lands.
-        const bool hit = target ? Inside(target->Owner(), a, kMinTarget) || OnPlace(part.Owner(), a)
+        const bool hit = target ? ExtensionMethods::IsInside(target->Owner(), a, kMinTarget) || OnPlace(part.Owner(), a)
                                 : std::hypot(a.x - b.x, a.y - b.y) < kDropRadius;
         if (hit) {
             const SpriteRef& picture = FS_AT(MainModelSpr, Currid);
@@ -233,7 +223,7 @@ void DressUpScene::OnEndDrag() {
             stars.Owner().SetPosition(part.Owner().Position());
             stars.Emit(kStars);
             check = 1;
-        } else if (SceneObject* body = BodyHit.Get(); body && MissSnd >= 0 && Inside(*body, a, 0)) {
+        } else if (SceneObject* body = BodyHit.Get(); body && MissSnd >= 0 && ExtensionMethods::IsInside(*body, a)) {
             // Dropped on her, but not where it is worn: never a silent return.
             if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->PlayAtOnce1(MissSnd);
         }

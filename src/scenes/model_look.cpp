@@ -50,6 +50,18 @@ void ModelLook::Apply() {
     };
     tint(SkinParts, Tones, Tone);
     tint(HairParts, HairColours, HairColour);
+    // The chooser shows which of each row is on her now.
+    auto mark = [](const Ref<SceneObject>& plate, const std::vector<Ref<SceneObject>>& buttons, int n) {
+        SceneObject* m = plate.Get();
+        if (!m || n < 0 || static_cast<std::size_t>(n) >= buttons.size()) return;
+        if (const SceneObject* b = buttons[static_cast<std::size_t>(n)].Get()) {
+            const Vec3 at = b->LocalPosition();
+            m->SetLocalPosition({at.x, at.y, m->LocalPosition().z});
+        }
+    };
+    mark(ToneMark, ToneButtons, Tone);
+    mark(ColourMark, ColourButtons, HairColour);
+    mark(KindMark, KindButtons, HairKind);
     const std::size_t per = KindParts.size();
     for (std::size_t i = 0; i < per; ++i) {
         const std::size_t k = static_cast<std::size_t>(HairKind) * per + i;
@@ -96,6 +108,15 @@ void ModelLook::CloseChooser() {
 }
 
 void ModelLook::CheckSceneData(std::vector<std::string>& problems) const {
+    auto row = [&](const char* name, const Ref<SceneObject>& mark, const std::vector<Ref<SceneObject>>& buttons,
+                   std::size_t choices) {
+        if (mark.Get() && buttons.size() != choices)
+            problems.push_back(std::string(name) + " has " + std::to_string(buttons.size()) + " buttons for " +
+                               std::to_string(choices) + " choices");
+    };
+    row("ToneButtons", ToneMark, ToneButtons, Tones.size());
+    row("ColourButtons", ColourMark, ColourButtons, HairColours.size());
+    row("KindButtons", KindMark, KindButtons, static_cast<std::size_t>(std::max(HairKinds, 0)));
     if (Tones.empty()) problems.push_back("Tones is empty");
     if (HairColours.empty()) problems.push_back("HairColours is empty");
     if (HairKinds < 1) problems.push_back("HairKinds is " + std::to_string(HairKinds));

@@ -1,5 +1,6 @@
 #include "support/extension_methods.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -164,6 +165,14 @@ float ExtensionMethods::getDistance(const SceneObject& obj, const SceneObject& t
 bool ExtensionMethods::CheckHit(const SceneObject& obj, const SceneObject& targetObj, float maxX, float maxY) {
     const Vec3 a = obj.Position(), b = targetObj.Position();
     return std::abs(b.x - a.x) < maxX && std::abs(b.y - a.y) < maxY;
+}
+
+bool ExtensionMethods::IsInside(const SceneObject& obj, Vec3 p, float least) {
+    const auto* rect = obj.GetComponent<RectTransform>();
+    const Vec3 scale = obj.LossyScale(), at = obj.Position();
+    const Vec2 size = rect ? rect->sizeDelta : Vec2{0, 0};
+    const float w = std::max(std::abs(size.x * scale.x), least), h = std::max(std::abs(size.y * scale.y), least);
+    return std::abs(p.x - at.x) <= w / 2 && std::abs(p.y - at.y) <= h / 2;
 }
 
 float ExtensionMethods::SetRange(const SceneObject&, float Value, float orgStartLimit, float orgEndLimit) {

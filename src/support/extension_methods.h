@@ -69,6 +69,9 @@ public:
     static float getDistance(const SceneObject& obj, const SceneObject& targetObj);
     /// Both |dx| < maxX and |dy| < maxY, world positions, strict.
     static bool CheckHit(const SceneObject& obj, const SceneObject& targetObj, float maxX, float maxY);
+    /// Whether point `p` lies (in x and y) inside the object's layout rectangle as the world sees
+    /// it, each side taken at least `least` long: a drop on the picture itself.
+    static bool IsInside(const SceneObject& obj, Vec3 p, float least = 0);
     static float SetRange(const SceneObject& obj, float Value, float orgStartLimit, float orgEndLimit);
     static float SetRange(const SceneObject& obj, float Value, float orgStartLimit, float orgEndLimit,
                           float newStartLimit, float newEndLimit);

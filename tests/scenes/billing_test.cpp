@@ -250,12 +250,37 @@ TEST_F(BillingTest, TheBagLetGoOnTheCustomersDrawnFaceCountsAndSheSmiles) {
 
 TEST_F(BillingTest, EveryTargetsPictureLiesWithinItsDropRadius) {
     Open(1, 1);
-    const std::pair<const char*, float> targets[] = {
-        {"Shop/Billing/Machine", 3.0f}, {"Shop/Billing/Bag", 2.0f}, {"Shop/Billing/Customer", 2.0f}};
+    const std::pair<const char*, float> targets[] = {{"Shop/Billing/Machine", 3.0f}, {"Shop/Billing/Bag", 2.0f}};
     for (const auto& [path, radius] : targets) {
         const SceneObject& o = Obj(path);
         const Vec2 half = o.GetComponent<RectTransform>()->sizeDelta * 0.5f * o.LossyScale().x;
         EXPECT_LT(std::hypot(half.x, half.y), radius) << path << ": its corners must count";
+    }
+}
+
+// The customer is a whole person, taller than a drop radius: the bag let go anywhere on her
+// picture is hers, from her hair to her shoes and out to her hands; just beside it, a miss.
+TEST_F(BillingTest, TheBagLandsAnywhereOnTheCustomersPictureAndNotBesideIt) {
+    const struct {
+        const char* where;
+        float fx, fy;  // of her picture's half width and half height from its middle
+        bool lands;
+    } cases[] = {{"her hair", 0, 0.92f, true},          {"her shoes", 0.1f, -0.92f, true},
+                 {"her right hand", 0.6f, -0.1f, true}, {"her left hand", -0.6f, -0.1f, true},
+                 {"above her", 0, 1.08f, false},        {"beside her", 1.1f, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Preferences().DeleteAll();  // no store finished before
+        OpenAndArrive(1);
+        PayEveryNote();
+        SceneObject& bag = Bag();  // (the drag takes it under the printer)
+        Drag(Sticker(), bag.Position());
+        SceneObject& customer = Obj("Shop/Billing/Customer");
+        const Vec2 half = customer.GetComponent<RectTransform>()->sizeDelta * 0.5f * customer.LossyScale().x;
+        ASSERT_GT(half.y, 2.0f) << "taller than the radius that held her picture before";
+        Drag(bag, customer.Position() + Vec3{c.fx * half.x, c.fy * half.y, 0});
+        EXPECT_EQ(!bag.ActiveSelf(), c.lands);
+        EXPECT_EQ(Preferences().HasKey("BeachLevel"), c.lands);
     }
 }
 

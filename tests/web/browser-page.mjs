@@ -8,7 +8,8 @@
 //   compressed  every part of the page comes brotli or gzip compressed, with Vary
 //   installable  a manifest and a service worker, no installability error, no 404
 //   reward   a rewarded video watched to its end unlocks its item
-//   sharp    at 2 device pixels no emoji is drawn scaled up from a smaller picture
+//   sharp    at 2 device pixels no emoji, and no picture of the model, is drawn scaled up from a
+//            smaller picture
 //   turn     a phone held upright asks to be turned; on its side it plays
 //   calm     a still Home draws nothing again; a touch and a new size are drawn
 //   offline  a second start without a connection plays from the worker's kept files
@@ -312,6 +313,22 @@ async function sharp() {
   console.log(`the most an emoji was scaled up: ${home.toFixed(2)}x on Home, ${store.toFixed(2)}x with the store`);
   if (!(home <= 1 && store <= 1)) fail(`emoji drawn scaled up from smaller pictures (${home.toFixed(2)}x, ${store.toFixed(2)}x)`);
   writeFileSync(join(out, 'web-sharp-store.png'), await p.screenshot());
+
+  // The model, her largest picture nearly the window's height: drawn from her SVG at that size.
+  await p.js('Module.fsPage.softestFile = 1');
+  await p.open(server.url + '?scene=DressUp', 'DressUp');
+  await sleep(600);
+  if (await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Tone0")')) {
+    await p.tap('Canvas/Chooser/Board/Tone0');
+    await sleep(300);
+    await p.tap('Canvas/Chooser/Board/Done');
+    await p.until('the look chosen', async () => !(await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Done")')), 5);
+  }
+  await sleep(1500);
+  const model = await p.js('Module.fsPage.softestFile');
+  console.log(`the most a picture of the model was scaled up: ${model.toFixed(2)}x`);
+  if (!(model <= 1)) fail(`the model drawn scaled up from smaller pictures (${model.toFixed(2)}x)`);
+  writeFileSync(join(out, 'web-sharp-model.png'), await p.screenshot());
 }
 
 // A rewarded video watched to its end by a child, as tests/scripts/reward_unlock_dress_up.txt

@@ -302,7 +302,7 @@ void FieldIO<SpriteRef>::Read(const Json& j, SpriteRef& out, LoadContext& ctx) {
         s.kind = Sprite::Kind::Png;
         auto path = Assets::Resolve(s.source);
         if (!path) return ctx.Error("asset path '" + s.source + "' is outside assets/");
-        auto wh = PngSize(*path);
+        auto wh = PictureSize(*path);
         if (!wh) return ctx.Error("'" + s.source + "' is not a readable PNG file under assets/");
         s.width = static_cast<float>(wh->first);
         s.height = static_cast<float>(wh->second);

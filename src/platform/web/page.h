@@ -12,8 +12,9 @@ void fs_web_draw(const float* commands, int count);
 int fs_web_dirty();
 /// Names string `id` for later draw commands.
 void fs_web_string(int id, const char* text, int length);
-/// Defines picture `id`: an emoji (`text`), a picture file under the assets (`text`, a path in
-/// the program's files), or straight RGBA pixels of `width`×`height`.
+/// Defines picture `id`: an emoji (`text`, kind 0), a picture file (`text`, a path in the
+/// program's files; kind 1 a PNG, kind 3 an SVG drawn at the size it shows), or straight RGBA
+/// pixels of `width`×`height` (kind 2).
 void fs_web_picture(int id, int kind, const char* text, const unsigned char* rgba, int width, int height);
 void fs_web_open_url(const char* url);
 /// Offers `text` as a download named `name`.

@@ -43,21 +43,31 @@
     const entry = { image: null, width: 1, height: 1, tints: new Map() };
     page.pictures[id] = entry;
     if (kind === 0) {
-      // The device's own colour emoji, drawn at the size it shows (emojiAt); this one until then.
+      // The device's own colour emoji, drawn at the size it shows (sizedAt); this one until then.
       entry.emoji = text;
       entry.sizes = new Map();
+      entry.drawAt = (side) => emojiPicture(text, side);
       const c = emojiPicture(text, 128);
       entry.sizes.set(128, c);
       Object.assign(entry, { image: c, width: 128, height: 128 });
-    } else if (kind === 1) {
+    } else if (kind === 1 || kind === 3) {
+      // A PNG, or an SVG drawn by the browser at the size it shows (sizedAt).
       try {
         const bytes = FS.readFile(text);
         const img = new Image();
-        const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+        const url = URL.createObjectURL(new Blob([bytes], { type: kind === 3 ? 'image/svg+xml' : 'image/png' }));
         img.onload = function () {
           URL.revokeObjectURL(url);
-          Object.assign(entry, { image: img, width: img.width, height: img.height });
+          Object.assign(entry, { image: img, width: img.width, height: img.height, file: true });
+          if (kind === 3) {
+            entry.sizes = new Map();
+            entry.drawAt = (side) => vectorPicture(img, side);
+          }
           page.dirty = true;
+        };
+        img.onerror = function () {
+          URL.revokeObjectURL(url);
+          console.error('picture ' + text + ' cannot be drawn by this browser');
         };
         img.src = url;
       } catch (e) {
@@ -80,34 +90,48 @@
     return c;
   }
 
-  // Emoji are drawn at the smallest of these sizes that covers what they show in device pixels,
-  // each size kept; past the bound on their pixels all but the first size are drawn anew.
-  const emojiSizes = [32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024];
-  const emojiPixelBound = 24 * 1024 * 1024 / 4;  // 24 MB of pictures
-  let emojiPixels = 0;
-  page.softest = 1;  // the largest ratio of a shown emoji to the picture it was drawn from
-  function emojiAt(entry, shown) {
-    const size = emojiSizes.find((s) => s >= shown) || emojiSizes[emojiSizes.length - 1];
+  // The SVG's picture `side` device pixels on its longer side.
+  function vectorPicture(img, side) {
+    const f = side / Math.max(img.width, img.height, 1);
+    const c = offscreen(Math.round(img.width * f), Math.round(img.height * f));
+    c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
+    return c;
+  }
+
+  // Emoji and pictures from SVG are drawn at the smallest of these sizes that covers what they
+  // show in device pixels, each size kept; past the bound on their pixels all but an emoji's
+  // first size are drawn anew.
+  const drawnSizes = [32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048];
+  const emojiSizes = 11;  // an emoji's sizes: up to 1024
+  const drawnPixelBound = 48 * 1024 * 1024 / 4;  // 48 MB of pictures
+  let drawnPixels = 0;
+  page.softest = 1;  // the largest ratio of a shown emoji or SVG to the picture it was drawn from
+  page.softestFile = 1;  // the same for every picture from a file (PNG or SVG)
+  function sizedAt(entry, shown) {
+    const sizes = entry.emoji ? drawnSizes.slice(0, emojiSizes) : drawnSizes;
+    const size = sizes.find((s) => s >= shown) || sizes[sizes.length - 1];
     let c = entry.sizes.get(size);
     if (!c) {
-      if (emojiPixels + size * size > emojiPixelBound) {
+      if (drawnPixels + size * size > drawnPixelBound) {
         for (const e of page.pictures) {
           if (!e || !e.sizes) continue;
-          for (const k of Array.from(e.sizes.keys())) if (k !== 128) e.sizes.delete(k);
+          for (const k of Array.from(e.sizes.keys())) if (!e.emoji || k !== 128) e.sizes.delete(k);
           e.tints.clear();
         }
-        emojiPixels = 0;
+        drawnPixels = 0;
       }
-      c = emojiPicture(entry.emoji, size);
+      c = entry.drawAt(size);
       entry.sizes.set(size, c);
-      emojiPixels += size * size;
+      drawnPixels += c.width * c.height;
     }
     page.softest = Math.max(page.softest, shown / size);
     return c;
   }
   // The picture of `entry` for `shown` device pixels across.
   function pictureOf(entry, shown) {
-    return entry.sizes ? emojiAt(entry, shown) : entry.image;
+    const c = entry.sizes ? sizedAt(entry, shown) : entry.image;
+    if (entry.file) page.softestFile = Math.max(page.softestFile, shown / Math.max(c.width, c.height));
+    return c;
   }
 
   // A picture multiplied by a colour (as a tinted texture on the desktop), kept per colour.

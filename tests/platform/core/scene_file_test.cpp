@@ -599,3 +599,52 @@ TEST_F(SceneFileTest, AClipOfAFileNamesItsLoopAndStaysInsideTheAssets) {
 
 }  // namespace
 }  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+// Where a picture comes with its SVG alone (as the web is sent it), it has the size of the PNG
+// that the SVG renders to, so every back end lays the scene out alike.
+TEST_F(SceneFileTest, APictureSentAsItsSvgAloneHasThePngsSize) {
+    std::filesystem::create_directories(root_ / "sprites");
+    std::ofstream(root_ / "sprites" / "disc.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="270" viewBox="0 0 40 90"></svg>)";
+    auto built = engine.Loader().Build(
+        R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "png:sprites/disc.png"}]}]})",
+        "scenes/Svg.json", "Svg");
+    ASSERT_TRUE(built) << ::testing::PrintToString(built.errors);
+    engine.AddScene(std::move(built.scene), false);
+    const SpriteRef s = engine.Find("A")->GetComponent<Image>()->sprite;
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->kind, Sprite::Kind::Png);
+    EXPECT_EQ(s->source, "sprites/disc.png");
+    EXPECT_FLOAT_EQ(s->width, 120);
+    EXPECT_FLOAT_EQ(s->height, 270);
+    // No size, or one that is no whole number of pixels, is no picture.
+    for (const char* bad :
+         {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 90"></svg>)",
+          R"(<svg width="100%" height="100%"></svg>)", R"(<svg width="12.5" height="3"></svg>)", "not a picture"}) {
+        std::ofstream(root_ / "sprites" / "disc.svg") << bad;
+        EXPECT_THAT(ErrorsOf(R"({"objects": [{"name": "A", "components": [
+                                  {"type": "Image", "sprite": "png:sprites/disc.png"}]}]})"),
+                    ::testing::Contains(HasSubstr("not a readable PNG")))
+            << bad;
+    }
+}
+
+TEST(PictureSizes, EverySvgInTheAssetsHasTheSizeOfThePngBesideIt) {
+    const auto assets = std::filesystem::path(FS_SOURCE_DIR) / "assets";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".svg") continue;
+        auto png = entry.path();
+        png.replace_extension(".png");
+        EXPECT_EQ(SvgSize(entry.path()), PngSize(png)) << entry.path();
+        EXPECT_EQ(VectorSource(png), entry.path());
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 40) << "the model's pictures";
+}
+
+}  // namespace
+}  // namespace fs::testing
