@@ -1,5 +1,6 @@
 #include "scenes/store.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/log.h"
@@ -140,6 +141,45 @@ void Store::MoveArrowClickUpFun() {
     }
     MoveRight = false;
     MoveLeft = false;
+}
+
+namespace {
+/// The finger's world x, through the "Main Camera".
+float PointerX() {
+    Engine& engine = Engine::Current();
+    SceneObject* cameraObj = engine.Find("Main Camera");
+    if (!cameraObj) throw SceneDataError("there is no \"Main Camera\"");
+    const Vec2 pointer = engine.Input().PointerPosition();
+    return Need(cameraObj->GetComponent<Camera>(), "camera").ScreenToWorldPoint({pointer.x, pointer.y, 100}).x;
+}
+}  // namespace
+
+// From where the finger began to drag (past the few pixels a press may wander) the shelf keeps
+// its place under it.
+void Store::OnSwipeBegin() {
+    MoveRight = false;
+    MoveLeft = false;
+    glide_ = 0;
+    swipeFrom_ = PointerX();
+    swipeShelf_ = Need(ScrollBg, "ScrollBg").Position().x;
+    swiping_ = true;
+}
+
+void Store::OnSwipe() {
+    if (!swiping_) return;
+    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    const float left = Need(LeftEndPos, "LeftEndPos").Position().x;
+    const float right = Need(RightEndPos, "RightEndPos").Position().x;
+    const float x = std::clamp(swipeShelf_ + PointerX() - swipeFrom_, right, left);
+    shelf.SetPosition({x, shelf.Position().y, shelf.Position().z});
+    // An arrow shows where the shelf can still go.
+    Need(LeftArrow, "LeftArrow").SetActive(x < left);
+    Need(RightArrow, "RightArrow").SetActive(x > right);
+}
+
+void Store::OnSwipeEnd() {
+    OnSwipe();
+    swiping_ = false;
 }
 
 void Store::OnBeginDrag(Ref<SceneObject> Obj) {

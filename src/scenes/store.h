@@ -61,6 +61,11 @@ public:
     /// n = 0 scrolls toward the right end, n = 1 toward the left end; other n change nothing.
     void MoveArrowClickFun(int n);
     void MoveArrowClickUpFun();
+    /// A swipe across the shelf's background: the shelf follows the finger, held between its
+    /// ends; a swipe stops the arrows' scroll and the glide of a tap.
+    void OnSwipeBegin();
+    void OnSwipe();
+    void OnSwipeEnd();
     /// Begin-drag of a shelf item; the item's name is its number.
     void OnBeginDrag(Ref<SceneObject> Obj);
     void OnDrag();
@@ -82,8 +87,9 @@ public:
                          (RightEndPos, LeftEndPos, ScrollBg, RightArrow, LeftArrow, ParentObj, popup, OptionImg, BagHit,
                           CharStartPos, CharStopPos, CharEndPos, CharObj, BillingObj, StarPart, BillingBag,
                           DuplicateObj, BillingDuplicate, BillingBtn, MoveRight, MoveLeft, PriceVal, DressArr, DressSpr,
-                          PriceTxt, TotalPrice, MissSnd, CountPics, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag,
-                          OnDrag, OnEndDrag, BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
+                          PriceTxt, TotalPrice, MissSnd, CountPics, MoveArrowClickFun, MoveArrowClickUpFun,
+                          OnSwipeBegin, OnSwipe, OnSwipeEnd, OnBeginDrag, OnDrag, OnEndDrag, BillingBtnFun, ShowPopup,
+                          OnComplete, GoToBilling),
                          (), ())
 
 protected:
@@ -115,6 +121,9 @@ private:
     int heldFrames_ = 0;  // frames the arrow under the finger has scrolled
     int glide_ = 0;       // after a tap: the way the shelf goes on (-1, +1), 0 when still
     float glideTo_ = 0;   // and the x it stops at
+    bool swiping_ = false;
+    float swipeFrom_ = 0;   // the finger's world x where the swipe began
+    float swipeShelf_ = 0;  // and the shelf's x then
 };
 
 /// A store class with its own static instance.
