@@ -18,7 +18,12 @@ namespace {
 using EM = ExtensionMethods;
 
 constexpr float kScrollStep = 0.1f;  // world units per frame
-constexpr float kBagRadius = 2.0f;   // world units, x and y only
+// A swipe let go while moving: the shelf coasts on at its last frame's pace (at most kMostCoast
+// units a frame), keeping kCoastKept of it each frame, until it is slower than kLeastCoast.
+constexpr float kMostCoast = 0.6f;
+constexpr float kCoastKept = 0.88f;
+constexpr float kLeastCoast = 0.01f;
+constexpr float kBagRadius = 2.0f;  // world units, x and y only
 constexpr int kStarBurst = 30;
 
 SceneObject& ChildOf(SceneObject& o, std::size_t i, const char* what) {
@@ -54,6 +59,15 @@ void Store::OnComplete() {
 }
 
 void Store::Update() {
+    if (swiping_) {
+        const float x = Need(ScrollBg, "ScrollBg").Position().x;
+        swipeSpeed_ = x - swipeLastX_;
+        swipeLastX_ = x;
+    } else if (coast_ != 0) {
+        const bool end = PlaceShelf(Need(ScrollBg, "ScrollBg").Position().x + coast_);
+        coast_ *= kCoastKept;
+        if (end || std::abs(coast_) < kLeastCoast) coast_ = 0;
+    }
     if (MoveRight || MoveLeft) ++heldFrames_;
     if (MoveRight) Scroll(-1);
     if (MoveLeft) Scroll(+1);
@@ -131,6 +145,7 @@ void Store::MoveArrowClickFun(int n) {
     }
     heldFrames_ = 0;
     glide_ = 0;
+    coast_ = 0;
 }
 
 void Store::MoveArrowClickUpFun() {
@@ -160,26 +175,35 @@ void Store::OnSwipeBegin() {
     MoveRight = false;
     MoveLeft = false;
     glide_ = 0;
+    coast_ = 0;
     swipeFrom_ = PointerX();
     swipeShelf_ = Need(ScrollBg, "ScrollBg").Position().x;
+    swipeLastX_ = swipeShelf_;
+    swipeSpeed_ = 0;
     swiping_ = true;
 }
 
 void Store::OnSwipe() {
-    if (!swiping_) return;
-    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
-    const float left = Need(LeftEndPos, "LeftEndPos").Position().x;
-    const float right = Need(RightEndPos, "RightEndPos").Position().x;
-    const float x = std::clamp(swipeShelf_ + PointerX() - swipeFrom_, right, left);
-    shelf.SetPosition({x, shelf.Position().y, shelf.Position().z});
-    // An arrow shows where the shelf can still go.
-    Need(LeftArrow, "LeftArrow").SetActive(x < left);
-    Need(RightArrow, "RightArrow").SetActive(x > right);
+    if (swiping_) PlaceShelf(swipeShelf_ + PointerX() - swipeFrom_);
 }
 
 void Store::OnSwipeEnd() {
     OnSwipe();
     swiping_ = false;
+    // Let go while moving, the shelf coasts on a little; let go still, it stays.
+    coast_ = std::clamp(swipeSpeed_, -kMostCoast, kMostCoast);
+}
+
+bool Store::PlaceShelf(float x) {
+    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    const float left = Need(LeftEndPos, "LeftEndPos").Position().x;
+    const float right = Need(RightEndPos, "RightEndPos").Position().x;
+    const float at = std::clamp(x, right, left);
+    shelf.SetPosition({at, shelf.Position().y, shelf.Position().z});
+    // An arrow shows where the shelf can still go.
+    Need(LeftArrow, "LeftArrow").SetActive(at < left);
+    Need(RightArrow, "RightArrow").SetActive(at > right);
+    return at != x;
 }
 
 void Store::OnBeginDrag(Ref<SceneObject> Obj) {

@@ -62,7 +62,8 @@ public:
     void MoveArrowClickFun(int n);
     void MoveArrowClickUpFun();
     /// A swipe across the shelf's background: the shelf follows the finger, held between its
-    /// ends; a swipe stops the arrows' scroll and the glide of a tap.
+    /// ends, and coasts on a little when let go while moving; a swipe stops the arrows' scroll
+    /// and the glide of a tap, an arrow stops the coast.
     void OnSwipeBegin();
     void OnSwipe();
     void OnSwipeEnd();
@@ -104,6 +105,8 @@ private:
     void PutBack(SceneObject& item);
     /// One step of the shelf toward its right end (dir < 0) or left end; true at the end.
     bool Scroll(int dir);
+    /// Puts the shelf at x held between its ends, the arrows shown where it can go; true when held.
+    bool PlaceShelf(float x);
     /// The shelf's x at the next item's place that way (or the end).
     float NextStop(int dir) const;
     /// A press of an arrow shorter than this many frames is a tap.
@@ -124,6 +127,9 @@ private:
     bool swiping_ = false;
     float swipeFrom_ = 0;   // the finger's world x where the swipe began
     float swipeShelf_ = 0;  // and the shelf's x then
+    float swipeLastX_ = 0;  // the shelf's x at the last frame of the swipe
+    float swipeSpeed_ = 0;  // and how far it moved in that frame
+    float coast_ = 0;       // after a swipe: units a frame the shelf still moves
 };
 
 /// A store class with its own static instance.

@@ -327,8 +327,8 @@ TEST_F(SceneTest, ATapOnAnArrowCarriesTheShelfToTheNextItemsPlaceAtTheHeldPace) 
 }
 
 // A swipe across the shelf between its items moves it with the finger (from where the press
-// became a drag, its first step of six here), held at its ends; an item dragged off the shelf
-// still goes into the bag.
+// became a drag, its first step of six here), held at its ends; a flick coasts on a little; an
+// item dragged off the shelf still goes into the bag.
 TEST_F(SceneTest, AShelfSwipedBetweenItsItemsFollowsTheFingerToItsEnds) {
     for (const char* store : {"Beach", "ShoeShop"}) {
         SCOPED_TRACE(store);
@@ -339,7 +339,8 @@ TEST_F(SceneTest, AShelfSwipedBetweenItsItemsFollowsTheFingerToItsEnds) {
         const float start = shelf.Position().x, end = Obj("Shop/RightEndPos").Position().x;
         // Pressed in the window between two items, where nothing but the shelf's background is;
         // moved in six steps and let go.
-        const auto swipe = [&](float dx) {
+        // `rest`: frames the finger stays still before it lets go (none: a flick).
+        const auto swipe = [&](float dx, int rest = 1) {
             Vec3 at = back.Position();
             float nearest = 1e9f;
             for (std::size_t i = 0; i + 1 < shelf.ChildCount(); ++i) {
@@ -355,6 +356,7 @@ TEST_F(SceneTest, AShelfSwipedBetweenItsItemsFollowsTheFingerToItsEnds) {
                 engine.Input().PointerMove(from + (to - from) * (static_cast<float>(i) / 6));
                 Frames(1);
             }
+            Frames(rest);
             engine.Input().PointerUp(to);
             Frames(1);
         };
@@ -378,6 +380,33 @@ TEST_F(SceneTest, AShelfSwipedBetweenItsItemsFollowsTheFingerToItsEnds) {
             EXPECT_NEAR(shelf.Position().x, w.want, 1e-3f) << "still where the finger let go";
             EXPECT_EQ(PrefKeys::TotalBuyDress.Get(), 0) << "a swipe buys nothing";
         }
+        // A flick: let go while moving, the shelf coasts on the same way, slower each frame, and
+        // stops; a flick toward an end stops there.
+        swipe(-1.2f, 0);
+        std::vector<float> coast{shelf.Position().x};
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            coast.push_back(shelf.Position().x);
+        }
+        const float let = start - 1.0f;  // where the finger let go
+        ASSERT_LT(coast.front(), let);
+        EXPECT_LT(coast.back(), coast.front() - 0.5f) << "coasted on";
+        EXPECT_EQ(coast[coast.size() - 1], coast[coast.size() - 2]) << "and stopped";
+        for (std::size_t i = 2; i < coast.size(); ++i)
+            EXPECT_LE(coast[i - 1] - coast[i], coast[i - 2] - coast[i - 1] + 1e-5f) << "slower each frame " << i;
+        swipe(-6, 0);
+        Frames(120);
+        EXPECT_EQ(shelf.Position().x, end);
+        EXPECT_FALSE(Obj("Shop/RightArrow").ActiveSelf());
+        // An arrow pressed during a coast takes over at its own pace.
+        swipe(3, 0);
+        Press(Obj("Shop/RightArrow"));
+        const float pressed = shelf.Position().x;
+        Frames(1);
+        EXPECT_NEAR(shelf.Position().x, pressed - 0.1f, 1e-4f);
+        Release();
+        swipe(100);
+
         // Swiped on, an item is still dragged off it into the bag, and the shelf stays put.
         swipe(-1.8f);
         Drag(Obj("Shop/Shelf/3"), Obj("Shop/Bag").Position());
