@@ -241,9 +241,11 @@ def pill(name, at, w, caption, target, op, arg=None, color="#ffffff", caption_co
 
 
 def grown_up_switch(name, at, pictures, words, extra, binding=None):
-    toggle = {"type": "Toggle"}
+    toggle = {"type": "Toggle", "onValueChanged": []}
     if binding:
-        toggle["onValueChanged"] = [{"target": "/Switches", "operation": binding}]
+        toggle["onValueChanged"].append({"target": "/Switches", "operation": binding})
+    # Heard after the switch has stored its state, as the popup's switches are.
+    toggle["onValueChanged"].append({"target": "/Switches", "operation": "SettingBtnClickSnd"})
     return node(name, at, [{"type": "VibrationSwitch"}] if name == "Vibration" else None, [
         node("Switch", [-200, 0], [rect(100, 100), image("shape:circle", "#ffffff"), toggle,
                                   {"type": "TogglePicture", "image": "./Icon", "onSprite": emoji(pictures[0]),

@@ -318,6 +318,9 @@ def layout():
         picture("SignPicture", [-380, 440], (100, 100), "emoji:🛍️"),
         label("Sign", [0, 440], (760, 100), "Store", 64),
         picture("Board", [0, 55], (2 * WINDOW, 26), "shape:rect", color="#b9835a"),
+        # Behind the items, in the shop window: a swipe here moves the shelf with the finger.
+        picture("ShelfBack", [0, SHELF_Y - 25], (2 * WINDOW, 230), "shape:rect", hit=True, color="#ffffff00",
+                extra=[drag_events("..", "OnSwipeBegin", "OnSwipe", "OnSwipeEnd")]),
         node("Shelf", [0, SHELF_Y]),
         node("LeftEndPos", [0, SHELF_Y]),
         node("RightEndPos", [-400, SHELF_Y]),

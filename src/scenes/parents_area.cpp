@@ -14,6 +14,7 @@
 #include "support/daily_tally.h"
 #include "support/preference_keys.h"
 #include "support/progress_file.h"
+#include "support/settings_manager.h"
 
 namespace fs::game {
 namespace {
@@ -96,6 +97,10 @@ void ParentsArea::Start() {
         return;
     }
     DebugLog::Log("Parents' area opened");
+    // The area opens the moment the gate lets a parent through, and the switches' click must
+    // answer the first tap: the scene's own audio manager is a copy that gives way to the
+    // long-lived one, and the settings manager would look for that one only 0.3 s later.
+    if (SettingsManager* switches = SettingsManager::Instance.Get()) switches->GetAudioManager();
     if (ResetConfirm) ResetConfirm->SetActive(false);
     if (Info) Info->SetActive(false);
     if (StorageNotice) {

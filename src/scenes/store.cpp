@@ -1,5 +1,6 @@
 #include "scenes/store.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/log.h"
@@ -17,6 +18,11 @@ namespace {
 using EM = ExtensionMethods;
 
 constexpr float kScrollStep = 0.1f;  // world units per frame
+// A swipe let go while moving: the shelf coasts on at its last frame's pace (at most kMostCoast
+// units a frame), keeping kCoastKept of it each frame, until it is slower than kLeastCoast.
+constexpr float kMostCoast = 0.6f;
+constexpr float kCoastKept = 0.88f;
+constexpr float kLeastCoast = 0.01f;
 constexpr int kStarBurst = 30;
 
 SceneObject& ChildOf(SceneObject& o, std::size_t i, const char* what) {
@@ -50,6 +56,15 @@ void Store::OnComplete() {
 }
 
 void Store::Update() {
+    if (swiping_) {
+        const float x = FS_NEED(ScrollBg).Position().x;
+        swipeSpeed_ = x - swipeLastX_;
+        swipeLastX_ = x;
+    } else if (coast_ != 0) {
+        const bool end = PlaceShelf(FS_NEED(ScrollBg).Position().x + coast_);
+        coast_ *= kCoastKept;
+        if (end || std::abs(coast_) < kLeastCoast) coast_ = 0;
+    }
     if (MoveRight || MoveLeft) ++heldFrames_;
     if (MoveRight) Scroll(-1);
     if (MoveLeft) Scroll(+1);
@@ -127,6 +142,7 @@ void Store::MoveArrowClickFun(int n) {
     }
     heldFrames_ = 0;
     glide_ = 0;
+    coast_ = 0;
 }
 
 void Store::MoveArrowClickUpFun() {
@@ -137,6 +153,53 @@ void Store::MoveArrowClickUpFun() {
     }
     MoveRight = false;
     MoveLeft = false;
+}
+
+namespace {
+/// The finger's world x, through the "Main Camera".
+float PointerX(Engine& engine) {
+    SceneObject* cameraObj = engine.Find("Main Camera");
+    if (!cameraObj) throw SceneDataError("there is no \"Main Camera\"");
+    const Vec2 pointer = engine.Input().PointerPosition();
+    return Need(cameraObj->GetComponent<Camera>(), "camera").ScreenToWorldPoint({pointer.x, pointer.y, 100}).x;
+}
+}  // namespace
+
+// From where the finger began to drag (past the few pixels a press may wander) the shelf keeps
+// its place under it.
+void Store::OnSwipeBegin() {
+    MoveRight = false;
+    MoveLeft = false;
+    glide_ = 0;
+    coast_ = 0;
+    swipeFrom_ = PointerX(EngineOf(*this));
+    swipeShelf_ = FS_NEED(ScrollBg).Position().x;
+    swipeLastX_ = swipeShelf_;
+    swipeSpeed_ = 0;
+    swiping_ = true;
+}
+
+void Store::OnSwipe() {
+    if (swiping_) PlaceShelf(swipeShelf_ + PointerX(EngineOf(*this)) - swipeFrom_);
+}
+
+void Store::OnSwipeEnd() {
+    OnSwipe();
+    swiping_ = false;
+    // Let go while moving, the shelf coasts on a little; let go still, it stays.
+    coast_ = std::clamp(swipeSpeed_, -kMostCoast, kMostCoast);
+}
+
+bool Store::PlaceShelf(float x) {
+    SceneObject& shelf = FS_NEED(ScrollBg);
+    const float left = FS_NEED(LeftEndPos).Position().x;
+    const float right = FS_NEED(RightEndPos).Position().x;
+    const float at = std::clamp(x, right, left);
+    shelf.SetPosition({at, shelf.Position().y, shelf.Position().z});
+    // An arrow shows where the shelf can still go.
+    FS_NEED(LeftArrow).SetActive(at < left);
+    FS_NEED(RightArrow).SetActive(at > right);
+    return at != x;
 }
 
 void Store::OnBeginDrag(Ref<SceneObject> Obj) {

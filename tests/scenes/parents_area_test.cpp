@@ -1,11 +1,13 @@
 // The parents' area played from its scene data: progress saved to a file and read back on a
 // fresh store (every key restored), a damaged file refused with nothing changed, the
-// vibration switch standing only where the device vibrates, and what the switch does.
+// vibration switch standing only where the device vibrates, and what the switch does; every
+// switch heard at the first tap.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -198,6 +200,24 @@ TEST_F(ParentsAreaPlay, AVibrationIsFeltOnlyWhereTheDeviceHasOneAndTheParentsLef
         settings->LevelFinishSnd();
         EXPECT_EQ(Recorded(own).vibrations.size(), c.felt) << c.device << " " << c.stored;
     }
+}
+
+TEST_F(ParentsAreaPlay, EverySwitchAnswersItsFirstTapWithTheSettingsClick) {
+    Recorded(engine).canVibrate = true;  // so that all three switches stand
+    Open();
+    const auto clicks = [&] {
+        const auto& played = Recorded(engine).played;
+        return std::count(played.begin(), played.end(), "SettingsClick");
+    };
+    ASSERT_EQ(clicks(), 0);
+    long expected = 0;
+    for (const char* name : {"Vibration", "Tutorial", "Notifications", "Vibration"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Obj(std::string("Canvas/") + name).ActiveInHierarchy());
+        Tap(std::string("Canvas/") + name + "/Switch");
+        EXPECT_EQ(clicks(), ++expected);
+    }
+    EXPECT_EQ(PrefKeys::Vibrate.Get(), 1);  // off and on again
 }
 
 }  // namespace

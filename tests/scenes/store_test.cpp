@@ -10,6 +10,7 @@
 #include "scene_fixture.h"
 #include "support/audio_control.h"
 #include "support/audio_manager.h"
+#include "support/preference_keys.h"
 #include "support/settings_manager.h"
 
 namespace fs::game::testing {
@@ -345,6 +346,96 @@ TEST_F(SceneTest, ATapOnAnArrowCarriesTheShelfToTheNextItemsPlaceAtTheHeldPace) 
     const float let = shelf.Position().x;
     Frames(30);
     EXPECT_EQ(shelf.Position().x, let);
+}
+
+// A swipe across the shelf between its items moves it with the finger (from where the press
+// became a drag, its first step of six here), held at its ends; a flick coasts on a little; an
+// item dragged off the shelf still goes into the bag.
+TEST_F(SceneTest, AShelfSwipedBetweenItsItemsFollowsTheFingerToItsEnds) {
+    for (const char* store : {"Beach", "ShoeShop"}) {
+        SCOPED_TRACE(store);
+        LoadStore(store);
+        Wait(2.1f);  // the customer at the counter
+        SceneObject& shelf = Obj("Shop/Shelf");
+        SceneObject& back = Obj("Shop/ShelfBack");
+        const float start = shelf.Position().x, end = Obj("Shop/RightEndPos").Position().x;
+        // Pressed in the window between two items, where nothing but the shelf's background is;
+        // moved in six steps and let go.
+        // `rest`: frames the finger stays still before it lets go (none: a flick).
+        const auto swipe = [&](float dx, int rest = 1) {
+            Vec3 at = back.Position();
+            float nearest = 1e9f;
+            for (std::size_t i = 0; i + 1 < shelf.ChildCount(); ++i) {
+                const Vec3 mid = (shelf.Child(i).Position() + shelf.Child(i + 1).Position()) * 0.5f;
+                if (std::abs(mid.x - back.Position().x) < nearest)
+                    nearest = std::abs(mid.x - back.Position().x), at.x = mid.x;
+            }
+            const Vec2 from = Screen(at), to = Screen({at.x + dx, at.y, at.z});
+            ASSERT_EQ(engine.Events().HitTest(from), &back);
+            engine.Input().PointerDown(from);
+            Frames(1);
+            for (int i = 1; i <= 6; ++i) {
+                engine.Input().PointerMove(from + (to - from) * (static_cast<float>(i) / 6));
+                Frames(1);
+            }
+            Frames(rest);
+            engine.Input().PointerUp(to);
+            Frames(1);
+        };
+        const struct {
+            float dx;  // world units of the swipe
+            float want;
+            bool left, right;  // the arrows shown after it
+        } swipes[] = {
+            {-1.8f, start - 1.5f, true, true},
+            {-100, end, true, false},  // held at the right end
+            {1.2f, end + 1.0f, true, true},
+            {100, start, false, true},  // and at the left end
+        };
+        for (const auto& w : swipes) {
+            SCOPED_TRACE(w.dx);
+            swipe(w.dx);
+            EXPECT_NEAR(shelf.Position().x, w.want, 1e-3f);
+            EXPECT_EQ(Obj("Shop/LeftArrow").ActiveSelf(), w.left);
+            EXPECT_EQ(Obj("Shop/RightArrow").ActiveSelf(), w.right);
+            Frames(10);
+            EXPECT_NEAR(shelf.Position().x, w.want, 1e-3f) << "still where the finger let go";
+            EXPECT_EQ(PrefKeys::TotalBuyDress.Get(), 0) << "a swipe buys nothing";
+        }
+        // A flick: let go while moving, the shelf coasts on the same way, slower each frame, and
+        // stops; a flick toward an end stops there.
+        swipe(-1.2f, 0);
+        std::vector<float> coast{shelf.Position().x};
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            coast.push_back(shelf.Position().x);
+        }
+        const float let = start - 1.0f;  // where the finger let go
+        ASSERT_LT(coast.front(), let);
+        EXPECT_LT(coast.back(), coast.front() - 0.5f) << "coasted on";
+        EXPECT_EQ(coast[coast.size() - 1], coast[coast.size() - 2]) << "and stopped";
+        for (std::size_t i = 2; i < coast.size(); ++i)
+            EXPECT_LE(coast[i - 1] - coast[i], coast[i - 2] - coast[i - 1] + 1e-5f) << "slower each frame " << i;
+        swipe(-6, 0);
+        Frames(120);
+        EXPECT_EQ(shelf.Position().x, end);
+        EXPECT_FALSE(Obj("Shop/RightArrow").ActiveSelf());
+        // An arrow pressed during a coast takes over at its own pace.
+        swipe(3, 0);
+        Press(Obj("Shop/RightArrow"));
+        const float pressed = shelf.Position().x;
+        Frames(1);
+        EXPECT_NEAR(shelf.Position().x, pressed - 0.1f, 1e-4f);
+        Release();
+        swipe(100);
+
+        // Swiped on, an item is still dragged off it into the bag, and the shelf stays put.
+        swipe(-1.8f);
+        Drag(Obj("Shop/Shelf/3"), Obj("Shop/Bag").Position());
+        EXPECT_EQ(PrefKeys::TotalBuyDress.Get(), 1);
+        EXPECT_NEAR(shelf.Position().x, start - 1.5f, 1e-3f);
+        PrefKeys::TotalBuyDress.Set(0);
+    }
 }
 
 TEST_F(SceneTest, ArrowNumbersOtherThanZeroAndOneChangeNothing) {

@@ -108,6 +108,8 @@ private:
 
     void StartTap(SceneObject& item, Vec2 from);
     void StepTap(InputState& input);
+    /// A new press came during a played drag: plays it on to its end quickly (over two frames).
+    void HurryTap(InputState& input);
     /// Where the pointer at `screen` is for `target`'s object.
     PointerAt At(const Component& target, Vec2 screen);
     /// Tells `target` (when it is still there) that `phase` happened at `screen`.
@@ -125,8 +127,10 @@ private:
         Ref<SceneObject> item;     // the draggable the tap plays a drag of
         std::vector<Vec2> points;  // the pointer of each drag event, screen pixels
         std::size_t next = 0;
-        Vec2 pointer{};  // the real pointer, given back at the end
+        Vec2 pointer{};        // the real pointer, given back at the end
+        bool hurried = false;  // a new press is waiting for its end
     } tap_;
+    std::vector<PointerEvent> waiting_;  // the press that came during a played drag, and after
 };
 
 }  // namespace fs
