@@ -51,7 +51,8 @@ const TypeInfo& RegisterType(std::string_view name) {
             info->operations.push_back(std::move(op));
         }
     });
-    info->check = &detail::CheckSceneDataOf<T>;
+    // A type with nothing to check has no check: a big scene keeps no record per component.
+    if constexpr (detail::HasSceneDataCheck<T>()) info->check = &detail::CheckSceneDataOf<T>;
     detail::typeInfoOf<T> = info.get();
     const TypeInfo& ref = *info;
     TypeRegistry::Global().Add(std::move(info));

@@ -178,6 +178,15 @@ TEST_F(SceneFileTest, RelativePathsStartAtTheObjectThatHoldsTheField) {
     EXPECT_EQ(link("Shop/Self"), engine.Find("Shop/Self"));
 }
 
+TEST_F(SceneFileTest, ACountOverTheLimitAtAParentIsToldAtTheFirstObjectOverIt) {
+    // The children are read before their parent: what is refused and where is still counted
+    // in the order of the document, the parent first.
+    engine.Loader().limits.maxObjects = 2;
+    EXPECT_THAT(ErrorsOf(R"({"objects": [{"name": "A"}, {"name": "P", "children": [
+        {"name": "C", "components": [{"type": "Recorder", "link": "."}]}, {"name": "D"}]}]})"),
+                ::testing::ElementsAre("scenes/Bad.json: /objects/1/children/0: more than 2 objects"));
+}
+
 TEST_F(SceneFileTest, SizeAndCountLimitsAreErrorsToo) {
     engine.Loader().limits.maxFileBytes = 64;
     EXPECT_THAT(ErrorsOf(kShop).at(0), HasSubstr("over the limit of 64"));
@@ -198,6 +207,21 @@ TEST_F(SceneFileTest, EveryProblemIsReportedNotOnlyTheFirst) {
     EXPECT_THAT(errors[0], HasSubstr("/objects/0/components/0/type"));
     EXPECT_THAT(errors[1], HasSubstr("/objects/0/components/1/fillAmount"));
     EXPECT_THAT(errors[2], HasSubstr("/objects/1/components/0/link"));
+}
+
+TEST_F(SceneFileTest, ProblemsOfChildrenComeInTheOrderOfTheirParentsKeys) {
+    // Children are built while the file is read, before the keys of the object that holds
+    // them; what is wrong is still told in the order of each object's keys.
+    const auto errors = ErrorsOf(R"({"objects": [
+        {"name": "P", "tag": 5, "children": [
+            {"name": "C", "children": [{"name": "D", "components": [{"type": "Rocket"}]}], "active": "no"},
+            {"name": "E", "components": [{"type": "Recorder", "link": "Nowhere"}]}], "active": "yes"}]})");
+    ASSERT_EQ(errors.size(), 5u) << ::testing::PrintToString(errors);
+    EXPECT_THAT(errors[0], HasSubstr("/objects/0/active: expected true or false"));
+    EXPECT_THAT(errors[1], HasSubstr("/objects/0/children/0/active: expected true or false"));
+    EXPECT_THAT(errors[2], HasSubstr("/objects/0/children/0/children/0/components/0/type: unknown type 'Rocket'"));
+    EXPECT_THAT(errors[3], HasSubstr("/objects/0/tag: expected a string"));
+    EXPECT_THAT(errors[4], HasSubstr("/objects/0/children/1/components/0/link: reference 'Nowhere' does not resolve"));
 }
 
 TEST_F(SceneFileTest, ASyntaxErrorAfterObjectsAlreadyReadIsTheOnlyError) {
@@ -376,6 +400,12 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"name": "X", "children": [{"template": "shop/Ping"}]}]})",
                  "resources/shop/Pong.json: /children/0/template: template 'resources/shop/Ping.json' includes itself "
                  "(template used at scenes/Bad.json: /objects/0/children/0 → resources/shop/Ping.json: /)"},
+        OneCause{"children under a template instance, built before it was known to be one",
+                 {{"shop/Plain", R"({"name": "P"})"}},
+                 R"({"objects": [{"children": [{"name": "C", "components": [{"type": "Hanger", "hook": "Nowhere"}]}],
+                                  "template": "shop/Plain"}]})",
+                 "scenes/Bad.json: /objects/0/children: unknown key 'children' of a template instance (template, name, "
+                 "active, tag, position, scale, rotation, overrides, add)"},
         OneCause{"a key given twice in a template",
                  {{"shop/Twice", R"({"name": "T", "name": "U"})"}},
                  R"({"objects": [{"template": "shop/Twice"}]})",
