@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "platform/adsdk/ad_screen.h"
 #include "platform/base/compat.h"
@@ -327,6 +328,18 @@ void MobileAds::Step(float, float) {
     // Without threads and without a stepped clock (wall time): once a frame.
     if constexpr (!kThreads)
         if (!advancing_ || clock_ != advancing_) TakeTurn();
+}
+
+double MobileAds::NextDue() const {
+    if (fullScreen_) return 0;
+    {
+        std::lock_guard lock(handoff_);
+        if (!incoming_.empty()) return 0;
+    }
+    std::lock_guard lock(mutex_);
+    if (flood_ > 0) return 0;
+    if (jobs_.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(jobs_.front().due - Now(), 0.0);
 }
 
 void MobileAds::RaiseDue(std::unique_lock<std::mutex>&) {

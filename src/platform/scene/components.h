@@ -160,6 +160,7 @@ public:
     bool IsPlaying() const { return (playing_ && !paused_) || !oneShots_.empty(); }
     float Time() const { return time_; }
     bool StepFrame(float gameDt, float realDt) override;
+    double StepDue() const override;
     /// Every start of a clip on this source (Play and PlayOneShot), for tests and recordings.
     long long PlayCount() const { return plays_; }
 

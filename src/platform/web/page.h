@@ -51,6 +51,11 @@ void fs_web_back();
 void fs_web_resize(float width, float height);
 /// 1 while the tab is hidden: no frames until 0.
 void fs_web_pause(int paused);
+/// The page has news for the game (a picture arrived, a file was chosen): frames that had
+/// stopped on a still picture start again.
+void fs_web_wake();
+/// 1 while the frames have stopped on a still picture with nothing due.
+int fs_web_asleep();
 /// Where to touch the object at `path` (as a script names it): true with `out` set to canvas
 /// pixels, false when it is not there or not active.
 int fs_web_aim(const char* path, float* out);

@@ -12,8 +12,20 @@
     pictures: [],  // {image, width, height, tints: Map}
     frames: 0,        // pictures drawn (a frame showing the same picture again draws none)
     firstFrameAt: 0,
-    dirty: true,      // the canvas must be drawn again whatever the next frame shows
   };
+  // Frames stopped on a still picture start again when the page has news for the game.
+  page.wake = function () {
+    if (page.running) Module._fs_web_wake();
+  };
+  // The canvas must be drawn again whatever the next frame shows (a frame is asked for).
+  let dirty = true;
+  Object.defineProperty(page, 'dirty', {
+    get: function () { return dirty; },
+    set: function (d) {
+      dirty = d;
+      if (d) page.wake();
+    },
+  });
   page.takeDirty = function () {
     const d = page.dirty;
     page.dirty = false;
@@ -585,8 +597,9 @@
       const file = input.files && input.files[0];
       if (!file) return;
       // What cannot be a progress file is refused by the game as damaged.
-      if (file.size > 1048576) { page.chosenText = ''; return; }
-      file.text().then(function (t) { page.chosenText = t; }, function () { page.chosenText = ''; });
+      if (file.size > 1048576) { page.chosenText = ''; page.wake(); return; }
+      file.text().then(function (t) { page.chosenText = t; page.wake(); },
+                       function () { page.chosenText = ''; page.wake(); });
     };
     input.click();
     return true;
@@ -1013,6 +1026,8 @@
     Module._free(out);
     return r;
   };
+  // True while the frames have stopped on a still picture with nothing due.
+  page.asleep = function () { return !!Module._fs_web_asleep(); };
   // True once every write so far (preferences, photos) is in the browser's storage.
   page.filesStored = function () {
     return keep.read && !keep.again && keep.busy.size === 0 && changes().size === 0;

@@ -3,8 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/adsdk/ad_screen.h"
 #include "platform/adsdk/mobile_ads.h"
@@ -35,6 +39,13 @@ struct Page {
     // What the frames cost the program (step and draw, the page's drawing included), ms.
     double spent = 0, most = 0;
     long long timed = 0;
+    // Calm: with nothing due and the picture still, the browser's frames stop until the next
+    // thing is due or the page has news (input, a resize, a tab shown, a picture arrived).
+    std::vector<float> lastPicture;
+    int stillFrames = 0;
+    double pace = 1.0 / 60;  // the last awake frame's length, s
+    bool asleep = false, hidden = false, woke = false;
+    unsigned wakeToken = 0;  // a wake-up timer counts only if no other came since
 };
 
 // The one page of the program; it lives until the tab closes.
@@ -48,13 +59,56 @@ void layout(Vec2 canvas) {
     if (page->run) page->run->GetEngine().SetScreenSize({v.w, v.h});
 }
 
+// Frames of one picture before the loop may stop: an Update that moves something shows it.
+constexpr int kStillFrames = 2;
+// Nothing due this soon is worth stopping for.
+constexpr double kSleepAtLeast = 0.05;
+
+void wake() {
+    if (!page || !page->asleep || page->hidden || page->ended) return;
+    page->asleep = false;
+    page->woke = true;
+    ++page->wakeToken;
+    emscripten_resume_main_loop();
+}
+
+void wakeTimer(void* token) {
+    if (page && static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(token)) == page->wakeToken) wake();
+}
+
+/// Stops the frames when the picture has stood still and nothing is due soon; a timer wakes
+/// them a frame before the next thing is due.
+void maybeSleep(Engine& engine) {
+    const std::vector<float>& picture = page->canvas.Commands();
+    page->stillFrames = picture == page->lastPicture ? page->stillFrames + 1 : 0;
+    page->lastPicture = picture;
+    if (page->stillFrames < kStillFrames) return;
+    const double due = engine.NextDue();
+    if (due < kSleepAtLeast) return;
+    page->asleep = true;
+    emscripten_pause_main_loop();
+    const unsigned token = ++page->wakeToken;
+    if (std::isfinite(due))
+        emscripten_async_call(wakeTimer, reinterpret_cast<void*>(static_cast<std::uintptr_t>(token)),
+                              static_cast<int>(std::max(0.0, due - page->pace) * 1000));
+}
+
 void frame(void*) {
     if (!page || page->ended) return;
     const double now = emscripten_get_now();
-    // A tab in the background gets no frames; coming back must not leap the game ahead.
-    const double real = std::clamp((now - page->last) / 1000.0, 0.0, 0.1);
+    double real = (now - page->last) / 1000.0;
     page->last = now;
     Engine& engine = page->run->GetEngine();
+    // After a sleep the clocks catch up with the wall as the frames left out would have moved
+    // them, up to a frame before what was due, and this frame is an ordinary one that reaches
+    // it; a timer that fired late is a stall, not a leap.
+    if (std::exchange(page->woke, false)) {
+        real -= engine.SkipIdle(std::min(real, engine.NextDue()) - page->pace);
+        real = std::min(real, page->pace);
+    }
+    // A tab in the background gets no frames; coming back must not leap the game ahead.
+    real = std::clamp(real, 0.0, 0.1);
+    page->pace = std::min(real, 1.0 / 30);
     page->input.Feed(engine.Input());
     if (!page->run->Frame(static_cast<float>(real))) {
         page->ended = true;
@@ -69,6 +123,7 @@ void frame(void*) {
     page->spent += took;
     page->most = std::max(page->most, took);
     ++page->timed;
+    maybeSleep(engine);
 }
 
 }  // namespace
@@ -114,26 +169,40 @@ EMSCRIPTEN_KEEPALIVE void fs_web_pointer(int kind, float x, float y) {
     if (!fs::web::page) return;
     using Kind = fs::PointerEvent::Kind;
     fs::web::page->input.Push(kind == 0 ? Kind::Down : kind == 2 ? Kind::Up : Kind::Move, {x, y});
+    fs::web::wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void fs_web_back() {
-    if (fs::web::page) fs::web::page->input.Back();
+    if (!fs::web::page) return;
+    fs::web::page->input.Back();
+    fs::web::wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void fs_web_pause(int paused) {
     using fs::web::page;
     if (!page || page->ended) return;
+    page->hidden = paused != 0;
     if (paused) {
         emscripten_pause_main_loop();
         return;
     }
+    // The hidden stretch is not the game's time; a sleep it cut short starts over.
     page->last = emscripten_get_now();
+    page->asleep = page->woke = false;
+    page->stillFrames = 0;
+    ++page->wakeToken;
     emscripten_resume_main_loop();
 }
 
 EMSCRIPTEN_KEEPALIVE void fs_web_resize(float width, float height) {
-    if (fs::web::page) fs::web::layout({width, height});
+    if (!fs::web::page) return;
+    fs::web::layout({width, height});
+    fs::web::wake();
 }
+
+EMSCRIPTEN_KEEPALIVE void fs_web_wake() { fs::web::wake(); }
+
+EMSCRIPTEN_KEEPALIVE int fs_web_asleep() { return fs::web::page && fs::web::page->asleep ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int fs_web_aim(const char* path, float* out) {
     using namespace fs;
