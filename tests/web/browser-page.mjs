@@ -10,7 +10,7 @@
 //   reward   a rewarded video watched to its end unlocks its item
 //   sharp    at 2 device pixels no emoji is drawn scaled up from a smaller picture
 //   turn     a phone held upright asks to be turned; on its side it plays
-//   calm     a still Home draws nothing again; a touch and a new size are drawn
+//   calm     a still Home steps no game frame and draws nothing; a touch and a new size wake it
 //   offline  a second start without a connection plays from the worker's kept files
 //   node --experimental-websocket browser-page.mjs SITE-FOLDER OUT-FOLDER PART
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -249,24 +249,33 @@ async function offline() {
   console.log(`offline: the page reloaded from its kept files (first frame at ${at.toFixed(0)} ms) and plays`);
 }
 
-// A still Home draws (almost) nothing, and what moves is drawn again: a touch that opens the
-// settings, and a new size of the window.
+// A still Home draws (almost) nothing and steps no game frame: the browser's frames stop until
+// something is due. A touch is answered at once, and a new size is drawn.
 async function calm() {
   await p.open(server.url + '?scene=Home', 'Home');
   await sleep(3000);  // Home's opening movements are over
   await p.page.send('Performance.enable');
   const metrics = async () => Object.fromEntries((await p.page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const frames = () => p.js('Module.fsPage.frames');
+  const stepped = () => p.js('Module.fsPage.frameCost().frames');
+  if (!(await p.js('Module.fsPage.asleep()'))) fail('after 3 s a still Home still runs its frames');
+  await stepped();
   const a = await metrics(), fa = await frames();
   await sleep(5000);
   const b = await metrics(), fb = await frames();
-  const drawn = fb - fa;
-  console.log(`a still Home, 5 s: ${drawn} pictures drawn, main thread ${((b.TaskDuration - a.TaskDuration) * 1000).toFixed(0)} ms`);
-  // 300 frames stepped; a picture drawn again for each would be 300.
-  if (drawn > 15) fail(`a still Home drew ${drawn} pictures in 5 s`);
+  const drawn = fb - fa, steps = await stepped();
+  const busy = (b.TaskDuration - a.TaskDuration) * 1000;
+  console.log(`a still Home, 5 s: ${steps} game frames, ${drawn} pictures drawn, main thread ${busy.toFixed(0)} ms`);
+  if (steps > 0) fail(`a still Home stepped ${steps} game frames in 5 s`);
+  if (drawn > 0) fail(`a still Home drew ${drawn} pictures in 5 s`);
+  // The touch wakes the frames: the settings open as they would on a page that never slept.
+  const t0 = Date.now();
   await p.tap('Settings/SettingsBtn');
-  await p.until('the settings drawn', async () => (await frames()) > fb + 5, 3);
-  await sleep(1500);
+  await p.until('the settings drawn', async () => (await frames()) > fb, 3);
+  const answered = Date.now() - t0;
+  console.log(`a touch drawn within ${answered} ms`);
+  await p.until('the settings row', () => p.js('!!Module.fsPage.aim("Settings/Row")'), 3);
+  await p.until('the settings settled, the frames stopped again', () => p.js('Module.fsPage.asleep()'), 5);
   const settled = await frames();
   await p.page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
   await p.until('the new size drawn', async () => (await frames()) > settled, 3);

@@ -107,6 +107,14 @@ bool Animator::StepFrame(float gameDt, float) {
     return true;
 }
 
+double Animator::StepDue() const {
+    // A state played to its end holds its last pose: frames left out would sample it again.
+    const auto it = states.find(current_);
+    if (!enabled || it == states.end()) return std::numeric_limits<double>::infinity();
+    const AnimationState& s = it->second;
+    return s.loop || time_ < s.length ? 0 : std::numeric_limits<double>::infinity();
+}
+
 void Animator::Sample() {
     auto it = states.find(current_);
     if (it == states.end()) return;

@@ -100,6 +100,7 @@ public:
     const std::string& CurrentState() const { return current_; }
     float StateTime() const { return time_; }
     bool StepFrame(float gameDt, float realDt) override;
+    double StepDue() const override;
 
     BOOST_DESCRIBE_CLASS(Animator, (), (enabled, states, defaultState), (), ())
 private:

@@ -56,6 +56,8 @@ void fs_web_pause(int paused);
 void fs_web_wake();
 /// 1 while the frames have stopped on a still picture with nothing due.
 int fs_web_asleep();
+/// Seconds until the game next has something timed to do (Engine::NextDue).
+double fs_web_due();
 /// Where to touch the object at `path` (as a script names it): true with `out` set to canvas
 /// pixels, false when it is not there or not active.
 int fs_web_aim(const char* path, float* out);

@@ -204,6 +204,11 @@ EMSCRIPTEN_KEEPALIVE void fs_web_wake() { fs::web::wake(); }
 
 EMSCRIPTEN_KEEPALIVE int fs_web_asleep() { return fs::web::page && fs::web::page->asleep ? 1 : 0; }
 
+EMSCRIPTEN_KEEPALIVE double fs_web_due() {
+    using fs::web::page;
+    return page && page->run ? page->run->GetEngine().NextDue() : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int fs_web_aim(const char* path, float* out) {
     using namespace fs;
     if (!web::page || !web::page->run) return 0;

@@ -88,10 +88,7 @@ TEST_F(CalmTest, NextDueNamesTheSoonestTimedThing) {
          },
          kNever},
         {"a sequence waiting a frame",
-         [](Engine&, Clockwork& c) {
-             c.StartSequence([](Clockwork&) -> Sequence { co_await NextFrame{}; }(c));
-         },
-         0},
+         [](Engine&, Clockwork& c) { c.StartSequence([](Clockwork&) -> Sequence { co_await NextFrame{}; }(c)); }, 0},
         {"a one-shot sound",
          [](Engine&, Clockwork& c) { c.Owner().AddComponent<AudioSource>().PlayOneShot(clip(0.75f)); }, 0.75},
         {"a clip that ends",
@@ -109,6 +106,29 @@ TEST_F(CalmTest, NextDueNamesTheSoonestTimedThing) {
              s.Play();
          },
          kNever},
+        {"an animation playing",
+         [](Engine&, Clockwork& c) {
+             auto& a = c.Owner().AddComponent<Animator>();
+             a.states["Go"] = {0.5f, false, {}};
+             a.Play("Go");
+         },
+         0},
+        {"an animation played to its end",
+         [](Engine& e, Clockwork& c) {
+             auto& a = c.Owner().AddComponent<Animator>();
+             a.states["Go"] = {0.5f, false, {}};
+             a.Play("Go");
+             e.Step(0.6f);
+         },
+         kNever},
+        {"a looping animation",
+         [](Engine& e, Clockwork& c) {
+             auto& a = c.Owner().AddComponent<Animator>();
+             a.states["Round"] = {0.5f, true, {}};
+             a.Play("Round");
+             e.Step(0.6f);
+         },
+         0},
         {"a fade", [](Engine&, Clockwork& c) { c.Owner().AddComponent<Image>().CrossFadeAlpha(0, 1, false); }, 0},
         {"a held pointer",
          [](Engine& e, Clockwork&) {
@@ -116,7 +136,11 @@ TEST_F(CalmTest, NextDueNamesTheSoonestTimedThing) {
              e.Step(0);
          },
          0},
-        {"queued input", [](Engine& e, Clockwork&) { e.Input().PointerMove({10, 10}); }, 0},
+        {"queued input",
+         [](Engine& e, Clockwork&) {
+             e.Input().PointerMove({10, 10});
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
