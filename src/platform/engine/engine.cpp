@@ -99,7 +99,7 @@ double Engine::NextDue() const {
     };
     if (std::any_of(toStart_.begin(), toStart_.end(), starting) || !destroyObjects_.empty() ||
         !destroyComponents_.empty() || posted_->Pending() > 0 || loader_->Busy() || input_.held_ ||
-        !input_.queue_.empty() || input_.backQueued_)
+        !input_.queue_.empty() || input_.backQueued_ || services_->QuitRequested())
         return 0;
     const auto inGame = [&](double until) { return timeScale_ > 0 ? (until - gameTime_) / timeScale_ : never; };
     double soonest = never;

@@ -53,7 +53,8 @@ public:
     /// Seconds of real time until a frame has something timed to do: a delayed call, a
     /// sequence's wait, a sound's end, a per-frame system's work (tweens, the ads SDK's
     /// timers); 0 while anything needs every frame (a fade, an animation, a pending start,
-    /// load or posted work, a held pointer, queued input); infinity when nothing is due.
+    /// load or posted work, a held pointer, queued input, a quit the next frame ends the run
+    /// on); infinity when nothing is due.
     /// Updates and OnGUI are not counted: a back end that lets frames out also watches the
     /// picture they make.
     double NextDue() const;

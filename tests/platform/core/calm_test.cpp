@@ -136,6 +136,7 @@ TEST_F(CalmTest, NextDueNamesTheSoonestTimedThing) {
              e.Step(0);
          },
          0},
+        {"a quit asked for", [](Engine& e, Clockwork&) { e.Services().Quit(); }, 0},
         {"queued input",
          [](Engine& e, Clockwork&) {
              e.Input().PointerMove({10, 10});
