@@ -100,7 +100,7 @@ void MobileAds::SetTiming(Timing timing) {
 
 bool MobileAds::TakePress(Vec2 screen) {
     const Vec2 size = engine_->ScreenSize();
-    return AdPress(*this, size, {screen.x, size.y - screen.y});
+    return AdPress(*this, size, {screen.x, size.y - screen.y}, engine_->Events().MinimumTouch());
 }
 
 bool MobileAds::TakeBack() {

@@ -65,6 +65,12 @@ int fs_web_aim(const char* path, float* out);
 const char* fs_web_text(const char* path);
 /// The active scene's name.
 const char* fs_web_scene();
+/// The controls a press can reach now, a line each: the path, a tab, then left, top, width and
+/// height of what their pictures cover, canvas pixels.
+const char* fs_web_touch_areas();
+/// What a press at canvas pixel (x, y) goes to: the control's path, a layer above the scene as
+/// a player names it ("the banner"), or "" for nothing.
+const char* fs_web_touch_at(float x, float y);
 /// Whether a full-screen ad is up.
 int fs_web_ad_shown();
 /// Where the close button of the full-screen ad is, when one is up and can be closed.

@@ -1026,6 +1026,21 @@
     Module._free(out);
     return r;
   };
+  // The controls a press can reach now and the CSS pixels their pictures cover on the page.
+  page.touchAreas = function () {
+    const r = canvas.getBoundingClientRect(), sx = r.width / canvas.width, sy = r.height / canvas.height;
+    return UTF8ToString(Module._fs_web_touch_areas()).split('\n').filter(Boolean).map(function (line) {
+      const [path, rest] = line.split('\t');
+      const [x, y, w, h] = rest.split(' ').map(Number);
+      return { path: path, x: r.left + x * sx, y: r.top + y * sy, w: w * sx, h: h * sy };
+    });
+  };
+  // What a press at a point of the page (CSS pixels) goes to: a control's path, "the banner", or "".
+  page.touchAt = function (x, y) {
+    const r = canvas.getBoundingClientRect();
+    return UTF8ToString(Module._fs_web_touch_at((x - r.left) * canvas.width / r.width,
+                                                (y - r.top) * canvas.height / r.height));
+  };
   // True while the frames have stopped on a still picture with nothing due.
   page.asleep = function () { return !!Module._fs_web_asleep(); };
   // True once every write so far (preferences, photos) is in the browser's storage.

@@ -14,6 +14,8 @@
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file_loader.h"
+#include "platform/input/event_system.h"
+#include "platform/input/touch_areas.h"
 #include "platform/run/program.h"
 #include "platform/run/script.h"
 #include "platform/scene/components.h"
@@ -46,17 +48,25 @@ struct Page {
     double pace = 1.0 / 60;  // the last awake frame's length, s
     bool asleep = false, hidden = false, woke = false;
     unsigned wakeToken = 0;  // a wake-up timer counts only if no other came since
+    float leastTouch = 48;   // canvas pixels a control's hit rectangle has at least each way
 };
 
 // The one page of the program; it lives until the tab closes.
 Page* page = nullptr;
+
+// A finger's width in CSS pixels: no control takes presses in less, however small the screen.
+constexpr float kFingerCss = 48;
 
 void layout(Vec2 canvas) {
     const PixelRect v = FitViewport(canvas);
     if (v.w < 1 || v.h < 1) return;  // a hidden tab keeps the last size
     page->viewport = v;
     page->input.SetViewport(v);
-    if (page->run) page->run->GetEngine().SetScreenSize({v.w, v.h});
+    page->leastTouch = kFingerCss * static_cast<float>(EM_ASM_DOUBLE(return window.devicePixelRatio || 1;));
+    if (page->run) {
+        page->run->GetEngine().SetScreenSize({v.w, v.h});
+        page->run->GetEngine().Events().SetMinimumTouch(page->leastTouch);
+    }
 }
 
 // Frames of one picture before the loop may stop: an Update that moves something shows it.
@@ -143,6 +153,7 @@ int Run(const ProgramOptions& options) {
         const int h = EM_ASM_INT(return Module['canvas'].height;);
         layout({static_cast<float>(w), static_cast<float>(h)});
         engine.SetScreenSize({page->viewport.w, page->viewport.h});
+        engine.Events().SetMinimumTouch(page->leastTouch);
     };
     // Free play only: the browser paces the frames.
     hooks.play = [](ProgramRun&) { return 0; };
@@ -222,6 +233,36 @@ EMSCRIPTEN_KEEPALIVE int fs_web_aim(const char* path, float* out) {
     out[0] = v.x + s.x;
     out[1] = v.y + v.h - s.y;
     return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fs_web_touch_areas() {
+    using namespace fs;
+    static std::string text;
+    text.clear();
+    if (!web::page || !web::page->run) return text.c_str();
+    Engine& engine = web::page->run->GetEngine();
+    const Camera* camera = MainCamera(engine);
+    if (!camera) return text.c_str();
+    const PixelRect& v = web::page->viewport;
+    // A line each: the path, a tab, then left, top, width and height in canvas pixels.
+    for (const TouchArea& a : TouchAreas(engine, *camera, TouchAreaView::Now))
+        text += a.path + '\t' + std::to_string(v.x + a.box.l) + ' ' + std::to_string(v.y + v.h - a.box.t) + ' ' +
+                std::to_string(a.box.Width()) + ' ' + std::to_string(a.box.Height()) + '\n';
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fs_web_touch_at(float x, float y) {
+    using namespace fs;
+    static std::string text;
+    text.clear();
+    if (!web::page || !web::page->run) return text.c_str();
+    Engine& engine = web::page->run->GetEngine();
+    const PixelRect& v = web::page->viewport;
+    const Vec2 screen{x - v.x, v.y + v.h - y};
+    if (std::string layer = engine.Events().LayerCovering(screen); !layer.empty()) return (text = layer).c_str();
+    for (SceneObject* o = engine.Events().HitTest(screen); o; o = o->Parent())
+        if (IsControl(*o)) return (text = o->Path()).c_str();
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int fs_web_ad_shown() {
