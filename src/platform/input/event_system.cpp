@@ -170,7 +170,7 @@ SceneObject* EventSystem::HitTest(Vec2 screen) {
         },
         false);
     if (minTouch_ > 0 && !takesPresses(top))
-        if (SceneObject* grown = GrownTouchAt(engine_, screen, minTouch_)) top = grown;
+        if (SceneObject* grown = GrownTouchAt(engine_, screen, minTouch_, top)) top = grown;
     return top;
 }
 

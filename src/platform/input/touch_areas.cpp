@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/scene/components.h"
 #include "platform/scene/world.h"
@@ -65,9 +66,7 @@ void addHitPictures(const SceneObject& o, const SceneObject& control, const Came
 
 }  // namespace
 
-void ScreenBox::Add(Vec2 p) {
-    l = std::min(l, p.x), r = std::max(r, p.x), b = std::min(b, p.y), t = std::max(t, p.y);
-}
+void ScreenBox::Add(Vec2 p) { l = std::min(l, p.x), r = std::max(r, p.x), b = std::min(b, p.y), t = std::max(t, p.y); }
 
 ScreenBox ScreenBox::AtLeast(float side) const {
     ScreenBox g = *this;
@@ -95,13 +94,23 @@ std::vector<TouchArea> TouchAreas(World& world, const Camera& camera, TouchAreaV
     return out;
 }
 
-SceneObject* GrownTouchAt(World& world, Vec2 screen, float side) {
+SceneObject* GrownTouchAt(World& world, Vec2 screen, float side, const SceneObject* above) {
     const Camera* camera = MainCamera(world);
     if (!camera || !(side > 0)) return nullptr;
+    // Drawing order: a picture drawn over a control (a panel's backdrop) keeps presses from it.
+    std::unordered_map<const SceneObject*, std::size_t> order;
+    std::size_t at = 0, aboveAt = 0;
+    world.ForEachObject(
+        [&](SceneObject& o) {
+            ++at;
+            if (&o == above) aboveAt = at;
+            if (IsControl(o)) order[&o] = at;
+        },
+        false);
     SceneObject* best = nullptr;
     float bestDistance = 0;
     for (const TouchArea& a : TouchAreas(world, *camera, TouchAreaView::Now)) {
-        if (!a.box.AtLeast(side).Contains(screen)) continue;
+        if (order[a.control] <= aboveAt || !a.box.AtLeast(side).Contains(screen)) continue;
         const float dx = std::max({a.box.l - screen.x, 0.0f, screen.x - a.box.r});
         const float dy = std::max({a.box.b - screen.y, 0.0f, screen.y - a.box.t});
         const float distance = std::hypot(dx, dy);

@@ -31,7 +31,12 @@ constexpr const char* kPanel = R"({"objects": [
       {"type": "Button", "onClick": [{"target": "Game", "operation": "TakeInt", "arg": 2}]}]},
     {"name": "Big", "position": [120, 0], "components": [
       {"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
-      {"type": "Button", "onClick": [{"target": "Game", "operation": "TakeInt", "arg": 3}]}]}
+      {"type": "Button", "onClick": [{"target": "Game", "operation": "TakeInt", "arg": 3}]}]},
+    {"name": "Popup", "active": false, "children": [
+      {"name": "Backdrop", "components": [{"type": "RectTransform", "sizeDelta": [2000, 2000]}, {"type": "Image"}]},
+      {"name": "Ok", "position": [0, -60], "components": [
+        {"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": "Game", "operation": "TakeInt", "arg": 4}]}]}]}
   ]}
 ]})";
 
@@ -87,7 +92,7 @@ TEST_F(TouchMinimumTest, TouchAreasAreWhatThePicturesCoverAndGrowAboutTheirCentr
     const Camera* cam = MainCamera(engine);
     ASSERT_NE(cam, nullptr);
     const std::vector<TouchArea> areas = TouchAreas(engine, *cam, TouchAreaView::Now);
-    ASSERT_EQ(areas.size(), 3u) << "the background is no control";
+    ASSERT_EQ(areas.size(), 3u) << "the background is no control, the popup is hidden";
     EXPECT_EQ(areas[0].path, "Canvas/Small");
     EXPECT_NEAR(areas[0].box.Width(), 21.6f, 0.01f);
     const ScreenBox grown = areas[0].box.AtLeast(48);
@@ -96,12 +101,18 @@ TEST_F(TouchMinimumTest, TouchAreasAreWhatThePicturesCoverAndGrowAboutTheirCentr
     EXPECT_NEAR((grown.l + grown.r) / 2, 960, 0.01f);
     EXPECT_NEAR(areas[2].box.AtLeast(48).Width(), areas[2].box.Width(), 0.01f) << "Big is big enough";
 
-    // A control hidden, or behind a group that lets presses through, takes nothing near it.
-    engine.Find("Canvas/Small")->SetActive(false);
+    // Under a popup's backdrop a control takes nothing beside it; the popup's own button does.
     engine.Events().SetMinimumTouch(48);
+    engine.Find("Canvas")->FindPath("Popup")->SetActive(true);
+    EXPECT_EQ(Tap(Screen(15, 0)), std::nullopt) << "the backdrop is drawn over Small";
+    EXPECT_EQ(Tap(Screen(15, -60)), 4);
+    engine.Find("Canvas")->FindPath("Popup")->SetActive(false);
+
+    // A control hidden takes nothing near it.
+    engine.Find("Canvas/Small")->SetActive(false);
     EXPECT_EQ(Tap(Screen(15, 0)), std::nullopt);
     EXPECT_EQ(TouchAreas(engine, *cam, TouchAreaView::Now).size(), 2u);
-    EXPECT_EQ(TouchAreas(engine, *cam, TouchAreaView::AsShown).size(), 3u) << "checked as shown, it counts";
+    EXPECT_EQ(TouchAreas(engine, *cam, TouchAreaView::AsShown).size(), 4u) << "checked as shown, they count";
 }
 
 }  // namespace
