@@ -293,7 +293,7 @@ async function fingers() {
   const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
   const distance = (a, x, y) => Math.hypot(Math.max(a.x - x, 0, x - a.x - a.w), Math.max(a.y - y, 0, y - a.y - a.h));
   let controls = 0;
-  const small = [];
+  const small = [], covered = [];
   for (const scene of ['Home', 'Menu', 'Beach', 'ShoeShop', 'DressUp', 'MakeOver', 'Spa', 'Gallery', 'RewardMenu']) {
     await p.open(server.url + '?scene=' + scene, scene);
     await p.page.send('Emulation.setDeviceMetricsOverride', phone);
@@ -303,8 +303,13 @@ async function fingers() {
     controls += areas.length;
     for (const a of areas) {
       if (Math.min(a.w, a.h) >= finger) continue;
-      small.push(`${scene} ${a.path} ${a.w.toFixed(0)}×${a.h.toFixed(0)}`);
       const cx = a.x + a.w / 2, cy = a.y + a.h / 2;
+      // Under a popup (DressUp's first visit asks for her look) a control takes nothing at all.
+      if ((await p.js(`Module.fsPage.touchAt(${cx}, ${cy})`)) !== a.path) {
+        covered.push(`${scene} ${a.path}`);
+        continue;
+      }
+      small.push(`${scene} ${a.path} ${a.w.toFixed(0)}×${a.h.toFixed(0)}`);
       for (const [dx, dy] of [[-reach, 0], [reach, 0], [0, -reach], [0, reach]]) {
         const x = cx + dx, y = cy + dy;
         const got = await p.js(`Module.fsPage.touchAt(${x}, ${y})`);
@@ -317,7 +322,8 @@ async function fingers() {
     }
   }
   console.log(`844×390 at 3 device pixels: ${controls} controls, ${small.length} drawn under ${finger} CSS px ` +
-              `(each takes a finger's press): ${small.join(', ')}`);
+              `(each takes a finger's press): ${small.join(', ')}; under a popup: ${covered.join(', ') || 'none'}`);
+  if (!small.length) fail('no control is drawn under a finger\'s width: the phone is not what was checked');
   // The close button of a full-screen ad too.
   await showTheVideo(phone);
   const close = await p.until('the close button', () => p.js('Module.fsPage.adClose()'), 15);

@@ -27,6 +27,29 @@ bool passesPresses(const SceneObject& o) {
     return true;
 }
 
+/// Adds the screen rectangle of the object's own picture as drawn now.
+void addPictureNow(const SceneObject& o, Vec2 size, Vec2 pivot, const Camera& cam, ScreenBox& box) {
+    const Vec3 s = o.LossyScale();
+    const auto flat = [](float v) { return !(std::abs(v) > 0) || !std::isfinite(v); };
+    if (flat(s.x) || flat(s.y) || !passesPresses(o)) return;
+    for (float fx : {0.0f, 1.0f})
+        for (float fy : {0.0f, 1.0f}) {
+            const Vec3 p =
+                cam.WorldToScreenPoint(o.TransformPoint({(fx - pivot.x) * size.x, (fy - pivot.y) * size.y, 0}));
+            box.Add({p.x, p.y});
+        }
+}
+
+void sizeOf(const SceneObject& o, const Image& img, Vec2& size, Vec2& pivot) {
+    size = {100, 100}, pivot = {0.5f, 0.5f};
+    if (const auto* r = o.GetComponent<RectTransform>()) {
+        size = r->sizeDelta;
+        pivot = r->pivot;
+    } else if (img.sprite) {
+        size = {img.sprite->width, img.sprite->height};
+    }
+}
+
 /// The screen rectangle of every picture that passes a press to `control` (its own and its
 /// children's, not those of a control of their own).
 void addHitPictures(const SceneObject& o, const SceneObject& control, const Camera& cam, TouchAreaView view,
@@ -34,13 +57,8 @@ void addHitPictures(const SceneObject& o, const SceneObject& control, const Came
     if (&o != &control && IsControl(o)) return;
     if (view == TouchAreaView::Now && !o.ActiveSelf()) return;
     if (const auto* img = o.GetComponent<Image>(); img && img->raycastTarget) {
-        Vec2 size{100, 100}, pivot{0.5f, 0.5f};
-        if (const auto* r = o.GetComponent<RectTransform>()) {
-            size = r->sizeDelta;
-            pivot = r->pivot;
-        } else if (img->sprite) {
-            size = {img->sprite->width, img->sprite->height};
-        }
+        Vec2 size, pivot;
+        sizeOf(o, *img, size, pivot);
         if (view == TouchAreaView::AsShown) {
             const Vec3 s = shownScale(o), at = o.Position();
             for (float fx : {0.0f, 1.0f})
@@ -50,15 +68,7 @@ void addHitPictures(const SceneObject& o, const SceneObject& control, const Came
                     box.Add({p.x, p.y});
                 }
         } else {
-            const Vec3 s = o.LossyScale();
-            const auto flat = [](float v) { return !(std::abs(v) > 0) || !std::isfinite(v); };
-            if (!flat(s.x) && !flat(s.y) && passesPresses(o))
-                for (float fx : {0.0f, 1.0f})
-                    for (float fy : {0.0f, 1.0f}) {
-                        const Vec3 p = cam.WorldToScreenPoint(
-                            o.TransformPoint({(fx - pivot.x) * size.x, (fy - pivot.y) * size.y, 0}));
-                        box.Add({p.x, p.y});
-                    }
+            addPictureNow(o, size, pivot, cam, box);
         }
     }
     for (std::size_t i = 0; i < o.ChildCount(); ++i) addHitPictures(o.Child(i), control, cam, view, box);
@@ -97,7 +107,8 @@ std::vector<TouchArea> TouchAreas(World& world, const Camera& camera, TouchAreaV
 SceneObject* GrownTouchAt(World& world, Vec2 screen, float side, const SceneObject* above) {
     const Camera* camera = MainCamera(world);
     if (!camera || !(side > 0)) return nullptr;
-    // Drawing order: a picture drawn over a control (a panel's backdrop) keeps presses from it.
+    // A picture drawn over a control (a popup's backdrop) keeps presses from it; one drawn
+    // later beside it does not.
     std::unordered_map<const SceneObject*, std::size_t> order;
     std::size_t at = 0, aboveAt = 0;
     world.ForEachObject(
@@ -107,10 +118,19 @@ SceneObject* GrownTouchAt(World& world, Vec2 screen, float side, const SceneObje
             if (IsControl(o)) order[&o] = at;
         },
         false);
+    ScreenBox over;  // the picture the point is on
+    if (const Image* img = above ? above->GetComponent<Image>() : nullptr) {
+        Vec2 size, pivot;
+        sizeOf(*above, *img, size, pivot);
+        addPictureNow(*above, size, pivot, *camera, over);
+    }
     SceneObject* best = nullptr;
     float bestDistance = 0;
     for (const TouchArea& a : TouchAreas(world, *camera, TouchAreaView::Now)) {
-        if (order[a.control] <= aboveAt || !a.box.AtLeast(side).Contains(screen)) continue;
+        if (!a.box.AtLeast(side).Contains(screen)) continue;
+        const bool covered =
+            order[a.control] <= aboveAt && over.Contains({(a.box.l + a.box.r) / 2, (a.box.b + a.box.t) / 2});
+        if (covered) continue;
         const float dx = std::max({a.box.l - screen.x, 0.0f, screen.x - a.box.r});
         const float dy = std::max({a.box.b - screen.y, 0.0f, screen.y - a.box.t});
         const float distance = std::hypot(dx, dy);

@@ -50,8 +50,9 @@ enum class TouchAreaView {
 std::vector<TouchArea> TouchAreas(World& world, const Camera& camera, TouchAreaView view);
 
 /// The control whose touch area, grown to at least `side` pixels each way, holds `screen`:
-/// of those drawn after `above` (what the point is on, if anything), the one whose own area is
-/// nearest the point (the last drawn on a tie); null when none.
+/// of those not under `above` (the picture the point is on, if any: drawn later over the
+/// control's centre), the one whose own area is nearest the point (the last drawn on a tie);
+/// null when none.
 SceneObject* GrownTouchAt(World& world, Vec2 screen, float side, const SceneObject* above = nullptr);
 
 }  // namespace fs

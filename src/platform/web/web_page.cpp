@@ -260,8 +260,14 @@ EMSCRIPTEN_KEEPALIVE const char* fs_web_touch_at(float x, float y) {
     const PixelRect& v = web::page->viewport;
     const Vec2 screen{x - v.x, v.y + v.h - y};
     if (std::string layer = engine.Events().LayerCovering(screen); !layer.empty()) return (text = layer).c_str();
-    for (SceneObject* o = engine.Events().HitTest(screen); o; o = o->Parent())
+    SceneObject* hit = engine.Events().HitTest(screen);
+    for (SceneObject* o = hit; o; o = o->Parent()) {
         if (IsControl(*o)) return (text = o->Path()).c_str();
+        for (std::size_t i = 0; i < o->ComponentCount(); ++i)
+            if (dynamic_cast<const PointerTarget*>(&o->ComponentAt(i)))
+                return (text = "the press target of " + o->Path()).c_str();
+    }
+    if (hit) text = "the picture " + hit->Path();
     return text.c_str();
 }
 

@@ -32,6 +32,8 @@ constexpr const char* kPanel = R"({"objects": [
     {"name": "Big", "position": [120, 0], "components": [
       {"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
       {"type": "Button", "onClick": [{"target": "Game", "operation": "TakeInt", "arg": 3}]}]},
+    {"name": "Sticker", "active": false, "position": [25, 0], "components": [
+      {"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"}]},
     {"name": "Popup", "active": false, "children": [
       {"name": "Backdrop", "components": [{"type": "RectTransform", "sizeDelta": [2000, 2000]}, {"type": "Image"}]},
       {"name": "Ok", "position": [0, -60], "components": [
@@ -107,6 +109,10 @@ TEST_F(TouchMinimumTest, TouchAreasAreWhatThePicturesCoverAndGrowAboutTheirCentr
     EXPECT_EQ(Tap(Screen(15, 0)), std::nullopt) << "the backdrop is drawn over Small";
     EXPECT_EQ(Tap(Screen(15, -60)), 4);
     engine.Find("Canvas")->FindPath("Popup")->SetActive(false);
+    // A picture drawn later beside Small, not over it, leaves its grown area to it.
+    engine.Find("Canvas")->FindPath("Sticker")->SetActive(true);
+    EXPECT_EQ(Tap(Screen(17, 0)), 1) << "the sticker is drawn beside Small";
+    engine.Find("Canvas")->FindPath("Sticker")->SetActive(false);
 
     // A control hidden takes nothing near it.
     engine.Find("Canvas/Small")->SetActive(false);
