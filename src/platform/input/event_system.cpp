@@ -159,18 +159,22 @@ std::string EventSystem::LayerCovering(Vec2 screen) const {
 }
 
 SceneObject* EventSystem::HitTest(Vec2 screen) {
-    const Vec3 world = ScreenToWorld(screen);
-    SceneObject* top = nullptr;
-    engine_.ForEachObject(
-        [&](SceneObject& o) {
-            auto* img = o.GetComponent<Image>();
-            if (!img || !img->raycastTarget || !o.ActiveInHierarchy()) return;
-            if (blocked(o)) return;
-            if (contains(o, *img, world)) top = &o;
-        },
-        false);
+    const auto drawnAt = [this](Vec2 at) {
+        const Vec3 world = ScreenToWorld(at);
+        SceneObject* top = nullptr;
+        engine_.ForEachObject(
+            [&](SceneObject& o) {
+                auto* img = o.GetComponent<Image>();
+                if (!img || !img->raycastTarget || !o.ActiveInHierarchy()) return;
+                if (blocked(o)) return;
+                if (contains(o, *img, world)) top = &o;
+            },
+            false);
+        return top;
+    };
+    SceneObject* top = drawnAt(screen);
     if (minTouch_ > 0 && !takesPresses(top))
-        if (SceneObject* grown = GrownTouchAt(engine_, screen, minTouch_, top)) top = grown;
+        if (SceneObject* grown = GrownTouchAt(engine_, screen, minTouch_, drawnAt)) top = grown;
     return top;
 }
 

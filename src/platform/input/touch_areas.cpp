@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/scene/components.h"
 #include "platform/scene/world.h"
@@ -104,37 +103,21 @@ std::vector<TouchArea> TouchAreas(World& world, const Camera& camera, TouchAreaV
     return out;
 }
 
-SceneObject* GrownTouchAt(World& world, Vec2 screen, float side, const SceneObject* above) {
+SceneObject* GrownTouchAt(World& world, Vec2 screen, float side, const std::function<SceneObject*(Vec2)>& drawnAt) {
     const Camera* camera = MainCamera(world);
     if (!camera || !(side > 0)) return nullptr;
-    // A picture drawn over a control (a popup's backdrop) keeps presses from it; one drawn
-    // later beside it does not.
-    std::unordered_map<const SceneObject*, std::size_t> order;
-    std::size_t at = 0, aboveAt = 0;
-    world.ForEachObject(
-        [&](SceneObject& o) {
-            ++at;
-            if (&o == above) aboveAt = at;
-            if (IsControl(o)) order[&o] = at;
-        },
-        false);
-    ScreenBox over;  // the picture the point is on
-    if (const Image* img = above ? above->GetComponent<Image>() : nullptr) {
-        Vec2 size, pivot;
-        sizeOf(*above, *img, size, pivot);
-        addPictureNow(*above, size, pivot, *camera, over);
-    }
     SceneObject* best = nullptr;
     float bestDistance = 0;
     for (const TouchArea& a : TouchAreas(world, *camera, TouchAreaView::Now)) {
         if (!a.box.AtLeast(side).Contains(screen)) continue;
-        const bool covered =
-            order[a.control] <= aboveAt && over.Contains({(a.box.l + a.box.r) / 2, (a.box.b + a.box.t) / 2});
-        if (covered) continue;
         const float dx = std::max({a.box.l - screen.x, 0.0f, screen.x - a.box.r});
         const float dy = std::max({a.box.b - screen.y, 0.0f, screen.y - a.box.t});
         const float distance = std::hypot(dx, dy);
-        if (!best || distance <= bestDistance) best = a.control, bestDistance = distance;
+        if (best && distance > bestDistance) continue;
+        // Something drawn over the control's own centre (a popup's backdrop) keeps it out.
+        const SceneObject* seen = drawnAt({(a.box.l + a.box.r) / 2, (a.box.b + a.box.t) / 2});
+        if (!seen || !seen->IsDescendantOf(*a.control)) continue;
+        best = a.control, bestDistance = distance;
     }
     return best;
 }

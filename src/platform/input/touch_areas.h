@@ -3,6 +3,7 @@
 // press to it. A control smaller than a finger on the screen it is shown on can be given a
 // larger hit rectangle (the picture stays as it is).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,9 @@ enum class TouchAreaView {
 std::vector<TouchArea> TouchAreas(World& world, const Camera& camera, TouchAreaView view);
 
 /// The control whose touch area, grown to at least `side` pixels each way, holds `screen`:
-/// of those not under `above` (the picture the point is on, if any: drawn later over the
-/// control's centre), the one whose own area is nearest the point (the last drawn on a tie);
-/// null when none.
-SceneObject* GrownTouchAt(World& world, Vec2 screen, float side, const SceneObject* above = nullptr);
+/// of those that a press at their own centre reaches (`drawnAt`: the top picture taking presses
+/// at a point; a control under a popup's backdrop is out), the one whose own area is nearest
+/// the point (the last drawn on a tie); null when none.
+SceneObject* GrownTouchAt(World& world, Vec2 screen, float side, const std::function<SceneObject*(Vec2)>& drawnAt);
 
 }  // namespace fs

@@ -36,6 +36,8 @@ constexpr const char* kPanel = R"({"objects": [
       {"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"}]},
     {"name": "Popup", "active": false, "children": [
       {"name": "Backdrop", "components": [{"type": "RectTransform", "sizeDelta": [2000, 2000]}, {"type": "Image"}]},
+      {"name": "Card", "position": [22, 0], "components": [
+        {"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"}]},
       {"name": "Ok", "position": [0, -60], "components": [
         {"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"},
         {"type": "Button", "onClick": [{"target": "Game", "operation": "TakeInt", "arg": 4}]}]}]}
@@ -106,7 +108,8 @@ TEST_F(TouchMinimumTest, TouchAreasAreWhatThePicturesCoverAndGrowAboutTheirCentr
     // Under a popup's backdrop a control takes nothing beside it; the popup's own button does.
     engine.Events().SetMinimumTouch(48);
     engine.Find("Canvas")->FindPath("Popup")->SetActive(true);
-    EXPECT_EQ(Tap(Screen(15, 0)), std::nullopt) << "the backdrop is drawn over Small";
+    EXPECT_EQ(Tap(Screen(-15, 0)), std::nullopt) << "the backdrop is drawn over Small";
+    EXPECT_EQ(Tap(Screen(14, 0)), std::nullopt) << "the popup's card beside Small: Small is still under the backdrop";
     EXPECT_EQ(Tap(Screen(15, -60)), 4);
     engine.Find("Canvas")->FindPath("Popup")->SetActive(false);
     // A picture drawn later beside Small, not over it, leaves its grown area to it.
