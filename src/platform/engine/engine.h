@@ -51,6 +51,18 @@ public:
     /// Runs one frame of `dt` seconds of real time (the game clock advances by dt · timeScale).
     void Step(float dt);
     long long FrameCount() const override { return frame_; }
+    /// Seconds of real time until a frame has something timed to do: a delayed call, a
+    /// sequence's wait, a sound's end, a per-frame system's work (tweens, the ads SDK's
+    /// timers); 0 while anything needs every frame (a fade, an animation, a pending start,
+    /// load or posted work, a held pointer, queued input, a quit the next frame ends the run
+    /// on); infinity when nothing is due.
+    /// Updates and OnGUI are not counted: a back end that lets frames out also watches the
+    /// picture they make.
+    double NextDue() const;
+    /// Moves the clocks on by up to `realSeconds` without running a frame, as frames in which
+    /// nothing was due would have, never past NextDue(); components that step (a looping
+    /// sound) take the time as one step. Returns the seconds skipped.
+    double SkipIdle(double realSeconds);
 
     // ---- Time ------------------------------------------------------------------------
     float DeltaTime() const { return dt_ * timeScale_; }

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/input/touch_areas.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 #include "platform/scene/message.h"
@@ -111,6 +112,14 @@ Component* nearest(SceneObject* o, PointerPhase phase) {
     return first.component;
 }
 
+/// Whether something up from `o` answers a press on it.
+bool takesPresses(SceneObject* o) {
+    for (const PointerPhase phase :
+         {PointerPhase::Down, PointerPhase::Up, PointerPhase::Click, PointerPhase::Slide, PointerPhase::BeginDrag})
+        if (nearest(o, phase)) return true;
+    return false;
+}
+
 PointerTarget* targetOf(const Ref<Component>& c) { return dynamic_cast<PointerTarget*>(c.Get()); }
 
 }  // namespace
@@ -150,16 +159,22 @@ std::string EventSystem::LayerCovering(Vec2 screen) const {
 }
 
 SceneObject* EventSystem::HitTest(Vec2 screen) {
-    const Vec3 world = ScreenToWorld(screen);
-    SceneObject* top = nullptr;
-    engine_.ForEachObject(
-        [&](SceneObject& o) {
-            auto* img = o.GetComponent<Image>();
-            if (!img || !img->raycastTarget || !o.ActiveInHierarchy()) return;
-            if (blocked(o)) return;
-            if (contains(o, *img, world)) top = &o;
-        },
-        false);
+    const auto drawnAt = [this](Vec2 at) {
+        const Vec3 world = ScreenToWorld(at);
+        SceneObject* top = nullptr;
+        engine_.ForEachObject(
+            [&](SceneObject& o) {
+                auto* img = o.GetComponent<Image>();
+                if (!img || !img->raycastTarget || !o.ActiveInHierarchy()) return;
+                if (blocked(o)) return;
+                if (contains(o, *img, world)) top = &o;
+            },
+            false);
+        return top;
+    };
+    SceneObject* top = drawnAt(screen);
+    if (minTouch_ > 0 && !takesPresses(top))
+        if (SceneObject* grown = GrownTouchAt(engine_, screen, minTouch_, drawnAt)) top = grown;
     return top;
 }
 

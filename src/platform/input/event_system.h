@@ -100,6 +100,11 @@ public:
     static constexpr int kTapLegFrames = 12;
     /// Whether a tap's drag is under way (the pointer belongs to it until its end-drag).
     bool TapDragging() const { return static_cast<bool>(tap_.item); }
+    /// The least size, screen pixels each way, of a control's hit rectangle: a press that
+    /// reaches no control goes to the nearest one whose pictures, grown to this about their
+    /// centre, hold it (a phone's small pixels; the pictures stay as drawn). 0: as drawn.
+    void SetMinimumTouch(float pixels) { minTouch_ = pixels > 0 ? pixels : 0; }
+    float MinimumTouch() const { return minTouch_; }
 
 private:
     void Down(Vec2 screen);
@@ -123,6 +128,7 @@ private:
     Ref<Component> dragTarget_;                          // target the press drags
     bool dragging_ = false;
     Vec2 pressAt_{};
+    float minTouch_ = 0;
     struct TapDrag {
         Ref<SceneObject> item;     // the draggable the tap plays a drag of
         std::vector<Vec2> points;  // the pointer of each drag event, screen pixels

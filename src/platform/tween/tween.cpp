@@ -167,6 +167,8 @@ public:
         }
     }
 
+    double NextDue() const override { return live_ > 0 || dirty_ ? 0 : std::numeric_limits<double>::infinity(); }
+
     void OnObjectDestroyed(const SceneObject& o) override { StopKey(KeyOf(o)); }
 
 private:

@@ -52,6 +52,13 @@ void fs_web_back();
 void fs_web_resize(float width, float height);
 /// 1 while the tab is hidden: no frames until 0.
 void fs_web_pause(int paused);
+/// The page has news for the game (a picture arrived, a file was chosen): frames that had
+/// stopped on a still picture start again.
+void fs_web_wake();
+/// 1 while the frames have stopped on a still picture with nothing due.
+int fs_web_asleep();
+/// Seconds until the game next has something timed to do (Engine::NextDue).
+double fs_web_due();
 /// Where to touch the object at `path` (as a script names it): true with `out` set to canvas
 /// pixels, false when it is not there or not active.
 int fs_web_aim(const char* path, float* out);
@@ -59,6 +66,12 @@ int fs_web_aim(const char* path, float* out);
 const char* fs_web_text(const char* path);
 /// The active scene's name.
 const char* fs_web_scene();
+/// The controls a press can reach now, a line each: the path, a tab, then left, top, width and
+/// height of what their pictures cover, canvas pixels.
+const char* fs_web_touch_areas();
+/// What a press at canvas pixel (x, y) goes to: the control's path, a layer above the scene as
+/// a player names it ("the banner"), or "" for nothing.
+const char* fs_web_touch_at(float x, float y);
 /// Whether a full-screen ad is up.
 int fs_web_ad_shown();
 /// Where the close button of the full-screen ad is, when one is up and can be closed.

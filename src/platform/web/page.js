@@ -12,8 +12,20 @@
     pictures: [],  // {image, width, height, tints: Map}
     frames: 0,        // pictures drawn (a frame showing the same picture again draws none)
     firstFrameAt: 0,
-    dirty: true,      // the canvas must be drawn again whatever the next frame shows
   };
+  // Frames stopped on a still picture start again when the page has news for the game.
+  page.wake = function () {
+    if (page.running) Module._fs_web_wake();
+  };
+  // The canvas must be drawn again whatever the next frame shows (a frame is asked for).
+  let dirty = true;
+  Object.defineProperty(page, 'dirty', {
+    get: function () { return dirty; },
+    set: function (d) {
+      dirty = d;
+      if (d) page.wake();
+    },
+  });
   page.takeDirty = function () {
     const d = page.dirty;
     page.dirty = false;
@@ -609,8 +621,9 @@
       const file = input.files && input.files[0];
       if (!file) return;
       // What cannot be a progress file is refused by the game as damaged.
-      if (file.size > 1048576) { page.chosenText = ''; return; }
-      file.text().then(function (t) { page.chosenText = t; }, function () { page.chosenText = ''; });
+      if (file.size > 1048576) { page.chosenText = ''; page.wake(); return; }
+      file.text().then(function (t) { page.chosenText = t; page.wake(); },
+                       function () { page.chosenText = ''; page.wake(); });
     };
     input.click();
     return true;
@@ -1064,6 +1077,23 @@
     Module._free(out);
     return r;
   };
+  // The controls a press can reach now and the CSS pixels their pictures cover on the page.
+  page.touchAreas = function () {
+    const r = canvas.getBoundingClientRect(), sx = r.width / canvas.width, sy = r.height / canvas.height;
+    return UTF8ToString(Module._fs_web_touch_areas()).split('\n').filter(Boolean).map(function (line) {
+      const [path, rest] = line.split('\t');
+      const [x, y, w, h] = rest.split(' ').map(Number);
+      return { path: path, x: r.left + x * sx, y: r.top + y * sy, w: w * sx, h: h * sy };
+    });
+  };
+  // What a press at a point of the page (CSS pixels) goes to: a control's path, "the banner", or "".
+  page.touchAt = function (x, y) {
+    const r = canvas.getBoundingClientRect();
+    return UTF8ToString(Module._fs_web_touch_at((x - r.left) * canvas.width / r.width,
+                                                (y - r.top) * canvas.height / r.height));
+  };
+  // True while the frames have stopped on a still picture with nothing due.
+  page.asleep = function () { return !!Module._fs_web_asleep(); };
   // True once every write so far (preferences, photos) is in the browser's storage.
   page.filesStored = function () {
     return keep.read && !keep.again && keep.busy.size === 0 && changes().size === 0;
