@@ -27,24 +27,6 @@ namespace {
 constexpr float kScreenW = 1024, kScreenH = 768;
 constexpr float kFingerPixels = 52;
 
-struct Box {
-    float l = 1e9f, b = 1e9f, r = -1e9f, t = -1e9f;
-    bool Empty() const { return r < l; }
-    void Add(Vec2 p) { l = std::min(l, p.x), r = std::max(r, p.x), b = std::min(b, p.y), t = std::max(t, p.y); }
-};
-
-/// The scale an object is seen at once shown: a scale of 0 (a panel that springs in from
-/// nothing) counts as 1.
-Vec3 ShownScale(const SceneObject& o) {
-    Vec3 s{1, 1, 1};
-    for (const SceneObject* p = &o; p; p = p->Parent()) {
-        const Vec3 l = p->LocalScale();
-        s.x *= l.x == 0 ? 1 : std::abs(l.x);
-        s.y *= l.y == 0 ? 1 : std::abs(l.y);
-    }
-    return s;
-}
-
 TEST(TouchAreas, EveryControlOfEverySceneIsAFingerWideAt1024By768) {
     DebugLog::SetEcho(false);
     RegisterSceneTypes();
@@ -78,9 +60,9 @@ TEST(TouchAreas, EveryControlOfEverySceneIsAFingerWideAt1024By768) {
     }
 }
 
-/// The object's layout rectangle in the world, as shown.
-Box WorldRect(const SceneObject& o) {
-    Box box;
+/// The object's layout rectangle in the world, as shown (a ScreenBox in world units).
+ScreenBox WorldRect(const SceneObject& o) {
+    ScreenBox box;
     const auto* r = o.GetComponent<RectTransform>();
     if (!r) return box;
     const Vec3 s = ShownScale(o), at = o.Position();
@@ -89,7 +71,7 @@ Box WorldRect(const SceneObject& o) {
     return box;
 }
 
-bool Overlap(const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
+bool Overlap(const ScreenBox& a, const ScreenBox& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
 
 TEST(Overlaps, InEveryStoreTheBubbleLeavesThePriceTagsAndTheCheerLeavesTheCashMachine) {
     DebugLog::SetEcho(false);
@@ -103,7 +85,7 @@ TEST(Overlaps, InEveryStoreTheBubbleLeavesThePriceTagsAndTheCheerLeavesTheCashMa
         engine.Step(1.0f / 60);
         SceneObject* shop = engine.ActiveScene().FindRoot("Shop");
         ASSERT_NE(shop, nullptr);
-        const Box bubble = WorldRect(*shop->FindPath("Wish"));
+        const ScreenBox bubble = WorldRect(*shop->FindPath("Wish"));
         SceneObject& shelf = *shop->FindPath("Shelf");
         ASSERT_GT(shelf.ChildCount(), 3u);
         for (std::size_t i = 0; i < shelf.ChildCount(); ++i) {
@@ -111,7 +93,7 @@ TEST(Overlaps, InEveryStoreTheBubbleLeavesThePriceTagsAndTheCheerLeavesTheCashMa
             ASSERT_NE(tag, nullptr);
             EXPECT_FALSE(Overlap(bubble, WorldRect(*tag))) << "the thought bubble covers the tag of item " << i;
         }
-        const Box machine = WorldRect(*shop->FindPath("Billing/Machine"));
+        const ScreenBox machine = WorldRect(*shop->FindPath("Billing/Machine"));
         for (const char* part : {"Billing/Final", "Billing/Final/Text", "Billing/Final/Tick"})
             EXPECT_FALSE(Overlap(machine, WorldRect(*shop->FindPath(part)))) << part << " covers the cash machine";
     }
@@ -128,7 +110,7 @@ TEST(Overlaps, ADressUpsPhotoKeepsTheSidePanelsOut) {
         engine.Step(1.0f / 60);
         SceneObject* canvas = engine.ActiveScene().FindRoot("Canvas");
         ASSERT_NE(canvas, nullptr);
-        const Box photo = WorldRect(*canvas->FindPath("Model/PhotoFrame"));
+        const ScreenBox photo = WorldRect(*canvas->FindPath("Model/PhotoFrame"));
         ASSERT_FALSE(photo.Empty());
         std::vector<const SceneObject*> panels = {canvas->FindPath("Panel2/Board")};
         const SceneObject& categories = *canvas->FindPath("Categories");

@@ -9,17 +9,6 @@
 namespace fs {
 namespace {
 
-/// The scale an object is seen at once shown: a scale of 0 counts as 1.
-Vec3 shownScale(const SceneObject& o) {
-    Vec3 s{1, 1, 1};
-    for (const SceneObject* p = &o; p; p = p->Parent()) {
-        const Vec3 l = p->LocalScale();
-        s.x *= l.x == 0 ? 1 : std::abs(l.x);
-        s.y *= l.y == 0 ? 1 : std::abs(l.y);
-    }
-    return s;
-}
-
 bool passesPresses(const SceneObject& o) {
     for (const SceneObject* p = &o; p; p = p->Parent())
         if (auto* g = p->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return false;
@@ -59,7 +48,7 @@ void addHitPictures(const SceneObject& o, const SceneObject& control, const Came
         Vec2 size, pivot;
         sizeOf(o, *img, size, pivot);
         if (view == TouchAreaView::AsShown) {
-            const Vec3 s = shownScale(o), at = o.Position();
+            const Vec3 s = ShownScale(o), at = o.Position();
             for (float fx : {0.0f, 1.0f})
                 for (float fy : {0.0f, 1.0f}) {
                     const Vec3 w{at.x + (fx - pivot.x) * size.x * s.x, at.y + (fy - pivot.y) * size.y * s.y, at.z};
@@ -74,6 +63,16 @@ void addHitPictures(const SceneObject& o, const SceneObject& control, const Came
 }
 
 }  // namespace
+
+Vec3 ShownScale(const SceneObject& o) {
+    Vec3 s{1, 1, 1};
+    for (const SceneObject* p = &o; p; p = p->Parent()) {
+        const Vec3 l = p->LocalScale();
+        s.x *= l.x == 0 ? 1 : std::abs(l.x);
+        s.y *= l.y == 0 ? 1 : std::abs(l.y);
+    }
+    return s;
+}
 
 void ScreenBox::Add(Vec2 p) { l = std::min(l, p.x), r = std::max(r, p.x), b = std::min(b, p.y), t = std::max(t, p.y); }
 

@@ -27,6 +27,10 @@ struct ScreenBox {
     ScreenBox AtLeast(float side) const;
 };
 
+/// The scale the object is seen at once shown: a scale of 0 (a panel that springs in from
+/// nothing) counts as 1.
+Vec3 ShownScale(const SceneObject& o);
+
 /// Whether the object is a control: a button, toggle or slider, or a trigger that answers a
 /// press, a click or a drag.
 bool IsControl(const SceneObject& o);
