@@ -9,14 +9,10 @@ cd "$(dirname "$0")/.."
 program=${1:-build/ci/app/fashion-street}
 [[ -x $program ]] || { echo "no program at $program (build the target fashion-street first)" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "needs GNU time (apt-get install time)" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; exit 2; }
-
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+xvfb_cleanup='rm -rf "$work"'
+source tests/xvfb.sh
+start_xvfb 1280x720 "$work/x"
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=0 \
   /usr/bin/time -v "$program" --prefs :memory: --script bench/music_areas.txt >/dev/null 2>"$work/time"

@@ -10,14 +10,10 @@ program=${1:-build/default/app/fashion-street}
 budget_kib=${FS_MEMORY_BUDGET_KIB:-153600}
 [[ -x $program ]] || { echo "no program at $program (build the target fashion-street first)" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "needs GNU time (apt-get install time)" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; exit 2; }
-
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+xvfb_cleanup='rm -rf "$work"'
+source tests/xvfb.sh
+start_xvfb 1280x720 "$work/x"
 
 /usr/bin/time -v "$program" --prefs :memory: --script tests/screenshots/store_visit.txt \
   >/dev/null 2>"$work/time"

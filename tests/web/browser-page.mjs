@@ -377,17 +377,22 @@ async function sharp() {
   await p.js('Module.fsPage.softestFile = 1');
   await p.open(server.url + '?scene=DressUp', 'DressUp');
   await sleep(600);
-  if (await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Tone0")')) {
-    await p.tap('Canvas/Chooser/Board/Tone0');
-    await sleep(300);
-    await p.tap('Canvas/Chooser/Board/Done');
-    await p.until('the look chosen', async () => !(await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Done")')), 5);
-  }
+  await chooseTheLookIfAsked();
   await sleep(1500);
   const model = await p.js('Module.fsPage.softestFile');
   console.log(`the most a picture of the model was scaled up: ${model.toFixed(2)}x`);
   if (!(model <= 1)) fail(`the model drawn scaled up from smaller pictures (${model.toFixed(2)}x)`);
   writeFileSync(join(out, 'web-sharp-model.png'), await p.screenshot());
+}
+
+// The first visit to a scene with the model asks for her look: a tone chosen, and done.
+async function chooseTheLookIfAsked() {
+  if (!(await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Tone0")'))) return;
+  await p.tap('Canvas/Chooser/Board/Tone0');
+  await sleep(300);
+  await p.tap('Canvas/Chooser/Board/Done');
+  await p.until('the look chosen', async () => !(await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Done")')), 5);
+  await sleep(600);
 }
 
 // A rewarded video watched to its end by a child, as tests/scripts/reward_unlock_dress_up.txt
@@ -399,14 +404,7 @@ async function showTheVideo(metrics) {
   await p.open(server.url + '?scene=DressUp', 'DressUp');
   if (metrics) await p.page.send('Emulation.setDeviceMetricsOverride', metrics);
   await sleep(600);
-  // The first visit asks for her look: a tone chosen, and done.
-  if (await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Tone0")')) {
-    await p.tap('Canvas/Chooser/Board/Tone0');
-    await sleep(300);
-    await p.tap('Canvas/Chooser/Board/Done');
-    await p.until('the look chosen', async () => !(await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Done")')), 5);
-    await sleep(600);
-  }
+  await chooseTheLookIfAsked();
   await p.tap('Canvas/Categories/Tops');
   await sleep(200);
   await p.tap('Canvas/Panel2/7');
