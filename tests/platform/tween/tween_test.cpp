@@ -407,6 +407,55 @@ TEST_F(TweenTest, ANewObjectInTheSlotOfADestroyedOneHasNoTweens) {
     EXPECT_EQ(fresh.Position(), (Vec3{0, 0, 0}));
 }
 
+// An object can also go without the engine hearing of it (taken out of its scene and dropped):
+// its tweens must end all the same, and never move what takes its slot next.
+TEST_F(TweenTest, TweensOfAnObjectDroppedBehindTheEnginesBackEndAndMoveNothingElse) {
+    struct Case {
+        const char* name;
+        TweenRequest request;
+        bool nextIsAComponent;  // else a new object takes the slot
+    };
+    const Case cases[] = {
+        {"a looping move, its slot taken by a component",
+         {.kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::Loop},
+         true},
+        {"a looping move, its slot taken by an object",
+         {.kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::Loop},
+         false},
+        {"a ping-pong move, its slot taken by a component",
+         {.kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::PingPong},
+         true},
+        {"a ping-pong move, its slot taken by an object",
+         {.kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::PingPong},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& doomed = engine.CreateObject("Doomed");
+        TweenRequest request = c.request;
+        request.owner = &doomed;
+        ASSERT_NE(Tweens::Start(request), 0u);
+        Frames(1, 0.25f);
+        EXPECT_FLOAT_EQ(doomed.Position().x, 1);
+        const std::uint32_t slot = doomed.Slot();
+        engine.ActiveScene().RemoveRoot(doomed).reset();
+        SceneObject* fresh = nullptr;
+        if (c.nextIsAComponent) {
+            EXPECT_EQ(obj->AddComponent<TweenProbe>().Slot(), slot) << "the freed slot is taken again first";
+            fresh = &engine.CreateObject("Fresh");
+        } else {
+            fresh = &engine.CreateObject("Fresh");
+            EXPECT_EQ(fresh->Slot(), slot) << "the freed slot is taken again first";
+        }
+        fresh->SetLocalPosition({7, 7, 7});
+        Frames(4, 0.25f);
+        EXPECT_EQ(Tweens::Count(), 0);
+        EXPECT_EQ(fresh->Position(), (Vec3{7, 7, 7}));
+        EXPECT_EQ(obj->Position(), (Vec3{0, 0, 0}));
+        engine.DestroyImmediate(*fresh);
+    }
+}
+
 TEST_F(TweenTest, TimeScaleZeroFreezesTweens) {
     obj->SetPosition({0, 0, 0});
     Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .onComplete = To("OnDone")});
