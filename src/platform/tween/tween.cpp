@@ -80,17 +80,20 @@ struct Tween {
 // are; what the step reads fills one cache line, and tells whether the object lives from the
 // line of its placement, which the step writes anyway. The rest is kept beside (MoveInfo).
 struct alignas(64) LoopMove {
-    long long firstFrame = 0;          // kNever once stopped
-    Placement* place = nullptr;        // the owner's, read only while it lives
-    double elapsed = 0, duration = 0;  // duration > 0
+    enum State : std::uint32_t { Running, Waiting, Stopped };  // Waiting: for MoveInfo::firstFrame
+    Placement* place = nullptr;                                // the owner's, read only while it lives
+    double elapsed = 0, duration = 0;                          // duration > 0
+    double wrapAt = 0;                                         // duration - Slack(duration): a pass ends from here on
     Vec3 from{}, to{};
     std::uint32_t generation = 0;  // the owner's
-    bool Live() const { return firstFrame != kNever; }
+    State state = Waiting;
+    bool Live() const { return state != Stopped; }
 };
 
 struct MoveInfo {
     TweenId id = 0;
     std::uint64_t ownerKey = 0;
+    long long firstFrame = 0;  // the first frame it advances in
 };
 
 bool IsLoopMove(const TweenRequest& r) {
@@ -119,7 +122,8 @@ public:
             t.from = o->Position();
             t.to = r.to;
             t.duration = r.duration;
-            t.firstFrame = engine_.FrameCount() + 1;
+            t.wrapAt = t.duration - Slack(t.duration);
+            info.firstFrame = engine_.FrameCount() + 1;
             byOwner_[info.ownerKey].push_back(info.id);
             ++live_;
             return info.id;
@@ -221,7 +225,7 @@ private:
     // loop, without asking, and without touching the objects (their placements only).
     void AdvanceMoves(LoopMove* t, LoopMove* const end, float gameDt, long long frame) {
         for (; t != end; ++t) {
-            if (t->firstFrame > frame) continue;
+            if (t->state != LoopMove::Running && !BecomesDue(*t, frame)) continue;
             Placement& at = *t->place;
             if (!at.HeldBy(t->generation)) {
                 RetireGone(*t);
@@ -229,15 +233,22 @@ private:
             }
             t->elapsed += gameDt;
             const double period = t->duration;
-            if (!(t->elapsed < period - Slack(period))) Wrap(t->elapsed, period, Slack(period));
+            if (!(t->elapsed < t->wrapAt)) Wrap(t->elapsed, period, Slack(period));
             float f = static_cast<float>(t->elapsed / period);
-            f = f > 0 ? (f > 1 ? 1 : f) : 0;
+            f = f > 0 ? f : 0;  // also NaN; as the clamp below, without a branch
+            f = f > 1 ? 1 : f;
             at.SetPosition(Mix(t->from, t->to, f));
         }
     }
 
-    [[gnu::noinline]] void RetireGone(LoopMove& t) {
-        Retire(t, moveInfo_[static_cast<std::size_t>(&t - moves_.data())]);
+    MoveInfo& InfoOf(const LoopMove& t) { return moveInfo_[static_cast<std::size_t>(&t - moves_.data())]; }
+
+    [[gnu::noinline]] void RetireGone(LoopMove& t) { Retire(t, InfoOf(t)); }
+
+    [[gnu::noinline]] bool BecomesDue(LoopMove& t, long long frame) {
+        if (t.state == LoopMove::Stopped || InfoOf(t).firstFrame > frame) return false;
+        t.state = LoopMove::Running;  // frames only grow: due from now on
+        return true;
     }
 
     void Advance(Tween& t, float gameDt, long long frame) {
@@ -335,13 +346,16 @@ private:
 
     void Retire(Tween& t) {
         t.live = false;
-        Retired(t.firstFrame, t.ownerKey, t.id);
+        t.firstFrame = kNever;
+        Retired(t.ownerKey, t.id);
     }
 
-    void Retire(LoopMove& t, const MoveInfo& info) { Retired(t.firstFrame, info.ownerKey, info.id); }
+    void Retire(LoopMove& t, const MoveInfo& info) {
+        t.state = LoopMove::Stopped;
+        Retired(info.ownerKey, info.id);
+    }
 
-    void Retired(long long& firstFrame, std::uint64_t ownerKey, TweenId id) {
-        firstFrame = kNever;
+    void Retired(std::uint64_t ownerKey, TweenId id) {
         --live_;
         dirty_ = true;
         if (auto it = byOwner_.find(ownerKey); it != byOwner_.end()) {
@@ -362,7 +376,7 @@ private:
                 --live_;
                 dirty_ = true;
             } else if (LoopMove* move = FindMove(id).move; move && move->Live()) {
-                move->firstFrame = kNever;
+                move->state = LoopMove::Stopped;
                 --live_;
                 dirty_ = true;
             }
