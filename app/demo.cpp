@@ -85,9 +85,6 @@ void DemoGame::ResetDemo() {
     DebugLog::Log("Demo: reset");
 }
 
-void RegisterDemoTypes() {
-    RegisterType<DemoMover>("DemoMover");
-    RegisterType<DemoGame>("DemoGame");
-}
+void RegisterDemoTypes() { RegisterTypes<DemoMover, DemoGame>(); }
 
 }  // namespace fs::demo

@@ -2,8 +2,8 @@
 
 namespace fs {
 
-/// Registers every component and behaviour type that scene files may name: the engine's,
-/// the demo's and each game folder's. Call once, before the first scene loads.
+/// Registers every class of the program: the game's (game::RegisterSceneTypes, one list per
+/// layer) and the demo's. Call once, before the first scene loads.
 void RegisterGameTypes();
 
 }  // namespace fs

@@ -3,9 +3,9 @@
 measured now and its ratio to the recorded one (above 1: slower or bigger now). It never fails
 on a ratio: these machines are noisy; read the ratios, re-run the ones that look off.
 
-    bench/compare.py [--bench build/ci/bench/fs_bench] [--program build/ci/app/fashion-street]
+    bench/compare.py [--bench build/ci/bench/fs_bench] [--program build/ci/app/fashion-street-headless]
                      [--filter REGEX] [--repetitions 5] [--cpu 3]
-                     [--against OLD/fs_bench --against-program OLD/fashion-street]
+                     [--against OLD/fs_bench --against-program OLD/fashion-street-headless]
 
 With --against, an older build runs the same figures in the same run (old and new taking
 turns, three rounds each), and the ratio printed is new to old.
@@ -120,12 +120,12 @@ def ratio(new, old):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--bench", default=ROOT / "build/ci/bench/fs_bench")
-    ap.add_argument("--program", default=ROOT / "build/ci/app/fashion-street")
+    ap.add_argument("--program", default=ROOT / "build/ci/app/fashion-street-headless")
     ap.add_argument("--filter", default="", help="compare only figures whose name matches")
     ap.add_argument("--repetitions", type=int, default=5)
     ap.add_argument("--cpu", type=int, default=3, help="core to pin the headless benchmarks to (-1: none)")
     ap.add_argument("--against", help="an older fs_bench to run side by side")
-    ap.add_argument("--against-program", help="the older build's fashion-street (memory figure)")
+    ap.add_argument("--against-program", help="the older build's fashion-street-headless (memory figure)")
     ap.add_argument("--results", default=ROOT / "bench" / "results", help="folder of recorded figures")
     args = ap.parse_args()
     rows = [r for r in recorded_figures(args.results) if re.search(args.filter, r[1])]

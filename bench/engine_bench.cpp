@@ -103,7 +103,7 @@ void BM_FrameOf1000ObjectsWith100BehavioursAnd100Tweens(benchmark::State& state)
     }
     engine.Step(1.0f / 60);
     for (auto _ : state) engine.Step(1.0f / 60);
-    state.counters["tweens"] = Tweens::Count();
+    state.counters["tweens"] = Tweens::Count(engine);
 }
 BENCHMARK(BM_FrameOf1000ObjectsWith100BehavioursAnd100Tweens)->Unit(benchmark::kMicrosecond);
 

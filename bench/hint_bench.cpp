@@ -57,7 +57,6 @@ void BM_LoopingHintInAWindow(benchmark::State& state) {
     }
     fs::DebugLog::SetEcho(false);
     fs::game::RegisterSceneTypes();
-    fs::game::RegisterSwitchSceneOld();
     fs::sdl::Window window;
     std::string why;
     if (!window.Open({.width = static_cast<int>(state.range(0)),
@@ -69,8 +68,9 @@ void BM_LoopingHintInAWindow(benchmark::State& state) {
         return;
     }
     auto owned = std::make_unique<fs::sdl::DesktopServices>(false);
-    owned->SetWindow(&window);
+    auto& services = *owned;
     fs::Engine engine(std::move(owned));
+    services.SetPictures(engine, &window);
     window.Pump(engine, false);
     fs::HeadlessRunner runner(engine);
     if (const auto played = fs::RunScript(runner, kToTheHint, "hint"); !played.passed) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "analytics/analytics_handler.h"
+#include "analytics/registration.h"
 #include "framework/zintaro_game_manager.h"
 #include "loading/loading_screen.h"
 #include "loading/registration.h"
@@ -118,7 +119,7 @@ void BM_Bootstrap(benchmark::State& state) {
         {
             Engine engine;
             state.ResumeTiming();
-            benchmark::DoNotOptimize(Tormeli::ZintaroGameManager::LoadingScreenHandler());
+            benchmark::DoNotOptimize(Tormeli::ZintaroGameManager::LoadingScreenHandler(engine));
             state.PauseTiming();
         }
         state.ResumeTiming();

@@ -3,12 +3,12 @@
 # behaviour running a ping-pong tween) for 600 frames. Prints the peak resident set size and
 # fails when it is over the budget (32 MiB unless FS_MEMORY_BUDGET_KIB says otherwise).
 #
-#   bench/memory_headless.sh [path/to/fashion-street]
+#   bench/memory_headless.sh [path/to/fashion-street-headless]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=${1:-build/default/app/fashion-street}
+program=${1:-build/default/app/fashion-street-headless}
 budget_kib=${FS_MEMORY_BUDGET_KIB:-32768}
-[[ -x $program ]] || { echo "no program at $program (build the target fashion-street first)" >&2; exit 2; }
+[[ -x $program ]] || { echo "no program at $program (build the target fashion-street-headless first)" >&2; exit 2; }
 
 assets=$(mktemp -d)
 trap 'rm -rf "$assets"' EXIT

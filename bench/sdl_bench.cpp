@@ -1,5 +1,5 @@
-// The desktop front end: a drawn frame of a store with the software renderer at 1280×720,
-// and the time from opening the window to the first frame on screen (under a display, e.g.
+// The desktop front end: a drawn frame of a store with the software renderer at 1280×720, the
+// dress-up's model drawn from her SVG at 2520×1080 (and what her pictures hold), and the time from opening the window to the first frame on screen (under a display, e.g.
 // Xvfb; skipped without one). Peak memory of the window playing a visit: bench/sdl_memory.sh.
 
 #include <benchmark/benchmark.h>
@@ -21,13 +21,13 @@
 #include "platform/sdl/window.h"
 #include "platform/storage/preferences.h"
 #include "scenes/registration.h"
+#include "support/preference_keys.h"
 
 namespace {
 
 void registerTypes() {
     fs::DebugLog::SetEcho(false);
     fs::game::RegisterSceneTypes();
-    fs::game::RegisterSwitchSceneOld();
 }
 
 /// Peak resident memory of this process so far, MiB.
@@ -67,6 +67,34 @@ void BM_StoreFrameSoftware1280x720(benchmark::State& state) {
     state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_StoreFrameSoftware1280x720)->Unit(benchmark::kMillisecond);
+
+/// The dress-up at 21:9, her pictures drawn from SVG at the size they show: the first frame
+/// draws them (librsvg), each later one copies them; vector_MiB is what they hold.
+void BM_DressUpFrameSoftware2520x1080(benchmark::State& state) {
+    registerTypes();
+    fs::Engine engine(std::make_unique<fs::sdl::DesktopServices>(false));
+    engine.SetScreenSize({2520, 1080});
+    fs::game::PrefKeys::ModelSkinTone.Set(2);  // her look chosen: no chooser over her
+    if (!engine.Loader().LoadSceneNow("DressUp")) {
+        state.SkipWithError("the DressUp scene did not load");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60);
+    fs::sdl::Offscreen target(2520, 1080);
+    const auto first = std::chrono::steady_clock::now();
+    target.Draw(engine);
+    const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+    for (auto _ : state) {
+        engine.Step(1.0f / 60);
+        target.Draw(engine);
+        benchmark::ClobberMemory();
+    }
+    const auto& counts = target.Renderer().LastCounts();
+    state.counters["first_frame_ms"] = firstMs;
+    state.counters["vector_MiB"] = static_cast<double>(counts.vectorPixels) * 4 / (1024 * 1024);
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_DressUpFrameSoftware2520x1080)->Unit(benchmark::kMillisecond);
 
 /// Building the draw list alone, for the same frame.
 void BM_StoreDrawList(benchmark::State& state) {

@@ -3,7 +3,7 @@
 # (1,000 objects) for 101 frames.  start_headless.sh [PROGRAM]   (needs perf)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-game=${1:-$here/build/ci/app/fashion-street}
+game=${1:-$here/build/ci/app/fashion-street-headless}
 tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
 run() {

@@ -59,7 +59,7 @@ void BM_TweenFrame(benchmark::State& state) {
     engine.Step(1.0f / 60);
     for (auto _ : state) engine.Step(1.0f / 60);
     benchmark::DoNotOptimize(sink.last);
-    state.counters["tweens"] = Tweens::Count();
+    state.counters["tweens"] = Tweens::Count(engine);
 }
 BENCHMARK(BM_TweenFrame)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 

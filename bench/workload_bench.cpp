@@ -35,7 +35,7 @@ void BM_WorkloadFrameBuiltInCode(benchmark::State& state) {
     buildInCode(engine);
     engine.Step(kDt);
     for (auto _ : state) engine.Step(kDt);
-    state.counters["tweens"] = Tweens::Count();
+    state.counters["tweens"] = Tweens::Count(engine);
 }
 BENCHMARK(BM_WorkloadFrameBuiltInCode)->Unit(benchmark::kMicrosecond);
 
@@ -52,7 +52,7 @@ void BM_WorkloadFrameFromSceneFile(benchmark::State& state) {
     engine.Step(kDt);  // the tweeners start theirs
     engine.Step(kDt);
     for (auto _ : state) engine.Step(kDt);
-    state.counters["tweens"] = Tweens::Count();
+    state.counters["tweens"] = Tweens::Count(engine);
 }
 BENCHMARK(BM_WorkloadFrameFromSceneFile)->Unit(benchmark::kMicrosecond);
 

@@ -51,3 +51,17 @@ target_link_options(fs_options INTERFACE -fwasm-exceptions)
 # the flags GNU ld does, which CMake does not know of Emscripten.
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# Speed where a frame spends it, size everywhere else. Link-time optimisation lets the frame's
+# small functions (a move, an object's transform, a liveness test) inline across files: one left
+# out of line returns its vector through memory, where native code keeps it in registers. The
+# files of the frame's loops are built for speed, with a higher inlining threshold; the rest, the
+# game's most, for size (bench/results/load-wasm-2027-01-03-epyc.md).
+set(FS_WEB_LTO ON CACHE BOOL "link-time optimisation of the web build")
+set(FS_WEB_FAST_SOURCES platform/base/object.cpp platform/scene/scene_object.cpp platform/scene/behaviour.cpp
+    platform/tween/tween.cpp platform/engine/engine.cpp CACHE STRING "sources (under src/) built for speed")
+set(FS_WEB_FAST_FLAGS -O2 -mllvm -inline-threshold=500 CACHE STRING "their optimisation")
+if(FS_WEB_LTO)
+  target_compile_options(fs_options INTERFACE -flto)
+  target_link_options(fs_options INTERFACE -flto)
+endif()

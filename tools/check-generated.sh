@@ -13,7 +13,7 @@ for gen in "$here"/tools/*_scenes.py "$here"/tools/model_sprites.py "$here"/tool
 done
 python3 "$here"/tools/music/check_loop.py "$here/assets"
 status=0
-for dir in assets tests/scripts tools/art; do
+for dir in assets tests/scripts; do
   if ! diff -r -q "$here/$dir" "$tmp/$dir"; then
     status=1
   fi

@@ -241,9 +241,11 @@ def pill(name, at, w, caption, target, op, arg=None, color="#ffffff", caption_co
 
 
 def grown_up_switch(name, at, pictures, words, extra, binding=None):
-    toggle = {"type": "Toggle"}
+    toggle = {"type": "Toggle", "onValueChanged": []}
     if binding:
-        toggle["onValueChanged"] = [{"target": "/Switches", "operation": binding}]
+        toggle["onValueChanged"].append({"target": "/Switches", "operation": binding})
+    # Heard after the switch has stored its state, as the popup's switches are.
+    toggle["onValueChanged"].append({"target": "/Switches", "operation": "SettingBtnClickSnd"})
     return node(name, at, [{"type": "VibrationSwitch"}] if name == "Vibration" else None, [
         node("Switch", [-200, 0], [rect(100, 100), image("shape:circle", "#ffffff"), toggle,
                                   {"type": "TogglePicture", "image": "./Icon", "onSprite": emoji(pictures[0]),
@@ -253,6 +255,17 @@ def grown_up_switch(name, at, pictures, words, extra, binding=None):
              [picture("Icon", [0, 0], pictures[0], 72), picture("Badge", [36, -36], BADGE[0], 36)]),
         label("Words", [80, 0], 420, 60, words, 30, SLATE),
     ])
+
+
+def storage_notice():
+    """Said once in the parents' area when the browser did not promise to keep the progress."""
+    return node("StorageNotice", [-330, -290], [rect(640, 90), image("shape:roundrect", "#fff3e0", hit=False)], [
+        picture("Icon", [-270, 0], "💾", 60),
+        picture("Badge", [-245, -22], "⚠️", 30),
+        label("Words", [40, 0], 540, 84,
+              "This browser may clear the game's progress when space is short. "
+              "Adding the game to the home screen helps keep it.", 22, "#8d4e00"),
+    ], active=False)
 
 
 def parents_scene():
@@ -306,13 +319,15 @@ def parents_scene():
              size=26),
         *left, *right,
         label("StatusText", [0, -380], 1300, 80, "", 24, "#455a64"),
+        storage_notice(),
         confirm, info,
     ], scale=0.01)
     area_behaviour = {"type": "ParentsArea", "TimerText": "Canvas/TimerText",
                       "TimerChoices": ["Canvas/%s" % t["name"] for t in timer],
                       "PlayedText": "Canvas/PlayedText", "AdsText": "Canvas/AdsText",
                       "SpacingText": "Canvas/SpacingText", "StatusText": "Canvas/StatusText",
-                      "ResetConfirm": "Canvas/ResetConfirm", "Info": "Canvas/Info"}
+                      "ResetConfirm": "Canvas/ResetConfirm", "Info": "Canvas/Info",
+                      "StorageNotice": "Canvas/StorageNotice"}
     switches = {"type": "SettingsManager", "VibrateToggle": "Canvas/Vibration/Switch",
                 "TutorialToggle": "Canvas/Tutorial/Switch"}
     return {"name": PARENTS, "objects": [

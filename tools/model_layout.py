@@ -70,7 +70,8 @@ PLACES = {
     "earrings": dict(part="ears", at=[74, 262], size=[34, 34], layer="jewel", pair=True),
     "necklace": dict(part="neck", at=[0, 168], size=[96, 96], layer="jewel"),
     "pendant": dict(part="neck", at=[0, 160], size=[52, 52], layer="jewel"),
-    "scarf": dict(part="neck", at=[0, 142], size=[124, 124], layer="coat"),
+    # Its loop round the neck, under the chin, the ends over the chest.
+    "scarf": dict(part="neck", at=[6, 146], size=[176, 176], layer="coat"),
     "top": dict(part="chest", at=[0, 100], size=[250, 250], layer="top"),
     "dress": dict(part="torso", at=[0, -8], size=[420, 420], layer="dress"),
     "coat": dict(part="torso", at=[0, 56], size=[392, 392], layer="coat"),

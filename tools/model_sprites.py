@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the model's pictures as SVG sources under tools/art/ and renders them with rsvg-convert
-(librsvg) into PNG files under assets/sprites/: the make-over's face, hand and stencils, the spa's
+"""Writes the model's pictures as SVG files under assets/sprites/ and renders each with rsvg-convert
+(librsvg) into a PNG file beside it: the make-over's face, hand and stencils, the spa's
 face, the dress-up model's whole body, the shop's customer, hair of several kinds, the clothes that
 are drawn rather than emoji, and the make-up colours. It also writes assets/model/body.json (the
 body's parts, where each kind of clothing goes on it, the skin tones and hair colours; the numbers
 come from tools/model_layout.py).
+
+The game draws the SVG at the size it shows (librsvg on the desktop, the browser's own SVG on the
+web, which is sent no PNG); the PNG gives its size in pixels to every back end and is what is drawn
+where an SVG cannot be.
 
 Skin and hair are drawn white, in greys where they are shaded, and take their colour as a tint
 (the image's colour multiplies the picture), so one picture serves every skin tone and every hair
@@ -447,11 +451,14 @@ def body_group(uid, skin=WHITE, dark=SKIN_SHADE):
 
 
 def underwear_group():
-    """A vest and shorts the model wears under everything."""
+    """A vest and shorts the model wears under everything. The vest is cut low, on thin straps,
+    so that a dress's neckline and straps cover it: none of it shows past a dress."""
     vest, trim, shorts = (255, 255, 255), (244, 143, 177), (244, 143, 177)
-    return ('<path d="M -40,168 L -32,168 Q 0,132 32,168 L 40,168 C 44,120 46,80 44,40 C 44,16 56,0 60,-20 '
-            'L -60,-20 C -56,0 -44,16 -44,40 C -46,80 -44,120 -40,168 Z" fill="%s"/>' % rgb(vest) +
-            '<path d="M -32,168 Q 0,132 32,168" fill="none" stroke="%s" stroke-width="5"/>' % rgb(trim) +
+    return ('<path d="M 36,106 L 44,166 M -36,106 L -44,166" fill="none" stroke="%s" stroke-width="6" '
+            'stroke-linecap="round"/>' % rgb(trim) +
+            '<path d="M -45,108 Q 0,96 45,108 C 47,84 45,60 44,40 C 44,16 56,0 60,-20 '
+            'L -60,-20 C -56,0 -44,16 -44,40 C -45,60 -47,84 -45,108 Z" fill="%s"/>' % rgb(vest) +
+            '<path d="M -45,108 Q 0,96 45,108" fill="none" stroke="%s" stroke-width="5"/>' % rgb(trim) +
             '<path d="M -63,-12 L 63,-12 L 70,-96 L 8,-96 L 0,-64 L -8,-96 L -70,-96 Z" fill="%s"/>' % rgb(shorts) +
             '<path d="M -63,-12 L 63,-12 L 63,-22 L -63,-22 Z" fill="%s"/>' % rgb(shade(shorts, 0.85)))
 
@@ -569,7 +576,7 @@ def pictures():
 
 
 def source_name(name):
-    return name.replace("/", "-").replace(".png", ".svg")
+    return name.replace(".png", ".svg")
 
 
 def main(args):
@@ -577,19 +584,18 @@ def main(args):
     if args and pathlib.Path(args[0]).is_dir():
         root = pathlib.Path(args.pop(0)).resolve()
     only = set(args)
-    art, sprites = root / "tools/art", root / "assets/sprites"
-    art.mkdir(parents=True, exist_ok=True)
+    sprites = root / "assets/sprites"
     wanted = pictures()
     names = {source_name(n) for n in wanted}
-    for old in art.glob("*.svg"):
-        if old.name not in names:
+    for old in sprites.rglob("*.svg"):
+        if str(old.relative_to(sprites)) not in names:
             old.unlink()
     for name, text in sorted(wanted.items()):
         if only and name not in only:
             continue
-        src, dst = art / source_name(name), sprites / name
-        src.write_text(text)
+        src, dst = sprites / source_name(name), sprites / name
         dst.parent.mkdir(parents=True, exist_ok=True)
+        src.write_text(text)
         # A pot of colour needs few colours of edge.
         png.write(dst, png.quantize(rsvg(src), 48 if "swatch" in name else 128))
         print("wrote", dst.relative_to(root))

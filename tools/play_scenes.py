@@ -275,9 +275,10 @@ PANEL_X = 350           # the middle of the panels at the right
 BODY = json.loads((ROOT / "assets/model/body.json").read_text())
 # The look before a child picks one: the first of each (what ModelLook reads when none is kept).
 LOOK = dict(tone=next(iter(BODY["tones"])), kind=BODY["hair"]["kinds"][0], colour=next(iter(BODY["hair"]["colours"])))
-# The sound manager's clip list is the stores' (its template is theirs): a drop on her that
-# fits nowhere plays "Miss".
-MISS_SND = 4
+# The sound manager is the stores' template (tools/store_scenes.py writes it first): a drop on her
+# that fits nowhere plays its "Miss" clip.
+AUDIO = json.loads((ROOT / "assets/resources/store/AudioManager.json").read_text())
+MISS_SND = next(c for c in AUDIO["components"] if c["type"] == "AudioManager")["clips"].index("Miss")
 GLOW = [1.0, 0.93, 0.45, 0.45]  # a body part lit while an item that dresses it is dragged
 
 
@@ -315,6 +316,7 @@ def hexes_of(c):
     return c if isinstance(c, str) else "#%02x%02x%02x" % tuple(c)
 
 
+CHOSEN_MARK = "#ff5ea8"  # the plate under the chooser's current picks
 LOOK_BUTTON_AT = (-420, 400)  # the small button that opens the chooser again: beside her head
 
 
@@ -355,10 +357,22 @@ def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT):
         skin = list(skin) + ["Canvas/Chooser/Board/Kind%d/Face" % n for n in range(len(kind_names))]
         behaviour["SkinParts"] = skin
         done = button("Done", (315, -170), 110, 110, "#7cc36e", "/Look", "CloseChooser", icon="✅")
+        tone_row = row("Tone", 210, tones, "PickTone", 110, 135)
+        colour_row = row("Colour", 55, colours, "PickHairColour", 95, 130)
+        # Under each row's pick, a plate a little larger than its button: the stored choice shows
+        # as chosen, and the plate follows the child's pick (ModelLook moves it).
+        def mark(name, first, w, h, shape):
+            return node(name, first["position"], [rect(w, h), image(shape, CHOSEN_MARK, False)])
+        marks = [mark("ToneMark", tone_row[0], 136, 136, "shape:circle"),
+                 mark("ColourMark", colour_row[0], 121, 121, "shape:circle"),
+                 mark("KindMark", kinds_row[0], 172, 182, "shape:roundrect")]
+        for key, name, count in (("Tone", "Tone", len(tones)), ("Colour", "Colour", len(colours)),
+                                 ("Kind", "Kind", len(kind_names))):
+            behaviour[key + "Buttons"] = ["Canvas/Chooser/Board/%s%d" % (name, n) for n in range(count)]
+            behaviour[key + "Mark"] = "Canvas/Chooser/Board/%sMark" % key
         # Beside her, so that she changes before the child's eyes.
         board = node("Board", (270, 20), [rect(740, 620), image("shape:roundrect", [1, 1, 1, 0.95], False)],
-                     row("Tone", 210, tones, "PickTone", 110, 135) + row("Colour", 55, colours, "PickHairColour", 95, 130)
-                     + kinds_row + [done])
+                     marks + tone_row + colour_row + kinds_row + [done])
         objects.append(button("LookButton", button_at, 100, 100, "#ffffff", "/Look", "OpenChooser", icon="👧"))
         # The shade takes every touch: the scene waits under it.
         objects.append(node("Chooser", None, [rect(2400, 1200), image("shape:rect", [0.2, 0.1, 0.2, 0.3])],
@@ -999,8 +1013,11 @@ def f32(x):
 
 
 SPA_FACE = (90, -30)     # canvas units; FaceHit sits at the face's middle
+# How near, in world units (x and y), a tool works on the face, the wand's tip takes a pimple and
+# a slice lands on its place: the spa gets them from its data, the script's count from here.
+FACE_RADIUS, PIMPLE_RADIUS, SLICE_RADIUS = 1.0, 0.3, 1.0
 # The drawn face (tools/model_sprites.py) is 384 units of skin wide in its 640-unit box: scaled so
-# that its skin (chin included) stays about 1.0 world unit from the middle, where the tools work.
+# that its skin (chin included) stays about FACE_RADIUS from the middle, where the tools work.
 K = 0.47
 FACE_BOX = (640 * K, 720 * K)
 TOOLS = ["🧼", "🧴", "🧻", "🚿", "🪄", "🧽", "🥒", "🖌"]
@@ -1137,7 +1154,8 @@ def spa_scene():
                        None, "Canvas/Face/Sparkles"],
             "InvisibleArr": ["Canvas/Face/Dirt", None, "Canvas/Face/Foam", None, None, None, None, "Canvas/Face/Mask"],
             "CucumberArr": ["Canvas/Face/Slice0", "Canvas/Face/Slice1"],
-            "TimerText": "Canvas/Timer", "LoaderVal": 0}
+            "TimerText": "Canvas/Timer", "LoaderVal": 0,
+            "FaceRadius": FACE_RADIUS, "PimpleRadius": PIMPLE_RADIUS, "SliceRadius": SLICE_RADIUS}
     # Her face as the child chose it; the chooser belongs to the dress-up and the make-over.
     look_obj, _ = model_look(["Canvas/Face/Skin", "Canvas/Final/Happy"], ["Canvas/Face/Hair"],
                        [("Canvas/Face/Hair", "hair"), ("Canvas/Face/HairLight", "hair-light")], chooser=False)
@@ -1266,7 +1284,7 @@ def near(a, b, r, margin=0.03):
 def spa_script():
     face = world(SPA_FACE)
     out = ["# The spa played to its end: eight tools in order, the countdown, the slices tapped away.",
-           "# A rubbing tool completes at its 98th drag event within 1.0 of the face; each drag below",
+           "# A rubbing tool completes at its 98th drag event within %.1f of the face; each drag below" % FACE_RADIUS,
            "# runs from the tool through the face and gives about six such events (the runner moves",
            "# about 40 pixels a frame), so the drag counts follow the layout of the shelf and the face.",
            "load Spa", "wait 0.4", "expect-active Canvas/Next false", "expect-active Canvas/Hand true", ""]
@@ -1285,9 +1303,9 @@ def spa_script():
             state["bar"] = state["val"]
             pos = home
             for p in runner_points(home, (home[0] + round(end[0] - home[0], 2), home[1] + round(end[1] - home[1], 2))):
-                if i == 5 or i == 7 or state["bar"] < 0.95 or not near(pos, face, 1.0):
+                if i == 5 or i == 7 or state["bar"] < 0.95 or not near(pos, face, FACE_RADIUS):
                     pos = p
-                if not near(pos, face, 1.0):
+                if not near(pos, face, FACE_RADIUS):
                     continue
                 if state["bar"] < 0.95:
                     state["bar"] = state["val"]
@@ -1328,7 +1346,7 @@ def spa_script():
         for p in pts:
             assert remaining, "the pimples were gone before the last drag"
             here = (p[0] + tip[0], p[1] + tip[1])
-            remaining = [q for q in remaining if not near(here, q, 0.3, 0.01)]
+            remaining = [q for q in remaining if not near(here, q, PIMPLE_RADIUS, 0.01)]
     assert not remaining, "pimples left: %s" % remaining
     out += ["expect-active Canvas/Tools/3 true",
             "# The next drag finds no pimple left: tools 0 to 4 go, 5 to 7 come.",
@@ -1343,7 +1361,7 @@ def spa_script():
     home = world(tool_at(6))
     eyes = [world(s, SPA_FACE) for s in SLICES]
     mid = ((eyes[0][0] + eyes[1][0]) / 2, (eyes[0][1] + eyes[1][1]) / 2)
-    assert all(near(mid, e, 1.0) for e in eyes)
+    assert all(near(mid, e, SLICE_RADIUS) for e in eyes)
     out += ["# Tool 6: one release between the eyes lays both slices and starts the countdown.",
             "drag Canvas/Tools/6 by %.2f %.2f" % (mid[0] - home[0], mid[1] - home[1]),
             "expect-active Canvas/Face/Slice0 true", "expect-active Canvas/Face/Slice1 true",

@@ -76,10 +76,13 @@ ITEM_GAP, FIRST_X, SHELF_Y = 250, -375, 150
 WINDOW = 530                            # the walls start at x = ±WINDOW
 ARROW_X = 605
 
-# Drop radius of the bag and the customer, in canvas units (the behaviours' 2.0 world units;
-# the cash machine's is 3.0): each target's picture lies within its radius, and a ring of that
-# radius marks where to let go on the bag and the customer.
+# Drop radii, in canvas units: of the bag, and of the cash machine. Each such target's picture
+# lies within its radius, and a ring of that radius marks where to let go on the bag. The
+# customer takes the bag anywhere on her picture. The behaviours get them from here, in world
+# units (UNIT canvas units).
+UNIT = 100
 BAG_RADIUS = 200
+MACHINE_RADIUS = 300
 
 # The sound manager's clips (PlayAtOnce1 plays clips[n]); a missed drop plays "Miss".
 CLIPS = ["Click", "Drop", "Reveal", "LevelFinished", "Miss"]
@@ -177,7 +180,7 @@ def stars(name):
 # The customer is the dress-up's model in her own clothes (assets/model/body.json), her look the
 # child's moved on by the store's place in STORES: the stores' customers take the looks in turn.
 BODY = json.loads((ROOT / "assets/model/body.json").read_text())
-CUSTOMER_SCALE = 0.4  # her whole picture within the 2.0 units of the bag's drop radius
+CUSTOMER_SCALE = 0.6  # as tall as a person beside the counter; the bag lands anywhere on her picture
 
 
 def customer_picture(name, key, box, tint=None, kind=None):
@@ -195,13 +198,13 @@ def face_units(box):
 
 def customer(pos, target=False):
     """The customer, a whole person, whose face smiles when she gets what she wished for; as a
-    drop target, with its ring."""
-    zone = [ring("Zone", [0, 0], BAG_RADIUS, "#ffffff60")] if target else []
+    drop target (the bag let go on her picture), a pale plate behind her marks it."""
+    w, h = BODY["box"][2] * CUSTOMER_SCALE, BODY["box"][3] * CUSTOMER_SCALE
+    zone = [picture("Zone", [0, 0], (w, h), "shape:roundrect", color="#ffffff60")] if target else []
     tone, hair = next(iter(BODY["tones"].values())), next(iter(BODY["hair"]["colours"].values()))
     features = BODY["pictures"]["features"]
     mood_box = face_units(features["box"])
     cheer = BODY["pictures"]["cheer"]["png"]
-    w, h = BODY["box"][2] * CUSTOMER_SCALE, BODY["box"][3] * CUSTOMER_SCALE
     return picture("Customer", pos, (w, h), {"png": "sprites/clear.png", "size": [w, h]}, children=[
         *zone,
         customer_picture("Hair", "hair", BODY["face"]["box"], hair),
@@ -293,6 +296,7 @@ BILLING_FIELDS = {
     "StickerTxt1": "Billing/Bag/Label/Price", "StickerTxt2": "Billing/Printer/Slot/Sticker/Price",
     "moneyVal": NOTES, "MoneySpr": [{"emoji": "💵", "size": list(size)} for size in NOTE_SIZES],
     "LevelName": "StoreLevel", "MissSnd": MISS_SND,
+    "MachineRadius": MACHINE_RADIUS / UNIT, "BagRadius": BAG_RADIUS / UNIT,
 }
 
 
@@ -314,6 +318,9 @@ def layout():
         picture("SignPicture", [-380, 440], (100, 100), "emoji:🛍️"),
         label("Sign", [0, 440], (760, 100), "Store", 64),
         picture("Board", [0, 55], (2 * WINDOW, 26), "shape:rect", color="#b9835a"),
+        # Behind the items, in the shop window: a swipe here moves the shelf with the finger.
+        picture("ShelfBack", [0, SHELF_Y - 25], (2 * WINDOW, 230), "shape:rect", hit=True, color="#ffffff00",
+                extra=[drag_events("..", "OnSwipeBegin", "OnSwipe", "OnSwipeEnd")]),
         node("Shelf", [0, SHELF_Y]),
         node("LeftEndPos", [0, SHELF_Y]),
         node("RightEndPos", [-400, SHELF_Y]),
@@ -324,11 +331,12 @@ def layout():
         post("RightPost", 1),
         arrow("LeftArrow", -ARROW_X, "emoji:◀️", 1, False),
         arrow("RightArrow", ARROW_X, "emoji:▶️", 0, True),
-        node("CharStartPos", [-1400, -120]),
-        node("CharStopPos", [-480, -120]),
-        node("CharEndPos", [-1450, -120]),
-        customer([-1400, -120]),
-        picture("Counter", [-470, -300], (380, 140), "shape:roundrect", color="#c98e5e"),
+        # She waits behind the counter, seen from the hips up, her head below the price tags.
+        node("CharStartPos", [-1400, -272]),
+        node("CharStopPos", [-480, -272]),
+        node("CharEndPos", [-1450, -272]),
+        customer([-1400, -272]),
+        picture("Counter", [-470, -410], (380, 220), "shape:roundrect", color="#c98e5e"),
         # Below the price tags of the shelf (their bottom is at y = 10).
         picture("Wish", [-170, -110], (240, 200), "emoji:💭", hit=True, children=[
             picture("Option", [0, 10], (110, 110), "emoji:👗")],
@@ -437,6 +445,7 @@ def store_scene(s):
         "PriceTxt": ["Shelf/%d/Tag" % i for i in range(n)],
         "TotalPrice": 0,
         "MissSnd": MISS_SND,
+        "DropRadius": BAG_RADIUS / UNIT,
     }
     back, floor = s["colors"]
     overrides = {

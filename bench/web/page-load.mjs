@@ -1,6 +1,7 @@
 // The page as a tablet on a slow line sees it, in headless Chromium: the first frame's time on a
 // throttled connection (1.6 Mbit/s down, 150 ms latency) with the cache empty, and what a still
-// Home costs the main thread in 10 s (Performance.getMetrics) with the frames drawn meanwhile.
+// Home costs the main thread in 10 s (Performance.getMetrics) with the game frames stepped and
+// the pictures drawn meanwhile.
 //   node --experimental-websocket bench/web/page-load.mjs SITE-FOLDER [RUNS]
 import { launch, serve, sleep } from '../../tests/web/devtools.mjs';
 
@@ -44,11 +45,15 @@ async function stillHome() {
   await page.send('Performance.enable');
   const metric = async () => Object.fromEntries((await page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const frames = async () => (await page.send('Runtime.evaluate', { returnByValue: true, expression: 'Module.fsPage.frames' })).result.value;
+  // Game frames stepped since the last call (a still picture is drawn once, so pictures do not tell).
+  const stepped = async () => (await page.send('Runtime.evaluate', { returnByValue: true,
+    expression: 'Module.fsPage.frameCost().frames' })).result.value;
+  await stepped();
   const a = await metric(), fa = await frames();
   await sleep(10000);
-  const b = await metric(), fb = await frames();
+  const b = await metric(), fb = await frames(), steps = await stepped();
   await chrome.close();
-  return { task: b.TaskDuration - a.TaskDuration, script: b.ScriptDuration - a.ScriptDuration, frames: fb - fa };
+  return { task: b.TaskDuration - a.TaskDuration, script: b.ScriptDuration - a.ScriptDuration, frames: fb - fa, steps };
 }
 
 for (let i = 0; i < Number(runs); ++i) {
@@ -56,6 +61,6 @@ for (let i = 0; i < Number(runs); ++i) {
   console.log(`slow line: first frame ${at.toFixed(0)} ms` + (loadingShown ? `, the loading picture within ${loadingShown} ms` : ''));
 }
 const idle = await stillHome();
-console.log(`still Home, 10 s: ${idle.frames} frames drawn, main thread ${(idle.task * 1000).toFixed(0)} ms ` +
+console.log(`still Home, 10 s: ${idle.steps} game frames, ${idle.frames} pictures drawn, main thread ${(idle.task * 1000).toFixed(0)} ms ` +
             `(script ${(idle.script * 1000).toFixed(0)} ms)`);
 server.close();

@@ -1,14 +1,15 @@
 #include "ads/ad_factories.h"
 
-#include "ads/ad_classes.h"
 #include "ads/null_ad_handler.h"
 #include "ads/null_ad_network.h"
+#include "ads/registration.h"
+#include "framework/class_table.h"
 #include "framework/type_name.h"
 
 namespace Tormeli::Ads::Api {
 
 AdNetworkFactory::AdNetworkFactory()
-    : DefaultFactoryBase((Impl::RegisterAdClasses(), Common::Impl::ProgramTable::Describe<IAdNetwork>())),
+    : DefaultFactoryBase((fs::game::RegisterAdsTypes(), Common::Impl::ProgramTable::Describe<IAdNetwork>())),
       _nullNetwork(Common::ToLower(Common::SimpleName(Common::TypeName<NullAdNetwork>()))) {}
 
 std::string AdNetworkFactory::GetNullIdentifier() const { return _nullNetwork; }
@@ -23,7 +24,7 @@ std::unique_ptr<IAdNetwork> AdNetworkFactory::GetService(const Common::Api::Desc
 }
 
 AdHandlerFactory::AdHandlerFactory()
-    : DefaultFactoryBase((Impl::RegisterAdClasses(), Common::Impl::ProgramTable::Describe<IAdHandler>())),
+    : DefaultFactoryBase((fs::game::RegisterAdsTypes(), Common::Impl::ProgramTable::Describe<IAdHandler>())),
       _nullAdHandler(Common::ToLower(Common::SimpleName(Common::TypeName<NullAdHandler>()))) {}
 
 std::string AdHandlerFactory::GetNullIdentifier() const { return _nullAdHandler; }

@@ -6,16 +6,18 @@
 #include "ads/advertisement.h"
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
+#include "platform/scene/world.h"
 
 namespace Tormeli::Ads {
 
 void PreloadInterstitialAd::Start() {
-    if (auto advertisement = ZintaroGameManager::Advertisement()) advertisement->PreloadInterstitialAd();
+    if (auto advertisement = ZintaroGameManager::Advertisement(fs::TheWorld(*this)))
+        advertisement->PreloadInterstitialAd();
 }
 
 void PreloadRewardedVideoAd::Start() {
-    if (auto advertisement = ZintaroGameManager::Advertisement()) advertisement->PreloadRewardedVideoAd();
+    if (auto advertisement = ZintaroGameManager::Advertisement(fs::TheWorld(*this)))
+        advertisement->PreloadRewardedVideoAd();
 }
 
 }  // namespace Tormeli::Ads
@@ -65,23 +67,9 @@ const std::array<AdEvent::Handler, 13>& sharedCallbacks() {
 }  // namespace
 
 void AdHandlerDebugger::Start() {
-    IAdHandler& handler = ZintaroGameManager::Advertisement()->AdHandler();
+    IAdHandler& handler = ZintaroGameManager::Advertisement(fs::TheWorld(*this))->AdHandler();
     const auto& callbacks = sharedCallbacks();
     for (std::size_t i = 0; i < kSubscriptions.size(); ++i) kSubscriptions[i].event(handler).Subscribe(callbacks[i]);
 }
 
 }  // namespace Tormeli::Ads::Debugging
-
-namespace Tormeli::Ads {
-
-void RegisterAdPreloadTypes() {
-    static const bool once = [] {
-        fs::RegisterType<PreloadInterstitialAd>("PreloadInterstitialAd");
-        fs::RegisterType<PreloadRewardedVideoAd>("PreloadRewardedVideoAd");
-        fs::RegisterType<Debugging::AdHandlerDebugger>("AdHandlerDebugger");
-        return true;
-    }();
-    (void)once;
-}
-
-}  // namespace Tormeli::Ads

@@ -44,8 +44,3 @@ protected:
 };
 
 }  // namespace Tormeli::Ads::Debugging
-
-namespace Tormeli::Ads {
-/// Registers the preload and debugging behaviours with the type registry (once).
-void RegisterAdPreloadTypes();
-}  // namespace Tormeli::Ads

@@ -13,7 +13,7 @@
 namespace fs::game {
 namespace {
 
-adsdk::MobileAds& sdk() { return adsdk::MobileAds::Current(); }
+adsdk::MobileAds& sdk(const Component& c) { return EngineOf(c).System<adsdk::MobileAds>(); }
 
 /// One more ad of a kind on the child's screen today, for the parents' area.
 void Seen(const StringPref& key) { DailyTally(key).Add(LocalDay(), 1); }
@@ -35,19 +35,19 @@ void MediationHandler::Awake() {
         PrefKeys::SoundVolume.Set(1.0f);
     }
     Instance = this;
-    Engine::Current().DontDestroyOnLoad(Owner());
+    EngineOf(*this).DontDestroyOnLoad(Owner());
 }
 
 void MediationHandler::InitializeSdk() {
     if (sdkInitialized_) return;
     sdkInitialized_ = true;
     // Every request of a children's app is child-directed; the request itself stays empty.
-    sdk().Initialize(adsdk::RequestConfiguration::ChildDirected(), [] {});
+    sdk(*this).Initialize(adsdk::RequestConfiguration::ChildDirected(), [] {});
 }
 
 void MediationHandler::Start() {
     InitializeSdk();
-    rewardBasedVideo = sdk().CreateRewardedAd(Android_RewardVideo_id);
+    rewardBasedVideo = sdk(*this).CreateRewardedAd(Android_RewardVideo_id);
     rewardBasedVideo->OnAdLoaded.Subscribe(
         whileAlive(*this, [](MediationHandler&) { DebugLog::Log("HandleRewardBasedVideoLoaded event received"); }));
     rewardBasedVideo->OnAdFailedToLoad.Subscribe(
@@ -63,18 +63,18 @@ void MediationHandler::Start() {
 }
 
 void MediationHandler::Update() {
-    deltaTime += (Engine::Current().DeltaTime() - deltaTime) * 0.1f;
+    deltaTime += (EngineOf(*this).DeltaTime() - deltaTime) * 0.1f;
     QuietUnderFullScreenAd();
 }
 
 void MediationHandler::QuietUnderFullScreenAd() {
-    const bool adUp = sdk().FullScreen() != nullptr;
+    const bool adUp = sdk(*this).FullScreen() != nullptr;
     if (adUp) {
         if (!quiet_) DebugLog::Log("Game sound paused under a full-screen ad");
         quiet_ = true;
         // Every frame: a cue the game starts meanwhile rests too. A one-shot cannot be paused and
         // is short: it stops.
-        Engine::Current().ForEachObject(
+        EngineOf(*this).ForEachObject(
             [this](SceneObject& o) {
                 AudioSource* a = o.GetComponent<AudioSource>();
                 if (!a || !a->IsPlaying()) return;
@@ -98,8 +98,8 @@ void MediationHandler::QuietUnderFullScreenAd() {
 void MediationHandler::RequestBanner(std::string position) {
     InitializeSdk();
     if (bannerView) bannerView->Destroy();
-    bannerView = sdk().CreateBannerView(Android_Banner_id, adsdk::AdSize::SmartBanner(),
-                                        position == "BOTTOM" ? adsdk::AdPosition::Bottom : adsdk::AdPosition::Top);
+    bannerView = sdk(*this).CreateBannerView(Android_Banner_id, adsdk::AdSize::SmartBanner(),
+                                             position == "BOTTOM" ? adsdk::AdPosition::Bottom : adsdk::AdPosition::Top);
     bannerView->OnAdLoaded.Subscribe(whileAlive(*this, [](MediationHandler&) {
         DebugLog::Log("HandleAdLoaded event received");
         Seen(PrefKeys::AdsSeenBannersByDay);  // a loaded banner is on the screen
@@ -132,7 +132,7 @@ void MediationHandler::DestroyBanner() {
 void MediationHandler::RequestInterstitial() {
     InitializeSdk();
     if (interstitial) interstitial->Destroy();
-    interstitial = sdk().CreateInterstitialAd(Android_Interstitial_id);
+    interstitial = sdk(*this).CreateInterstitialAd(Android_Interstitial_id);
     interstitial->OnAdLoaded.Subscribe(
         whileAlive(*this, [](MediationHandler&) { DebugLog::Log("HandleInterstitialLoaded event received"); }));
     interstitial->OnAdFailedToLoad.Subscribe(

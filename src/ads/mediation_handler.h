@@ -117,7 +117,4 @@ protected:
     void Start() override;
 };
 
-/// Registers MediationHandler, BannerActivate, VideoAdHandler and TestCode_RequestVideoReward.
-void RegisterAdsTypes();
-
 }  // namespace fs::game

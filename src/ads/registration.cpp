@@ -1,14 +1,14 @@
-#include "platform/data/registration.h"
-#include "ads/mediation_handler.h"
-#include "ads/video_ad_handler.h"
+// The ads module's one registration: its class table (ads/ad_classes.h), its behaviours with it.
+#include "ads/registration.h"
+
+#include "ads/ad_classes.h"
 
 namespace fs::game {
 
 void RegisterAdsTypes() {
-    RegisterType<MediationHandler>("MediationHandler");
-    RegisterType<BannerActivate>("BannerActivate");
-    RegisterType<VideoAdHandler>("VideoAdHandler");
-    RegisterType<TestCode_RequestVideoReward>("TestCode_RequestVideoReward");
+    namespace Ads = Tormeli::Ads::Api;
+    Tormeli::Common::Impl::ProgramTable::Add<Tormeli::Ads::Impl::AdClasses, Ads::IAdNetwork, Ads::IAdHandler,
+                                             Ads::IAdNetworkFactory, Ads::IAdHandlerFactory, Ads::IAdvertisement>();
 }
 
 }  // namespace fs::game

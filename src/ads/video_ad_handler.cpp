@@ -23,7 +23,7 @@ struct Attached {
     /// raised after a later show (not the gateway's) is not this show's.
     std::uint32_t showOfEarned = 0;
 };
-Attached& attached() { return Engine::Current().Local<Attached>(); }
+Attached& attached(World& world) { return EngineOf(world).Local<Attached>(); }
 
 adsdk::RewardedAd* rewardedAd() {
     MediationHandler* h = MediationHandler::Instance.Get();
@@ -34,7 +34,7 @@ adsdk::RewardedAd* rewardedAd() {
 
 void VideoAdHandler::Awake() {
     Instance = this;
-    Engine::Current().DontDestroyOnLoad(Owner());
+    EngineOf(*this).DontDestroyOnLoad(Owner());
 }
 
 bool VideoAdHandler::IsRewardedVideoAvailable() const {
@@ -63,7 +63,7 @@ void VideoAdHandler::ShowRewardVideo(Callback onComplete, Callback onFail, Callb
     DetachClosed();
     const std::shared_ptr<adsdk::RewardedAd> ad = mediation->rewardBasedVideo;
     const Ref<VideoAdHandler> self(this);
-    Attached& a = attached();
+    Attached& a = attached(TheWorld(*this));
     a.earned = {ad, [self](const adsdk::Reward& reward) {
                     if (VideoAdHandler* g = self.Get()) g->OnVideoCompleted(reward);
                 }};
@@ -80,7 +80,8 @@ void VideoAdHandler::ShowRewardVideo(Callback onComplete, Callback onFail, Callb
 void VideoAdHandler::OnVideoCompleted(const adsdk::Reward&) {
     DetachEarned();
     const MediationHandler* mediation = MediationHandler::Instance.Get();
-    if (mediation && mediation->RewardedVideoShows() != attached().showOfEarned) return;  // a later show's reward
+    if (mediation && mediation->RewardedVideoShows() != attached(TheWorld(*this)).showOfEarned)
+        return;  // a later show's reward
     const Callback run = callBack;
     callBack = nullptr;
     failedCallback = nullptr;
@@ -111,19 +112,19 @@ void VideoAdHandler::OnStartCallback(std::string) {
 }
 
 void VideoAdHandler::DetachEarned() {
-    auto& earned = attached().earned;
+    auto& earned = attached(TheWorld(*this)).earned;
     if (const auto ad = earned.ad.lock()) ad->OnUserEarnedReward.Unsubscribe(earned.handler);
     earned = {};
 }
 
 void VideoAdHandler::DetachClosed() {
-    auto& closed = attached().closed;
+    auto& closed = attached(TheWorld(*this)).closed;
     if (const auto ad = closed.ad.lock()) ad->OnAdClosed.Unsubscribe(closed.handler);
     closed = {};
 }
 
-int VideoAdHandler::EarnedAttachments() { return attached().earned ? 1 : 0; }
-int VideoAdHandler::ClosedAttachments() { return attached().closed ? 1 : 0; }
+int VideoAdHandler::EarnedAttachments(World& world) { return attached(world).earned ? 1 : 0; }
+int VideoAdHandler::ClosedAttachments(World& world) { return attached(world).closed ? 1 : 0; }
 
 void TestCode_RequestVideoReward::Awake() { Instance = this; }
 

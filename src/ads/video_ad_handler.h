@@ -50,9 +50,9 @@ public:
     /// Runs startCallback, then clears it. For scene bindings.
     void OnStartCallback(std::string value);
 
-    /// Handlers of the gateway attached to the rewarded ad now (earned reward, closed).
-    static int EarnedAttachments();
-    static int ClosedAttachments();
+    /// Handlers of the gateway attached to `world`'s rewarded ad now (earned reward, closed).
+    static int EarnedAttachments(World& world);
+    static int ClosedAttachments(World& world);
 
     BOOST_DESCRIBE_CLASS(VideoAdHandler, (Behaviour), (OnVideoFailed, OnStartCallback), (), ())
 
@@ -60,8 +60,8 @@ protected:
     void Awake() override;
 
 private:
-    static void DetachEarned();
-    static void DetachClosed();
+    void DetachEarned();
+    void DetachClosed();
 };
 
 class TestCode_RequestVideoReward final : public Behaviour {

@@ -1,14 +1,13 @@
 #include "analytics/analytics_handler.h"
 
 #include "framework/zintaro_game_manager.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 
 namespace Tormeli::Analytics::Api {
 
-AnalyticsHandler::AnalyticsHandler(std::unique_ptr<IAnalyticsService> analyticsService)
+AnalyticsHandler::AnalyticsHandler(std::unique_ptr<IAnalyticsService> analyticsService, fs::World& world)
     : _analyticsService(std::move(analyticsService)) {
-    fs::Engine::Current().CreateObject("AnalyticsBehaviourSession").AddComponent<AnalyticsBehaviourSession>();
+    fs::EngineOf(world).CreateObject("AnalyticsBehaviourSession").AddComponent<AnalyticsBehaviourSession>();
 }
 
 void AnalyticsHandler::LogEvent(const std::string& eventCategory, const std::string& eventAction,
@@ -31,25 +30,17 @@ void AnalyticsHandler::StartSession() { _analyticsService->StartSession(); }
 
 void AnalyticsHandler::StopSession() { _analyticsService->StopSession(); }
 
-void AnalyticsBehaviourBase::Start() { _analytics = ZintaroGameManager::AnalyticsHandler(); }
+void AnalyticsBehaviourBase::Start() { _analytics = ZintaroGameManager::AnalyticsHandler(fs::TheWorld(*this)); }
 
 void AnalyticsBehaviourSession::Start() {
     AnalyticsBehaviourBase::Start();
     _analytics->StartSession();
-    fs::Engine::Current().DontDestroyOnLoad(Owner());
+    fs::EngineOf(*this).DontDestroyOnLoad(Owner());
 }
 
 void AnalyticsBehaviourSession::OnDestroy() {
     if (_analytics) _analytics->StopSession();
     _analytics = nullptr;
-}
-
-void RegisterAnalyticsTypes() {
-    static const bool once = [] {
-        fs::RegisterType<AnalyticsBehaviourSession>("AnalyticsBehaviourSession");
-        return true;
-    }();
-    (void)once;
 }
 
 }  // namespace Tormeli::Analytics::Api

@@ -12,14 +12,18 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/reflect.h"
 
+namespace fs {
+class World;
+}
+
 namespace Tormeli::Analytics::Api {
 
-/// Main thread (its constructor creates a scene object in the running engine).
+/// Main thread (its constructor creates a scene object in the world it serves).
 class AnalyticsHandler final : public IAnalyticsHandler {
 public:
     /// Owns `analyticsService`; creates the object "AnalyticsBehaviourSession" with its session
-    /// behaviour.
-    explicit AnalyticsHandler(std::unique_ptr<IAnalyticsService> analyticsService);
+    /// behaviour in `world`.
+    AnalyticsHandler(std::unique_ptr<IAnalyticsService> analyticsService, fs::World& world);
 
     IAnalyticsService& AnalyticsService() const { return *_analyticsService; }
 
@@ -59,8 +63,5 @@ protected:
     /// Stops the session (once: only a started session is stopped).
     void OnDestroy() override;
 };
-
-/// Registers the session behaviour with the type registry (once).
-void RegisterAnalyticsTypes();
 
 }  // namespace Tormeli::Analytics::Api

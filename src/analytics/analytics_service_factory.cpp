@@ -1,12 +1,13 @@
 #include "analytics/analytics_service_factory.h"
 
-#include "analytics/analytics_classes.h"
+#include "analytics/registration.h"
+#include "framework/class_table.h"
 #include "framework/type_name.h"
 
 namespace Tormeli::Analytics::Api {
 
 AnalyticsServiceFactory::AnalyticsServiceFactory()
-    : DefaultFactoryBase((Impl::RegisterAnalyticsClasses(), Common::Impl::ProgramTable::Describe<IAnalyticsService>())),
+    : DefaultFactoryBase((RegisterAnalyticsTypes(), Common::Impl::ProgramTable::Describe<IAnalyticsService>())),
       _nullService(Common::ToLower(Common::SimpleName(Common::TypeName<NullAnalyticsService>()))) {}
 
 std::string AnalyticsServiceFactory::GetNullIdentifier() const { return _nullService; }

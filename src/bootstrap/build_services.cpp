@@ -9,12 +9,13 @@
 #include "analytics/analytics_service_factory.h"
 #include "loading/loading_factories.h"
 #include "loading/loading_screen_handler.h"
+#include "loading/scene_loader.h"
 #include "notifications/notification_factories.h"
 #include "notifications/notification_handler.h"
 
 namespace Tormeli {
 
-GameServices BuildGameServices() {
+GameServices BuildGameServices(fs::World& world) {
     Ads::Api::AdNetworkFactory networks;
     Ads::Api::AdHandlerFactory handlers;
     std::shared_ptr<Ads::Api::IAdHandler> adHandler = handlers.GetService(
@@ -29,12 +30,13 @@ GameServices BuildGameServices() {
 
     Analytics::Api::AnalyticsServiceFactory analyticsServices;
     auto analyticsHandler = std::make_shared<Analytics::Api::AnalyticsHandler>(
-        analyticsServices.GetService(std::string(ZintaroGameManager::Default)));
+        analyticsServices.GetService(std::string(ZintaroGameManager::Default)), world);
 
     SceneLoaderFactory sceneLoaders;
     LoadingScreenFactory loadingScreens;
     std::shared_ptr<LoadingScreen::Api::ISceneLoader> sceneLoader =
         sceneLoaders.GetService(std::string(ZintaroGameManager::Default));
+    if (auto* loader = dynamic_cast<LoadingScreen::Api::SceneLoader*>(sceneLoader.get())) loader->Serve(world);
     std::shared_ptr<LoadingScreen::Api::ILoadingScreen> loadingScreen =
         loadingScreens.GetService(std::string("nullloadingscreen"));
 

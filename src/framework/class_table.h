@@ -1,8 +1,8 @@
 #pragma once
 // The pieces of the program's class table. C++ cannot list a program's classes, so each module
-// names its own (ads/ad_classes.h, …): one line per class, saying how it can be constructed, and
-// the program adds the modules in load order (ProgramTable, app/registration.cpp). Which
-// contracts a class implements and whether it is abstract are read from the class itself, and a
+// names its own (ads/ad_classes.h, …): one line per class, its services and its behaviours alike,
+// saying how it can be constructed, and the game adds the modules in load order (ProgramTable,
+// scenes/registration.cpp). Which contracts a class implements and whether it is abstract are read from the class itself, and a
 // registry of T only instantiates the constructors of classes that implement T, so a factory
 // links against the classes of its own contract and nothing else.
 
@@ -21,6 +21,8 @@
 #include "framework/factory.h"
 #include "framework/object_list.h"
 #include "framework/type_name.h"
+#include "platform/data/registration.h"
+#include "platform/scene/reflect.h"
 
 namespace Tormeli::Common::Impl {
 
@@ -84,8 +86,10 @@ struct Class {
     template <class T>
     static Api::ClassDescriptor<T> Describe() {
         Api::ClassDescriptor<T> descriptor;
-        descriptor.fullName = std::string(TypeName<C>());
-        descriptor.name = std::string(SimpleName(descriptor.fullName));
+        static constexpr std::string_view fullName = TypeName<C>();
+        static constexpr std::string_view name = SimpleName(fullName);
+        descriptor.fullName = std::string(fullName);
+        descriptor.name = std::string(name);
         descriptor.isAbstract = std::is_abstract_v<C>;
         descriptor.implements = std::is_base_of_v<T, C>;
         if constexpr (std::is_base_of_v<T, C> && !std::is_abstract_v<C>) {
@@ -94,6 +98,11 @@ struct Class {
              ...);
         }
         return descriptor;
+    }
+
+    /// A component or behaviour is one scene data may name: registered under its own name.
+    static void RegisterSceneType() {
+        if constexpr (std::is_base_of_v<fs::Component, C>) fs::RegisterType<C>();
     }
 };
 
@@ -104,6 +113,7 @@ struct Module {
     static Api::ModuleClasses<T> Describe() {
         return {std::string(Name.View()), {Classes::template Describe<T>()...}};
     }
+    static void RegisterSceneTypes() { (Classes::RegisterSceneType(), ...); }
 };
 
 /// The program: its modules in load order.
@@ -115,9 +125,11 @@ struct Program {
     }
 };
 
-/// The program's class table at run time. Each module adds its table (a Module<…>) once, for
-/// the contracts its classes implement (`Add<AdClasses, IAdNetwork, IAdHandler>()`, in the
-/// module's registration); the program calls the modules' registrations in load order, and a
+/// The program's class table at run time, kept in the program's type registry beside the types
+/// scene data names (fs::TypeRegistry). Each module adds its table (a Module<…>) once, for the
+/// contracts its classes implement, in its one registration (`Add<AdClasses, IAdNetwork,
+/// IAdHandler>()`, ads/registration.cpp), and with it the module's components and behaviours
+/// become types scene data may name; the game registers the modules in load order, and a
 /// registry of T reads the tables added for T in that order. A module's factories call their
 /// module's registration too, so they also work in a test of that module alone. Registration is
 /// done on the main thread before the registries are made.
@@ -125,41 +137,19 @@ class ProgramTable {
 public:
     template <class M, class... Contracts>
     static void Add() {
-        (AddFor<Contracts>(std::type_index(typeid(M)), &M::template Describe<Contracts>), ...);
+        M::RegisterSceneTypes();
+        (fs::TypeRegistry::Global().AddClasses(std::type_index(typeid(M)), std::type_index(typeid(Contracts)),
+                                               &M::template Describe<Contracts>),
+         ...);
     }
 
     /// The modules added for T, in the order added.
     template <class T>
     static std::vector<Api::ModuleClasses<T>> Describe() {
         std::vector<Api::ModuleClasses<T>> program;
-        for (const auto& entry : Entries<T>()) {
-            program.push_back(entry.describe());
-        }
+        for (const std::any* describe : fs::TypeRegistry::Global().Classes(std::type_index(typeid(T))))
+            program.push_back(std::any_cast<Api::ModuleClasses<T> (*)()>(*describe)());
         return program;
-    }
-
-private:
-    template <class T>
-    struct Entry {
-        std::type_index module;
-        Api::ModuleClasses<T> (*describe)();
-    };
-
-    template <class T>
-    static std::vector<Entry<T>>& Entries() {
-        static std::vector<Entry<T>> entries;
-        return entries;
-    }
-
-    template <class T>
-    static void AddFor(std::type_index module, Api::ModuleClasses<T> (*describe)()) {
-        auto& entries = Entries<T>();
-        for (const auto& entry : entries) {
-            if (entry.module == module) {
-                return;
-            }
-        }
-        entries.push_back({module, describe});
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // A base for scene behaviours of which exactly one may exist. `S` derives from Singleton<S>;
-// S::Instance() finds the one live object of S, removes surplus copies with their whole scene
+// S::Instance(world) finds the one live object of S, removes surplus copies with their whole scene
 // objects, or makes one on demand: a copy of the template "Singleton/<class name>" among the
 // resources when there is one, otherwise a new object named after the class. By default the
 // instance survives scene loads.
@@ -22,8 +22,8 @@ namespace Tormeli::Common {
 template <class S>
 class Singleton : public fs::Behaviour {
 public:
-    /// The instance, found or made.
-    static S* Instance() { return GetInstance(); }
+    /// The instance, found or made in `world`.
+    static S* Instance(fs::World& world) { return GetInstance(world); }
     /// The stored instance as it is, live or not, without finding or making anything. Compare
     /// its address only: a stale one must not be used.
     static S* UnSafeInstance() { return instance.Raw(); }
@@ -31,10 +31,10 @@ public:
     /// Finds or makes the instance (under the class's lock). Null only when the template
     /// carries no S; later calls try again. A resource "Singleton/<class name>" that is stored
     /// but is no scene object is an InvalidCastException (and the lock is released).
-    static S* GetInstance() {
+    static S* GetInstance(fs::World& world) {
         if (instance) return instance.Get();
         std::lock_guard lock(instanceLock);
-        auto& engine = fs::Engine::Current();
+        auto& engine = fs::EngineOf(world);
         const auto found = engine.FindObjectsOfType<S>();
         if (!found.empty()) {
             instance = found.front();
@@ -69,7 +69,7 @@ protected:
     /// The creation step: a surplus object destroys its own scene object; the first becomes
     /// the instance.
     void Awake() override {
-        auto& engine = fs::Engine::Current();
+        auto& engine = fs::EngineOf(*this);
         if (instance && instance.Get() != this) {
             willDestroy = true;
             engine.Destroy(Owner());

@@ -8,31 +8,32 @@ namespace {
 
 // The services live with the engine that made them and go with it; published only once every
 // step of their build has succeeded.
-GameServices& services() {
-    auto& s = fs::Engine::Current().Local<GameServices>();
-    if (!s.advertisement) s = BuildGameServices();
+GameServices& services(fs::World& world) {
+    auto& s = fs::EngineOf(world).Local<GameServices>();
+    if (!s.advertisement) s = BuildGameServices(world);
     return s;
 }
 
 }  // namespace
 
-std::shared_ptr<Ads::Api::IAdvertisement> ZintaroGameManager::Advertisement() { return services().advertisement; }
-
-std::shared_ptr<LoadingScreen::Api::ILoadingScreenHandler> ZintaroGameManager::LoadingScreenHandler() {
-    return services().loadingScreenHandler;
+std::shared_ptr<Ads::Api::IAdvertisement> ZintaroGameManager::Advertisement(fs::World& world) {
+    return services(world).advertisement;
 }
 
-std::shared_ptr<Notifications::Api::INotificationHandler> ZintaroGameManager::NotificationHandler() {
-    return services().notificationHandler;
+std::shared_ptr<LoadingScreen::Api::ILoadingScreenHandler> ZintaroGameManager::LoadingScreenHandler(fs::World& world) {
+    return services(world).loadingScreenHandler;
 }
 
-std::shared_ptr<Analytics::Api::IAnalyticsHandler> ZintaroGameManager::AnalyticsHandler() {
-    return services().analyticsHandler;
+std::shared_ptr<Notifications::Api::INotificationHandler> ZintaroGameManager::NotificationHandler(fs::World& world) {
+    return services(world).notificationHandler;
 }
 
-bool ZintaroGameManager::IsInitialised() {
-    if (!fs::Engine::HasCurrent()) return false;
-    const GameServices* s = fs::Engine::Current().FindLocal<GameServices>();
+std::shared_ptr<Analytics::Api::IAnalyticsHandler> ZintaroGameManager::AnalyticsHandler(fs::World& world) {
+    return services(world).analyticsHandler;
+}
+
+bool ZintaroGameManager::IsInitialised(fs::World& world) {
+    const GameServices* s = fs::EngineOf(world).FindLocal<GameServices>();
     return s && s->advertisement;
 }
 

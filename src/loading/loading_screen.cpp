@@ -5,7 +5,6 @@
 #include "ads/mediation_handler.h"
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 
 namespace Tormeli::LoadingScreen::Impl {
@@ -14,7 +13,7 @@ namespace {
 
 /// The part of the bar the first second's wait fills, before the scene's own progress.
 constexpr float kLead = 0.25f;
-float frameTime() { return fs::Engine::Current().DeltaTime(); }
+float frameTime(const fs::Component& c) { return fs::EngineOf(c).DeltaTime(); }
 
 // The interstitial comes from the mediation handler of the first scene; without one the
 // request is skipped and the pauses still run. True when one went on the screen.
@@ -31,7 +30,7 @@ bool ShowInterstitial() {
 }  // namespace
 
 void LoadingScreen::Awake() {
-    auto& engine = fs::Engine::Current();
+    auto& engine = fs::EngineOf(*this);
     if (_instance && _instance.Get() != this) {
         _surplus = true;
         engine.Destroy(Owner());
@@ -43,11 +42,11 @@ void LoadingScreen::Awake() {
 
 void LoadingScreen::Start() {
     if (_surplus) return;
-    ZintaroGameManager::LoadingScreenHandler()->SetLoadingScreenInstance(this);
+    ZintaroGameManager::LoadingScreenHandler(fs::TheWorld(*this))->SetLoadingScreenInstance(this);
 }
 
 void LoadingScreen::Update() {
-    if (!_surplus) _sinceStart += fs::Engine::Current().UnscaledDeltaTime();
+    if (!_surplus) _sinceStart += fs::EngineOf(*this).UnscaledDeltaTime();
 }
 
 bool LoadingScreen::InterstitialAllowed(std::string* reason) const {
@@ -125,7 +124,7 @@ fs::Sequence LoadingScreen::Loading(std::string name, bool showAd) {
     double waited = 0;
     while (waited < 1.0) {
         _currentProgress = kLead * static_cast<float>(waited);
-        waited += frameTime();
+        waited += frameTime(*this);
         co_await fs::NextFrame{};
     }
     bool loaded = false;
@@ -172,7 +171,7 @@ fs::Sequence LoadingScreen::FakeWait(float duration) {
     bool done = false;
     if (duration < 1.0f) duration = 1.0f;
     while (!done) {
-        counter += frameTime();
+        counter += frameTime(*this);
         _currentProgress = static_cast<float>(counter / duration * 100);
         if (counter > duration) done = true;
         co_await fs::NextFrame{};
@@ -183,7 +182,7 @@ fs::Sequence LoadingScreen::FakeWait(float duration) {
 fs::Sequence LoadingScreen::Wait(float waitTime) {
     double counter = 0;
     while (counter < waitTime) {
-        counter += frameTime();
+        counter += frameTime(*this);
         co_await fs::NextFrame{};
     }
 }
@@ -197,7 +196,7 @@ fs::Sequence LoadingScreen::ShowAd() {
         _lastInterstitial = _sinceStart;
     double counter = 0;
     while (counter < _adTimeOut) {
-        counter += frameTime();
+        counter += frameTime(*this);
         co_await fs::NextFrame{};
     }
 }
@@ -216,17 +215,8 @@ void LoadingProgressBar::Update() {
     // A new load starts again from nothing; otherwise move towards the progress, on real time
     // so that a paused game still shows the bar move.
     if (target < _shown) _shown = target;
-    _shown = std::min(target, _shown + std::max(0.0f, fillSpeed) * fs::Engine::Current().UnscaledDeltaTime());
+    _shown = std::min(target, _shown + std::max(0.0f, fillSpeed) * fs::EngineOf(*this).UnscaledDeltaTime());
     fill->fillAmount = _shown;
-}
-
-void RegisterLoadingScreenTypes() {
-    static const bool once = [] {
-        fs::RegisterType<LoadingScreen>("LoadingScreen");
-        fs::RegisterType<LoadingProgressBar>("LoadingProgressBar");
-        return true;
-    }();
-    (void)once;
 }
 
 }  // namespace Tormeli::LoadingScreen::Impl

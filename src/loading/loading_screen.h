@@ -122,7 +122,4 @@ private:
     float _shown = 0;
 };
 
-/// Registers the loading behaviours with the type registry (once).
-void RegisterLoadingScreenTypes();
-
 }  // namespace Tormeli::LoadingScreen::Impl

@@ -1,18 +1,13 @@
+// The loading module's one registration: its class table (loading/loading_classes.h), its
+// behaviours with it.
 #include "loading/registration.h"
 
-#include "analytics/analytics_handler.h"
-#include "loading/loading_screen.h"
-#include "loading/switch_scene.h"
-#include "loading/switch_scene_old.h"
+#include "loading/loading_classes.h"
 
 namespace Tormeli::LoadingScreen {
 
 void RegisterLoadingTypes() {
-    fs::game::RegisterSwitchSceneOld();
-    HouseAds::Api::RegisterSwitchSceneTypes();
-    Impl::RegisterLoadingScreenTypes();
-    // The loading screen's first frame runs the bootstrap, which makes the analytics session.
-    Analytics::Api::RegisterAnalyticsTypes();
+    Common::Impl::ProgramTable::Add<Impl::LoadingClasses, Api::ILoadingScreen, Api::ISceneLoader>();
 }
 
 }  // namespace Tormeli::LoadingScreen

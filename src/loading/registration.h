@@ -1,7 +1,7 @@
 #pragma once
 
 namespace Tormeli::LoadingScreen {
-/// Registers the scene-loading behaviours (and the analytics session their bootstrap makes)
-/// with the type registry, once, at start.
+/// The loading module's registration: its scene-loading behaviours and its lines of the
+/// program's class table. Once is enough; later calls change nothing.
 void RegisterLoadingTypes();
 }  // namespace Tormeli::LoadingScreen

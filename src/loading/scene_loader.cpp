@@ -1,29 +1,32 @@
 #include "loading/scene_loader.h"
 
+#include <stdexcept>
+
 #include "platform/engine/engine.h"
 
 namespace Tormeli::LoadingScreen::Api {
 
-std::string SceneLoader::LoadedLevelName() { return fs::Engine::Current().ActiveScene().Name(); }
-
-std::int32_t SceneLoader::LoadedLevelIndex() { return fs::Engine::Current().ActiveScene().BuildIndex(); }
-
-std::int32_t SceneLoader::LevelCount() { return static_cast<std::int32_t>(fs::Engine::Current().Scenes().size()); }
-
-void SceneLoader::LoadScene(const std::string& name, LoadMode loadMode) {
-    fs::Engine::Current().Loader().LoadScene(name, loadMode);
+fs::Engine& SceneLoader::Served() const {
+    if (!_world) throw std::logic_error("the scene loader serves no world");
+    return fs::EngineOf(*_world);
 }
 
-void SceneLoader::LoadScene(std::int32_t index, LoadMode loadMode) {
-    fs::Engine::Current().Loader().LoadScene(index, loadMode);
-}
+std::string SceneLoader::LoadedLevelName() { return Served().ActiveScene().Name(); }
+
+std::int32_t SceneLoader::LoadedLevelIndex() { return Served().ActiveScene().BuildIndex(); }
+
+std::int32_t SceneLoader::LevelCount() { return static_cast<std::int32_t>(Served().Scenes().size()); }
+
+void SceneLoader::LoadScene(const std::string& name, LoadMode loadMode) { Served().Loader().LoadScene(name, loadMode); }
+
+void SceneLoader::LoadScene(std::int32_t index, LoadMode loadMode) { Served().Loader().LoadScene(index, loadMode); }
 
 AsyncOperation SceneLoader::LoadSceneAsync(const std::string& name, LoadMode loadMode) {
-    return fs::Engine::Current().Loader().LoadSceneAsync(name, loadMode);
+    return Served().Loader().LoadSceneAsync(name, loadMode);
 }
 
 AsyncOperation SceneLoader::LoadSceneAsync(std::int32_t index, LoadMode loadMode) {
-    return fs::Engine::Current().Loader().LoadSceneAsync(index, loadMode);
+    return Served().Loader().LoadSceneAsync(index, loadMode);
 }
 
 AsyncOperation NullSceneLoader::LoadSceneAsync(const std::string& /*name*/, LoadMode /*loadMode*/) {

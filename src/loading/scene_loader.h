@@ -6,12 +6,20 @@
 
 #include "loading/loading_api.h"
 
+namespace fs {
+class Engine;
+class World;
+}  // namespace fs
+
 namespace Tormeli::LoadingScreen::Api {
 
-/// Over the current engine's scenes. An unknown scene is one log line and changes nothing.
+/// Over the scenes of the world it serves. An unknown scene is one log line and changes nothing.
 class SceneLoader final : public ISceneLoader {
 public:
     SceneLoader() = default;
+    /// The world whose scenes it loads (the services' builder gives it); it must be given
+    /// before any other call and outlive this.
+    void Serve(fs::World& world) { _world = &world; }
     /// The name of the active scene.
     std::string LoadedLevelName() override;
     /// The build index of the active scene (-1 for a scene outside the build list).
@@ -24,6 +32,11 @@ public:
     /// Read and built off the main thread; the handle's progress runs from 0 to 1.
     AsyncOperation LoadSceneAsync(const std::string& name, LoadMode loadMode) override;
     AsyncOperation LoadSceneAsync(std::int32_t index, LoadMode loadMode) override;
+
+private:
+    fs::Engine& Served() const;
+
+    fs::World* _world = nullptr;
 };
 
 class NullSceneLoader final : public ISceneLoader {

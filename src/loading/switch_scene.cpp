@@ -1,13 +1,12 @@
 #include "loading/switch_scene.h"
 
 #include "framework/zintaro_game_manager.h"
-#include "platform/data/registration.h"
 #include "support/preference_keys.h"
 
 namespace Tormeli::HouseAds::Api {
 
 void SwitchScene::Check() {
-    if (!_loadingScreenHandler) _loadingScreenHandler = ZintaroGameManager::LoadingScreenHandler();
+    if (!_loadingScreenHandler) _loadingScreenHandler = ZintaroGameManager::LoadingScreenHandler(fs::TheWorld(*this));
 }
 
 void SwitchScene::LoadLevel(std::string levelName) {
@@ -36,15 +35,6 @@ void AutomaticSceneSwitch::Start() { StartSequence(SwitchAfterWait()); }
 fs::Sequence AutomaticSceneSwitch::SwitchAfterWait() {
     co_await fs::WaitSeconds{_waitTime};
     if (SwitchScene* switchScene = GetSwitchScene()) switchScene->LoadLevel(_levelToLoad);
-}
-
-void RegisterSwitchSceneTypes() {
-    static const bool once = [] {
-        fs::RegisterType<SwitchScene>("SwitchScene");
-        fs::RegisterType<AutomaticSceneSwitch>("AutomaticSceneSwitch");
-        return true;
-    }();
-    (void)once;
 }
 
 }  // namespace Tormeli::HouseAds::Api

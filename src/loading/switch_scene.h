@@ -52,7 +52,4 @@ private:
     fs::Ref<SwitchScene> _switchScene;
 };
 
-/// Registers SwitchScene and AutomaticSceneSwitch with the type registry (once).
-void RegisterSwitchSceneTypes();
-
 }  // namespace Tormeli::HouseAds::Api

@@ -24,7 +24,4 @@ public:
                          (LoadLevel, LoadLevelWithLoadingScreen, LoadLevelWithLoadingScreenAndAd), (), ())
 };
 
-/// Registers SwitchSceneOld with the type registry (once).
-void RegisterSwitchSceneOld();
-
 }  // namespace fs::game

@@ -5,7 +5,6 @@
 
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "support/preference_keys.h"
 
@@ -28,8 +27,8 @@ bool NotificationBridgeBase::FirstNotificationLaunched() const { return FirstLau
 void NotificationBridgeBase::SetFirstNotificationLaunched(bool launched) { FirstLaunched.Set(launched ? 1 : 0); }
 
 void NotificationBridgeBase::Start() {
-    _notificationHandler = ZintaroGameManager::NotificationHandler();
-    fs::Engine::Current().DontDestroyOnLoad(Owner());
+    _notificationHandler = ZintaroGameManager::NotificationHandler(fs::TheWorld(*this));
+    fs::EngineOf(*this).DontDestroyOnLoad(Owner());
     if (FirstNotificationLaunched()) return;
     const LocalDateTime when = LocalNow() + std::chrono::days(3);
     std::shared_ptr<Notification> notification = CreateNotification(RepeatableNotification);
@@ -56,7 +55,7 @@ void NotificationBridgeBase::Reset() {
 }
 
 void NotificationToggleButton::OnEnable() {
-    if (!_notificationsHandler) _notificationsHandler = ZintaroGameManager::NotificationHandler();
+    if (!_notificationsHandler) _notificationsHandler = ZintaroGameManager::NotificationHandler(fs::TheWorld(*this));
     // The switch tells the truth from the start: it shows the stored state.
     if (fs::Toggle* toggle = ToggleComponent(); toggle && _notificationsHandler)
         toggle->SetIsOnWithoutNotify(_notificationsHandler->GetEnabledState());
@@ -77,14 +76,8 @@ void NotificationToAnalytics::LaunchedWithLocal() { Report(Local); }
 void NotificationToAnalytics::LaunchedWithRemote() { Report(Remote); }
 
 void NotificationToAnalytics::Report(const std::string& action) {
-    if (!_analyticsHandler) _analyticsHandler = ZintaroGameManager::AnalyticsHandler();
+    if (!_analyticsHandler) _analyticsHandler = ZintaroGameManager::AnalyticsHandler(fs::TheWorld(*this));
     if (_analyticsHandler) _analyticsHandler->LogEvent(Category, action, std::nullopt, 0);
-}
-
-void RegisterNotificationBehaviours() {
-    fs::RegisterType<NotificationBridgeBase>("NotificationBridgeBase");
-    fs::RegisterType<NotificationToggleButton>("NotificationToggleButton");
-    fs::RegisterType<NotificationToAnalytics>("NotificationToAnalytics");
 }
 
 }  // namespace Tormeli::Notifications::Api

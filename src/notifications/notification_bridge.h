@@ -101,7 +101,4 @@ private:
     std::shared_ptr<Analytics::Api::IAnalyticsHandler> _analyticsHandler;
 };
 
-/// Registers the three behaviours with the type registry (once).
-void RegisterNotificationBehaviours();
-
 }  // namespace Tormeli::Notifications::Api

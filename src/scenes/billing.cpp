@@ -15,8 +15,6 @@ namespace {
 
 using EM = ExtensionMethods;
 
-constexpr float kMachineRadius = 3.0f;  // world units, all three components
-constexpr float kBagRadius = 2.0f;
 constexpr float kHintPass = 1.5f;
 constexpr int kStarBurst = 30;
 
@@ -32,14 +30,13 @@ void Burst(ParticleSystem& stars, Vec3 at) {
 void Billing::OnEnable() {
     const int items = PrefKeys::TotalBuyDress.Get();
     const int total = PrefKeys::TotalPrice.Get();
-    Need(TotalItemTxt, "TotalItemTxt").text = std::to_string(items);
+    FS_NEED(TotalItemTxt).text = std::to_string(items);
     const std::string price = "$" + std::to_string(total);
-    Need(TotalPriceTxt, "TotalPriceTxt").text = price;
-    Need(StickerTxt1, "StickerTxt1").text = price;
-    Need(StickerTxt2, "StickerTxt2").text = price;
+    FS_NEED(TotalPriceTxt).text = price;
+    FS_NEED(StickerTxt1).text = price;
+    FS_NEED(StickerTxt2).text = price;
     totalValue = total;
-    EM::moveTo(Need(CharObj, "CharObj"), Need(CharStartPos, "CharStartPos"), Need(CharStopPos, "CharStopPos"), 2,
-               Owner(), "OnComplete");
+    EM::moveTo(FS_NEED(CharObj), FS_NEED(CharStartPos), FS_NEED(CharStopPos), 2, Owner(), "OnComplete");
 }
 
 void Billing::OnComplete() {
@@ -49,26 +46,26 @@ void Billing::OnComplete() {
         if (moneyVal[i] < 1)
             throw SceneDataError("moneyVal entry " + std::to_string(i) + " is " + std::to_string(moneyVal[i]) +
                                  "; every note is worth at least 1");
-        At(MoneySpr, static_cast<long long>(i), "MoneySpr");
+        FS_AT(MoneySpr, static_cast<long long>(i));
     }
     for (int i = static_cast<int>(moneyVal.size()) - 1; i >= 0 && totalValue >= 1; --i)
         while (totalValue >= moneyVal[static_cast<std::size_t>(i)]) MakeNote(static_cast<std::size_t>(i));
-    SceneObject& tray = Need(parentObj, "parentObj");
+    SceneObject& tray = FS_NEED(parentObj);
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(coinCount, 0)), tray.ChildCount());
     for (std::size_t k = 0; k < n; ++k) {
         SceneObject& note = tray.Child(tray.ChildCount() - n + k);
         const float at = static_cast<float>(k) - static_cast<float>(n - 1) / 2;
         note.SetLocalPosition(note.LocalPosition() + fanStep * at);
     }
-    EM::arrowhandAnim(Need(hand, "hand"), Need(parentObj, "parentObj"), Need(machine, "machine"), kHintPass);
+    EM::arrowhandAnim(FS_NEED(hand), FS_NEED(parentObj), FS_NEED(machine), kHintPass);
 }
 
 void Billing::MakeNote(std::size_t kind) {
-    SceneObject& tray = Need(parentObj, "parentObj");
-    const SceneObject& original = Need(DuplicateItem, "DuplicateItem").Owner();
+    SceneObject& tray = FS_NEED(parentObj);
+    const SceneObject& original = FS_NEED(DuplicateItem).Owner();
     totalValue -= moneyVal[kind];
     const Vec3 at = tray.Position();
-    SceneObject& note = Engine::Current().Instantiate(original, &tray);
+    SceneObject& note = EngineOf(*this).Instantiate(original, &tray);
     note.SetRotation(Quat::Identity());
     // Every note gets the same local position; later ones are drawn above the earlier.
     note.SetLocalPosition({at.x, at.y, 0});
@@ -84,7 +81,7 @@ void Billing::MakeNote(std::size_t kind) {
 
 void Billing::cashBeginDrag(Ref<SceneObject> obj) {
     SceneObject& note = Need(obj, "dragged note");
-    EM::HideHand(Need(hand, "hand"));
+    EM::HideHand(FS_NEED(hand));
     curObj = obj;
     Pos = note.Position();
 }
@@ -100,36 +97,36 @@ void Billing::DropCash() {
     SceneObject* note = curObj.Get();
     if (!note) return;
     curObj = nullptr;
-    if (EM::getDistance(*note, Need(machine, "machine")) >= kMachineRadius) {
+    if (EM::getDistance(*note, FS_NEED(machine)) >= MachineRadius) {
         note->SetPosition(Pos);
         Missed();
         return;
     }
     if (SettingsManager* cues = Cues()) cues->DropSnd();
-    Burst(Need(StarPart, "StarPart"), note->Position());
+    Burst(FS_NEED(StarPart), note->Position());
     note->SetActive(false);
     coinCount -= 1;
     if (coinCount != 0) return;
-    Need(printer, "printer").SetActive(true);
-    EM::arrowhandAnim(Need(hand, "hand"), Need(HandMove, "HandMove"), Need(Bag1, "Bag1").Owner(), kHintPass);
+    FS_NEED(printer).SetActive(true);
+    EM::arrowhandAnim(FS_NEED(hand), FS_NEED(HandMove), FS_NEED(Bag1).Owner(), kHintPass);
 }
 
 void Billing::beginDragSticker() {
-    Animator& anim = Need(sticker2, "sticker2");
-    SceneObject& box = Need(printer, "printer");
-    EM::HideHand(Need(hand, "hand"));
+    Animator& anim = FS_NEED(sticker2);
+    SceneObject& box = FS_NEED(printer);
+    EM::HideHand(FS_NEED(hand));
     anim.enabled = false;
     anim.Owner().SetParent(&box, true);
     Pos = anim.Owner().Position();
 }
 
-void Billing::onDragSticker() { EM::getMousePosition(Need(sticker2, "sticker2").Owner()); }
+void Billing::onDragSticker() { EM::getMousePosition(FS_NEED(sticker2).Owner()); }
 
 void Billing::endDragSticker() {
-    SceneObject& sticker = Need(sticker2, "sticker2").Owner();
-    SceneObject& bag = Need(Bag1, "Bag1").Owner();
-    if (EM::getDistance(sticker, bag) >= kBagRadius) {
-        SceneObject& box = Need(printer, "printer");
+    SceneObject& sticker = FS_NEED(sticker2).Owner();
+    SceneObject& bag = FS_NEED(Bag1).Owner();
+    if (EM::getDistance(sticker, bag) >= BagRadius) {
+        SceneObject& box = FS_NEED(printer);
         if (box.ChildCount() == 0) throw SceneDataError("printer '" + box.Path() + "' has no first child");
         sticker.SetParent(&box.Child(0), true);
         sticker.SetPosition(Pos);
@@ -138,37 +135,38 @@ void Billing::endDragSticker() {
     }
     if (SettingsManager* cues = Cues()) cues->BtnClickSnd();
     sticker.SetActive(false);
-    Need(sticker1, "sticker1").SetActive(true);
+    FS_NEED(sticker1).SetActive(true);
     EM::EnableDrag(bag, true);
-    EM::arrowhandAnim(Need(hand, "hand"), bag, Need(CharObj, "CharObj"), kHintPass);
+    EM::arrowhandAnim(FS_NEED(hand), bag, FS_NEED(CharObj), kHintPass);
 }
 
 void Billing::beginDragBag() {
-    SceneObject& bag = Need(Bag1, "Bag1").Owner();
-    SceneObject& box = Need(printer, "printer");
-    EM::HideHand(Need(hand, "hand"));
+    SceneObject& bag = FS_NEED(Bag1).Owner();
+    SceneObject& box = FS_NEED(printer);
+    EM::HideHand(FS_NEED(hand));
     bag.SetParent(&box, true);
     Pos = bag.Position();
 }
 
-void Billing::onDragBag() { EM::getMousePosition(Need(Bag1, "Bag1").Owner()); }
+void Billing::onDragBag() { EM::getMousePosition(FS_NEED(Bag1).Owner()); }
 
 void Billing::endDragBag() {
-    SceneObject& bag = Need(Bag1, "Bag1").Owner();
-    SceneObject& customer = Need(CharObj, "CharObj");
-    if (EM::getDistance(customer, bag) >= kBagRadius) {
+    SceneObject& bag = FS_NEED(Bag1).Owner();
+    SceneObject& customer = FS_NEED(CharObj);
+    // She takes the bag let go anywhere on her picture (a whole person, larger than a radius).
+    if (!EM::IsInside(customer, bag.Position())) {
         bag.SetPosition(Pos);
         Missed();
         return;
     }
     if (SettingsManager* cues = Cues()) cues->LevelFinishSnd();
     SendMessage(customer, "Smile");
-    Need(FinalPart, "FinalPart").SetActive(true);
-    Burst(Need(StarPart, "StarPart"), bag.Position());
+    FS_NEED(FinalPart).SetActive(true);
+    Burst(FS_NEED(StarPart), bag.Position());
     bag.SetActive(false);
-    EM::moveTo(customer, Need(CharStopPos, "CharStopPos"), Need(CharEndPos, "CharEndPos"), 2);
+    EM::moveTo(customer, FS_NEED(CharStopPos), FS_NEED(CharEndPos), 2);
     PrefKeys::LevelDone(LevelName).SetDurable(1);  // earned: a power cut must not take it back
-    Need(NextBtn, "NextBtn").SetActive(true);
+    FS_NEED(NextBtn).SetActive(true);
 }
 
 std::optional<TapRoute> Billing::TapRouteFor(SceneObject& item) {
@@ -198,31 +196,9 @@ void Billing::Missed() const {
 }
 
 void Billing::CheckSceneData(std::vector<std::string>& problems) const {
-    const std::pair<bool, const char*> refs[] = {
-        {bool(parentObj), "parentObj"},
-        {bool(DuplicateItem), "DuplicateItem"},
-        {bool(CharObj), "CharObj"},
-        {bool(CharStartPos), "CharStartPos"},
-        {bool(CharStopPos), "CharStopPos"},
-        {bool(machine), "machine"},
-        {bool(hand), "hand"},
-        {bool(printer), "printer"},
-        {bool(Bag1), "Bag1"},
-        {bool(sticker2), "sticker2"},
-        {bool(sticker1), "sticker1"},
-        {bool(HandMove), "HandMove"},
-        {bool(CharEndPos), "CharEndPos"},
-        {bool(StarPart), "StarPart"},
-        {bool(NextBtn), "NextBtn"},
-        {bool(FinalPart), "FinalPart"},
-        {bool(TotalItemTxt), "TotalItemTxt"},
-        {bool(TotalPriceTxt), "TotalPriceTxt"},
-        {bool(StickerTxt1), "StickerTxt1"},
-        {bool(StickerTxt2), "StickerTxt2"},
-    };
-    for (const auto& [set, name] : refs)
-        if (!set) problems.push_back(std::string(name) + " is not set");
     if (LevelName.empty()) problems.push_back("LevelName is empty");
+    if (!(MachineRadius > 0)) problems.push_back("MachineRadius is not above 0");
+    if (!(BagRadius > 0)) problems.push_back("BagRadius is not above 0");
     if (coinCount != 0) problems.push_back("coinCount must start at 0");
     if (moneyVal.size() != MoneySpr.size())
         problems.push_back("moneyVal has " + std::to_string(moneyVal.size()) + " entries and MoneySpr " +

@@ -20,26 +20,26 @@ namespace fs::game {
 class Billing final : public Behaviour, public TapPlaces {
 public:
     FS_COMPONENT_TYPE()
-    Ref<SceneObject> parentObj;  // the cash tray; notes are made under it
-    Ref<Image> DuplicateItem;    // template of one note
-    Ref<SceneObject> CharObj;
-    Ref<SceneObject> CharStartPos;
-    Ref<SceneObject> CharStopPos;
-    Ref<SceneObject> machine;   // the cash machine
-    Ref<SceneObject> hand;      // the hint
-    Ref<SceneObject> printer;   // hidden until every note is paid; its first child holds the sticker
-    Ref<CanvasGroup> Bag1;      // the bag to hand over, draggable once the sticker is on it
-    Ref<Animator> sticker2;     // the sticker in the printer
-    Ref<SceneObject> sticker1;  // the sticker as shown on the bag
-    Ref<SceneObject> HandMove;  // start of the hint from the printer to the bag
-    Ref<SceneObject> CharEndPos;
-    Ref<ParticleSystem> StarPart;
-    Ref<SceneObject> NextBtn;
-    Ref<SceneObject> FinalPart;
-    Ref<Text> TotalItemTxt;
-    Ref<Text> TotalPriceTxt;
-    Ref<Text> StickerTxt1;
-    Ref<Text> StickerTxt2;
+    Required<SceneObject> parentObj;  // the cash tray; notes are made under it
+    Required<Image> DuplicateItem;    // template of one note
+    Required<SceneObject> CharObj;
+    Required<SceneObject> CharStartPos;
+    Required<SceneObject> CharStopPos;
+    Required<SceneObject> machine;   // the cash machine
+    Required<SceneObject> hand;      // the hint
+    Required<SceneObject> printer;   // hidden until every note is paid; its first child holds the sticker
+    Required<CanvasGroup> Bag1;      // the bag to hand over, draggable once the sticker is on it
+    Required<Animator> sticker2;     // the sticker in the printer
+    Required<SceneObject> sticker1;  // the sticker as shown on the bag
+    Required<SceneObject> HandMove;  // start of the hint from the printer to the bag
+    Required<SceneObject> CharEndPos;
+    Required<ParticleSystem> StarPart;
+    Required<SceneObject> NextBtn;
+    Required<SceneObject> FinalPart;
+    Required<Text> TotalItemTxt;
+    Required<Text> TotalPriceTxt;
+    Required<Text> StickerTxt1;
+    Required<Text> StickerTxt2;
     int totalValue = 0;         // part of the total not yet laid out in notes
     int coinCount = 0;          // notes still to be paid
     std::vector<int> moneyVal;  // value of each kind of note, ascending
@@ -51,6 +51,11 @@ public:
     /// How far apart the notes are laid out, canvas units under the tray, centred on it: fanned
     /// so that a child can count them (zero: one stack).
     Vec3 fanStep{};
+    /// How near (world units, all three axes) a note let go is paid: from the cash machine; and
+    /// the sticker and the bag are handed on: from the bag, from the customer. The scene data
+    /// gives them with the rings that show them.
+    float MachineRadius = 0;
+    float BagRadius = 0;
 
     void cashBeginDrag(Ref<SceneObject> obj);
     void CashOnDrag();
@@ -70,8 +75,9 @@ public:
                          (parentObj, DuplicateItem, CharObj, CharStartPos, CharStopPos, machine, hand, printer, Bag1,
                           sticker2, sticker1, HandMove, CharEndPos, StarPart, NextBtn, FinalPart, TotalItemTxt,
                           TotalPriceTxt, StickerTxt1, StickerTxt2, totalValue, coinCount, moneyVal, MoneySpr, LevelName,
-                          MissSnd, fanStep, cashBeginDrag, CashOnDrag, DropCash, beginDragSticker, onDragSticker,
-                          endDragSticker, beginDragBag, onDragBag, endDragBag, OnComplete),
+                          MissSnd, fanStep, MachineRadius, BagRadius, cashBeginDrag, CashOnDrag, DropCash,
+                          beginDragSticker, onDragSticker, endDragSticker, beginDragBag, onDragBag, endDragBag,
+                          OnComplete),
                          (), ())
 
     /// Where a tap sends the item: the drop place its drag would end at.

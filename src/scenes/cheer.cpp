@@ -1,6 +1,5 @@
 #include "scenes/cheer.h"
 
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/checked.h"
 #include "platform/tween/tween.h"
@@ -41,12 +40,12 @@ void Celebration::Play() {
 void Celebration::Finish() { OnDone.Invoke(); }
 
 void IdleHint::Start() {
-    pointer_ = Engine::Current().Input().PointerPosition();
+    pointer_ = EngineOf(*this).Input().PointerPosition();
     Hide();
 }
 
 void IdleHint::Update() {
-    const InputState& input = Engine::Current().Input();
+    const InputState& input = EngineOf(*this).Input();
     const bool touched = input.PointerHeld() || input.PointerPosition() != pointer_;
     pointer_ = input.PointerPosition();
     if (touched || PrefKeys::MiniTutor.Get() != 1) {
@@ -54,14 +53,14 @@ void IdleHint::Update() {
         if (shown_) Hide();
         return;
     }
-    idle_ += Engine::Current().DeltaTime();
+    idle_ += EngineOf(*this).DeltaTime();
     if (idle_ < Delay) return;
     SceneObject* target = Target();
     if (!target) {
         if (shown_) Hide();
         return;
     }
-    SceneObject& hand = Need(Hand, "Hand");
+    SceneObject& hand = FS_NEED(Hand);
     hand.SetPosition(target->Position() + Offset);
     if (shown_) return;
     shown_ = true;
@@ -84,14 +83,9 @@ SceneObject* IdleHint::Target() {
 
 void IdleHint::Hide() {
     shown_ = false;
-    SceneObject& hand = Need(Hand, "Hand");
+    SceneObject& hand = FS_NEED(Hand);
     Tweens::StopAll(hand);
     hand.SetActive(false);
-}
-
-void RegisterCheerTypes() {
-    RegisterType<Celebration>("Celebration");
-    RegisterType<IdleHint>("IdleHint");
 }
 
 }  // namespace fs::game

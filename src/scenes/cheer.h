@@ -66,6 +66,4 @@ private:
     bool shown_ = false;
 };
 
-void RegisterCheerTypes();
-
 }  // namespace fs::game

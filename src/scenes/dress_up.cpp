@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/scene/checked.h"
 #include "support/extension_methods.h"
 #include "support/preference_keys.h"
@@ -26,16 +25,6 @@ bool Contains(const std::vector<int>& values, int v) {
     return std::find(values.begin(), values.end(), v) != values.end();
 }
 
-/// Whether a point lies (in x and y) inside the object's layout rectangle as the world sees
-/// it, each side at least `least` long.
-bool Inside(const SceneObject& o, Vec3 p, float least) {
-    const auto* rect = o.GetComponent<RectTransform>();
-    const Vec3 scale = o.LossyScale(), at = o.Position();
-    const Vec2 size = rect ? rect->sizeDelta : Vec2{0, 0};
-    const float w = std::max(std::abs(size.x * scale.x), least), h = std::max(std::abs(size.y * scale.y), least);
-    return std::abs(p.x - at.x) <= w / 2 && std::abs(p.y - at.y) <= h / 2;
-}
-
 }  // namespace
 
 // ---- Pages ---------------------------------------------------------------------------------
@@ -46,7 +35,7 @@ std::vector<DressUpScene::Fill> DressUpScene::Plan(const std::vector<Ref<Image>>
     fills.reserve(numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         Image& slot = Need(At(slots, static_cast<long long>(i), "the slots"), "slot");
-        fills.push_back({&slot, numbers[i], At(ContentSpr, numbers[i], "ContentSpr")});
+        fills.push_back({&slot, numbers[i], FS_AT(ContentSpr, numbers[i])});
     }
     return fills;
 }
@@ -67,19 +56,19 @@ void DressUpScene::Show(const std::vector<Fill>& fills, Sizing sizing) {
 
 DressUpScene::Panel DressUpScene::FirstPanel() {
     return {ContentArr,
-            Need(DownArrowBtn, "DownArrowBtn"),
-            Need(UpArrowBtn, "UpArrowBtn"),
-            At(SpriteNosArr, PanelId, "SpriteNosArr"),
-            At(ContentLimitArr, PanelId, "ContentLimitArr"),
+            FS_NEED(DownArrowBtn),
+            FS_NEED(UpArrowBtn),
+            FS_AT(SpriteNosArr, PanelId),
+            FS_AT(ContentLimitArr, PanelId),
             variant_.pageSlots};
 }
 
 DressUpScene::Panel DressUpScene::SecondPanel() {
     return {ContentArr1,
-            Need(DownArrowBtn1, "DownArrowBtn1"),
-            Need(UpArrowBtn1, "UpArrowBtn1"),
-            At(SpriteNosArr1, PanelId1, "SpriteNosArr1"),
-            At(ContentLimitArr, PanelId, "ContentLimitArr"),
+            FS_NEED(DownArrowBtn1),
+            FS_NEED(UpArrowBtn1),
+            FS_AT(SpriteNosArr1, PanelId1),
+            FS_AT(ContentLimitArr, PanelId),
             SecondPageSlots()};
 }
 
@@ -122,15 +111,15 @@ void DressUpScene::PageUp(const Panel& panel, Sizing sizing) {
 }
 
 void DressUpScene::PropsClickFun(int n) {
-    At(MainPartArr, n, "MainPartArr");
-    At(ModelCheckArr, n, "ModelCheckArr");
-    At(ContentLimitArr, n, "ContentLimitArr");
-    const int first = At(SpriteNosArr, n, "SpriteNosArr");
+    FS_AT(MainPartArr, n);
+    FS_AT(ModelCheckArr, n);
+    FS_AT(ContentLimitArr, n);
+    const int first = FS_AT(SpriteNosArr, n);
     std::vector<int> numbers;
     for (std::size_t i = 0; i < ContentArr.size(); ++i) numbers.push_back(first + static_cast<int>(i));
     const auto fills = Plan(ContentArr, numbers);
-    SceneObject &shown = Need(panel2, "panel2"), &chooser = Need(Panel3, "Panel3"), &second = Need(panel4, "panel4");
-    SceneObject &down = Need(DownArrowBtn, "DownArrowBtn"), &up = Need(UpArrowBtn, "UpArrowBtn");
+    SceneObject &shown = FS_NEED(panel2), &chooser = FS_NEED(Panel3), &second = FS_NEED(panel4);
+    SceneObject &down = FS_NEED(DownArrowBtn), &up = FS_NEED(UpArrowBtn);
 
     HideNewPanels();
     ButtonClick();
@@ -152,10 +141,10 @@ void DressUpScene::DownArrowClickFun() {
 void DressUpScene::UpArrowClickFun() { PageUp(FirstPanel(), PanelId != 0 ? Sizing::Native : Sizing::Keep); }
 
 void DressUpScene::FirstBtnClick(int n) {
-    At(MainPartArr, n, "MainPartArr");
-    At(ModelCheckArr, n, "ModelCheckArr");
-    At(ContentLimitArr, n, "ContentLimitArr");
-    SceneObject &chooser = Need(Panel3, "Panel3"), &first = Need(panel2, "panel2");
+    FS_AT(MainPartArr, n);
+    FS_AT(ModelCheckArr, n);
+    FS_AT(ContentLimitArr, n);
+    SceneObject &chooser = FS_NEED(Panel3), &first = FS_NEED(panel2);
     HideNewPanels();
     ButtonClick();
     chooser.SetActive(true);
@@ -165,19 +154,18 @@ void DressUpScene::FirstBtnClick(int n) {
 }
 
 void DressUpScene::PropsClickFun1(int n) {
-    const int first = At(SpriteNosArr1, n, "SpriteNosArr1");
+    const int first = FS_AT(SpriteNosArr1, n);
     const int slots = SecondPageSlots();
     bool more = true;
     if (variant_.subGroupIsCategory) {
-        At(MainPartArr, n, "MainPartArr");
-        At(ModelCheckArr, n, "ModelCheckArr");
-        more = At(ContentLimitArr, n, "ContentLimitArr") > slots;
+        FS_AT(MainPartArr, n);
+        FS_AT(ModelCheckArr, n);
+        more = FS_AT(ContentLimitArr, n) > slots;
     }
     std::vector<int> numbers;
     for (std::size_t i = 0; i < ContentArr1.size(); ++i) numbers.push_back(first + static_cast<int>(i));
     const auto fills = Plan(ContentArr1, numbers);
-    SceneObject &second = Need(panel4, "panel4"), &down = Need(DownArrowBtn1, "DownArrowBtn1"),
-                &up = Need(UpArrowBtn1, "UpArrowBtn1");
+    SceneObject &second = FS_NEED(panel4), &down = FS_NEED(DownArrowBtn1), &up = FS_NEED(UpArrowBtn1);
 
     HideNewPanels();
     ButtonClick();
@@ -217,17 +205,17 @@ void DressUpScene::OnEndDrag() {
     Glow(false);
     std::size_t dressed = 0;
     try {
-        Image& part = Need(At(MainPartArr, PanelId, "MainPartArr"), "model part");
+        Image& part = Need(FS_AT(MainPartArr, PanelId), "model part");
         const Vec3 a = slot->Position(), b = part.Owner().Position();
         Image* target = ItemTarget();
         // Where the picture will be counts as much as the part it dresses: a dress dropped on
         // her skirt lands.
-        const bool hit = target ? Inside(target->Owner(), a, kMinTarget) || OnPlace(part.Owner(), a)
+        const bool hit = target ? ExtensionMethods::IsInside(target->Owner(), a, kMinTarget) || OnPlace(part.Owner(), a)
                                 : std::hypot(a.x - b.x, a.y - b.y) < kDropRadius;
         if (hit) {
-            const SpriteRef& picture = At(MainModelSpr, Currid, "MainModelSpr");
-            int& check = At(ModelCheckArr, PanelId, "ModelCheckArr");
-            ParticleSystem& stars = Need(StarPart, "StarPart");
+            const SpriteRef& picture = FS_AT(MainModelSpr, Currid);
+            int& check = FS_AT(ModelCheckArr, PanelId);
+            ParticleSystem& stars = FS_NEED(StarPart);
             if (variant_.showPartOnHit) part.Owner().SetActive(true);
             if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->DropSnd();
             part.sprite = picture;
@@ -235,7 +223,7 @@ void DressUpScene::OnEndDrag() {
             stars.Owner().SetPosition(part.Owner().Position());
             stars.Emit(kStars);
             check = 1;
-        } else if (SceneObject* body = BodyHit.Get(); body && MissSnd >= 0 && Inside(*body, a, 0)) {
+        } else if (SceneObject* body = BodyHit.Get(); body && MissSnd >= 0 && ExtensionMethods::IsInside(*body, a)) {
             // Dropped on her, but not where it is worn: never a silent return.
             if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->PlayAtOnce1(MissSnd);
         }
@@ -245,7 +233,7 @@ void DressUpScene::OnEndDrag() {
         throw;
     }
     slot->SetPosition(pos);
-    if (dressed == ModelCheckArr.size()) Need(DoneBtn, "DoneBtn").SetActive(true);
+    if (dressed == ModelCheckArr.size()) FS_NEED(DoneBtn).SetActive(true);
 }
 
 // ---- Where an item is worn -------------------------------------------------------------------
@@ -254,7 +242,7 @@ Image* DressUpScene::ItemTarget() const {
     if (Currid < 0 || static_cast<std::size_t>(Currid) >= ItemPartArr.size()) return nullptr;
     const int k = ItemPartArr[static_cast<std::size_t>(Currid)];
     if (k < 0) return nullptr;
-    return &Need(At(BodyPartArr, k, "BodyPartArr"), "body part");
+    return &Need(FS_AT(BodyPartArr, k), "body part");
 }
 
 void DressUpScene::Wear(int category, Image& part, int number) {
@@ -313,7 +301,7 @@ std::optional<TapRoute> DressUpScene::TapRouteFor(SceneObject& item) {
         const int number = ParseNumber(item.Name(), "slot name");
         const auto n = static_cast<std::size_t>(number);
         if (number >= 0 && n < ItemPartArr.size() && ItemPartArr[n] >= 0)
-            return TapRoute{{Need(At(BodyPartArr, ItemPartArr[n], "BodyPartArr"), "body part").Owner().Position()}};
+            return TapRoute{{Need(FS_AT(BodyPartArr, ItemPartArr[n]), "body part").Owner().Position()}};
     } catch (const SceneDataError&) {
     }
     if (PanelId < 0 || static_cast<std::size_t>(PanelId) >= MainPartArr.size() || !MainPartArr[PanelId])
@@ -333,7 +321,7 @@ void DressUpScene::ButtonClick() {
 
 RewardLocks::LockPage DressUpScene::RewardPage() const {
     auto objects = [](const std::vector<Ref<Image>>& slots, std::vector<SceneObject*>& out) {
-        for (const auto& slot : slots) out.push_back(&Need(slot, "slot").Owner());
+        for (const auto& slot : slots) out.push_back(&FS_NEED(slot).Owner());
     };
     LockPage page;
     const bool second = variant_.locksInSecondPanel && PanelId == 0;
@@ -344,7 +332,7 @@ RewardLocks::LockPage DressUpScene::RewardPage() const {
     } else {
         page.draggable = page.slots;
     }
-    page.panel = &Need(second ? panel4 : panel2, second ? "panel4" : "panel2");
+    page.panel = &(second ? FS_NEED(panel4) : FS_NEED(panel2));
     page.effect = RewardPart.Get();
     return page;
 }
@@ -431,8 +419,8 @@ void DressUp::CheckSceneData(std::vector<std::string>& problems) const {
 }
 
 void DressUp::HideNewPanels() {
-    Need(NewPanel1, "NewPanel1").SetActive(false);
-    Need(NewPanel2, "NewPanel2").SetActive(false);
+    FS_NEED(NewPanel1).SetActive(false);
+    FS_NEED(NewPanel2).SetActive(false);
 }
 
 XmasDressup::XmasDressup()
@@ -451,11 +439,6 @@ void XmasDressup::Awake() {
 void XmasDressup::Start() {
     DebugLog::Log(kCallStart);
     ApplyUnlockAll();
-}
-
-void RegisterDressUpTypes() {
-    RegisterType<DressUp>("DressUp");
-    RegisterType<XmasDressup>("XmasDressup");
 }
 
 }  // namespace fs::game

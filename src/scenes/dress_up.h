@@ -219,7 +219,4 @@ protected:
     void Start() override;
 };
 
-/// Registers DressUp and XmasDressup (once).
-void RegisterDressUpTypes();
-
 }  // namespace fs::game

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/scene/checked.h"
 #include "support/extension_methods.h"
 #include "support/settings_manager.h"
@@ -51,7 +50,7 @@ std::vector<MakeOverScene::Swatch> MakeOverScene::PlanPalette(const std::vector<
     std::vector<Swatch> out;
     for (std::size_t i = 0; i < Panel3Parts.size(); ++i) {
         const int k = At(ids, static_cast<long long>(i), "curPanelIDS") + offset;
-        out.push_back({&Need(Panel3Parts[i], "swatch slot"), k, At(PanelPartsSprs, k, "PanelPartsSprs"), {}});
+        out.push_back({&Need(Panel3Parts[i], "swatch slot"), k, FS_AT(PanelPartsSprs, k), {}});
     }
     return out;
 }
@@ -62,8 +61,8 @@ std::optional<std::vector<MakeOverScene::Swatch>> MakeOverScene::PlanTints(const
     std::vector<Swatch> out;
     for (std::size_t i = 0; i < Panel3Parts.size(); ++i) {
         const int k = At(ids, static_cast<long long>(i), "curPanelIDS") + offset;
-        out.push_back({&Need(At(ExtraParts, static_cast<long long>(i), "ExtraParts"), "tinted swatch"), k,
-                       At(ExtraPartsSprs, k, "ExtraPartsSprs"), At(SetBrushColor, k, "SetBrushColor")});
+        out.push_back({&Need(FS_AT(ExtraParts, static_cast<long long>(i)), "tinted swatch"), k,
+                       FS_AT(ExtraPartsSprs, k), FS_AT(SetBrushColor, k)});
     }
     return out;
 }
@@ -90,13 +89,12 @@ void MakeOverScene::CheckExtraParts(const std::optional<std::vector<Swatch>>& ti
 
 void MakeOverScene::Panel2Enable(int PanelID) {
     if (DragEnable) return;
-    Need(At(Modelparts, PanelID, "Modelparts"), "model part");
+    Need(FS_AT(Modelparts, PanelID), "model part");
     std::vector<int> ids(curPanelIDS.size());
     for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = PanelID * variant_.coloursPerCategory + static_cast<int>(i);
     const auto swatches = PlanPalette(ids, 0);
     const auto tints = PlanTints(ids, 0, PanelID);
-    SceneObject &top = Need(Panel3Top, "Panel3Top"), &bottom = Need(Panel3Bottom, "Panel3Bottom"),
-                &palette = Need(panel3Setup, "panel3Setup");
+    SceneObject &top = FS_NEED(Panel3Top), &bottom = FS_NEED(Panel3Bottom), &palette = FS_NEED(panel3Setup);
     for (const auto& extra : ExtraParts) Need(extra, "tinted swatch");
 
     if (variant_.categoryClickSound)
@@ -117,7 +115,7 @@ void MakeOverScene::Page(int step) {
     const auto swatches = PlanPalette(curPanelIDS, offset);
     const bool retint = variant_.tinted && CheckExtrapartsImg;
     const auto tints = retint ? PlanTints(curPanelIDS, offset, CurPanelID) : std::nullopt;
-    SceneObject &top = Need(Panel3Top, "Panel3Top"), &bottom = Need(Panel3Bottom, "Panel3Bottom");
+    SceneObject &top = FS_NEED(Panel3Top), &bottom = FS_NEED(Panel3Bottom);
 
     (step > 0 ? top : bottom).SetActive(true);
     Panel3Count = offset;
@@ -140,12 +138,12 @@ void MakeOverScene::BeginDragItem(Ref<SceneObject> obj) {
     CurObj = nullptr;
     SceneObject& swatch = Need(obj, "dragged swatch");
     const int colour = ColourOf(swatch.Name());
-    SceneObject* tool = At(RunObjects, CurPanelID, "RunObjects").Get();
+    SceneObject* tool = FS_AT(RunObjects, CurPanelID).Get();
     Image* tip = nullptr;
     Color tint;
     if (tool && Tinted(CurPanelID)) {
-        tip = &Need(At(RunExtra, CurPanelID, "RunExtra"), "tool tip");
-        tint = At(SetBrushColor, colour, "SetBrushColor");
+        tip = &Need(FS_AT(RunExtra, CurPanelID), "tool tip");
+        tint = FS_AT(SetBrushColor, colour);
     }
 
     DragId = colour;
@@ -166,7 +164,7 @@ void MakeOverScene::BeginDragItem(Ref<SceneObject> obj) {
 
 void MakeOverScene::OnDragItem() {
     if (!CurObj) return;
-    X::getMousePosition(Need(RunObj, "RunObj"));
+    X::getMousePosition(FS_NEED(RunObj));
 }
 
 void MakeOverScene::EndDragItem() {
@@ -176,8 +174,8 @@ void MakeOverScene::EndDragItem() {
     const int c = CurPanelID;
     std::exception_ptr failure;
     try {
-        const Image& part = Need(At(Modelparts, c, "Modelparts"), "model part");
-        dist = X::getDistance(Need(RunObj, "RunObj"), part.Owner());
+        const Image& part = Need(FS_AT(Modelparts, c), "model part");
+        dist = X::getDistance(FS_NEED(RunObj), part.Owner());
         if (dist < kDropRadius && !DragEnable) {
             const Makeup m = PlanMakeup(DragId, c);
             DragEnable = true;
@@ -187,7 +185,7 @@ void MakeOverScene::EndDragItem() {
         failure = std::current_exception();
     }
     // The tool is put away and the swatch goes home whatever happened above.
-    if (SceneObject* runner = RunObj.Get()) runner->SetActive(!At(RunObjects, c, "RunObjects"));
+    if (SceneObject* runner = RunObj.Get()) runner->SetActive(!FS_AT(RunObjects, c));
     swatch->SetPosition(pos);
     if (failure) std::rethrow_exception(failure);
 }
@@ -220,20 +218,20 @@ MakeOverScene::Makeup MakeOverScene::PlanMakeup(int colour, int category) const 
     Makeup m;
     m.category = category;
     m.colour = colour;
-    m.part = &Need(At(Modelparts, category, "Modelparts"), "model part");
-    m.picture = At(ModelPartsSprs, colour, "ModelPartsSprs");
-    At(DragCount, category, "DragCount");
-    m.anim = At(AnimObjs, category, "AnimObjs").Get();
-    if (m.anim && category == kPictureCategory) m.animPicture = At(PanelPartsSprs, colour, "PanelPartsSprs");
+    m.part = &Need(FS_AT(Modelparts, category), "model part");
+    m.picture = FS_AT(ModelPartsSprs, colour);
+    FS_AT(DragCount, category);
+    m.anim = FS_AT(AnimObjs, category).Get();
+    if (m.anim && category == kPictureCategory) m.animPicture = FS_AT(PanelPartsSprs, colour);
     if (m.anim && Tinted(category)) {
-        m.animTint = &Need(At(AnimExtra, category, "AnimExtra"), "animation tint");
-        m.tint = At(SetBrushColor, colour, "SetBrushColor");
+        m.animTint = &Need(FS_AT(AnimExtra, category), "animation tint");
+        m.tint = FS_AT(SetBrushColor, colour);
     }
-    m.dummy = At(ModelPartsDummy, category, "ModelPartsDummy").Get();
+    m.dummy = FS_AT(ModelPartsDummy, category).Get();
     if (m.dummy) {
-        m.time = At(AnimTime, category, "AnimTime");
+        m.time = FS_AT(AnimTime, category);
         CheckIndex(DummyParts.size(), category, "DummyParts");
-        if (!ModelDummyParst1.empty()) m.fade = At(ModelDummyParst1, category, "ModelDummyParst1").Get();
+        if (!ModelDummyParst1.empty()) m.fade = FS_AT(ModelDummyParst1, category).Get();
     }
     return m;
 }
@@ -241,7 +239,7 @@ MakeOverScene::Makeup MakeOverScene::PlanMakeup(int colour, int category) const 
 void MakeOverScene::SetMakeup(const Makeup& m) {
     if (variant_.dropSound)
         if (SettingsManager* cues = Cues()) cues->DropSnd();
-    At(DragCount, m.category, "DragCount") = 1;
+    FS_AT(DragCount, m.category) = 1;
     tempId = m.colour;
     appCategory_ = m.category;
     SceneObject& part = m.part->Owner();
@@ -280,30 +278,30 @@ void MakeOverScene::SetMakeup(const Makeup& m) {
 }
 
 void MakeOverScene::FillUpdate(float val) {
-    X::FillValue(Need(At(Modelparts, appCategory_, "Modelparts"), "model part").Owner(), val);
+    X::FillValue(Need(FS_AT(Modelparts, appCategory_), "model part").Owner(), val);
 }
 
 void MakeOverScene::HideDummy() {
     // Cleared first: whatever the data lacks below, the next colouring can start.
     DragEnable = false;
-    SceneObject& dummy = Need(At(ModelPartsDummy, appCategory_, "ModelPartsDummy"), "dummy").Owner();
-    X::SetSprite(dummy, At(ModelPartsSprs, tempId, "ModelPartsSprs"), kNativeRatio, false);
+    SceneObject& dummy = Need(FS_AT(ModelPartsDummy, appCategory_), "dummy").Owner();
+    X::SetSprite(dummy, FS_AT(ModelPartsSprs, tempId), kNativeRatio, false);
     dummy.SetActive(false);
-    if (SceneObject* anim = At(AnimObjs, appCategory_, "AnimObjs").Get()) anim->SetActive(false);
+    if (SceneObject* anim = FS_AT(AnimObjs, appCategory_).Get()) anim->SetActive(false);
     ConditionCheckEnd();
 }
 
 void MakeOverScene::HideDummyExtra() {
     DragEnable = false;
-    SceneObject& layer = Need(At(ModelDummyParst1, appCategory_, "ModelDummyParst1"), "cross-fade layer").Owner();
-    X::SetSprite(layer, At(ModelPartsSprs, tempId, "ModelPartsSprs"), kNativeRatio, true);
+    SceneObject& layer = Need(FS_AT(ModelDummyParst1, appCategory_), "cross-fade layer").Owner();
+    X::SetSprite(layer, FS_AT(ModelPartsSprs, tempId), kNativeRatio, true);
     ConditionCheckEnd();
 }
 
 void MakeOverScene::ConditionCheckEnd() {
     const std::size_t n = Modelparts.size();
     std::size_t done = 0;
-    for (std::size_t i = 0; i < n; ++i) done += At(DragCount, static_cast<long long>(i), "DragCount") == 1;
+    for (std::size_t i = 0; i < n; ++i) done += FS_AT(DragCount, static_cast<long long>(i)) == 1;
     if (done < n) return;
     DebugLog::Log("Over");
     LevelDone();
@@ -311,8 +309,8 @@ void MakeOverScene::ConditionCheckEnd() {
 }
 
 void MakeOverScene::LevelFinished() {
-    Need(panel3Setup, "panel3Setup").SetActive(false);
-    Need(Panel2, "Panel2").SetActive(false);
+    FS_NEED(panel3Setup).SetActive(false);
+    FS_NEED(Panel2).SetActive(false);
 }
 
 // ---- Scene data ----------------------------------------------------------------------------
@@ -409,7 +407,7 @@ RewardLocks::LockPage MakeOver::RewardPage() const {
     LockPage page;
     for (const auto& slot : Panel3Parts) page.slots.push_back(&Need(slot, "swatch slot").Owner());
     page.draggable = page.slots;
-    page.panel = &Need(panel3Setup, "panel3Setup");
+    page.panel = &FS_NEED(panel3Setup);
     page.effect = RewardPart.Get();
     return page;
 }
@@ -434,10 +432,5 @@ MakeOverTobra::MakeOverTobra()
                      .dropSound = false,
                      .tinted = true,
                      .categoryWithoutDummy = 4}) {}
-
-void RegisterMakeOverTypes() {
-    RegisterType<MakeOver>("MakeOver");
-    RegisterType<MakeOverTobra>("MakeOverTobra");
-}
 
 }  // namespace fs::game

@@ -197,7 +197,4 @@ public:
                          ())
 };
 
-/// Registers MakeOver and MakeOverTobra (once).
-void RegisterMakeOverTypes();
-
 }  // namespace fs::game

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/scene/checked.h"
 #include "support/settings_manager.h"
 
@@ -51,6 +50,18 @@ void ModelLook::Apply() {
     };
     tint(SkinParts, Tones, Tone);
     tint(HairParts, HairColours, HairColour);
+    // The chooser shows which of each row is on her now.
+    auto mark = [](const Ref<SceneObject>& plate, const std::vector<Ref<SceneObject>>& buttons, int n) {
+        SceneObject* m = plate.Get();
+        if (!m || n < 0 || static_cast<std::size_t>(n) >= buttons.size()) return;
+        if (const SceneObject* b = buttons[static_cast<std::size_t>(n)].Get()) {
+            const Vec3 at = b->LocalPosition();
+            m->SetLocalPosition({at.x, at.y, m->LocalPosition().z});
+        }
+    };
+    mark(ToneMark, ToneButtons, Tone);
+    mark(ColourMark, ColourButtons, HairColour);
+    mark(KindMark, KindButtons, HairKind);
     const std::size_t per = KindParts.size();
     for (std::size_t i = 0; i < per; ++i) {
         const std::size_t k = static_cast<std::size_t>(HairKind) * per + i;
@@ -59,7 +70,7 @@ void ModelLook::Apply() {
 }
 
 void ModelLook::PickTone(int n) {
-    At(Tones, n, "Tones");
+    FS_AT(Tones, n);
     Click();
     Tone = n;
     Apply();
@@ -67,7 +78,7 @@ void ModelLook::PickTone(int n) {
 }
 
 void ModelLook::PickHairColour(int n) {
-    At(HairColours, n, "HairColours");
+    FS_AT(HairColours, n);
     Click();
     HairColour = n;
     Apply();
@@ -85,7 +96,7 @@ void ModelLook::PickHairKind(int n) {
 
 void ModelLook::OpenChooser() {
     Click();
-    Need(Chooser, "Chooser").SetActive(true);
+    FS_NEED(Chooser).SetActive(true);
 }
 
 void ModelLook::CloseChooser() {
@@ -93,10 +104,19 @@ void ModelLook::CloseChooser() {
     // Each pick kept its own key; a first close keeps the tone on show, which marks the choice
     // made. One write each: the storage of a browser may have little room.
     if (!PrefKeys::ModelSkinTone.IsStored()) PrefKeys::ModelSkinTone.Set(Tone);
-    Need(Chooser, "Chooser").SetActive(false);
+    FS_NEED(Chooser).SetActive(false);
 }
 
 void ModelLook::CheckSceneData(std::vector<std::string>& problems) const {
+    auto row = [&](const char* name, const Ref<SceneObject>& mark, const std::vector<Ref<SceneObject>>& buttons,
+                   std::size_t choices) {
+        if (mark.Get() && buttons.size() != choices)
+            problems.push_back(std::string(name) + " has " + std::to_string(buttons.size()) + " buttons for " +
+                               std::to_string(choices) + " choices");
+    };
+    row("ToneButtons", ToneMark, ToneButtons, Tones.size());
+    row("ColourButtons", ColourMark, ColourButtons, HairColours.size());
+    row("KindButtons", KindMark, KindButtons, static_cast<std::size_t>(std::max(HairKinds, 0)));
     if (Tones.empty()) problems.push_back("Tones is empty");
     if (HairColours.empty()) problems.push_back("HairColours is empty");
     if (HairKinds < 1) problems.push_back("HairKinds is " + std::to_string(HairKinds));
@@ -104,7 +124,5 @@ void ModelLook::CheckSceneData(std::vector<std::string>& problems) const {
         problems.push_back("KindSprs has " + std::to_string(KindSprs.size()) + " pictures for " +
                            std::to_string(KindParts.size()) + " parts and " + std::to_string(HairKinds) + " kinds");
 }
-
-void RegisterModelLookTypes() { RegisterType<ModelLook>("ModelLook"); }
 
 }  // namespace fs::game

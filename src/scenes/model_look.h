@@ -27,6 +27,10 @@ public:
     /// Kind k's picture for KindParts[i] is KindSprs[k × KindParts.size() + i].
     std::vector<SpriteRef> KindSprs;
     Ref<SceneObject> Chooser;  // the chooser; none in a scene that only shows her
+    // The chooser's buttons, one a choice, and the mark under each row's current pick (it
+    // moves to the button picked; none in a scene without a chooser).
+    std::vector<Ref<SceneObject>> ToneButtons, ColourButtons, KindButtons;
+    Ref<SceneObject> ToneMark, ColourMark, KindMark;
     /// A store's customer is the child's look moved on by these many choices: the customers of
     /// the stores take the tones and hair in turn (0: the look itself).
     int Shift = 0;
@@ -45,9 +49,9 @@ public:
     void CheckSceneData(std::vector<std::string>& problems) const;
 
     BOOST_DESCRIBE_CLASS(ModelLook, (Behaviour),
-                         (Tones, HairColours, HairKinds, SkinParts, HairParts, KindParts, KindSprs, Chooser, Shift,
-                          Tone, HairColour, HairKind, PickTone, PickHairColour, PickHairKind, OpenChooser,
-                          CloseChooser),
+                         (Tones, HairColours, HairKinds, SkinParts, HairParts, KindParts, KindSprs, Chooser,
+                          ToneButtons, ColourButtons, KindButtons, ToneMark, ColourMark, KindMark, Shift, Tone,
+                          HairColour, HairKind, PickTone, PickHairColour, PickHairKind, OpenChooser, CloseChooser),
                          (), ())
 
 protected:
@@ -56,7 +60,5 @@ protected:
 private:
     void Apply();
 };
-
-void RegisterModelLookTypes();
 
 }  // namespace fs::game

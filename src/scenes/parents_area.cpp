@@ -14,6 +14,7 @@
 #include "support/daily_tally.h"
 #include "support/preference_keys.h"
 #include "support/progress_file.h"
+#include "support/settings_manager.h"
 
 namespace fs::game {
 namespace {
@@ -41,7 +42,9 @@ std::string AdsLine(const char* when, std::int64_t (DailyTally::*count)(std::int
            ", " + Plural((DailyTally(PrefKeys::AdsSeenVideosByDay).*count)(today), "video", "videos");
 }
 
-void LoadDirectly(const std::string& scene) { Engine::Current().Loader().LoadScene(scene, LoadMode::Single); }
+void LoadDirectly(const Component& from, const std::string& scene) {
+    EngineOf(from).Loader().LoadScene(scene, LoadMode::Single);
+}
 
 /// Writes `text` to `file` whole or not at all: a temporary file beside it, synced, renamed.
 bool WriteWhole(const std::filesystem::path& file, const std::string& text, std::string& error) {
@@ -73,7 +76,7 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& text, std:
 
 void ParentsDoor::Enter() {
     admitted_ = true;
-    LoadDirectly(kParentsScene);
+    LoadDirectly(*this, kParentsScene);
 }
 
 bool ParentsDoor::TakeAdmission() {
@@ -90,12 +93,24 @@ void ParentsArea::Start() {
         // Reached some other way than the gate: straight back to the child's side.
         closed_ = true;
         DebugLog::Log("Parents' area: only through the parents' gate");
-        LoadDirectly(exitScene);
+        LoadDirectly(*this, exitScene);
         return;
     }
     DebugLog::Log("Parents' area opened");
+    // The area opens the moment the gate lets a parent through, and the switches' click must
+    // answer the first tap: the scene's own audio manager is a copy that gives way to the
+    // long-lived one, and the settings manager would look for that one only 0.3 s later.
+    if (SettingsManager* switches = SettingsManager::Instance.Get()) switches->GetAudioManager();
     if (ResetConfirm) ResetConfirm->SetActive(false);
     if (Info) Info->SetActive(false);
+    if (StorageNotice) {
+        const bool say = PrefKeys::StorageNotKept.Get() == PrefKeys::kStorageNotKeptUnsaid;
+        StorageNotice->SetActive(say);
+        if (say) {
+            PrefKeys::StorageNotKept.Set(PrefKeys::kStorageNotKeptSaid);
+            DebugLog::Log("Parents' area: told that the browser may clear the progress");
+        }
+    }
     Refresh();
 }
 
@@ -175,7 +190,7 @@ void ParentsArea::ConfirmReset() {
 
 void ParentsArea::ExportProgress() {
     const std::string text = game::ExportProgress(Preferences());
-    if (Engine::Current().Services().OfferDownload(kDownloadName, text)) {
+    if (EngineOf(*this).Services().OfferDownload(kDownloadName, text)) {
         Status(std::string("progress saved as the download ") + kDownloadName);
         return;
     }
@@ -192,7 +207,7 @@ void ParentsArea::ExportProgress() {
 }
 
 void ParentsArea::ImportProgress() {
-    if (Engine::Current().Services().ChooseFile()) {
+    if (EngineOf(*this).Services().ChooseFile()) {
         waitingForFile_ = true;
         Status("choose the saved progress file");
         return;
@@ -230,7 +245,7 @@ void ParentsArea::Imported(const std::string& text, const std::string& from) {
 
 void ParentsArea::Update() {
     if (!waitingForFile_) return;
-    if (auto text = Engine::Current().Services().TakeChosenFile()) {
+    if (auto text = EngineOf(*this).Services().TakeChosenFile()) {
         waitingForFile_ = false;
         Imported(*text, "the chosen file");
     }
@@ -244,7 +259,7 @@ void ParentsArea::HideInfo() {
     if (Info) Info->SetActive(false);
 }
 
-void ParentsArea::Leave() { LoadDirectly(exitScene); }
+void ParentsArea::Leave() { LoadDirectly(*this, exitScene); }
 
 // ---- The play timer ---------------------------------------------------------------------------
 
@@ -279,7 +294,7 @@ void PlayTimer::Store() {
 
 void PlayTimer::Update() {
     if (surplus_) return;
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(*this);
     const std::string scene = engine.ActiveScene().Name();
     const bool changed = scene != scene_;
     scene_ = scene;

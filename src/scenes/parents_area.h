@@ -49,6 +49,8 @@ public:
     Ref<SceneObject> ResetConfirm;
     /// The page on what leaves the device.
     Ref<SceneObject> Info;
+    /// Said at one visit when the browser did not promise to keep the progress.
+    Ref<SceneObject> StorageNotice;
     /// Where the way out leads.
     std::string exitScene = "Home";
 
@@ -66,8 +68,8 @@ public:
 
     BOOST_DESCRIBE_CLASS(ParentsArea, (Behaviour),
                          (TimerText, TimerChoices, PlayedText, AdsText, SpacingText, StatusText, ResetConfirm, Info,
-                          exitScene, SetTimer, AskReset, ConfirmReset, CancelReset, ExportProgress, ImportProgress,
-                          ShowInfo, HideInfo, Leave),
+                          StorageNotice, exitScene, SetTimer, AskReset, ConfirmReset, CancelReset, ExportProgress,
+                          ImportProgress, ShowInfo, HideInfo, Leave),
                          (), ())
 
 protected:

@@ -1,9 +1,13 @@
+// The game's registration: every layer's own list once, then the scenes' types.
 #include "scenes/registration.h"
 
-#include "ads/mediation_handler.h"
+#include "ads/registration.h"
+#include "analytics/registration.h"
 #include "loading/registration.h"
-#include "notifications/notification_bridge.h"
+#include "notifications/registration.h"
 #include "platform/data/registration.h"
+#include "platform/scene/components.h"
+#include "platform/tween/tweener.h"
 #include "scenes/billing.h"
 #include "scenes/cheer.h"
 #include "scenes/dress_up.h"
@@ -20,35 +24,19 @@
 namespace fs::game {
 
 void RegisterSceneTypes() {
+    // The layers below, each by its own list, in load order (the class table keeps it).
+    RegisterEngineTypes();
+    RegisterTweenTypes();
     RegisterSupportTypes();
-    RegisterAdsTypes();                   // the first scene's mediation handler, every scene's banner
-    Tormeli::UI::Api::RegisterUiTypes();  // the settings popup's switch picture
-    // The popup's notification switch; the first scene's reminder and launch reports.
-    Tormeli::Notifications::Api::RegisterNotificationBehaviours();
-    // The next buttons go home through SwitchSceneOld; the first scene holds the loading screen.
+    Tormeli::UI::Api::RegisterUiTypes();
+    RegisterAdsTypes();
     Tormeli::LoadingScreen::RegisterLoadingTypes();
-    RegisterType<Beach>("Beach");
-    RegisterType<Candy>("Candy");
-    RegisterType<DivaFashion>("DivaFashion");
-    RegisterType<DiyFashion>("DiyFashion");
-    RegisterType<FabFashion>("FabFashion");
-    RegisterType<Jwellery>("Jwellery");
-    RegisterType<Sass>("Sass");
-    RegisterType<ShoeShop>("ShoeShop");
-    RegisterType<XmasDress>("XmasDress");
-    RegisterType<Billing>("Billing");
-    RegisterType<CustomerMood>("CustomerMood");
-    RegisterType<LevelDoneMark>("LevelDoneMark");
-    RegisterType<ParentsDoor>("ParentsDoor");
-    RegisterType<ParentsArea>("ParentsArea");
-    RegisterType<PlayTimer>("PlayTimer");
-    RegisterDressUpTypes();
-    RegisterModelLookTypes();
-    RegisterMakeOverTypes();
-    RegisterSpaTypes();
-    RegisterRewardMenuTypes();
-    RegisterCheerTypes();
-    RegisterMaybeLaterType();
+    Tormeli::Notifications::Api::RegisterNotificationBehaviours();
+    Tormeli::Analytics::Api::RegisterAnalyticsTypes();
+    // The scenes' own.
+    RegisterTypes<Beach, Candy, DivaFashion, DiyFashion, FabFashion, Jwellery, Sass, ShoeShop, XmasDress, Billing,
+                  CustomerMood, LevelDoneMark, ParentsDoor, ParentsArea, PlayTimer, DressUp, XmasDressup, ModelLook,
+                  MakeOver, MakeOverTobra, Spa, RewardMenu, Celebration, IdleHint, MaybeLater>();
 }
 
 }  // namespace fs::game

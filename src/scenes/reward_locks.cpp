@@ -63,8 +63,8 @@ void RewardLocks::CheckRewardLocks() {
 }
 
 void RewardLocks::LockItem(SceneObject& obj, int id, const LockPage& page) {
-    SceneObject& icon = Need(At(RewardButtons, id, "RewardButtons"), "lock icon");
-    Vec3& place = At(Rewpos, id, "Rewpos");
+    SceneObject& icon = Need(FS_AT(RewardButtons, id), "lock icon");
+    Vec3& place = FS_AT(Rewpos, id);
     if (variant_.logCompares) DebugLog::Log(std::to_string(id));
     if (variant_.logPlaces) {
         DebugLog::Log(std::to_string(id));
@@ -81,8 +81,8 @@ void RewardLocks::LockItem(SceneObject& obj, int id, const LockPage& page) {
 }
 
 void RewardLocks::RewardButtonClick(Ref<SceneObject> obj) {
-    SceneObject& offer = Need(At(AdPopups, 0, "AdPopups"), "offer popup");
-    SceneObject& notice = Need(At(AdPopups, 1, "AdPopups"), "no-video notice");
+    SceneObject& offer = Need(FS_AT(AdPopups, 0), "offer popup");
+    SceneObject& notice = Need(FS_AT(AdPopups, 1), "no-video notice");
     curRewardButton = obj;
     tappedItem_ = Need(obj, "lock icon").Name();
     if (RewardedVideo::IsReady()) {
@@ -94,7 +94,7 @@ void RewardLocks::RewardButtonClick(Ref<SceneObject> obj) {
 }
 
 void RewardLocks::PlayVideoAds() {
-    Need(At(AdPopups, 0, "AdPopups"), "offer popup").SetActive(false);
+    Need(FS_AT(AdPopups, 0), "offer popup").SetActive(false);
     // The reward may come after the scene is gone: it then finds no behaviour and is dropped.
     Behaviour& owner = LockOwner();
     RewardedVideo::Show(owner, "VideoAdComplete", [this] { VideoAdComplete(); });

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/checked.h"
 #include "platform/storage/preferences.h"
@@ -27,21 +26,20 @@ void RewardMenu::Start() {
     if (resetAll) Preferences().DeleteAll();
     RandomArr.assign(static_cast<std::size_t>(std::max(TotalDress, 0)), 0);
     rewardObjs.assign(static_cast<std::size_t>(RewardCount), nullptr);
-    X::GenerateRandArray(RandomArr, TotalDress);
+    X::GenerateRandArray(TheWorld(*this), RandomArr, TotalDress);
     if (rewardOnStart && PrefKeys::UnlockAll.Get() == 0) StartReward();
-    Need(RewardBtnD, "RewardBtnD").SetActive(false);
+    FS_NEED(RewardBtnD).SetActive(false);
 }
 
 void RewardMenu::StartReward() {
-    SceneObject& templateBtn = Need(RewardBtnD, "RewardBtnD");
-    for (int i = 0; i < RewardCount; ++i)
-        At(rewardObjs, i, "rewardObjs") = At(TotalDressArr, At(RandomArr, i, "RandomArr"), "TotalDressArr");
+    SceneObject& templateBtn = FS_NEED(RewardBtnD);
+    for (int i = 0; i < RewardCount; ++i) FS_AT(rewardObjs, i) = FS_AT(TotalDressArr, FS_AT(RandomArr, i));
     std::vector<SceneObject*> items;
     for (const auto& item : rewardObjs) items.push_back(&Need(item, "candidate"));
     std::vector<SceneObject*> parents;
     if (alignWithObj)
         for (std::size_t i = 0; i < items.size(); ++i)
-            parents.push_back(&Need(At(ParentObj, static_cast<long long>(i), "ParentObj"), "button parent"));
+            parents.push_back(&Need(FS_AT(ParentObj, static_cast<long long>(i)), "button parent"));
 
     rewardLength = static_cast<int>(rewardObjs.size());
     rewardBtns.assign(rewardObjs.size(), nullptr);
@@ -77,7 +75,7 @@ void RewardMenu::StartReward() {
 
 SceneObject& RewardMenu::CreateSceneObject(const SceneObject& obj, const SpriteRef& spr, Vec3 pos,
                                            SceneObject& parentObj, int /*itemID*/, float ratio, int /*groupID*/) {
-    SceneObject& copy = Engine::Current().Instantiate(obj);
+    SceneObject& copy = EngineOf(parentObj).Instantiate(obj);
     copy.SetPosition(pos);
     copy.SetRotation(Quat{});
     copy.SetParent(&parentObj, true);
@@ -91,8 +89,8 @@ SceneObject& RewardMenu::SetSprite(SceneObject& obj, const SpriteRef& spr, float
 }
 
 void RewardMenu::rewardAdClick(Ref<SceneObject> rew) {
-    SceneObject& offer = Need(adPop1, "adPop1");
-    SceneObject& notice = Need(adPop2, "adPop2");
+    SceneObject& offer = FS_NEED(adPop1);
+    SceneObject& notice = FS_NEED(adPop2);
     if (RewardedVideo::IsReady()) {
         const std::string& name = Need(rew, "reward button").Name();
         const auto dash = name.find('-');
@@ -109,7 +107,7 @@ void RewardMenu::rewardAdClick(Ref<SceneObject> rew) {
 }
 
 void RewardMenu::closeAndPlayAd() {
-    Need(adPop1, "adPop1").SetActive(false);
+    FS_NEED(adPop1).SetActive(false);
     if (isTesting) return;
     RewardedVideo::Show(*this, "onVideoComplete", [this] { onVideoComplete(); });
 }
@@ -122,11 +120,11 @@ void RewardMenu::onVideoComplete() {
         DebugLog::Log(LogName() + ": a reward arrived, but no reward button was tapped for it");
         return;
     }
-    SceneObject& item = Need(At(rewardObjs, curRewardId, "rewardObjs"), "rewarded item");
-    std::string& flag = At(levelsComplete, curRewardId, "levelsComplete");
+    SceneObject& item = Need(FS_AT(rewardObjs, curRewardId), "rewarded item");
+    std::string& flag = FS_AT(levelsComplete, curRewardId);
     curRewardBtn = nullptr;
     X::VisibleObj(*btn, false);
-    ParticleSystem& effect = Need(rewardPart, "rewardPart");
+    ParticleSystem& effect = FS_NEED(rewardPart);
     effect.Owner().SetPosition(btn->Position());
     effect.Play();
     X::EnableDrag(item, true);
@@ -155,19 +153,12 @@ void RewardMenu::CheckSceneData(std::vector<std::string>& problems) const {
     if (alignWithObj && static_cast<int>(ParentObj.size()) < RewardCount)
         problems.push_back("ParentObj has " + std::to_string(ParentObj.size()) + " entries for " +
                            std::to_string(RewardCount) + " aligned buttons");
-    if (!RewardBtnD) {
-        problems.push_back("RewardBtnD is not set");
-    } else {
+    if (RewardBtnD) {
         // The buttons are sized to their picture, and fade out through a canvas group.
         if (!RewardBtnD->GetComponent<Image>()) problems.push_back("RewardBtnD has no Image");
         if (!RewardBtnD->GetComponent<RectTransform>()) problems.push_back("RewardBtnD has no RectTransform");
         if (!RewardBtnD->GetComponent<CanvasGroup>()) problems.push_back("RewardBtnD has no CanvasGroup");
     }
-    if (!adPop1) problems.push_back("adPop1 is not set");
-    if (!adPop2) problems.push_back("adPop2 is not set");
-    if (!rewardPart) problems.push_back("rewardPart is not set");
 }
-
-void RegisterRewardMenuTypes() { RegisterType<RewardMenu>("RewardMenu"); }
 
 }  // namespace fs::game

@@ -37,10 +37,10 @@ public:
     int TotalDress = 18;                          // candidates taken from the start of TotalDressArr
     std::vector<int> RandomArr;                   // random order of the candidates, made at start
     Ref<SceneObject> curRewardBtn;                // the button of the reward in progress
-    Ref<SceneObject> adPop1;                      // the offer (its confirm button: closeAndPlayAd)
-    Ref<SceneObject> adPop2;                      // the notice when no video is ready
-    Ref<SceneObject> RewardBtnD;                  // template of the buttons; hidden at start
-    Ref<ParticleSystem> rewardPart;               // played on a button when its item opens
+    Required<SceneObject> adPop1;                 // the offer (its confirm button: closeAndPlayAd)
+    Required<SceneObject> adPop2;                 // the notice when no video is ready
+    Required<SceneObject> RewardBtnD;             // template of the buttons; hidden at start
+    Required<ParticleSystem> rewardPart;          // played on a button when its item opens
     std::string rewardName;                       // key of the flag string
     std::string rewardDefault;                    // one "0" per button (StartReward rebuilds it)
     std::vector<std::string> levelsComplete;      // per reward: "1" open, else the stored flag
@@ -92,8 +92,5 @@ private:
     int sInd = 0;          // not used by the code
     bool isAvailable = false;
 };
-
-/// Registers RewardMenu (once).
-void RegisterRewardMenuTypes();
 
 }  // namespace fs::game

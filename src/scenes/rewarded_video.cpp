@@ -7,7 +7,6 @@
 #include "ads/video_ad_handler.h"
 #include "platform/adsdk/ads.h"
 #include "platform/base/log.h"
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/message.h"
 #include "support/extension_methods.h"
@@ -42,7 +41,7 @@ void MaybeLater::Rewarded() {
 
 void MaybeLater::Update() {
     if (state_ != State::Closed && state_ != State::Shown) return;
-    left_ -= Engine::Current().DeltaTime();
+    left_ -= EngineOf(*this).DeltaTime();
     if (left_ > 0) return;
     SceneObject* picture = Picture.Get();
     if (state_ == State::Closed) {
@@ -66,8 +65,6 @@ void MaybeLater::Detach() {
     ad_.reset();
     closed_ = nullptr;
 }
-
-void RegisterMaybeLaterType() { RegisterType<MaybeLater>("MaybeLater"); }
 
 }  // namespace fs::game
 

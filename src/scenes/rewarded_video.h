@@ -49,8 +49,6 @@ private:
     Action<> closed_;
 };
 
-void RegisterMaybeLaterType();
-
 }  // namespace fs::game
 
 namespace fs::game::RewardedVideo {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "platform/data/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/checked.h"
 #include "support/extension_methods.h"
@@ -17,9 +16,6 @@ using X = ExtensionMethods;
 
 constexpr int kTools = 8;
 constexpr int kPimpleTool = 4, kRunTool = 5, kCucumberTool = 6, kLastTool = 7;
-constexpr float kFaceRadius = 1.0f;  // world units, x and y only
-constexpr float kPimpleRadius = 0.3f;
-constexpr float kSliceRadius = 1.0f;
 constexpr float kFull = 0.95f;  // the bar counts as full from here
 constexpr float kStep = 0.01f;
 constexpr float kHandPass = 1;  // seconds per pass of the hint hand
@@ -50,8 +46,7 @@ C& PartOf(const SceneObject& o, const char* what) {
 }  // namespace
 
 void Spa::Start() {
-    X::arrowhandAnim(Need(HandAnim, "HandAnim"), Need(At(PropsArr, 0, "PropsArr"), "tool 0"), Need(FaceHit, "FaceHit"),
-                     kHandPass);
+    X::arrowhandAnim(FS_NEED(HandAnim), Need(FS_AT(PropsArr, 0), "tool 0"), FS_NEED(FaceHit), kHandPass);
 }
 
 // ---- Dragging a tool ---------------------------------------------------------------------------
@@ -61,8 +56,8 @@ void Spa::OnBeginDrag(Ref<SceneObject> Obj) {
     CurrObj = nullptr;
     SceneObject& tool = Need(Obj, "dragged tool");
     const int id = ParseNumber(tool.Name(), "tool name");
-    Need(At(PropsArr, id, "PropsArr"), "tool");
-    SceneObject &hand = Need(HandAnim, "HandAnim"), &bar = Need(LoaderBar, "LoaderBar");
+    Need(FS_AT(PropsArr, id), "tool");
+    SceneObject &hand = FS_NEED(HandAnim), &bar = FS_NEED(LoaderBar);
 
     X::HideHand(hand);
     X::SetScale(bar, LoaderVal, 1, 1);
@@ -70,15 +65,15 @@ void Spa::OnBeginDrag(Ref<SceneObject> Obj) {
     CurrId = id;
     finished_ = false;
     if (id == kCucumberTool) {
-        Need(CucumberObj, "CucumberObj").SetActive(true);
+        FS_NEED(CucumberObj).SetActive(true);
         return;
     }
-    if (id != kPimpleTool) Need(Loader, "Loader").SetActive(true);
+    if (id != kPimpleTool) FS_NEED(Loader).SetActive(true);
     if (id == kRunTool) {
-        Need(RunObj, "RunObj").SetActive(true);
+        FS_NEED(RunObj).SetActive(true);
         return;
     }
-    SceneObject& layer = Need(ParentObj, "ParentObj");
+    SceneObject& layer = FS_NEED(ParentObj);
     Pos = tool.Position();
     TempParent = tool.Parent();
     TempIndex = tool.SiblingIndex();
@@ -91,7 +86,7 @@ void Spa::OnDrag() {
     switch (CurrId) {
         case kPimpleTool: return RemovePimples(*tool);
         case kRunTool: return RubThroughRunObj(*tool);
-        case kCucumberTool: return X::getMousePosition(Need(CucumberObj, "CucumberObj"));
+        case kCucumberTool: return X::getMousePosition(FS_NEED(CucumberObj));
         default: return Rub(*tool);
     }
 }
@@ -104,8 +99,8 @@ void Spa::OnEndDrag() {
     if (CurrId == kCucumberTool) PlaceSlices(*tool);
     StopWorking(*tool);
     if (CurrId == kRunTool || CurrId == kCucumberTool) {
-        Need(RunObj, "RunObj").SetActive(false);
-        Need(CucumberObj, "CucumberObj").SetActive(false);
+        FS_NEED(RunObj).SetActive(false);
+        FS_NEED(CucumberObj).SetActive(false);
         return;
     }
     PutBack(*tool);
@@ -142,12 +137,12 @@ std::optional<TapRoute> Spa::TapRouteFor(SceneObject& item) {
 // The test reads the bar as the previous step left it, so one drag held over the face
 // completes a tool at its 98th drag event, after 97 steps.
 void Spa::Rub(SceneObject& tool) {
-    const SceneObject& face = Need(FaceHit, "FaceHit");
-    const float bar = Need(LoaderBar, "LoaderBar").LocalScale().x;
+    const SceneObject& face = FS_NEED(FaceHit);
+    const float bar = FS_NEED(LoaderBar).LocalScale().x;
     // A full bar holds the tool on the face for the event that completes it. A tool put back
     // with a full bar follows again, or it could never reach the face to complete.
-    if (CurrId == kLastTool || bar < kFull || !Near(tool, face, kFaceRadius)) X::getMousePosition(tool);
-    if (!Near(tool, face, kFaceRadius)) return;
+    if (CurrId == kLastTool || bar < kFull || !Near(tool, face, FaceRadius)) X::getMousePosition(tool);
+    if (!Near(tool, face, FaceRadius)) return;
     if (bar >= kFull) return FinishRubbing(tool);
     switch (CurrId) {
         case 0: PartOf<ParticleSystem>(ChildOf(tool, 0), "particle effect").Emit(kToolSparks); break;
@@ -164,9 +159,9 @@ void Spa::Rub(SceneObject& tool) {
 }
 
 void Spa::ProgressStep() {
-    X::SetScale(Need(LoaderBar, "LoaderBar"), LoaderVal, 1, 1);
-    if (CanvasGroup* in = At(SpaArr, CurrId, "SpaArr").Get()) in->alpha += kStep;
-    if (CanvasGroup* out = At(InvisibleArr, CurrId, "InvisibleArr").Get()) out->alpha -= kStep;
+    X::SetScale(FS_NEED(LoaderBar), LoaderVal, 1, 1);
+    if (CanvasGroup* in = FS_AT(SpaArr, CurrId).Get()) in->alpha += kStep;
+    if (CanvasGroup* out = FS_AT(InvisibleArr, CurrId).Get()) out->alpha -= kStep;
     LoaderVal += kStep;
 }
 
@@ -182,17 +177,17 @@ void Spa::FinishRubbing(SceneObject& tool) {
     finished_ = true;
     if (SettingsManager* cues = Cues()) cues->StopSounds();
     StopWorking(tool);
-    Need(Loader, "Loader").SetActive(false);
-    if (CanvasGroup* in = At(SpaArr, CurrId, "SpaArr").Get()) in->alpha = 1;
-    if (CanvasGroup* out = At(InvisibleArr, CurrId, "InvisibleArr").Get()) {
+    FS_NEED(Loader).SetActive(false);
+    if (CanvasGroup* in = FS_AT(SpaArr, CurrId).Get()) in->alpha = 1;
+    if (CanvasGroup* out = FS_AT(InvisibleArr, CurrId).Get()) {
         out->alpha = 0;
         out->Owner().SetActive(false);
     }
     SetUsable(tool, false);
     if (CurrId == kLastTool) {
-        Need(FinalPart, "FinalPart").SetActive(true);
+        FS_NEED(FinalPart).SetActive(true);
         if (SettingsManager* cues = Cues()) cues->LevelFinishSnd();
-        Need(NextBtn, "NextBtn").SetActive(true);
+        FS_NEED(NextBtn).SetActive(true);
         for (const auto& t : PropsArr) Need(t, "tool").SetActive(false);
     } else {
         Unlock(CurrId + 1);
@@ -202,19 +197,19 @@ void Spa::FinishRubbing(SceneObject& tool) {
 }
 
 void Spa::RubThroughRunObj(SceneObject& tool) {
-    SceneObject& runner = Need(RunObj, "RunObj");
+    SceneObject& runner = FS_NEED(RunObj);
     X::getMousePosition(runner);
-    if (!Near(runner, Need(FaceHit, "FaceHit"), kFaceRadius)) return;
-    if (Need(LoaderBar, "LoaderBar").LocalScale().x < kFull) {
+    if (!Near(runner, FS_NEED(FaceHit), FaceRadius)) return;
+    if (FS_NEED(LoaderBar).LocalScale().x < kFull) {
         if (SettingsManager* cues = Cues()) cues->PlayAtOnce(kToolClip[kRunTool]);
         ProgressStep();
         return;
     }
     finished_ = true;
     if (SettingsManager* cues = Cues()) cues->StopSounds();
-    Need(Loader, "Loader").SetActive(false);
+    FS_NEED(Loader).SetActive(false);
     // The fading-out layer keeps what the rubbing left of it.
-    if (CanvasGroup* in = At(SpaArr, kRunTool, "SpaArr").Get()) in->alpha = 1;
+    if (CanvasGroup* in = FS_AT(SpaArr, kRunTool).Get()) in->alpha = 1;
     SetUsable(tool, false);
     Unlock(kCucumberTool);
     runner.SetActive(false);
@@ -224,20 +219,20 @@ void Spa::RubThroughRunObj(SceneObject& tool) {
 // ---- Pimples -----------------------------------------------------------------------------------
 
 void Spa::RemovePimples(SceneObject& tool) {
-    SceneObject& pimples = Need(PimbleObj, "PimbleObj");
+    SceneObject& pimples = FS_NEED(PimbleObj);
     if (pimples.ChildCount() == 0) {
         finished_ = true;
         PutBack(tool);
         LoaderVal = 0;
         SetUsable(tool, false);
         Unlock(kRunTool);
-        for (int i = 0; i < kTools; ++i) Need(At(PropsArr, i, "PropsArr"), "tool").SetActive(i > kPimpleTool);
+        for (int i = 0; i < kTools; ++i) Need(FS_AT(PropsArr, i), "tool").SetActive(i > kPimpleTool);
         return;
     }
     X::getMousePosition(tool);
     const SceneObject& tip = ChildOf(tool, 0);
     ParticleSystem& sparks = PartOf<ParticleSystem>(ChildOf(tool, 1), "particle effect");
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(*this);
     // A pimple taken earlier in this frame is still a child until the frame ends.
     if (takenFrame_ != engine.FrameCount()) {
         taken_.clear();
@@ -245,7 +240,7 @@ void Spa::RemovePimples(SceneObject& tool) {
     }
     for (std::size_t i = 0; i < pimples.ChildCount(); ++i) {
         SceneObject& pimple = pimples.Child(i);
-        if (!Near(pimple, tip, kPimpleRadius)) continue;
+        if (!Near(pimple, tip, PimpleRadius)) continue;
         if (std::any_of(taken_.begin(), taken_.end(), [&](const Ref<SceneObject>& t) { return t.Get() == &pimple; }))
             continue;
         if (SettingsManager* cues = Cues()) cues->BtnClickSnd();
@@ -258,11 +253,11 @@ void Spa::RemovePimples(SceneObject& tool) {
 // ---- Cucumber slices and the countdown ---------------------------------------------------------
 
 void Spa::PlaceSlices(SceneObject& tool) {
-    SceneObject& slice = Need(CucumberObj, "CucumberObj");
+    SceneObject& slice = FS_NEED(CucumberObj);
     bool all = !CucumberArr.empty();
     for (std::size_t i = 0; i < CucumberArr.size(); ++i) {
         SceneObject& place = Need(CucumberArr[i], "slice place");
-        if (Near(slice, place, kSliceRadius) && !place.ActiveSelf()) {
+        if (Near(slice, place, SliceRadius) && !place.ActiveSelf()) {
             if (SettingsManager* cues = Cues()) cues->DropSnd();
             place.SetActive(true);
             slice.SetActive(false);
@@ -276,14 +271,14 @@ void Spa::PlaceSlices(SceneObject& tool) {
 }
 
 void Spa::Timer() {
-    Need(TimerObj, "TimerObj").SetActive(true);
+    FS_NEED(TimerObj).SetActive(true);
     sec = 59;
     mints = 0;
     ShowTime();
     InvokeRepeating("TimerOn", 0.5f, 0.2f);
 }
 
-void Spa::ShowTime() { Need(TimerText, "TimerText").text = "0" + std::to_string(mints) + ":" + std::to_string(sec); }
+void Spa::ShowTime() { FS_NEED(TimerText).text = "0" + std::to_string(mints) + ":" + std::to_string(sec); }
 
 void Spa::TimerOn() {
     sec -= 1;
@@ -291,7 +286,7 @@ void Spa::TimerOn() {
     if (sec != 0) return;
     if (mints == 0) {
         CancelInvoke("TimerOn");
-        Need(TimerObj, "TimerObj").SetActive(false);
+        FS_NEED(TimerObj).SetActive(false);
         KiwiRemove();
     } else {
         mints -= 1;
@@ -300,14 +295,14 @@ void Spa::TimerOn() {
 }
 
 void Spa::KiwiRemove() {
-    Need(ArrowAnim, "ArrowAnim").SetActive(true);
-    for (const auto& slice : CucumberArr) X::EnableDrag(Need(slice, "slice"), true);
+    FS_NEED(ArrowAnim).SetActive(true);
+    for (const auto& slice : CucumberArr) X::EnableDrag(FS_NEED(slice), true);
 }
 
 void Spa::CucumberClickFun(Ref<SceneObject> Obj) {
     SceneObject& slice = Need(Obj, "tapped slice");
     if (SettingsManager* cues = Cues()) cues->BtnClickSnd();
-    Need(ArrowAnim, "ArrowAnim").SetActive(false);
+    FS_NEED(ArrowAnim).SetActive(false);
     slice.SetActive(false);
     const bool gone = std::none_of(CucumberArr.begin(), CucumberArr.end(),
                                    [](const Ref<SceneObject>& s) { return s && s->ActiveSelf(); });
@@ -323,9 +318,9 @@ void Spa::SetUsable(SceneObject& tool, bool usable) {
 }
 
 void Spa::Unlock(int k) {
-    SceneObject& tool = Need(At(PropsArr, k, "PropsArr"), "tool");
+    SceneObject& tool = Need(FS_AT(PropsArr, k), "tool");
     SetUsable(tool, true);
-    X::arrowhandAnim(Need(HandAnim, "HandAnim"), tool, Need(FaceHit, "FaceHit"), kHandPass);
+    X::arrowhandAnim(FS_NEED(HandAnim), tool, FS_NEED(FaceHit), kHandPass);
 }
 
 void Spa::PutBack(SceneObject& tool) {
@@ -335,14 +330,10 @@ void Spa::PutBack(SceneObject& tool) {
 }
 
 void Spa::CheckSceneData(std::vector<std::string>& problems) const {
-    const std::pair<const Ref<SceneObject>*, const char*> objects[] = {
-        {&HandAnim, "HandAnim"},   {&ParentObj, "ParentObj"}, {&FaceHit, "FaceHit"},     {&Loader, "Loader"},
-        {&LoaderBar, "LoaderBar"}, {&PimbleObj, "PimbleObj"}, {&RunObj, "RunObj"},       {&CucumberObj, "CucumberObj"},
-        {&TimerObj, "TimerObj"},   {&NextBtn, "NextBtn"},     {&ArrowAnim, "ArrowAnim"}, {&FinalPart, "FinalPart"}};
-    for (const auto& [ref, name] : objects)
-        if (!*ref) problems.push_back(std::string(name) + " is not set");
-    if (!TimerText) problems.push_back("TimerText is not set");
-
+    const std::pair<float, const char*> radii[] = {
+        {FaceRadius, "FaceRadius"}, {PimpleRadius, "PimpleRadius"}, {SliceRadius, "SliceRadius"}};
+    for (const auto& [radius, name] : radii)
+        if (!(radius > 0)) problems.push_back(std::string(name) + " is not above 0");
     if (PropsArr.size() != kTools)
         problems.push_back("PropsArr has " + std::to_string(PropsArr.size()) + " tools, not " + std::to_string(kTools));
     for (std::size_t i = 0; i < PropsArr.size(); ++i) {
@@ -386,7 +377,5 @@ void Spa::CheckSceneData(std::vector<std::string>& problems) const {
     for (std::size_t i = 0; i < CucumberArr.size(); ++i)
         if (!CucumberArr[i]) problems.push_back("CucumberArr[" + std::to_string(i) + "] is not set");
 }
-
-void RegisterSpaTypes() { RegisterType<Spa>("Spa"); }
 
 }  // namespace fs::game

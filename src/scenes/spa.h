@@ -21,24 +21,29 @@ namespace fs::game {
 class Spa final : public Behaviour, public TapPlaces {
 public:
     FS_COMPONENT_TYPE()
-    Ref<SceneObject> HandAnim;     // the hint hand
-    Ref<SceneObject> ParentObj;    // drag layer
-    Ref<SceneObject> FaceHit;      // tools work within 1.0 world units of it
-    Ref<SceneObject> Loader;       // the progress bar, shown while a rubbing tool is held
-    Ref<SceneObject> LoaderBar;    // its local x scale is the progress
-    Ref<SceneObject> PimbleObj;    // its children are the pimples
-    Ref<SceneObject> RunObj;       // follows the finger for tool 5
-    Ref<SceneObject> CucumberObj;  // the slice that follows the finger for tool 6
-    Ref<SceneObject> TimerObj;
-    Ref<SceneObject> NextBtn;
-    Ref<SceneObject> ArrowAnim;  // shown when the slices can be tapped away
-    Ref<SceneObject> FinalPart;
+    Required<SceneObject> HandAnim;     // the hint hand
+    Required<SceneObject> ParentObj;    // drag layer
+    Required<SceneObject> FaceHit;      // tools work within 1.0 world units of it
+    Required<SceneObject> Loader;       // the progress bar, shown while a rubbing tool is held
+    Required<SceneObject> LoaderBar;    // its local x scale is the progress
+    Required<SceneObject> PimbleObj;    // its children are the pimples
+    Required<SceneObject> RunObj;       // follows the finger for tool 5
+    Required<SceneObject> CucumberObj;  // the slice that follows the finger for tool 6
+    Required<SceneObject> TimerObj;
+    Required<SceneObject> NextBtn;
+    Required<SceneObject> ArrowAnim;  // shown when the slices can be tapped away
+    Required<SceneObject> FinalPart;
     std::vector<Ref<SceneObject>> PropsArr;      // the eight tools, tool i named "i"
     std::vector<Ref<CanvasGroup>> SpaArr;        // per tool (may be unset): the layer that fades in
     std::vector<Ref<CanvasGroup>> InvisibleArr;  // per tool (may be unset): the layer that fades out
     std::vector<Ref<SceneObject>> CucumberArr;   // the two slice places on the face
-    Ref<Text> TimerText;
+    Required<Text> TimerText;
     float LoaderVal = 0;  // progress of the current rubbing tool, in steps of 0.01
+    /// How near (world units, x and y only) a tool works on FaceHit, the wand's tip takes a
+    /// pimple and a slice lands on its place: the scene data gives them.
+    float FaceRadius = 0;
+    float PimpleRadius = 0;
+    float SliceRadius = 0;
 
     /// Begin-drag of a tool, passing the tool.
     void OnBeginDrag(Ref<SceneObject> Obj);
@@ -55,7 +60,8 @@ public:
     BOOST_DESCRIBE_CLASS(Spa, (Behaviour),
                          (HandAnim, ParentObj, FaceHit, Loader, LoaderBar, PimbleObj, RunObj, CucumberObj, TimerObj,
                           NextBtn, ArrowAnim, FinalPart, PropsArr, SpaArr, InvisibleArr, CucumberArr, TimerText,
-                          LoaderVal, OnBeginDrag, OnDrag, OnEndDrag, CucumberClickFun, TimerOn),
+                          LoaderVal, FaceRadius, PimpleRadius, SliceRadius, OnBeginDrag, OnDrag, OnEndDrag,
+                          CucumberClickFun, TimerOn),
                          (), ())
 
     /// Where a tap sends the item: the drop place its drag would end at.
@@ -95,8 +101,5 @@ private:
     std::vector<Ref<SceneObject>> taken_;
     long long takenFrame_ = -1;
 };
-
-/// Registers Spa (once).
-void RegisterSpaTypes();
 
 }  // namespace fs::game

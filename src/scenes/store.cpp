@@ -1,5 +1,6 @@
 #include "scenes/store.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/log.h"
@@ -17,7 +18,11 @@ namespace {
 using EM = ExtensionMethods;
 
 constexpr float kScrollStep = 0.1f;  // world units per frame
-constexpr float kBagRadius = 2.0f;   // world units, x and y only
+// A swipe let go while moving: the shelf coasts on at its last frame's pace (at most kMostCoast
+// units a frame), keeping kCoastKept of it each frame, until it is slower than kLeastCoast.
+constexpr float kMostCoast = 0.6f;
+constexpr float kCoastKept = 0.88f;
+constexpr float kLeastCoast = 0.01f;
 constexpr int kStarBurst = 30;
 
 SceneObject& ChildOf(SceneObject& o, std::size_t i, const char* what) {
@@ -38,28 +43,35 @@ bool Binds(const EventList& list, const SceneObject& target, std::string_view op
 void Store::Awake() {
     SetInstance();
     for (std::size_t i = 0; i < PriceVal.size(); ++i)
-        Need(At(PriceTxt, static_cast<long long>(i), "PriceTxt"), "PriceTxt entry").text =
-            "$" + std::to_string(PriceVal[i]);
+        Need(FS_AT(PriceTxt, static_cast<long long>(i)), "PriceTxt entry").text = "$" + std::to_string(PriceVal[i]);
 }
 
 void Store::Start() {
-    EM::moveTo(Need(CharObj, "CharObj"), Need(CharStartPos, "CharStartPos"), Need(CharStopPos, "CharStopPos"), 2,
-               Owner(), "OnComplete");
+    EM::moveTo(FS_NEED(CharObj), FS_NEED(CharStartPos), FS_NEED(CharStopPos), 2, Owner(), "OnComplete");
 }
 
 void Store::OnComplete() {
-    EM::ShuffleArray(DressArr);
-    Need(OptionImg, "OptionImg").sprite = At(DressSpr, At(DressArr, 0, "DressArr"), "DressSpr");
+    EM::ShuffleArray(TheWorld(*this), DressArr);
+    FS_NEED(OptionImg).sprite = FS_AT(DressSpr, FS_AT(DressArr, 0));
 }
 
 void Store::Update() {
+    if (swiping_) {
+        const float x = FS_NEED(ScrollBg).Position().x;
+        swipeSpeed_ = x - swipeLastX_;
+        swipeLastX_ = x;
+    } else if (coast_ != 0) {
+        const bool end = PlaceShelf(FS_NEED(ScrollBg).Position().x + coast_);
+        coast_ *= kCoastKept;
+        if (end || std::abs(coast_) < kLeastCoast) coast_ = 0;
+    }
     if (MoveRight || MoveLeft) ++heldFrames_;
     if (MoveRight) Scroll(-1);
     if (MoveLeft) Scroll(+1);
     if (glide_ == 0 || MoveRight || MoveLeft) return;
     // A short tap carries on, at the held pace, to the next item's place.
     const bool end = Scroll(glide_);
-    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    SceneObject& shelf = FS_NEED(ScrollBg);
     const float x = shelf.Position().x;
     if (end || (glide_ < 0 ? x <= glideTo_ : x >= glideTo_)) {
         if (!end) shelf.SetPosition({glideTo_, shelf.Position().y, shelf.Position().z});
@@ -68,28 +80,28 @@ void Store::Update() {
 }
 
 bool Store::Scroll(int dir) {
-    SceneObject& shelf = Need(ScrollBg, "ScrollBg");
+    SceneObject& shelf = FS_NEED(ScrollBg);
     if (dir < 0) {
-        Need(LeftArrow, "LeftArrow").SetActive(true);
+        FS_NEED(LeftArrow).SetActive(true);
         BgPos = shelf.Position();
         BgPos.x -= kScrollStep;
         shelf.SetPosition(BgPos);
-        const SceneObject& end = Need(RightEndPos, "RightEndPos");
+        const SceneObject& end = FS_NEED(RightEndPos);
         if (BgPos.x < end.Position().x) {
             shelf.SetPosition(end.Position());
-            Need(RightArrow, "RightArrow").SetActive(false);
+            FS_NEED(RightArrow).SetActive(false);
             return true;
         }
         return false;
     }
-    Need(RightArrow, "RightArrow").SetActive(true);
+    FS_NEED(RightArrow).SetActive(true);
     BgPos = shelf.Position();
     BgPos.x += kScrollStep;
     shelf.SetPosition(BgPos);
-    const SceneObject& end = Need(LeftEndPos, "LeftEndPos");
+    const SceneObject& end = FS_NEED(LeftEndPos);
     if (BgPos.x > end.Position().x) {
         shelf.SetPosition(end.Position());
-        Need(LeftArrow, "LeftArrow").SetActive(false);
+        FS_NEED(LeftArrow).SetActive(false);
         return true;
     }
     return false;
@@ -97,9 +109,9 @@ bool Store::Scroll(int dir) {
 
 float Store::NextStop(int dir) const {
     // The shelf's places: where each item stands where the first stands at the left end.
-    const SceneObject& shelf = Need(ScrollBg, "ScrollBg");
-    const float left = Need(LeftEndPos, "LeftEndPos").Position().x;
-    const float right = Need(RightEndPos, "RightEndPos").Position().x;
+    const SceneObject& shelf = FS_NEED(ScrollBg);
+    const float left = FS_NEED(LeftEndPos).Position().x;
+    const float right = FS_NEED(RightEndPos).Position().x;
     const float x = shelf.Position().x;
     float first = 0;
     bool any = false;
@@ -130,6 +142,7 @@ void Store::MoveArrowClickFun(int n) {
     }
     heldFrames_ = 0;
     glide_ = 0;
+    coast_ = 0;
 }
 
 void Store::MoveArrowClickUpFun() {
@@ -142,14 +155,61 @@ void Store::MoveArrowClickUpFun() {
     MoveLeft = false;
 }
 
+namespace {
+/// The finger's world x, through the "Main Camera".
+float PointerX(Engine& engine) {
+    SceneObject* cameraObj = engine.Find("Main Camera");
+    if (!cameraObj) throw SceneDataError("there is no \"Main Camera\"");
+    const Vec2 pointer = engine.Input().PointerPosition();
+    return Need(cameraObj->GetComponent<Camera>(), "camera").ScreenToWorldPoint({pointer.x, pointer.y, 100}).x;
+}
+}  // namespace
+
+// From where the finger began to drag (past the few pixels a press may wander) the shelf keeps
+// its place under it.
+void Store::OnSwipeBegin() {
+    MoveRight = false;
+    MoveLeft = false;
+    glide_ = 0;
+    coast_ = 0;
+    swipeFrom_ = PointerX(EngineOf(*this));
+    swipeShelf_ = FS_NEED(ScrollBg).Position().x;
+    swipeLastX_ = swipeShelf_;
+    swipeSpeed_ = 0;
+    swiping_ = true;
+}
+
+void Store::OnSwipe() {
+    if (swiping_) PlaceShelf(swipeShelf_ + PointerX(EngineOf(*this)) - swipeFrom_);
+}
+
+void Store::OnSwipeEnd() {
+    OnSwipe();
+    swiping_ = false;
+    // Let go while moving, the shelf coasts on a little; let go still, it stays.
+    coast_ = std::clamp(swipeSpeed_, -kMostCoast, kMostCoast);
+}
+
+bool Store::PlaceShelf(float x) {
+    SceneObject& shelf = FS_NEED(ScrollBg);
+    const float left = FS_NEED(LeftEndPos).Position().x;
+    const float right = FS_NEED(RightEndPos).Position().x;
+    const float at = std::clamp(x, right, left);
+    shelf.SetPosition({at, shelf.Position().y, shelf.Position().z});
+    // An arrow shows where the shelf can still go.
+    FS_NEED(LeftArrow).SetActive(at < left);
+    FS_NEED(RightArrow).SetActive(at > right);
+    return at != x;
+}
+
 void Store::OnBeginDrag(Ref<SceneObject> Obj) {
     // Everything is checked before anything changes: an item whose name is no price's number
     // stays where it is and its drag goes nowhere.
     CurrObj = nullptr;
     SceneObject& item = Need(Obj, "dragged item");
     const int id = ParseNumber(item.Name(), "item name");
-    At(PriceVal, id, "PriceVal");
-    SceneObject& layer = Need(ParentObj, "ParentObj");
+    FS_AT(PriceVal, id);
+    SceneObject& layer = FS_NEED(ParentObj);
     CurrObj = Obj;
     CurrId = id;
     pos = item.Position();
@@ -167,8 +227,8 @@ void Store::OnEndDrag() {
     if (!item) return;
     CurrObj = nullptr;
     try {
-        const Vec3 at = item->Position(), bag = Need(BagHit, "BagHit").Position();
-        if (std::hypot(at.x - bag.x, at.y - bag.y) < kBagRadius)
+        const Vec3 at = item->Position(), bag = FS_NEED(BagHit).Position();
+        if (std::hypot(at.x - bag.x, at.y - bag.y) < DropRadius)
             Buy(*item);
         else if (SettingsManager* cues = SettingsManager::Instance.Get(); cues && MissSnd >= 0)
             cues->PlayAtOnce1(MissSnd);
@@ -180,8 +240,8 @@ void Store::OnEndDrag() {
 }
 
 std::optional<TapRoute> Store::TapRouteFor(SceneObject& item) {
-    if (!item.IsDescendantOf(Need(ScrollBg, "ScrollBg"))) return std::nullopt;
-    return TapRoute{{Need(BagHit, "BagHit").Position()}};
+    if (!item.IsDescendantOf(FS_NEED(ScrollBg))) return std::nullopt;
+    return TapRoute{{FS_NEED(BagHit).Position()}};
 }
 
 SceneObject* Store::NextStep() {
@@ -195,19 +255,19 @@ SceneObject* Store::NextStep() {
 }
 
 void Store::Buy(SceneObject& item) {
-    SceneObject& bag = Need(BagHit, "BagHit");
-    Need(BillingBtn, "BillingBtn").SetActive(true);
+    SceneObject& bag = FS_NEED(BagHit);
+    FS_NEED(BillingBtn).SetActive(true);
     if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->DropSnd();
-    ParticleSystem& stars = Need(StarPart, "StarPart");
+    ParticleSystem& stars = FS_NEED(StarPart);
     stars.Owner().SetPosition(bag.Position());
     stars.Emit(kStarBurst);
     item.SetActive(false);
 
-    TotalPrice += At(PriceVal, CurrId, "PriceVal");
+    TotalPrice += FS_AT(PriceVal, CurrId);
     PrefKeys::TotalPrice.Set(TotalPrice);
     const SpriteRef sprite = Need(item.GetComponent<Image>(), "image of the dragged item").sprite;
-    if (SamePicture(sprite, Need(OptionImg, "OptionImg").sprite)) SendMessage(Need(CharObj, "CharObj"), "Smile");
-    PlaceCopy(Need(DuplicateObj, "DuplicateObj"), ChildOf(bag, 0, "BagHit"), sprite);
+    if (SamePicture(sprite, FS_NEED(OptionImg).sprite)) SendMessage(FS_NEED(CharObj), "Smile");
+    PlaceCopy(FS_NEED(DuplicateObj), ChildOf(bag, 0, "BagHit"), sprite);
     DressCount += 1;
     PrefKeys::TotalBuyDress.Set(DressCount);
     if (SceneObject* count = CountPics.Get(); count && static_cast<std::size_t>(DressCount) <= count->ChildCount()) {
@@ -216,18 +276,18 @@ void Store::Buy(SceneObject& item) {
         pic.SetActive(true);
         EM::popUp(pic, 0, 1, 0.4f);
     }
-    PlaceCopy(Need(BillingDuplicate, "BillingDuplicate"), Need(BillingBag, "BillingBag"), sprite);
+    PlaceCopy(FS_NEED(BillingDuplicate), FS_NEED(BillingBag), sprite);
 }
 
 void Store::PlaceCopy(const Image& templ, SceneObject& holder, const SpriteRef& sprite) {
     const float left = ChildOf(holder, 0, "bag").Position().x;
     const float right = ChildOf(holder, 1, "bag").Position().x;
     const SceneObject& original = templ.Owner();
-    SceneObject& copy = Engine::Current().Instantiate(original, &holder);
+    SceneObject& copy = EngineOf(*this).Instantiate(original, &holder);
     copy.SetActive(true);
     Need(copy.GetComponent<Image>(), "image of the copy").sprite = sprite;
     const Vec3 t = original.Position();
-    copy.SetPosition({Engine::Current().RandomRange(left, right), t.y, t.z});
+    copy.SetPosition({EngineOf(*this).RandomRange(left, right), t.y, t.z});
     copy.SetLocalScale({0.4f, 0.4f, 0.4f});
 }
 
@@ -238,17 +298,16 @@ void Store::PutBack(SceneObject& item) {
 }
 
 void Store::ShowPopup() {
-    Need(OptionImg, "OptionImg").sprite = At(DressSpr, At(DressArr, DressCount, "DressArr"), "DressSpr");
-    EM::popUp(Need(popup, "popup"), 0, 1, 1);
+    FS_NEED(OptionImg).sprite = FS_AT(DressSpr, FS_AT(DressArr, DressCount));
+    EM::popUp(FS_NEED(popup), 0, 1, 1);
 }
 
 void Store::BillingBtnFun() {
-    EM::moveTo(Need(CharObj, "CharObj"), Need(CharStopPos, "CharStopPos"), Need(CharEndPos, "CharEndPos"), 2, Owner(),
-               "GoToBilling");
+    EM::moveTo(FS_NEED(CharObj), FS_NEED(CharStopPos), FS_NEED(CharEndPos), 2, Owner(), "GoToBilling");
 }
 
 void Store::GoToBilling() {
-    Need(BillingObj, "BillingObj").SetActive(true);
+    FS_NEED(BillingObj).SetActive(true);
     DebugLog::Log("-----------------------Finish--------------------");
 }
 
@@ -257,12 +316,12 @@ bool SamePicture(const SpriteRef& a, const SpriteRef& b) {
 }
 
 void CustomerMood::Smile() {
-    Image& img = Need(face, "face");
+    Image& img = FS_NEED(face);
     img.sprite = happy;
     EM::popUp(img.Owner(), 0.5f, 1, 0.5f);
 }
 
-void LevelDoneMark::Start() { Need(mark, "mark").SetActive(PrefKeys::LevelDone(LevelName).Get() == 1); }
+void LevelDoneMark::Start() { FS_NEED(mark).SetActive(PrefKeys::LevelDone(LevelName).Get() == 1); }
 
 void Store::CheckSceneData(std::vector<std::string>& problems) const {
     if (PriceTxt.size() < PriceVal.size())
@@ -270,6 +329,7 @@ void Store::CheckSceneData(std::vector<std::string>& problems) const {
                            std::to_string(PriceVal.size()) + " of PriceVal");
     for (std::size_t i = 0; i < PriceTxt.size(); ++i)
         if (!PriceTxt[i]) problems.push_back("PriceTxt entry " + std::to_string(i) + " is not set");
+    if (!(DropRadius > 0)) problems.push_back("DropRadius is not above 0");
     if (DressArr.empty()) problems.push_back("DressArr is empty");
     for (int d : DressArr)
         if (d < 0 || static_cast<std::size_t>(d) >= DressSpr.size())

@@ -57,10 +57,19 @@ public:
     int MissSnd = -1;
     /// The count of what is in the bag, in pictures: child k shows the k+1-th item bought.
     Ref<SceneObject> CountPics;
+    /// How near the bag (world units, x and y only) an item let go is bought; the scene data
+    /// gives it with the ring that shows it.
+    float DropRadius = 0;
 
     /// n = 0 scrolls toward the right end, n = 1 toward the left end; other n change nothing.
     void MoveArrowClickFun(int n);
     void MoveArrowClickUpFun();
+    /// A swipe across the shelf's background: the shelf follows the finger, held between its
+    /// ends, and coasts on a little when let go while moving; a swipe stops the arrows' scroll
+    /// and the glide of a tap, an arrow stops the coast.
+    void OnSwipeBegin();
+    void OnSwipe();
+    void OnSwipeEnd();
     /// Begin-drag of a shelf item; the item's name is its number.
     void OnBeginDrag(Ref<SceneObject> Obj);
     void OnDrag();
@@ -82,8 +91,9 @@ public:
                          (RightEndPos, LeftEndPos, ScrollBg, RightArrow, LeftArrow, ParentObj, popup, OptionImg, BagHit,
                           CharStartPos, CharStopPos, CharEndPos, CharObj, BillingObj, StarPart, BillingBag,
                           DuplicateObj, BillingDuplicate, BillingBtn, MoveRight, MoveLeft, PriceVal, DressArr, DressSpr,
-                          PriceTxt, TotalPrice, MissSnd, CountPics, MoveArrowClickFun, MoveArrowClickUpFun, OnBeginDrag,
-                          OnDrag, OnEndDrag, BillingBtnFun, ShowPopup, OnComplete, GoToBilling),
+                          PriceTxt, TotalPrice, MissSnd, CountPics, DropRadius, MoveArrowClickFun, MoveArrowClickUpFun,
+                          OnSwipeBegin, OnSwipe, OnSwipeEnd, OnBeginDrag, OnDrag, OnEndDrag, BillingBtnFun, ShowPopup,
+                          OnComplete, GoToBilling),
                          (), ())
 
 protected:
@@ -98,6 +108,8 @@ private:
     void PutBack(SceneObject& item);
     /// One step of the shelf toward its right end (dir < 0) or left end; true at the end.
     bool Scroll(int dir);
+    /// Puts the shelf at x held between its ends, the arrows shown where it can go; true when held.
+    bool PlaceShelf(float x);
     /// The shelf's x at the next item's place that way (or the end).
     float NextStop(int dir) const;
     /// A press of an arrow shorter than this many frames is a tap.
@@ -115,6 +127,12 @@ private:
     int heldFrames_ = 0;  // frames the arrow under the finger has scrolled
     int glide_ = 0;       // after a tap: the way the shelf goes on (-1, +1), 0 when still
     float glideTo_ = 0;   // and the x it stops at
+    bool swiping_ = false;
+    float swipeFrom_ = 0;   // the finger's world x where the swipe began
+    float swipeShelf_ = 0;  // and the shelf's x then
+    float swipeLastX_ = 0;  // the shelf's x at the last frame of the swipe
+    float swipeSpeed_ = 0;  // and how far it moved in that frame
+    float coast_ = 0;       // after a swipe: units a frame the shelf still moves
 };
 
 /// A store class with its own static instance.

@@ -47,7 +47,7 @@ void AudioControl::StopLoop() {
     if (AudioSource* s = PlayLoop.Get()) s->Stop();
 }
 
-void AudioControl::BGVolumeControl(float n) { Need(BGM, "BGM").volume = n; }
+void AudioControl::BGVolumeControl(float n) { FS_NEED(BGM).volume = n; }
 
 void AudioControl::SfxVolumeControl(float n) {
     for (const auto* source : {&PlaySound, &PlayLoop, &BtnClick})
@@ -139,8 +139,8 @@ void SettingPanel::CheckSliderStatus() {
     MusicVolume = PrefKeys::MUSICVOL.Get();
     SfxVolume = PrefKeys::SFXVOL.Get();
     // Without notifying: setting them must not store what was just read.
-    Need(MusicSlider, "MusicSlider").SetValueWithoutNotify(SwitchedOff(PrefKeys::BGMVolume) ? 0.0f : MusicVolume);
-    Need(SfxSlider, "SfxSlider").SetValueWithoutNotify(SwitchedOff(PrefKeys::SoundVolume) ? 0.0f : SfxVolume);
+    FS_NEED(MusicSlider).SetValueWithoutNotify(SwitchedOff(PrefKeys::BGMVolume) ? 0.0f : MusicVolume);
+    FS_NEED(SfxSlider).SetValueWithoutNotify(SwitchedOff(PrefKeys::SoundVolume) ? 0.0f : SfxVolume);
     Player().BGVolumeControl(MusicVolume);
     Player().SfxVolumeControl(SfxVolume);
 }

@@ -30,7 +30,7 @@ void SilenceAll(SceneObject& o) {
 }  // namespace
 
 void AudioManager::Awake() {
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(*this);
     engine.DontDestroyOnLoad(Owner());
     if (engine.FindAllWithTag("Audio").size() < 2) return;
     // A later scene brought its own copy: the first one stays the only one. Going inactive
@@ -53,51 +53,51 @@ std::array<AudioSource*, 10> AudioManager::Effects() const {
 }
 
 void AudioManager::ChangeBGM(int n) {
-    AudioSource& music = Need(bgmSrc, "bgmSrc");
-    music.clip = At(BGMClips, n, "BGMClips");
+    AudioSource& music = FS_NEED(bgmSrc);
+    music.clip = FS_AT(BGMClips, n);
     music.loop = true;
     music.Play();
 }
 
 void AudioManager::PlayBGM() {
-    AudioSource& music = Need(bgmSrc, "bgmSrc");
+    AudioSource& music = FS_NEED(bgmSrc);
     music.UnPause();
     if (!music.IsPlaying()) music.Play();
 }
 
-void AudioManager::PauseBGM() { Need(bgmSrc, "bgmSrc").Pause(); }
+void AudioManager::PauseBGM() { FS_NEED(bgmSrc).Pause(); }
 
-void AudioManager::PlayBtnClickSnd(int n) { Need(btnClickSrc, "btnClickSrc").PlayOneShot(At(clips, n, "clips")); }
+void AudioManager::PlayBtnClickSnd(int n) { FS_NEED(btnClickSrc).PlayOneShot(FS_AT(clips, n)); }
 
 void AudioManager::PlayAtOnce(int n) {
-    AudioSource& src = Need(specialSrc1, "specialSrc1");
-    const ClipRef& clip = At(clips, n, "clips");
+    AudioSource& src = FS_NEED(specialSrc1);
+    const ClipRef& clip = FS_AT(clips, n);
     if (src.IsPlaying()) return;
     src.PlayOneShot(clip);
 }
 
-void AudioManager::PlayAtOnce1(int n) { Need(specialSrc2, "specialSrc2").PlayOneShot(At(clips, n, "clips")); }
+void AudioManager::PlayAtOnce1(int n) { FS_NEED(specialSrc2).PlayOneShot(FS_AT(clips, n)); }
 
 void AudioManager::PlayParticle1Snd(int n) {
-    AudioSource& src = Need(particleSrc1, "particleSrc1");
-    src.clip = At(particleClips, n, "particleClips");
+    AudioSource& src = FS_NEED(particleSrc1);
+    src.clip = FS_AT(particleClips, n);
     src.Play();
 }
 
 void AudioManager::PlayParticle2Snd(int n) {
-    AudioSource& src = Need(particleSrc2, "particleSrc2");
-    src.clip = At(particleClips, n, "particleClips");
+    AudioSource& src = FS_NEED(particleSrc2);
+    src.clip = FS_AT(particleClips, n);
     src.Play();
 }
 
 void AudioManager::PlayLoopSnd(int n) {
-    AudioSource& src = Need(LoopSnd, "LoopSnd");
-    src.clip = At(clips, n, "clips");
+    AudioSource& src = FS_NEED(LoopSnd);
+    src.clip = FS_AT(clips, n);
     src.loop = true;
     src.Play();
 }
 
-void AudioManager::StopLoopSnd() { Need(LoopSnd, "LoopSnd").Stop(); }
+void AudioManager::StopLoopSnd() { FS_NEED(LoopSnd).Stop(); }
 
 void AudioManager::StopSounds() {
     for (auto field : {&AudioManager::btnClickSrc, &AudioManager::particleSrc1, &AudioManager::particleSrc2,
@@ -105,9 +105,9 @@ void AudioManager::StopSounds() {
         if (AudioSource* s = (this->*field).Get()) s->Stop();
 }
 
-void AudioManager::StopPartSounds() { Need(particleSrc2, "particleSrc2").Stop(); }
+void AudioManager::StopPartSounds() { FS_NEED(particleSrc2).Stop(); }
 
-void AudioManager::BGMVolumeControl() { Need(bgmSrc, "bgmSrc").volume = BGMvolume; }
+void AudioManager::BGMVolumeControl() { FS_NEED(bgmSrc).volume = BGMvolume; }
 
 void AudioManager::SoundVolumeControl() {
     for (AudioSource* s : Effects()) s->volume = soundVolume;
@@ -119,7 +119,7 @@ void AudioManager::VolumeControl() {
 }
 
 bool AudioManager::BGMControl(int n) {
-    AudioSource& music = Need(bgmSrc, "bgmSrc");
+    AudioSource& music = FS_NEED(bgmSrc);
     if (n != 0) isBGMPlaying = !isBGMPlaying;
     music.mute = !isBGMPlaying;
     return isBGMPlaying;

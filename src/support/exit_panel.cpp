@@ -8,7 +8,7 @@
 namespace fs::game {
 
 void ExitPanel::Awake() {
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(*this);
     engine.DontDestroyOnLoad(Owner());
     if (engine.FindAllWithTag("GameController").size() < 2) return;
     // The first scene's panel stays the only one; going inactive keeps this copy from seeing
@@ -18,23 +18,23 @@ void ExitPanel::Awake() {
 }
 
 void ExitPanel::Update() {
-    if (!Engine::Current().Input().BackKeyDown() || isPanelIn) return;
+    if (!EngineOf(*this).Input().BackKeyDown() || isPanelIn) return;
     isPanelIn = true;
     PanelIn();
 }
 
 void ExitPanel::PanelIn() {
-    Need(BlockPanel, "BlockPanel").SetActive(true);
-    ExtensionMethods::Play(Need(Panel, "Panel"), "movein", true);
+    FS_NEED(BlockPanel).SetActive(true);
+    ExtensionMethods::Play(FS_NEED(Panel), "movein", true);
 }
 
 void ExitPanel::ClosePanel() {
     isPanelIn = false;
-    Need(BlockPanel, "BlockPanel").SetActive(false);
-    ExtensionMethods::Play(Need(Panel, "Panel"), "moveout", true);
+    FS_NEED(BlockPanel).SetActive(false);
+    ExtensionMethods::Play(FS_NEED(Panel), "moveout", true);
 }
 
-void ExitPanel::ExitApplication() { Engine::Current().Services().Quit(); }
+void ExitPanel::ExitApplication() { EngineOf(*this).Services().Quit(); }
 
 void ExitPanel::CheckSceneData(std::vector<std::string>& problems) const {
     if (!Panel)

@@ -1,5 +1,6 @@
 #include "support/extension_methods.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,10 +50,9 @@ void StartScale(SceneObject& obj, Vec3 to, float time, TweenMessage onComplete =
 }
 
 // Draws cells 0 … n − 1 of ary from pool, without replacement.
-void DrawFrom(std::vector<int>& pool, std::vector<int>& ary, std::size_t n) {
-    Engine& engine = Engine::Current();
+void DrawFrom(World& world, std::vector<int>& pool, std::vector<int>& ary, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-        const int r = engine.RandomRange(0, static_cast<int>(pool.size()));
+        const int r = world.RandomRange(0, static_cast<int>(pool.size()));
         ary[i] = pool[static_cast<std::size_t>(r)];
         pool.erase(pool.begin() + r);
     }
@@ -150,7 +150,7 @@ void ExtensionMethods::SetPivot(SceneObject& obj, const SceneObject& targetObj) 
 // ---- Pointer and geometry --------------------------------------------------------------------
 
 void ExtensionMethods::getMousePosition(SceneObject& obj) {
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(obj);
     SceneObject* cameraObj = engine.Find("Main Camera");
     if (!cameraObj) throw SceneDataError("there is no \"Main Camera\"");
     const Camera& camera = Part<Camera>(*cameraObj, "camera");
@@ -165,6 +165,14 @@ float ExtensionMethods::getDistance(const SceneObject& obj, const SceneObject& t
 bool ExtensionMethods::CheckHit(const SceneObject& obj, const SceneObject& targetObj, float maxX, float maxY) {
     const Vec3 a = obj.Position(), b = targetObj.Position();
     return std::abs(b.x - a.x) < maxX && std::abs(b.y - a.y) < maxY;
+}
+
+bool ExtensionMethods::IsInside(const SceneObject& obj, Vec3 p, float least) {
+    const auto* rect = obj.GetComponent<RectTransform>();
+    const Vec3 scale = obj.LossyScale(), at = obj.Position();
+    const Vec2 size = rect ? rect->sizeDelta : Vec2{0, 0};
+    const float w = std::max(std::abs(size.x * scale.x), least), h = std::max(std::abs(size.y * scale.y), least);
+    return std::abs(p.x - at.x) <= w / 2 && std::abs(p.y - at.y) <= h / 2;
 }
 
 float ExtensionMethods::SetRange(const SceneObject&, float Value, float orgStartLimit, float orgEndLimit) {
@@ -346,20 +354,20 @@ int ExtensionMethods::Length(const SceneObject& obj) { return static_cast<int>(o
 
 // ---- Random arrays -------------------------------------------------------------------------
 
-std::vector<int>& ExtensionMethods::ShuffleArray(std::vector<int>& ary) {
+std::vector<int>& ExtensionMethods::ShuffleArray(World& world, std::vector<int>& ary) {
     std::vector<int> pool = ary;
-    DrawFrom(pool, ary, ary.size());
+    DrawFrom(world, pool, ary, ary.size());
     return ary;
 }
 
-std::vector<int>& ExtensionMethods::GenerateRandArray(std::vector<int>& ary, int maxN) {
+std::vector<int>& ExtensionMethods::GenerateRandArray(World& world, std::vector<int>& ary, int maxN) {
     if (maxN == 0) maxN = static_cast<int>(ary.size());
     if (maxN < 0 || static_cast<std::size_t>(maxN) > ary.size())
         throw SceneDataError("cannot write " + std::to_string(maxN) + " random numbers into " +
                              std::to_string(ary.size()) + " cells");
     std::vector<int> pool(static_cast<std::size_t>(maxN));
     for (int i = 0; i < maxN; ++i) pool[static_cast<std::size_t>(i)] = i;
-    DrawFrom(pool, ary, pool.size());
+    DrawFrom(world, pool, ary, pool.size());
     return ary;
 }
 

@@ -17,6 +17,10 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_object.h"
 
+namespace fs {
+class World;
+}
+
 namespace fs::game {
 
 class ExtensionMethods {
@@ -65,6 +69,9 @@ public:
     static float getDistance(const SceneObject& obj, const SceneObject& targetObj);
     /// Both |dx| < maxX and |dy| < maxY, world positions, strict.
     static bool CheckHit(const SceneObject& obj, const SceneObject& targetObj, float maxX, float maxY);
+    /// Whether point `p` lies (in x and y) inside the object's layout rectangle as the world sees
+    /// it, each side taken at least `least` long: a drop on the picture itself.
+    static bool IsInside(const SceneObject& obj, Vec3 p, float least = 0);
     static float SetRange(const SceneObject& obj, float Value, float orgStartLimit, float orgEndLimit);
     static float SetRange(const SceneObject& obj, float Value, float orgStartLimit, float orgEndLimit,
                           float newStartLimit, float newEndLimit);
@@ -130,12 +137,12 @@ public:
     static void getObjectsFromGroup(const SceneObject& obj, ObjList& objArr);
     static int Length(const SceneObject& obj);
 
-    // ---- Random arrays (the engine's random generator) ---------------------------------------
+    // ---- Random arrays (the random generator of the world given) ----------------------------
     /// The array's own values in a uniformly random order, in place.
-    static std::vector<int>& ShuffleArray(std::vector<int>& ary);
+    static std::vector<int>& ShuffleArray(World& world, std::vector<int>& ary);
     /// A random order of 0 … maxN − 1 in the first maxN cells (maxN 0: the whole array);
     /// later cells are left alone.
-    static std::vector<int>& GenerateRandArray(std::vector<int>& ary, int maxN);
+    static std::vector<int>& GenerateRandArray(World& world, std::vector<int>& ary, int maxN);
 };
 
 }  // namespace fs::game

@@ -55,7 +55,7 @@ void Gallery::RemovePhoto(int tile) {
         DebugLog::Log("Gallery: could not remove '" + name + "': " + ec.message());
         return;
     }
-    Engine::Current().Services().KeptFilesChanged();
+    EngineOf(*this).Services().KeptFilesChanged();
     clickSound();
     DebugLog::Log("Gallery: removed '" + name + "'");
     photos_.erase(at);
@@ -71,7 +71,7 @@ void Gallery::Show() {
         const bool shown = index < photos_.size();
         tile.SetActive(shown);
         if (!shown) continue;
-        Image& picture = Need(At(Pictures, static_cast<long long>(i), "Pictures"), "Pictures");
+        Image& picture = Need(FS_AT(Pictures, static_cast<long long>(i)), "Pictures");
         const SpriteRef& sprite = photos_[index].picture;
         picture.sprite = sprite;
         // Fitted into the box, its proportions kept.

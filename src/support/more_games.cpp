@@ -45,7 +45,7 @@ std::string PercentEncode(std::string_view value) {
 
 std::string MoreGamesAddress() { return std::string(kDeveloperPage) + PercentEncode(kPublisher); }
 
-void MoreGamesManager::MoreBtnClickFun() { Engine::Current().Services().OpenURL(MoreGamesAddress()); }
+void MoreGamesManager::MoreBtnClickFun() { EngineOf(*this).Services().OpenURL(MoreGamesAddress()); }
 
 // ---- The parents' gate ------------------------------------------------------------------------
 
@@ -72,24 +72,24 @@ bool ParentsGate::IsOpen() const { return Panel && Panel->ActiveSelf(); }
 void ParentsGate::Open(GatedButton& guard) {
     guard_ = &guard;
     if (Resting()) {
-        Need(Panel, "Panel").SetActive(true);
+        FS_NEED(Panel).SetActive(true);
         return;
     }
     NewQuestion();
-    Need(Panel, "Panel").SetActive(true);
+    FS_NEED(Panel).SetActive(true);
 }
 
 void ParentsGate::NewQuestion() {
     // Some hundreds and tens plus a teen: easy in the head, and always three digits to type,
     // so that random taps hit it once in a thousand answers sent.
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(*this);
     const int a = 100 * engine.RandomRange(1, 9) + 10 * engine.RandomRange(1, 10);
     const int b = engine.RandomRange(11, 20);
     expected_ = a + b;
     typed_.clear();
-    Need(Question, "Question").text = "For grown-ups: what is " + Words(a) + " plus " + Words(b) + "?";
-    Need(Pad, "Pad").SetActive(true);
-    Need(Rest, "Rest").SetActive(false);
+    FS_NEED(Question).text = "For grown-ups: what is " + Words(a) + " plus " + Words(b) + "?";
+    FS_NEED(Pad).SetActive(true);
+    FS_NEED(Rest).SetActive(false);
     ShowAnswer();
     HoldUp();
 }
@@ -98,12 +98,10 @@ void ParentsGate::ShowAnswer() {
     std::string shown = typed_;
     const std::size_t digits = std::to_string(expected_).size();
     while (shown.size() < digits) shown += '_';
-    Need(Answer, "Answer").text = shown;
+    FS_NEED(Answer).text = shown;
 }
 
-void ParentsGate::ShowHold() {
-    Need(Hold, "Hold").fillAmount = holdSeconds > 0 ? std::min(held_ / holdSeconds, 1.0f) : 0;
-}
+void ParentsGate::ShowHold() { FS_NEED(Hold).fillAmount = holdSeconds > 0 ? std::min(held_ / holdSeconds, 1.0f) : 0; }
 
 void ParentsGate::Digit(int n) {
     if (!IsOpen() || Resting() || n < 0 || n > 9) return;
@@ -133,7 +131,7 @@ void ParentsGate::HoldUp() {
 
 void ParentsGate::Update() {
     // Real time: a rest is the parent's wait, whatever slows the game.
-    const float dt = Engine::Current().UnscaledDeltaTime();
+    const float dt = EngineOf(*this).UnscaledDeltaTime();
     if (Resting()) {
         restLeft_ -= dt;
         if (Image* bar = RestBar.Get()) bar->fillAmount = restSeconds > 0 ? std::max(restLeft_, 0.0f) / restSeconds : 0;
@@ -170,11 +168,11 @@ void ParentsGate::Send() {
 void ParentsGate::StartRest() {
     restLeft_ = restSeconds > 0 ? restSeconds : 0.001f;
     typed_.clear();
-    Need(Pad, "Pad").SetActive(false);
-    Need(Rest, "Rest").SetActive(true);
+    FS_NEED(Pad).SetActive(false);
+    FS_NEED(Rest).SetActive(true);
     if (Image* bar = RestBar.Get()) bar->fillAmount = 1;
-    Need(Question, "Question").text = "Two wrong answers: please wait a moment.";
-    Need(Answer, "Answer").text = "";
+    FS_NEED(Question).text = "Two wrong answers: please wait a moment.";
+    FS_NEED(Answer).text = "";
     DebugLog::Log("Parents' gate: two wrong answers, a rest of " + FormatSeconds(restSeconds));
 }
 
@@ -188,7 +186,7 @@ void ParentsGate::Close() {
     guard_ = {};
     typed_.clear();
     HoldUp();
-    Need(Panel, "Panel").SetActive(false);
+    FS_NEED(Panel).SetActive(false);
 }
 
 void ParentsGate::CheckSceneData(std::vector<std::string>& problems) const {
@@ -202,7 +200,7 @@ void ParentsGate::CheckSceneData(std::vector<std::string>& problems) const {
     if (!(restSeconds >= 0 && restSeconds <= 600)) problems.emplace_back("restSeconds must lie in [0, 600]");
 }
 
-void GatedButton::Ask() { Need(gate, "gate").Open(*this); }
+void GatedButton::Ask() { FS_NEED(gate).Open(*this); }
 
 void GatedButton::Passed() {
     if (Toggle* t = toggle.Get()) t->SetIsOn(!t->IsOn());

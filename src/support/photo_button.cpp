@@ -20,7 +20,7 @@ constexpr float kFlashSeconds = 0.15f;
 }  // namespace
 
 PixelRect ScreenRectOf(const SceneObject& frame) {
-    Engine& engine = Engine::Current();
+    Engine& engine = EngineOf(frame);
     const auto* rect = frame.GetComponent<RectTransform>();
     const Vec2 size = rect ? rect->sizeDelta : Vec2{100, 100};
     const Vec2 pivot = rect ? rect->pivot : Vec2{0.5f, 0.5f};
@@ -48,8 +48,8 @@ void PhotoButton::Update() {
 void PhotoButton::TakePhoto() {
     if (taken_) return;
     if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->BtnClickSnd();
-    Engine& engine = Engine::Current();
-    const PixelRect area = ScreenRectOf(Need(Frame, "Frame"));
+    Engine& engine = EngineOf(*this);
+    const PixelRect area = ScreenRectOf(FS_NEED(Frame));
     const auto folder = PhotoFolder();
     if (!folder) {
         if (RunContext::Current().FirstTime("no photo folder"))

@@ -38,6 +38,7 @@ std::vector<KeyInfo> FixedKeys() {
     add(NoAds);
     add(NotificationManagerEnabled);
     add(FirstLaunched);
+    add(StorageNotKept);
     add(PlayedSecondsByDay);
     add(AdsSeenBannersByDay);
     add(AdsSeenInterstitialsByDay);

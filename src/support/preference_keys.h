@@ -84,6 +84,11 @@ inline const IntPref NotificationManagerEnabled{"Notification_Manager_Enabled", 
 inline const IntPref ModelSkinTone{"ModelSkinTone", 0};
 inline const IntPref ModelHairColour{"ModelHairColour", 0};
 inline const IntPref ModelHairKind{"ModelHairKind", 0};
+/// The browser did not promise to keep the game's storage (a browser's page writes it when it
+/// asks): kStorageNotKeptUnsaid until the parents' area has said so once, then kStorageNotKeptSaid.
+inline const IntPref StorageNotKept{"StorageNotKept", 0};
+inline constexpr std::int32_t kStorageNotKeptUnsaid = 1;
+inline constexpr std::int32_t kStorageNotKeptSaid = 2;
 /// The first-launch reminder has been scheduled.
 inline const IntPref FirstLaunched{"FIRST_LAUNCHED_KEY", 0};
 

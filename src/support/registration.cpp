@@ -13,20 +13,8 @@
 namespace fs::game {
 
 void RegisterSupportTypes() {
-    RegisterType<AudioManager>("AudioManager");
-    RegisterType<SettingsManager>("SettingsManager");
-    RegisterType<ExitPanel>("ExitPanel");
-    RegisterType<AudioControl>("AudioControl");
-    RegisterType<ButtonNew>("ButtonNew");
-    RegisterType<SettingPanel>("SettingPanel");
-    RegisterType<SceneMusic>("SceneMusic");
-    RegisterType<AreaMusic>("AreaMusic");
-    RegisterType<MoreGamesManager>("MoreGamesManager");
-    RegisterType<ParentsGate>("ParentsGate");
-    RegisterType<GatedButton>("GatedButton");
-    RegisterType<PhotoButton>("PhotoButton");
-    RegisterType<Gallery>("Gallery");
-    RegisterType<VibrationSwitch>("VibrationSwitch");
+    RegisterTypes<AudioManager, SettingsManager, ExitPanel, AudioControl, ButtonNew, SettingPanel, SceneMusic,
+                  AreaMusic, MoreGamesManager, ParentsGate, GatedButton, PhotoButton, Gallery, VibrationSwitch>();
 }
 
 }  // namespace fs::game

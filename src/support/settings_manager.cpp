@@ -32,7 +32,7 @@ void SettingsManager::Start() {
 }
 
 void SettingsManager::GetAudioManager() {
-    if (SceneObject* tagged = Engine::Current().FindWithTag("Audio"))
+    if (SceneObject* tagged = EngineOf(*this).FindWithTag("Audio"))
         if (auto* found = tagged->GetComponent<AudioManager>()) audioMngr = found;
     VolumeControl();
 }
@@ -49,11 +49,11 @@ void SettingsManager::VolumeControl() {
     // as 1.0: on a fresh store the music plays and the button shows it off.
     if (bgmBtn) {
         BGmOn = PrefKeys::BGMVolume.Get(0.0f) == 0.0f;
-        ShowPicture(bgmBtn, "bgmBtn", At(btnSprs, BGmOn ? 1 : 0, "btnSprs"));
+        ShowPicture(bgmBtn, "bgmBtn", FS_AT(btnSprs, BGmOn ? 1 : 0));
     }
     if (soundBtn) {
         SFXOn = PrefKeys::SoundVolume.Get(0.0f) == 0.0f;
-        ShowPicture(soundBtn, "soundBtn", At(btnSprs, SFXOn ? 3 : 2, "btnSprs"));
+        ShowPicture(soundBtn, "soundBtn", FS_AT(btnSprs, SFXOn ? 3 : 2));
     }
     AudioManager* audio = audioMngr.Get();
     if (!audio) return;
@@ -79,7 +79,7 @@ void SettingsManager::Flip(const Switch& s) {
     AudioManager* audio = audioMngr.Get();
     if (!audio) return;
     bool& off = this->*s.off;
-    ShowPicture(this->*s.button, s.name, At(btnSprs, off ? s.onPicture : s.onPicture + 1, "btnSprs"));
+    ShowPicture(this->*s.button, s.name, FS_AT(btnSprs, off ? s.onPicture : s.onPicture + 1));
     audio->*s.volume = off ? 1.0f : 0.0f;
     off = !off;
     (audio->*s.apply)();
@@ -119,8 +119,8 @@ void SettingsManager::vibrateToggleControl() { StoreSwitch(VibrateToggle, "Vibra
 void SettingsManager::TutorialToggleControl() { StoreSwitch(TutorialToggle, "TutorialToggle", PrefKeys::MiniTutor); }
 
 void SettingsManager::SettingsControl() {
-    Button& button = Need(Need(settingsBtn, "settingsBtn").GetComponent<Button>(), "settingsBtn button");
-    SceneObject& row = Need(btns, "btns");
+    Button& button = Need(FS_NEED(settingsBtn).GetComponent<Button>(), "settingsBtn button");
+    SceneObject& row = FS_NEED(btns);
     button.interactable = false;
     isRotating = true;
     if (isSettingsOpen) {
@@ -128,7 +128,7 @@ void SettingsManager::SettingsControl() {
         Invoke("HideMask", kTurnTime);
         rotSpeed = kSpin;
     } else {
-        Need(btnsMask, "btnsMask").SetActive(true);
+        FS_NEED(btnsMask).SetActive(true);
         ExtensionMethods::Play(row, "SettingsAnimIn", true);
         rotSpeed = -kSpin;
     }
@@ -138,26 +138,26 @@ void SettingsManager::SettingsControl() {
 }
 
 void SettingsManager::EnableSettingsBtn() {
-    Need(Need(settingsBtn, "settingsBtn").GetComponent<Button>(), "settingsBtn button").interactable = true;
+    Need(FS_NEED(settingsBtn).GetComponent<Button>(), "settingsBtn button").interactable = true;
     isRotating = false;
 }
 
-void SettingsManager::HideMask() { Need(btnsMask, "btnsMask").SetActive(false); }
+void SettingsManager::HideMask() { FS_NEED(btnsMask).SetActive(false); }
 
 void SettingsManager::Update() {
     if (!isRotating) return;
-    SceneObject& button = Need(settingsBtn, "settingsBtn");
+    SceneObject& button = FS_NEED(settingsBtn);
     button.SetLocalRotation(button.LocalRotation() * Quat::Euler(0, 0, rotSpeed));
 }
 
 void SettingsManager::LoadDirectly(const std::string& scene) {
-    Engine::Current().Loader().LoadScene(scene, LoadMode::Single);
+    EngineOf(*this).Loader().LoadScene(scene, LoadMode::Single);
     if (SettingsManager* current = Instance.Get()) current->BtnClickSnd();
 }
 
 void SettingsManager::GotoHome(int) { LoadDirectly("Home"); }
 void SettingsManager::GotoMenu(int) { LoadDirectly("Menu"); }
-void SettingsManager::GotoRestart() { LoadDirectly(Engine::Current().ActiveScene().Name()); }
+void SettingsManager::GotoRestart() { LoadDirectly(EngineOf(*this).ActiveScene().Name()); }
 
 void SettingsManager::CheckSceneData(std::vector<std::string>& problems) const {
     // A scene without the popup leaves all of it unset and uses the cues only; a popup must
@@ -188,11 +188,11 @@ void SettingsManager::RevealSnd() { PlaySource(&AudioManager::revealSrc, "reveal
 // Where the device vibrates, a drop and a finished level are felt as well as heard.
 void SettingsManager::DropSnd() {
     PlaySource(&AudioManager::dropSrc, "dropSrc");
-    VibrateIfAllowed(30);
+    VibrateIfAllowed(TheWorld(*this), 30);
 }
 void SettingsManager::LevelFinishSnd() {
     PlaySource(&AudioManager::levelFinishSrc, "levelFinishSrc");
-    VibrateIfAllowed(120);
+    VibrateIfAllowed(TheWorld(*this), 120);
 }
 
 void SettingsManager::PlayAtOnce(int n) {

@@ -119,7 +119,7 @@ private:
     static const Switch& MusicSwitch();
     static const Switch& SoundSwitch();
     /// Loads `scene` single, then the click through the (new) scene's settings manager.
-    static void LoadDirectly(const std::string& scene);
+    void LoadDirectly(const std::string& scene);
 
     float rotSpeed = 0;
     bool isSettingsOpen = false;

@@ -7,12 +7,12 @@
 namespace fs::game {
 
 void VibrationSwitch::Awake() {
-    if (!Engine::Current().Services().CanVibrate()) Owner().SetActive(false);
+    if (!EngineOf(*this).Services().CanVibrate()) Owner().SetActive(false);
 }
 
-void VibrateIfAllowed(int milliseconds) {
+void VibrateIfAllowed(World& world, int milliseconds) {
     if (PrefKeys::Vibrate.Get() != 1) return;
-    PlatformServices& services = Engine::Current().Services();
+    PlatformServices& services = world.Services();
     if (services.CanVibrate()) services.Vibrate(milliseconds);
 }
 

@@ -20,6 +20,6 @@ protected:
 };
 
 /// A short vibration, where the device has one and the parents left it on.
-void VibrateIfAllowed(int milliseconds);
+void VibrateIfAllowed(World& world, int milliseconds);
 
 }  // namespace fs::game

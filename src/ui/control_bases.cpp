@@ -66,10 +66,6 @@ void ToggleBase::OnDisable() {
     _listener = {};
 }
 
-void RegisterUiTypes() {
-    fs::RegisterType<TextBase>("TextBase");
-    fs::RegisterType<TogglePicture>("TogglePicture");
-    fs::RegisterType<SliderHandle>("SliderHandle");
-}
+void RegisterUiTypes() { fs::RegisterTypes<TextBase, TogglePicture, SliderHandle>(); }
 
 }  // namespace Tormeli::UI::Api

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/advertisement.h"
-#include "analytics/analytics_handler.h"
+#include "ads/registration.h"
+#include "analytics/registration.h"
 #include "framework/zintaro_game_manager.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -21,7 +22,7 @@ protected:
         fs::DebugLog::SetEcho(false);
         fs::DebugLog::Clear();
         fs::InstallPreferences(fs::MakeMemoryPreferences());
-        RegisterAdPreloadTypes();
+        fs::game::RegisterAdsTypes();
         Analytics::Api::RegisterAnalyticsTypes();
     }
     template <class B>
@@ -29,13 +30,13 @@ protected:
         engine.CreateObject(name).AddComponent<B>();
         engine.Step(1.0f / 60);
     }
-    void ShowInterstitial() { ZintaroGameManager::Advertisement()->ShowInterstitialAd(nullptr, nullptr); }
+    void ShowInterstitial() { ZintaroGameManager::Advertisement(engine)->ShowInterstitialAd(nullptr, nullptr); }
     fs::Engine engine;
 };
 
 TEST_F(AdPreloadTest, ThePreloadsRunTheBootstrapAndEndInFailureReportsThatShowNothing) {
     Start<Debugging::AdHandlerDebugger>("Debugger");
-    EXPECT_TRUE(ZintaroGameManager::IsInitialised());
+    EXPECT_TRUE(ZintaroGameManager::IsInitialised(engine));
     fs::DebugLog::Clear();
     Start<PreloadInterstitialAd>("Interstitial");
     Start<PreloadRewardedVideoAd>("Rewarded");
@@ -49,7 +50,7 @@ TEST_F(AdPreloadTest, TheDebuggerLogsEveryRelayedEventWithItsPrefix) {
     // The handler's relays keep republishing (the one-outcome mend), so each show is a line.
     ShowInterstitial();
     ShowInterstitial();
-    ZintaroGameManager::Advertisement()->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
+    ZintaroGameManager::Advertisement(engine)->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
     EXPECT_THAT(fs::DebugLog::Lines(),
                 ElementsAre("OnInterstitialAdShowFailed NullAdNetwork", "OnInterstitialAdShowFailed NullAdNetwork",
                             "OnRewardedVideoAdShowFailed NullAdNetwork"));
@@ -60,7 +61,7 @@ TEST_F(AdPreloadTest, TwoDebuggersLogEachRelayedEventTwice) {
     Start<Debugging::AdHandlerDebugger>("Second");
     fs::DebugLog::Clear();
     ShowInterstitial();
-    ZintaroGameManager::Advertisement()->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
+    ZintaroGameManager::Advertisement(engine)->ShowRewardedVideoAd(Api::Tag("x"), nullptr, nullptr, nullptr);
     EXPECT_THAT(fs::DebugLog::Lines(),
                 ElementsAre("OnInterstitialAdShowFailed NullAdNetwork", "OnInterstitialAdShowFailed NullAdNetwork",
                             "OnRewardedVideoAdShowFailed NullAdNetwork", "OnRewardedVideoAdShowFailed NullAdNetwork"));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ads/mediation_handler.h"
+#include "ads/registration.h"
 #include "ads/video_ad_handler.h"
 #include "platform/adsdk/mobile_ads.h"
 #include "platform/base/log.h"

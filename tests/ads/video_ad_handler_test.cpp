@@ -47,8 +47,9 @@ TEST_F(VideoAdHandlerTest, TheRewardCountsOnceInEitherOrder) {
         WatchAndClose(c.watched);
         EXPECT_EQ(rewards, c.rewards) << c.what;
         EXPECT_EQ(Logged("VideAdhandler: -OnVideoCompleted"), 1u) << c.what;
-        EXPECT_EQ(VideoAdHandler::ClosedAttachments(), 0) << c.what;
-        EXPECT_EQ(VideoAdHandler::EarnedAttachments(), c.rewards ? 0 : 1) << c.what << ": waits for a late reward";
+        EXPECT_EQ(VideoAdHandler::ClosedAttachments(engine), 0) << c.what;
+        EXPECT_EQ(VideoAdHandler::EarnedAttachments(engine), c.rewards ? 0 : 1)
+            << c.what << ": waits for a late reward";
         EXPECT_TRUE(Gateway().IsRewardedVideoAvailable()) << c.what << ": the close asked for the next video";
     }
 }
@@ -77,7 +78,7 @@ TEST_F(VideoAdHandlerTest, ARewardOfAShowNotTheGatewaysRunsNothing) {
     ASSERT_TRUE(Sdk().CloseFullScreen());
     Seconds(1);
     EXPECT_EQ(rewards, 0);
-    EXPECT_EQ(VideoAdHandler::EarnedAttachments(), 0);
+    EXPECT_EQ(VideoAdHandler::EarnedAttachments(engine), 0);
 }
 
 TEST_F(VideoAdHandlerTest, NoVideoReadyAsksForOneAndNeverCallsBack) {
@@ -86,8 +87,8 @@ TEST_F(VideoAdHandlerTest, NoVideoReadyAsksForOneAndNeverCallsBack) {
     Gateway().ShowRewardVideo([&] { ++rewards; });
     Gateway().ShowRewardVideo([&] { ++rewards; }, [&] { ++rewards; }, [&] { ++rewards; });
     EXPECT_EQ(Sdk().FullScreen(), nullptr);
-    EXPECT_EQ(VideoAdHandler::EarnedAttachments(), 0);
-    EXPECT_EQ(VideoAdHandler::ClosedAttachments(), 0);
+    EXPECT_EQ(VideoAdHandler::EarnedAttachments(engine), 0);
+    EXPECT_EQ(VideoAdHandler::ClosedAttachments(engine), 0);
     EXPECT_FALSE(VideoAdHandler::callBack);
     Seconds(1);
     EXPECT_TRUE(Gateway().IsRewardedVideoAvailable());
@@ -100,8 +101,8 @@ TEST_F(VideoAdHandlerTest, ARefusedShowLeavesOneAttachmentOfEach) {
     ASSERT_NE(Sdk().FullScreen(), nullptr);
     Gateway().ShowRewardVideo([&] { ++rewards; });
     Gateway().ShowRewardVideo([&] { ++rewards; });
-    EXPECT_EQ(VideoAdHandler::EarnedAttachments(), 1);
-    EXPECT_EQ(VideoAdHandler::ClosedAttachments(), 1);
+    EXPECT_EQ(VideoAdHandler::EarnedAttachments(engine), 1);
+    EXPECT_EQ(VideoAdHandler::ClosedAttachments(engine), 1);
     EXPECT_EQ(Handler().rewardBasedVideo->OnUserEarnedReward.Count(), 1u);
     EXPECT_EQ(Handler().rewardBasedVideo->OnAdClosed.Count(), 1u);
     Seconds(3);

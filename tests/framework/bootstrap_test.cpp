@@ -9,6 +9,7 @@
 #include "ads/single_advertisement_handler.h"
 #include "analytics/analytics_handler.h"
 #include "analytics/analytics_service_factory.h"
+#include "analytics/registration.h"
 #include "loading/loading_factories.h"
 #include "loading/loading_screen.h"
 #include "loading/loading_screen_handler.h"
@@ -77,12 +78,12 @@ TEST_F(BootstrapTest, TheLoadingAndSceneRegistriesAnswerDefaultNamedAndMixedCase
 }
 
 TEST_F(BootstrapTest, TheFirstReadBuildsTheServicesOnceAndWiresThemTogether) {
-    EXPECT_FALSE(ZintaroGameManager::IsInitialised());
-    const auto handler = ZintaroGameManager::LoadingScreenHandler();
-    ASSERT_TRUE(ZintaroGameManager::IsInitialised());
-    const auto advertisement = ZintaroGameManager::Advertisement();
-    const auto notifications = ZintaroGameManager::NotificationHandler();
-    const auto analytics = ZintaroGameManager::AnalyticsHandler();
+    EXPECT_FALSE(ZintaroGameManager::IsInitialised(engine));
+    const auto handler = ZintaroGameManager::LoadingScreenHandler(engine);
+    ASSERT_TRUE(ZintaroGameManager::IsInitialised(engine));
+    const auto advertisement = ZintaroGameManager::Advertisement(engine);
+    const auto notifications = ZintaroGameManager::NotificationHandler(engine);
+    const auto analytics = ZintaroGameManager::AnalyticsHandler(engine);
     ASSERT_TRUE(advertisement && notifications && analytics && handler);
     EXPECT_NE(dynamic_cast<Ads::Impl::SingleAdvertisementHandler*>(&advertisement->AdHandler()), nullptr);
     auto* concreteAnalytics = dynamic_cast<Analytics::Api::AnalyticsHandler*>(analytics.get());
@@ -92,26 +93,26 @@ TEST_F(BootstrapTest, TheFirstReadBuildsTheServicesOnceAndWiresThemTogether) {
     EXPECT_EQ(Sessions(), 1u);
 
     // Reading again makes nothing new.
-    EXPECT_EQ(ZintaroGameManager::Advertisement(), advertisement);
-    EXPECT_EQ(ZintaroGameManager::LoadingScreenHandler(), handler);
-    EXPECT_EQ(ZintaroGameManager::NotificationHandler(), notifications);
-    EXPECT_EQ(ZintaroGameManager::AnalyticsHandler(), analytics);
+    EXPECT_EQ(ZintaroGameManager::Advertisement(engine), advertisement);
+    EXPECT_EQ(ZintaroGameManager::LoadingScreenHandler(engine), handler);
+    EXPECT_EQ(ZintaroGameManager::NotificationHandler(engine), notifications);
+    EXPECT_EQ(ZintaroGameManager::AnalyticsHandler(engine), analytics);
     engine.Step(1.0f / 60);
     EXPECT_EQ(Sessions(), 1u);
 }
 
 TEST_F(BootstrapTest, TheServicesBelongToTheEngineThatMadeThem) {
-    const auto first = ZintaroGameManager::AnalyticsHandler();
+    const auto first = ZintaroGameManager::AnalyticsHandler(engine);
     {
         fs::Engine other;
-        EXPECT_FALSE(ZintaroGameManager::IsInitialised());
-        EXPECT_NE(ZintaroGameManager::AnalyticsHandler(), first);
+        EXPECT_FALSE(ZintaroGameManager::IsInitialised(other));
+        EXPECT_NE(ZintaroGameManager::AnalyticsHandler(other), first);
     }
-    EXPECT_EQ(ZintaroGameManager::AnalyticsHandler(), first);
+    EXPECT_EQ(ZintaroGameManager::AnalyticsHandler(engine), first);
 }
 
 TEST_F(BootstrapTest, OneSessionObjectKeptAcrossLoadsFromItsFirstFrame) {
-    ZintaroGameManager::Advertisement();
+    ZintaroGameManager::Advertisement(engine);
     fs::SceneObject* session = engine.Find("AnalyticsBehaviourSession");
     ASSERT_NE(session, nullptr);
     EXPECT_NE(session->GetComponent<Analytics::Api::AnalyticsBehaviourSession>(), nullptr);
@@ -145,7 +146,7 @@ struct CountingService final : Analytics::Api::IAnalyticsService {
 TEST_F(BootstrapTest, TheAnalyticsHandlerForwardsAllSixUnchanged) {
     auto service = std::make_unique<CountingService>();
     CountingService& counting = *service;
-    Analytics::Api::AnalyticsHandler handler(std::move(service));
+    Analytics::Api::AnalyticsHandler handler(std::move(service), engine);
     handler.LogEvent("Shop", "Buy", std::nullopt, 5);
     handler.LogEvent("Shop", "Buy", std::string("Dress"), -1);
     handler.LogException("boom", true);

@@ -54,7 +54,7 @@ public:
     BOOST_DESCRIBE_CLASS(Asker, (fs::Behaviour), (), (), ())
 
 protected:
-    void Awake() override { got = Only<1>::Instance(); }
+    void Awake() override { got = Only<1>::Instance(fs::TheWorld(*this)); }
 };
 
 TEST_F(SingletonTest, TheFirstFoundIsTheInstanceAndTheOthersGoWithTheirObjects) {
@@ -77,7 +77,7 @@ TEST_F(SingletonTest, TheFirstFoundIsTheInstanceAndTheOthersGoWithTheirObjects) 
     engine.Step(1.0f / 60);
     EXPECT_EQ(engine.Find("D"), nullptr);
     EXPECT_EQ(engine.FindObjectsOfType<Only<1>>().size(), 1u);
-    EXPECT_EQ(Only<1>::Instance(), &c);
+    EXPECT_EQ(Only<1>::Instance(engine), &c);
 }
 
 TEST_F(SingletonTest, ASecondCreatedWhileOneLivesDestroysItsOwnObject) {
@@ -86,7 +86,7 @@ TEST_F(SingletonTest, ASecondCreatedWhileOneLivesDestroysItsOwnObject) {
     auto& second = engine.CreateObject("Second").AddComponent<Only<2>>();
     EXPECT_TRUE(second.Doomed());
     EXPECT_FALSE(first.Doomed());
-    EXPECT_EQ(Only<2>::Instance(), &first);
+    EXPECT_EQ(Only<2>::Instance(engine), &first);
     engine.Step(1.0f / 60);
     EXPECT_EQ(engine.Find("Second"), nullptr);
     EXPECT_EQ(first.inis, 1);
@@ -96,13 +96,13 @@ TEST_F(SingletonTest, WithNothingToFindAnObjectNamedAfterTheClassIsMadeAndKept) 
     Register<3>();
     EXPECT_EQ(Only<3>::UnSafeInstance(), nullptr);
     EXPECT_EQ(engine.FindObjectsOfType<Only<3>>(true).size(), 0u);  // asking that made nothing
-    Only<3>* made = Only<3>::Instance();
+    Only<3>* made = Only<3>::Instance(engine);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Owner().Name(), "Only<3>");
     EXPECT_EQ(made->Owner().GetComponents<Only<3>>().size(), 1u);
     EXPECT_EQ(made->inis, 1);
     EXPECT_EQ(made->Owner().OwnerScene(), &engine.KeptScene());
-    EXPECT_EQ(Only<3>::Instance(), made);
+    EXPECT_EQ(Only<3>::Instance(engine), made);
     EXPECT_EQ(made->inis, 1);
 }
 
@@ -112,7 +112,7 @@ TEST_F(SingletonTest, ATemplateAmongTheResourcesIsPreferred) {
     std::filesystem::create_directories(dir);
     const auto file = dir / "Only<4>.json";
     std::ofstream(file) << R"({"name": "FromTemplate", "tag": "T", "components": [{"type": "Only4"}]})";
-    Only<4>* made = Only<4>::Instance();
+    Only<4>* made = Only<4>::Instance(engine);
     std::filesystem::remove(file);
     if (std::filesystem::is_empty(dir)) std::filesystem::remove(dir);
     ASSERT_NE(made, nullptr);
@@ -122,10 +122,10 @@ TEST_F(SingletonTest, ATemplateAmongTheResourcesIsPreferred) {
 
 TEST_F(SingletonTest, AStaleInstanceIsKeptByUnSafeInstanceAndReplacedByInstance) {
     Register<5>();
-    Only<5>* first = Only<5>::Instance();
+    Only<5>* first = Only<5>::Instance(engine);
     engine.DestroyImmediate(first->Owner());
     EXPECT_EQ(Only<5>::UnSafeInstance(), first);  // the address only
-    Only<5>* second = Only<5>::Instance();
+    Only<5>* second = Only<5>::Instance(engine);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Only<5>::UnSafeInstance(), second);
     EXPECT_EQ(engine.FindObjectsOfType<Only<5>>(true).size(), 1u);
@@ -134,10 +134,10 @@ TEST_F(SingletonTest, AStaleInstanceIsKeptByUnSafeInstanceAndReplacedByInstance)
 TEST_F(SingletonTest, WithoutDontDestroyOnLoadTheInstanceLastsOneScene) {
     Register<6>();
     Only<6>::KeepOnlyForThisScene();
-    Only<6>* first = Only<6>::Instance();
+    Only<6>* first = Only<6>::Instance(engine);
     EXPECT_NE(first->Owner().OwnerScene(), &engine.KeptScene());
     engine.AddScene(std::make_unique<fs::Scene>("Next", -1), false);
-    Only<6>* second = Only<6>::Instance();
+    Only<6>* second = Only<6>::Instance(engine);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(engine.FindObjectsOfType<Only<6>>(true).size(), 1u);
     EXPECT_EQ(second->Owner().OwnerScene(), &engine.ActiveScene());
@@ -168,7 +168,7 @@ TEST_F(SingletonTest, AStoredTemplateThatIsNoSceneObjectIsATypeMismatchAndTheLoc
     OwnResources resources;
     resources.Write("Only<7>", "[1, 2, 3]");
     try {
-        Only<7>::Instance();
+        Only<7>::Instance(engine);
         ADD_FAILURE() << "no type-mismatch error";
     } catch (const InvalidCastException& e) {
         EXPECT_NE(std::string(e.what()).find("Singleton/Only<7>"), std::string::npos) << e.what();
@@ -176,9 +176,9 @@ TEST_F(SingletonTest, AStoredTemplateThatIsNoSceneObjectIsATypeMismatchAndTheLoc
     EXPECT_TRUE(engine.FindObjectsOfType<Only<7>>(true).empty());
     EXPECT_EQ(engine.Find("Only<7>"), nullptr);
     // Another caller gets the same error instead of waiting for a lock left held.
-    auto second = std::async(std::launch::async, [] {
+    auto second = std::async(std::launch::async, [this] {
         try {
-            Only<7>::Instance();
+            Only<7>::Instance(engine);
         } catch (const InvalidCastException&) {
             return true;
         }
@@ -193,8 +193,8 @@ TEST_F(SingletonTest, ATemplateCarryingAnotherClassLeavesNoInstanceAndTheNextCal
     Register<9>();
     OwnResources resources;
     resources.Write("Only<8>", R"({"name": "Other", "components": [{"type": "Only9"}]})");
-    EXPECT_EQ(Only<8>::Instance(), nullptr);
-    EXPECT_EQ(Only<8>::Instance(), nullptr);
+    EXPECT_EQ(Only<8>::Instance(engine), nullptr);
+    EXPECT_EQ(Only<8>::Instance(engine), nullptr);
     EXPECT_TRUE(engine.FindObjectsOfType<Only<8>>(true).empty());
     // Each call copied the template again, and the copies are of the other class.
     int copies = 0;

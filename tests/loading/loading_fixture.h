@@ -16,6 +16,7 @@
 #include "ads/ad_handler.h"
 #include "analytics/analytics_handler.h"
 #include "analytics/analytics_service.h"
+#include "analytics/registration.h"
 #include "loading/loading_api.h"
 #include "loading/loading_screen.h"
 #include "loading/registration.h"

@@ -19,7 +19,7 @@ using ::testing::IsEmpty;
 
 TEST_F(LoadingTest, RightAfterTheBootstrapARequestLoadsAtOnceLogsTheScreenAndShowsNothing) {
     ASSERT_TRUE(engine.Loader().LoadSceneNow("Next"));
-    auto handler = ZintaroGameManager::LoadingScreenHandler();
+    auto handler = ZintaroGameManager::LoadingScreenHandler(engine);
     ASSERT_NE(dynamic_cast<Api::NullLoadingScreen*>(handler->LoadingScreen()), nullptr);
     handler->LoadSceneAndShowLoadingScreen("Home", true);
     Frames(1);
@@ -81,7 +81,7 @@ TEST_F(LoadingTest, EveryInstallationInitialisesTheScreenWithTheHandlersServices
 
 TEST_F(LoadingTest, TheVisibleScreenInstallsItselfBeforeItsFirstFrameAndSurvivesLoads) {
     Impl::LoadingScreen& screen = StartWithScreen();
-    auto handler = ZintaroGameManager::LoadingScreenHandler();
+    auto handler = ZintaroGameManager::LoadingScreenHandler(engine);
     EXPECT_EQ(handler->LoadingScreen(), &screen);
     EXPECT_EQ(screen.Owner().OwnerScene(), &engine.KeptScene());
     engine.Loader().LoadScene("Next");
@@ -96,14 +96,14 @@ TEST_F(LoadingTest, ASecondScreenRemovesItselfAndLeavesTheFirstInCharge) {
     Frames(2);
     EXPECT_EQ(Impl::LoadingScreen::Instance(), &first);
     EXPECT_EQ(engine.FindObjectsOfType<Impl::LoadingScreen>(true).size(), 1u);
-    EXPECT_EQ(ZintaroGameManager::LoadingScreenHandler()->LoadingScreen(), &first);
+    EXPECT_EQ(ZintaroGameManager::LoadingScreenHandler(engine)->LoadingScreen(), &first);
 }
 
 TEST_F(LoadingTest, TheScreenIsDroppedWithItsObject) {
     Impl::LoadingScreen& screen = StartWithScreen();
     engine.Destroy(screen.Owner());
     Frames(1);
-    auto handler = ZintaroGameManager::LoadingScreenHandler();
+    auto handler = ZintaroGameManager::LoadingScreenHandler(engine);
     EXPECT_EQ(handler->LoadingScreen(), nullptr);
     handler->LoadSceneAndShowLoadingScreen("Next", true);  // nothing to forward to, nothing breaks
     Frames(2);
@@ -135,7 +135,7 @@ TEST_F(LoadingTest, AShortFakeLoadingLastsItsMinimumThenItsPause) {
     EXPECT_EQ(pause, 30);
     EXPECT_FALSE(Active("LoadingScreen/Canvas"));
     EXPECT_EQ(screen.Progress(), 100.0f);
-    EXPECT_EQ(ZintaroGameManager::LoadingScreenHandler()->Progress(), 0.0f);
+    EXPECT_EQ(ZintaroGameManager::LoadingScreenHandler(engine)->Progress(), 0.0f);
 }
 
 TEST_F(LoadingTest, ARequestWhileBusyIsDroppedAndALoadWithoutTheScreenIsNot) {
@@ -312,7 +312,8 @@ TEST_F(LoadingTest, TheInterstitialIsAskedForUnlessNoAdsIsExactlyOne) {
     ASSERT_TRUE(engine.Loader().LoadSceneNow("Next"));
     auto& sw = engine.CreateObject("Switch").AddComponent<HouseAds::Api::SwitchScene>();
     Journal journal;
-    ZintaroGameManager::LoadingScreenHandler()->SetLoadingScreenInstance(std::make_shared<RecordingScreen>(journal));
+    ZintaroGameManager::LoadingScreenHandler(engine)->SetLoadingScreenInstance(
+        std::make_shared<RecordingScreen>(journal));
     for (const NoAdsCase c : {NoAdsCase{std::nullopt, "Show Home ad"}, NoAdsCase{0, "Show Home ad"},
                               NoAdsCase{1, "Show Home no ad"}, NoAdsCase{2, "Show Home ad"}}) {
         fs::InstallPreferences(fs::MakeMemoryPreferences());
@@ -331,7 +332,7 @@ TEST_F(LoadingTest, TheSwitchLooksTheHandlerUpOnce) {
     ASSERT_TRUE(engine.Loader().LoadSceneNow("Next"));
     auto& sw = engine.CreateObject("Switch").AddComponent<HouseAds::Api::SwitchScene>();
     Journal first, second;
-    auto handler = ZintaroGameManager::LoadingScreenHandler();
+    auto handler = ZintaroGameManager::LoadingScreenHandler(engine);
     handler->SetLoadingScreenInstance(std::make_shared<RecordingScreen>(first));
     sw.LoadLevel("Home");
     // Another screen in the same handler is used; the switch keeps the handler, not the screen.
@@ -345,7 +346,8 @@ TEST_F(LoadingTest, TheAutomaticSwitchAtItsDefaultsLoadsHomeAfterOneSecondThroug
     Write("Splash",
           R"([{"name": "Switch", "components": [{"type": "SwitchScene"}, {"type": "AutomaticSceneSwitch"}]}])");
     Journal journal;
-    ZintaroGameManager::LoadingScreenHandler()->SetLoadingScreenInstance(std::make_shared<RecordingScreen>(journal));
+    ZintaroGameManager::LoadingScreenHandler(engine)->SetLoadingScreenInstance(
+        std::make_shared<RecordingScreen>(journal));
     ASSERT_TRUE(engine.Loader().LoadSceneNow("Splash"));
     const int frames = FramesUntil([&] { return journal.size() > 1; }, 600);
     EXPECT_THAT(journal, ElementsAre("Init", "Without Home"));
@@ -357,7 +359,8 @@ TEST_F(LoadingTest, TheAutomaticSwitchCountsGameTimeAndWithoutASwitchDoesNothing
           R"([{"name": "Switch", "components": [{"type": "SwitchScene"}, {"type": "AutomaticSceneSwitch"}]}])");
     Write("Lone", R"([{"name": "Timer", "components": [{"type": "AutomaticSceneSwitch", "_waitTime": 0.5}]}])");
     Journal journal;
-    ZintaroGameManager::LoadingScreenHandler()->SetLoadingScreenInstance(std::make_shared<RecordingScreen>(journal));
+    ZintaroGameManager::LoadingScreenHandler(engine)->SetLoadingScreenInstance(
+        std::make_shared<RecordingScreen>(journal));
     engine.SetTimeScale(0.5f);
     ASSERT_TRUE(engine.Loader().LoadSceneNow("Splash"));
     EXPECT_EQ(FramesUntil([&] { return journal.size() > 1; }, 600), 121);
@@ -384,6 +387,7 @@ TEST_F(LoadingTest, TheFullSwitchCoversTheChangeWithTheLoadingScreen) {
 
 TEST_F(LoadingTest, TheSceneLoaderWrapsTheEnginesScenes) {
     Api::SceneLoader loader;
+    loader.Serve(engine);
     ASSERT_TRUE(engine.Loader().LoadSceneNow("Next"));
     EXPECT_EQ(loader.LoadedLevelName(), "Next");
     EXPECT_EQ(loader.LoadedLevelIndex(), engine.Loader().BuildIndexOf("Next"));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "loading/registration.h"
 #include "platform/core/engine_fixture.h"
 #include "platform/engine/scene_file_loader.h"
 #include "platform/scene/components.h"
@@ -22,7 +23,7 @@ namespace fsys = std::filesystem;
 class SwitchSceneOldTest : public EngineTest {
 protected:
     SwitchSceneOldTest() {
-        game::RegisterSwitchSceneOld();
+        Tormeli::LoadingScreen::RegisterLoadingTypes();
         dir = fsys::temp_directory_path() / ("fs_switch_scene_old_" + std::to_string(::getpid()));
         fsys::create_directories(dir);
         std::ofstream(dir / "Start.json") << R"({"objects": [

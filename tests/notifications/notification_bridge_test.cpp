@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "notifications/notification_bridge.h"
+#include "notifications/registration.h"
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
 #include "platform/engine/engine.h"

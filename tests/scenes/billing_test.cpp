@@ -73,7 +73,7 @@ TEST_F(BillingTest, TheCustomerWalksToTheCounterBeforeTheCashIsLaidOut) {
     EXPECT_EQ(customer.Position(), Obj("Shop/Billing/CharStopPos").Position());
     EXPECT_EQ(Notes(), (std::vector<int>{10, 1, 1}));
     EXPECT_TRUE(Hand().ActiveSelf()) << "the hint from the tray to the machine";
-    EXPECT_EQ(Tweens::Count(&Hand()), 1);
+    EXPECT_EQ(Tweens::Count(engine, &Hand()), 1);
 }
 
 struct Layout {
@@ -124,6 +124,19 @@ INSTANTIATE_TEST_SUITE_P(Totals, NoteLayout,
                                            Layout{{5, 10}, 37, {10, 10, 10, 5}}, Layout{{1, 5, 10, 20}, 0, {}},
                                            Layout{{1, 5, 10, 20}, 40, {20, 20}}));
 
+TEST_F(BillingTest, TheDropRadiiAreTheScenesOwn) {
+    OpenAndArrive(2 * 20, [](Json& s) {
+        BillingData(s)["MachineRadius"] = 1.0;
+        BillingData(s)["BagRadius"] = 0.5;
+    });
+    Machine().SetPosition({0, 0, 0});
+    Drag(Tray().Child(Tray().ChildCount() - 1), Vec3{0, 1.5f, 0});
+    EXPECT_EQ(Counter().coinCount, 2) << "3 units would pay it; this counter's machine takes 1";
+    PayEveryNote();
+    Drag(Sticker(), Bag().Position() + Vec3{0, 0.8f, 0});
+    EXPECT_TRUE(Sticker().ActiveSelf()) << "2 units would take it; this bag takes half a unit";
+}
+
 TEST_F(BillingTest, ANoteIsPaidOnlyCloserThanThreeUnitsCountingDepth) {
     struct Case {
         Vec3 offset;  // from the machine
@@ -158,7 +171,7 @@ TEST_F(BillingTest, AMissLeavesTheHintHiddenUntilTheNextSuccess) {
     Drag(note, Machine().Position() + Vec3{0, 4, 0});
     EXPECT_TRUE(note.ActiveSelf());
     EXPECT_FALSE(Hand().ActiveSelf());
-    EXPECT_EQ(Tweens::Count(&Hand()), 0);
+    EXPECT_EQ(Tweens::Count(engine, &Hand()), 0);
     Wait(3);
     EXPECT_FALSE(Hand().ActiveSelf());
     Drag(note, Machine().Position());
@@ -237,12 +250,37 @@ TEST_F(BillingTest, TheBagLetGoOnTheCustomersDrawnFaceCountsAndSheSmiles) {
 
 TEST_F(BillingTest, EveryTargetsPictureLiesWithinItsDropRadius) {
     Open(1, 1);
-    const std::pair<const char*, float> targets[] = {
-        {"Shop/Billing/Machine", 3.0f}, {"Shop/Billing/Bag", 2.0f}, {"Shop/Billing/Customer", 2.0f}};
+    const std::pair<const char*, float> targets[] = {{"Shop/Billing/Machine", 3.0f}, {"Shop/Billing/Bag", 2.0f}};
     for (const auto& [path, radius] : targets) {
         const SceneObject& o = Obj(path);
         const Vec2 half = o.GetComponent<RectTransform>()->sizeDelta * 0.5f * o.LossyScale().x;
         EXPECT_LT(std::hypot(half.x, half.y), radius) << path << ": its corners must count";
+    }
+}
+
+// The customer is a whole person, taller than a drop radius: the bag let go anywhere on her
+// picture is hers, from her hair to her shoes and out to her hands; just beside it, a miss.
+TEST_F(BillingTest, TheBagLandsAnywhereOnTheCustomersPictureAndNotBesideIt) {
+    const struct {
+        const char* where;
+        float fx, fy;  // of her picture's half width and half height from its middle
+        bool lands;
+    } cases[] = {{"her hair", 0, 0.92f, true},          {"her shoes", 0.1f, -0.92f, true},
+                 {"her right hand", 0.6f, -0.1f, true}, {"her left hand", -0.6f, -0.1f, true},
+                 {"above her", 0, 1.08f, false},        {"beside her", 1.1f, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Preferences().DeleteAll();  // no store finished before
+        OpenAndArrive(1);
+        PayEveryNote();
+        SceneObject& bag = Bag();  // (the drag takes it under the printer)
+        Drag(Sticker(), bag.Position());
+        SceneObject& customer = Obj("Shop/Billing/Customer");
+        const Vec2 half = customer.GetComponent<RectTransform>()->sizeDelta * 0.5f * customer.LossyScale().x;
+        ASSERT_GT(half.y, 2.0f) << "taller than the radius that held her picture before";
+        Drag(bag, customer.Position() + Vec3{c.fx * half.x, c.fy * half.y, 0});
+        EXPECT_EQ(!bag.ActiveSelf(), c.lands);
+        EXPECT_EQ(Preferences().HasKey("BeachLevel"), c.lands);
     }
 }
 
@@ -299,6 +337,8 @@ TEST_F(BillingTest, TheLoaderRefusesCounterDataThatBreaksItsGuarantees) {
          "moneyVal has 4 entries and MoneySpr 3"},
         {"no level key", [](Json& s) { BillingData(s)["LevelName"] = ""; }, "LevelName is empty"},
         {"a note already counted", [](Json& s) { BillingData(s)["coinCount"] = 2; }, "coinCount must start at 0"},
+        {"no machine radius", [](Json& s) { BillingData(s)["MachineRadius"] = 0; }, "MachineRadius is not above 0"},
+        {"a bag radius below 0", [](Json& s) { BillingData(s)["BagRadius"] = -2; }, "BagRadius is not above 0"},
         {"the printer shown",
          [](Json& s) {
              s["objects"][1]["overrides"]["Billing/Printer"] = {{"active", true}};

@@ -1,13 +1,16 @@
 // The parents' area played from its scene data: progress saved to a file and read back on a
 // fresh store (every key restored), a damaged file refused with nothing changed, the
-// vibration switch standing only where the device vibrates, and what the switch does.
+// vibration switch standing only where the device vibrates, and what the switch does; every
+// switch heard at the first tap.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/headless/recording_services.h"
 #include "scene_fixture.h"
@@ -122,6 +125,47 @@ TEST_F(ParentsAreaPlay, ABrowserSavesADownloadAndReadsAChosenFile) {
     EXPECT_EQ(PrefKeys::LevelDone("BeachLevel").Get(), 1);
 }
 
+// A browser that did not promise to keep the progress is said at one visit of the area, by the
+// value its page stored; the visits after leave it out.
+TEST_F(ParentsAreaPlay, StorageNotKeptIsSaidAtOneVisitOnly) {
+    const struct {
+        const char* what;
+        std::optional<std::int32_t> stored;
+        bool firstVisit;
+    } cases[] = {
+        {"nothing stored (a desktop, a promise kept)", std::nullopt, false},
+        {"a promise given after a refusal", 0, false},
+        {"refused, not said yet", PrefKeys::kStorageNotKeptUnsaid, true},
+        {"refused and said before", PrefKeys::kStorageNotKeptSaid, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallPreferences(MakeMemoryPreferences());
+        if (c.stored) PrefKeys::StorageNotKept.Set(*c.stored);
+        for (const bool first : {true, false}) {
+            SCOPED_TRACE(first ? "the first visit" : "the next visit");
+            Open();
+            const bool shown = first && c.firstVisit;
+            EXPECT_EQ(Obj("Canvas/StorageNotice").ActiveInHierarchy(), shown);
+            EXPECT_EQ(DebugLog::Count("Parents' area: told that the browser may clear the progress"),
+                      c.firstVisit ? 1u : 0u);
+            if (c.stored)
+                EXPECT_EQ(PrefKeys::StorageNotKept.Get(), c.firstVisit ? PrefKeys::kStorageNotKeptSaid : *c.stored);
+            else
+                EXPECT_FALSE(PrefKeys::StorageNotKept.IsStored());
+            Tap("Canvas/Leave");
+            Frames(2);
+            ASSERT_EQ(engine.ActiveScene().Name(), "Home");
+        }
+        DebugLog::Clear();
+    }
+    // What a parent reads there.
+    PrefKeys::StorageNotKept.Set(PrefKeys::kStorageNotKeptUnsaid);
+    Open();
+    EXPECT_NE(TextOf("Canvas/StorageNotice/Words").find("may clear the game's progress"), std::string::npos);
+    EXPECT_TRUE(Obj("Canvas/StorageNotice/Icon").ActiveInHierarchy());
+}
+
 TEST_F(ParentsAreaPlay, TheVibrationSwitchStandsOnlyWhereTheDeviceVibrates) {
     for (const bool vibrates : {false, true}) {
         SCOPED_TRACE(vibrates ? "a phone" : "a desktop");
@@ -156,6 +200,24 @@ TEST_F(ParentsAreaPlay, AVibrationIsFeltOnlyWhereTheDeviceHasOneAndTheParentsLef
         settings->LevelFinishSnd();
         EXPECT_EQ(Recorded(own).vibrations.size(), c.felt) << c.device << " " << c.stored;
     }
+}
+
+TEST_F(ParentsAreaPlay, EverySwitchAnswersItsFirstTapWithTheSettingsClick) {
+    Recorded(engine).canVibrate = true;  // so that all three switches stand
+    Open();
+    const auto clicks = [&] {
+        const auto& played = Recorded(engine).played;
+        return std::count(played.begin(), played.end(), "SettingsClick");
+    };
+    ASSERT_EQ(clicks(), 0);
+    long expected = 0;
+    for (const char* name : {"Vibration", "Tutorial", "Notifications", "Vibration"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Obj(std::string("Canvas/") + name).ActiveInHierarchy());
+        Tap(std::string("Canvas/") + name + "/Switch");
+        EXPECT_EQ(clicks(), ++expected);
+    }
+    EXPECT_EQ(PrefKeys::Vibrate.Get(), 1);  // off and on again
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ constexpr float kSkinWide = 384.0f / 640, kSkinTall = 456.0f / 720, kSkinUp = 20
 class PicturePlay : public ScenePlay {
 protected:
     PicturePlay() { RegisterSceneTypes(); }
-    void LoadFile(const std::string& name) {
+    void LoadFile(const std::string& name, int tone = 0) {
         std::ifstream in(std::string(FS_SOURCE_DIR) + "/assets/scenes/" + name + ".json");
         std::stringstream text;
         text << in.rdbuf();
         Json scene = Json::parse(text.str());
-        scene["name"] = "Test";          // the name the fixture builds under
-        PrefKeys::ModelSkinTone.Set(0);  // her look chosen before: no chooser over the scene
+        scene["name"] = "Test";             // the name the fixture builds under
+        PrefKeys::ModelSkinTone.Set(tone);  // her look chosen before: no chooser over the scene
         Load(scene);
     }
     /// Half the drawn skin's width and height, in world units, and its middle.
@@ -198,6 +198,49 @@ TEST_F(PicturePlay, EveryButtonOnShowPlaysACueWhenTapped) {
                 EXPECT_GT(Recorded(Eng()).Plays().size(), before);
             }
         }
+    }
+}
+
+TEST_F(PicturePlay, TheChooserMarksTheStoredPicksAndTheMarkMovesToThePickTapped) {
+    for (const char* scene : {"DressUp", "XmasDressup", "MakeOver", "MakeOverTobra"}) {
+        SCOPED_TRACE(scene);
+        Engine fresh;
+        PrefKeys::ModelHairColour.Set(2);
+        PrefKeys::ModelHairKind.Set(1);
+        LoadFile(scene, 3);
+        const auto board = [&](const std::string& name) -> SceneObject& {
+            return Object("Canvas/Chooser/Board/" + name);
+        };
+        // Each mark stands under its pick: at its place, before it in the drawing, larger.
+        const auto marks = [&](const std::string& mark, const std::string& pick) {
+            const Vec3 a = board(mark).Position(), b = board(pick).Position();
+            EXPECT_NEAR(a.x, b.x, 1e-4) << mark << " at " << pick;
+            EXPECT_NEAR(a.y, b.y, 1e-4) << mark << " at " << pick;
+            EXPECT_LT(board(mark).SiblingIndex(), board(pick).SiblingIndex());
+            EXPECT_GT(board(mark).GetComponent<RectTransform>()->sizeDelta.x,
+                      board(pick).GetComponent<RectTransform>()->sizeDelta.x);
+            EXPECT_TRUE(board(mark).ActiveInHierarchy());
+        };
+        Click("Canvas/LookButton");
+        ASSERT_TRUE(Active("Canvas/Chooser"));
+        marks("ToneMark", "Tone3");
+        marks("ColourMark", "Colour2");
+        marks("KindMark", "Kind1");
+        Click("Canvas/Chooser/Board/Tone1");
+        Click("Canvas/Chooser/Board/Colour4");
+        Click("Canvas/Chooser/Board/Kind3");
+        marks("ToneMark", "Tone1");
+        marks("ColourMark", "Colour4");
+        marks("KindMark", "Kind3");
+        EXPECT_EQ(PrefKeys::ModelSkinTone.Get(), 1);
+        EXPECT_EQ(PrefKeys::ModelHairColour.Get(), 4);
+        EXPECT_EQ(PrefKeys::ModelHairKind.Get(), 3);
+        // Closed and opened again, it shows the new picks.
+        Click("Canvas/Chooser/Board/Done");
+        EXPECT_FALSE(Active("Canvas/Chooser"));
+        Click("Canvas/LookButton");
+        marks("ToneMark", "Tone1");
+        marks("KindMark", "Kind3");
     }
 }
 

@@ -249,6 +249,8 @@ TEST_F(RewardMenuPlay, SceneDataTheMenuCannotWorkWithIsRefused) {
          "TotalDressArr has 17"},
         {"no parents for aligned buttons", [](Json& m) { m["ParentObj"] = Json::array(); }, "ParentObj has 0"},
         {"no template", [](Json& m) { m.erase("RewardBtnD"); }, "RewardBtnD is not set"},
+        {"no offer", [](Json& m) { m.erase("adPop1"); }, "adPop1 is not set"},
+        {"no effect", [](Json& m) { m.erase("rewardPart"); }, "rewardPart is not set"},
     };
     for (const auto& c : cases) {
         Json scene = SceneFile("RewardMenu");

@@ -61,7 +61,7 @@ protected:
         Wait(adsdk::MobileAds::kDefaultLatency + 0.1);
     }
 
-    adsdk::MobileAds& Sdk() { return adsdk::MobileAds::Current(); }
+    adsdk::MobileAds& Sdk() { return engine.System<adsdk::MobileAds>(); }
     bool VideoUp() {
         const auto* ad = Sdk().FullScreen();
         return ad && ad->kind == adsdk::FullScreenAd::Kind::Rewarded;

@@ -19,8 +19,8 @@
 #include "platform/storage/preferences.h"
 #include "scenes/dress_up.h"
 #include "scenes/make_over.h"
+#include "scenes/registration.h"
 #include "scenes/spa.h"
-#include "support/registration.h"
 
 namespace fs::game::testing {
 
@@ -98,11 +98,7 @@ protected:
         DebugLog::SetEcho(false);
         DebugLog::Clear();
         InstallPreferences(MakeMemoryPreferences());
-        RegisterEngineTypes();
-        RegisterSupportTypes();
-        RegisterDressUpTypes();
-        RegisterMakeOverTypes();
-        RegisterSpaTypes();
+        RegisterSceneTypes();
     }
 
     /// The loader's problems with `scene` (none: it would load).

@@ -2,8 +2,11 @@
 // tool rubbed through RunObj, the cucumber slices and the countdown, tapping the slices away
 // and the finish.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,7 +112,10 @@ Json SpaSceneData(const SpaData& d) {
                  {"SpaArr", spaArr},
                  {"InvisibleArr", invisible},
                  {"CucumberArr", {"Canvas/Face/SliceL", "Canvas/Face/SliceR"}},
-                 {"TimerText", "Canvas/Timer"}};
+                 {"TimerText", "Canvas/Timer"},
+                 {"FaceRadius", 1.0},
+                 {"PimpleRadius", 0.3},
+                 {"SliceRadius", 1.0}};
     // FaceHit is a marker at world (0, 0) outside the canvas, so that distances to it are exact.
     return SceneOf({Node("Game", {}, {game}), Node("FaceHit"), canvas});
 }
@@ -195,7 +201,7 @@ TEST_F(SpaPlay, AToolCompletesAtItsNinetyEighthDragEventOverTheFace) {
     Release({});
     // The hint hand now runs from tool 1 to the face.
     EXPECT_TRUE(Active("Canvas/Hand"));
-    EXPECT_GT(Tweens::Count(&Object("Canvas/Hand")), 0);
+    EXPECT_GT(Tweens::Count(engine, &Object("Canvas/Hand")), 0);
 }
 
 TEST_F(SpaPlay, ReleasingMidwayKeepsTheProgressForTheNextGrab) {
@@ -378,6 +384,51 @@ TEST_F(SpaPlay, TheLastToolFinishesOnceAndHidesEveryTool) {
 }
 
 // ---- Bad scene data ----------------------------------------------------------------------------
+
+/// The Spa behaviour's entry in spa scene data.
+Json& SpaOf(Json& scene) {
+    std::function<Json*(Json&)> find = [&](Json& j) -> Json* {
+        if (j.is_object() && j.value("type", "") == "Spa") return &j;
+        if (j.is_structured())
+            for (auto& child : j)
+                if (Json* found = find(child)) return found;
+        return nullptr;
+    };
+    Json* spa = find(scene);
+    if (!spa) throw std::logic_error("no Spa in the scene data");
+    return *spa;
+}
+
+TEST_F(SpaPlay, SpaDataWithoutItsRadiiIsRefused) {
+    for (const char* radius : {"FaceRadius", "PimpleRadius", "SliceRadius"}) {
+        Json scene = SpaSceneData({});
+        SpaOf(scene)[radius] = 0;
+        const auto problems = Problems(scene);
+        ASSERT_EQ(problems.size(), 1u) << radius << ": " << ::testing::PrintToString(problems);
+        EXPECT_THAT(problems[0], ::testing::HasSubstr(std::string(radius) + " is not above 0"));
+    }
+}
+
+TEST_F(SpaPlay, TheFaceRadiusIsTheScenesOwn) {
+    Json scene = SpaSceneData({});
+    SpaOf(scene)["FaceRadius"] = 0.5;
+    Load(scene);
+    Object("FaceHit").SetPosition(Vec3{-0.8f, 0, 0});  // the tool lands 0.8 from the face
+    Hold(0, 5);
+    EXPECT_FLOAT_EQ(Game().LoaderVal, 0.0f) << "one unit would work; this face takes half a unit";
+}
+
+TEST_F(SpaPlay, EveryReferenceLeftOutIsNamedOnceInFieldOrder) {
+    Json scene = SpaSceneData({});
+    SpaOf(scene).erase("TimerText");
+    SpaOf(scene).erase("FaceHit");
+    std::vector<std::string> unset;
+    for (const auto& p : Problems(scene))
+        if (p.find(" is not set") != std::string::npos) unset.push_back(p);
+    ASSERT_EQ(unset.size(), 2u) << ::testing::PrintToString(unset);
+    EXPECT_THAT(unset[0], ::testing::HasSubstr("FaceHit is not set"));
+    EXPECT_THAT(unset[1], ::testing::HasSubstr("TimerText is not set"));
+}
 
 TEST_F(SpaPlay, AToolNotNamedByItsNumberIsRefusedAtLoadAndSkippedAtRunTime) {
     const auto problems = Problems(SpaSceneData({.toolName = "Scrub"}));

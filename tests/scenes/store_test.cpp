@@ -10,6 +10,7 @@
 #include "scene_fixture.h"
 #include "support/audio_control.h"
 #include "support/audio_manager.h"
+#include "support/preference_keys.h"
 #include "support/settings_manager.h"
 
 namespace fs::game::testing {
@@ -204,6 +205,28 @@ TEST_F(SceneTest, AnItemIsBoughtOnlyCloserThanTwoUnitsCountingXAndY) {
     }
 }
 
+TEST_F(SceneTest, TheDropRadiusIsTheScenesOwn) {
+    // The ring drawn round the bag and the radius that buys are one number of the scene data.
+    LoadStore("Beach", [](Json& s) { StoreData(s)["DropRadius"] = 1.0; });
+    SceneObject& shop = Obj("Shop");
+    Obj("Shop/Bag").SetPosition({0, 0, 0});
+    const DropCase cases[] = {{{1.5f, 0, 0}, false}, {{0, 0.9f, 0}, true}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SceneObject& item = Obj("Shop/Shelf/" + std::to_string(i));
+        SendMessage(shop, "OnBeginDrag", Ref<SceneObject>(&item));
+        item.SetPosition(cases[i].offset);
+        SendMessage(shop, "OnEndDrag");
+        EXPECT_EQ(item.ActiveSelf(), !cases[i].bought) << "case " << i;
+    }
+}
+
+TEST_F(SceneTest, TheRingRoundTheBagIsAsWideAsTheDropRadius) {
+    LoadStore();
+    const SceneObject& ring = Obj("Shop/BagZone");
+    const float radius = ring.GetComponent<RectTransform>()->sizeDelta.x / 2 * ring.LossyScale().x;
+    EXPECT_NEAR(radius, Obj("Shop").GetComponent<Store>()->DropRadius, 1e-4f);
+}
+
 TEST_F(SceneTest, AMissedDropGoesBackToItsExactPlace) {
     LoadStore();
     Wait(2.1f);
@@ -325,6 +348,96 @@ TEST_F(SceneTest, ATapOnAnArrowCarriesTheShelfToTheNextItemsPlaceAtTheHeldPace) 
     EXPECT_EQ(shelf.Position().x, let);
 }
 
+// A swipe across the shelf between its items moves it with the finger (from where the press
+// became a drag, its first step of six here), held at its ends; a flick coasts on a little; an
+// item dragged off the shelf still goes into the bag.
+TEST_F(SceneTest, AShelfSwipedBetweenItsItemsFollowsTheFingerToItsEnds) {
+    for (const char* store : {"Beach", "ShoeShop"}) {
+        SCOPED_TRACE(store);
+        LoadStore(store);
+        Wait(2.1f);  // the customer at the counter
+        SceneObject& shelf = Obj("Shop/Shelf");
+        SceneObject& back = Obj("Shop/ShelfBack");
+        const float start = shelf.Position().x, end = Obj("Shop/RightEndPos").Position().x;
+        // Pressed in the window between two items, where nothing but the shelf's background is;
+        // moved in six steps and let go.
+        // `rest`: frames the finger stays still before it lets go (none: a flick).
+        const auto swipe = [&](float dx, int rest = 1) {
+            Vec3 at = back.Position();
+            float nearest = 1e9f;
+            for (std::size_t i = 0; i + 1 < shelf.ChildCount(); ++i) {
+                const Vec3 mid = (shelf.Child(i).Position() + shelf.Child(i + 1).Position()) * 0.5f;
+                if (std::abs(mid.x - back.Position().x) < nearest)
+                    nearest = std::abs(mid.x - back.Position().x), at.x = mid.x;
+            }
+            const Vec2 from = Screen(at), to = Screen({at.x + dx, at.y, at.z});
+            ASSERT_EQ(engine.Events().HitTest(from), &back);
+            engine.Input().PointerDown(from);
+            Frames(1);
+            for (int i = 1; i <= 6; ++i) {
+                engine.Input().PointerMove(from + (to - from) * (static_cast<float>(i) / 6));
+                Frames(1);
+            }
+            Frames(rest);
+            engine.Input().PointerUp(to);
+            Frames(1);
+        };
+        const struct {
+            float dx;  // world units of the swipe
+            float want;
+            bool left, right;  // the arrows shown after it
+        } swipes[] = {
+            {-1.8f, start - 1.5f, true, true},
+            {-100, end, true, false},  // held at the right end
+            {1.2f, end + 1.0f, true, true},
+            {100, start, false, true},  // and at the left end
+        };
+        for (const auto& w : swipes) {
+            SCOPED_TRACE(w.dx);
+            swipe(w.dx);
+            EXPECT_NEAR(shelf.Position().x, w.want, 1e-3f);
+            EXPECT_EQ(Obj("Shop/LeftArrow").ActiveSelf(), w.left);
+            EXPECT_EQ(Obj("Shop/RightArrow").ActiveSelf(), w.right);
+            Frames(10);
+            EXPECT_NEAR(shelf.Position().x, w.want, 1e-3f) << "still where the finger let go";
+            EXPECT_EQ(PrefKeys::TotalBuyDress.Get(), 0) << "a swipe buys nothing";
+        }
+        // A flick: let go while moving, the shelf coasts on the same way, slower each frame, and
+        // stops; a flick toward an end stops there.
+        swipe(-1.2f, 0);
+        std::vector<float> coast{shelf.Position().x};
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            coast.push_back(shelf.Position().x);
+        }
+        const float let = start - 1.0f;  // where the finger let go
+        ASSERT_LT(coast.front(), let);
+        EXPECT_LT(coast.back(), coast.front() - 0.5f) << "coasted on";
+        EXPECT_EQ(coast[coast.size() - 1], coast[coast.size() - 2]) << "and stopped";
+        for (std::size_t i = 2; i < coast.size(); ++i)
+            EXPECT_LE(coast[i - 1] - coast[i], coast[i - 2] - coast[i - 1] + 1e-5f) << "slower each frame " << i;
+        swipe(-6, 0);
+        Frames(120);
+        EXPECT_EQ(shelf.Position().x, end);
+        EXPECT_FALSE(Obj("Shop/RightArrow").ActiveSelf());
+        // An arrow pressed during a coast takes over at its own pace.
+        swipe(3, 0);
+        Press(Obj("Shop/RightArrow"));
+        const float pressed = shelf.Position().x;
+        Frames(1);
+        EXPECT_NEAR(shelf.Position().x, pressed - 0.1f, 1e-4f);
+        Release();
+        swipe(100);
+
+        // Swiped on, an item is still dragged off it into the bag, and the shelf stays put.
+        swipe(-1.8f);
+        Drag(Obj("Shop/Shelf/3"), Obj("Shop/Bag").Position());
+        EXPECT_EQ(PrefKeys::TotalBuyDress.Get(), 1);
+        EXPECT_NEAR(shelf.Position().x, start - 1.5f, 1e-3f);
+        PrefKeys::TotalBuyDress.Set(0);
+    }
+}
+
 TEST_F(SceneTest, ArrowNumbersOtherThanZeroAndOneChangeNothing) {
     struct Case {
         bool right, left;
@@ -414,6 +527,7 @@ TEST_F(SceneTest, TheLoaderRefusesStoreDataThatBreaksItsGuarantees) {
          "DressArr entry 9 is outside DressSpr (8 entries)"},
         {"no wishes", [](Json& s) { StoreData(s)["DressArr"] = Json::array(); }, "DressArr is empty"},
         {"a reference left out", [](Json& s) { StoreData(s).erase("BagHit"); }, "BagHit is not set"},
+        {"no drop radius", [](Json& s) { StoreData(s).erase("DropRadius"); }, "DropRadius is not above 0"},
     });
 }
 
@@ -447,7 +561,7 @@ TEST_F(SceneTest, AWishPastTheEndOfTheOrderIsLoggedOnce) {
                 ElementsAre(HasSubstr("ShowPopup skipped: index 1 is outside DressArr (1 entries)")));
     EXPECT_EQ(Obj("Shop/Wish/Option").GetComponent<Image>()->sprite, before);
     EXPECT_EQ(Obj("Shop/Wish").LocalScale(), (Vec3{1, 1, 1})) << "no pop either";
-    EXPECT_EQ(Tweens::Count(&Obj("Shop/Wish")), 0);
+    EXPECT_EQ(Tweens::Count(engine, &Obj("Shop/Wish")), 0);
 }
 
 TEST_F(SceneTest, PriceTagsMissingAtRunTimeAreLoggedAndTheOthersWritten) {

@@ -224,5 +224,55 @@ TEST(TapToPlace, ThePimpleWandVisitsEveryPimpleOnATap) {
     EXPECT_TRUE(p.ToolReady(5));
 }
 
+// A press that comes while a tap's drag still plays is answered: the played drag ends at once
+// as it would have, and the press then goes where it landed.
+TEST(TapToPlace, APressDuringAPlayedDragIsAnsweredAfterItsQuickEnd) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    const struct {
+        const char* what;
+        const char* scene;
+        std::function<void(Play&)> before;
+        const char *first, *second;
+        int after;  // frames from the tap to the press
+        std::function<bool(Play&)> firstDone, bothDone;
+    } cases[] = {
+        {"the next spa tool, unlocked by the first", "Spa", [](Play& p) { p.Wait(0.4f); }, "Canvas/Tools/0",
+         "Canvas/Tools/1", 18, [](Play& p) { return p.ToolReady(1) && !p.ToolReady(0); },
+         [](Play& p) { return p.ToolReady(2) && !p.ToolReady(1); }},
+        {"the sponge after the pimple wand", "Spa",
+         [](Play& p) {
+             p.Wait(0.4f);
+             for (int i = 0; i < 4; ++i) p.Rub(i);
+         },
+         "Canvas/Tools/4", "Canvas/Tools/5", 18,
+         [](Play& p) { return p.Obj("Canvas/Face/Pimples").ChildCount() == 0 && p.ToolReady(5); },
+         [](Play& p) { return p.ToolReady(6) && !p.ToolReady(5); }},
+        {"a second shelf item", "Beach", [](Play& p) { p.Wait(2.1f); }, "Shop/Shelf/1", "Shop/Shelf/2", 6,
+         [](Play& p) { return p.Int("TotalBuyDress") == 1; }, [](Play& p) { return p.Int("TotalBuyDress") == 2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play p(c.scene);
+        ASSERT_TRUE(p.ok);
+        c.before(p);
+        p.Click(c.first);
+        ASSERT_TRUE(p.engine.Events().TapDragging());
+        p.Frames(c.after);
+        ASSERT_TRUE(p.engine.Events().TapDragging()) << "the first played drag still under way";
+        ASSERT_FALSE(c.firstDone(p));
+        const Vec2 at = p.Screen(p.At(c.second));
+        p.engine.Input().PointerDown(at);
+        p.Frames(2);
+        EXPECT_FALSE(p.engine.Events().TapDragging());
+        EXPECT_TRUE(c.firstDone(p)) << "the first played drag is over at once";
+        p.engine.Input().PointerUp(at);
+        p.Frames(1);
+        for (int i = 0; i < 600 && p.engine.Events().TapDragging(); ++i) p.Frames(1);
+        p.Wait(1);
+        EXPECT_TRUE(c.bothDone(p));
+    }
+}
+
 }  // namespace
 }  // namespace fs::game::testing

@@ -16,6 +16,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file_loader.h"
+#include "platform/input/touch_areas.h"
 #include "platform/scene/components.h"
 #include "platform/storage/preferences.h"
 #include "scenes/registration.h"
@@ -25,12 +26,6 @@ namespace {
 
 constexpr float kScreenW = 1024, kScreenH = 768;
 constexpr float kFingerPixels = 52;
-
-bool IsControl(const SceneObject& o) {
-    if (o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<Slider>()) return true;
-    const auto* t = o.GetComponent<EventTrigger>();
-    return t && (!t->pointerDown.Empty() || !t->pointerUp.Empty() || !t->pointerClick.Empty() || t->HandlesDrag());
-}
 
 struct Box {
     float l = 1e9f, b = 1e9f, r = -1e9f, t = -1e9f;
@@ -48,29 +43,6 @@ Vec3 ShownScale(const SceneObject& o) {
         s.y *= l.y == 0 ? 1 : std::abs(l.y);
     }
     return s;
-}
-
-/// The screen rectangle of every picture that passes a press to `control` (its own and its
-/// children's, not those of a control of their own).
-void AddHitPictures(const SceneObject& o, const SceneObject& control, const Camera& cam, Box& box) {
-    if (&o != &control && IsControl(o)) return;
-    if (const auto* img = o.GetComponent<Image>(); img && img->raycastTarget) {
-        Vec2 size{100, 100}, pivot{0.5f, 0.5f};
-        if (const auto* r = o.GetComponent<RectTransform>()) {
-            size = r->sizeDelta;
-            pivot = r->pivot;
-        } else if (img->sprite) {
-            size = {img->sprite->width, img->sprite->height};
-        }
-        const Vec3 s = ShownScale(o), at = o.Position();
-        for (float fx : {0.0f, 1.0f})
-            for (float fy : {0.0f, 1.0f}) {
-                const Vec3 w{at.x + (fx - pivot.x) * size.x * s.x, at.y + (fy - pivot.y) * size.y * s.y, at.z};
-                const Vec3 p = cam.WorldToScreenPoint(w);
-                box.Add({p.x, p.y});
-            }
-    }
-    for (std::size_t i = 0; i < o.ChildCount(); ++i) AddHitPictures(o.Child(i), control, cam, box);
 }
 
 TEST(TouchAreas, EveryControlOfEverySceneIsAFingerWideAt1024By768) {
@@ -97,19 +69,12 @@ TEST(TouchAreas, EveryControlOfEverySceneIsAFingerWideAt1024By768) {
         engine.Step(1.0f / 60);
         const Camera* cam = MainCamera(engine);
         ASSERT_NE(cam, nullptr);
-        int controls = 0;
-        engine.ForEachObject(
-            [&](SceneObject& o) {
-                if (!IsControl(o)) return;
-                Box box;
-                AddHitPictures(o, o, *cam, box);
-                if (box.Empty()) return;  // nothing takes a press for it
-                ++controls;
-                const float w = box.r - box.l, h = box.t - box.b;
-                EXPECT_GE(std::min(w, h), kFingerPixels) << o.Path() << " is " << w << " by " << h << " pixels";
-            },
-            true);
-        EXPECT_GT(controls, 0);
+        const std::vector<TouchArea> areas = TouchAreas(engine, *cam, TouchAreaView::AsShown);
+        for (const TouchArea& a : areas)
+            EXPECT_GE(std::min(a.box.Width(), a.box.Height()), kFingerPixels)
+                << a.path << " is " << a.box.Width() << " by " << a.box.Height() << " pixels";
+        const auto controls = areas.size();
+        EXPECT_GT(controls, 0u);
     }
 }
 

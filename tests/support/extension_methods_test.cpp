@@ -51,28 +51,28 @@ TEST_F(SupportTest, SetRangeMapsBetweenRanges) {
 
 TEST_F(SupportTest, GenerateRandArrayPermutesTheFirstCells) {
     std::vector<int> whole(6, -1);
-    EM::GenerateRandArray(whole, 0);
+    EM::GenerateRandArray(engine, whole, 0);
     std::vector<int> sorted = whole;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_THAT(sorted, ElementsAre(0, 1, 2, 3, 4, 5)) << "0 means the whole array";
 
     std::vector<int> part{9, 9, 9, 7, 8};
-    EXPECT_EQ(&EM::GenerateRandArray(part, 3), &part);
+    EXPECT_EQ(&EM::GenerateRandArray(engine, part, 3), &part);
     EXPECT_THAT(std::vector<int>(part.begin(), part.begin() + 3), UnorderedElementsAre(0, 1, 2));
     EXPECT_EQ(part[3], 7);
     EXPECT_EQ(part[4], 8);
 
     std::vector<int> small(2);
-    EXPECT_THROW(EM::GenerateRandArray(small, 3), SceneDataError) << "no room for three";
+    EXPECT_THROW(EM::GenerateRandArray(engine, small, 3), SceneDataError) << "no room for three";
 }
 
 TEST_F(SupportTest, ShuffleArrayKeepsItsValuesAndIsUniform) {
     std::vector<int> empty;
-    EXPECT_TRUE(EM::ShuffleArray(empty).empty());
+    EXPECT_TRUE(EM::ShuffleArray(engine, empty).empty());
     std::vector<int> one{42};
-    EXPECT_THAT(EM::ShuffleArray(one), ElementsAre(42));
+    EXPECT_THAT(EM::ShuffleArray(engine, one), ElementsAre(42));
     std::vector<int> dup{3, 3, 5, 5, 5};
-    EM::ShuffleArray(dup);
+    EM::ShuffleArray(engine, dup);
     EXPECT_EQ(std::count(dup.begin(), dup.end(), 3), 2) << "duplicates stay duplicates";
     EXPECT_EQ(std::count(dup.begin(), dup.end(), 5), 3);
 
@@ -81,7 +81,7 @@ TEST_F(SupportTest, ShuffleArrayKeepsItsValuesAndIsUniform) {
     std::map<std::vector<int>, int> seen;
     for (int i = 0; i < 6000; ++i) {
         std::vector<int> a{1, 2, 3};
-        ++seen[EM::ShuffleArray(a)];
+        ++seen[EM::ShuffleArray(engine, a)];
     }
     ASSERT_EQ(seen.size(), 6u);
     for (const auto& [order, n] : seen) EXPECT_NEAR(n, 1000, 150) << order[0] << order[1] << order[2];
@@ -98,7 +98,7 @@ TEST_F(SupportTest, PopUpSpringsPastFullSizeAndSettlesExactly) {
     Frames(20);
     EXPECT_EQ(panel.LocalScale(), (Vec3{1, 1, 1})) << "exactly full size at the end";
     EXPECT_TRUE(panel.ActiveSelf());
-    EXPECT_EQ(Tweens::Count(&panel), 0);
+    EXPECT_EQ(Tweens::Count(engine, &panel), 0);
 }
 
 TEST_F(SupportTest, HintHandRestartsEveryPassUntilHidden) {
@@ -115,11 +115,11 @@ TEST_F(SupportTest, HintHandRestartsEveryPassUntilHidden) {
     Frames(75 + 15);
     EXPECT_NEAR(hand.Position().x, 0.3f, 1e-3f) << "a new pass began at the start object";
     Frames(300);
-    EXPECT_EQ(Tweens::Count(&hand), 1) << "it never ends by itself";
+    EXPECT_EQ(Tweens::Count(engine, &hand), 1) << "it never ends by itself";
 
     EM::HideHand(hand);
     EXPECT_FALSE(hand.ActiveSelf());
-    EXPECT_EQ(Tweens::Count(&hand), 0);
+    EXPECT_EQ(Tweens::Count(engine, &hand), 0);
     const Vec3 at = hand.Position();
     Frames(50);
     EXPECT_EQ(hand.Position(), at);

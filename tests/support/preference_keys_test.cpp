@@ -21,7 +21,7 @@ TEST_F(SupportTest, FixedKeysAreDistinctAndReadTheirDefaultsAfterDeleteAll) {
     const auto keys = PrefKeys::FixedKeys();
     std::set<std::string> names;
     for (const auto& k : keys) EXPECT_TRUE(names.insert(k.name).second) << k.name << " twice";
-    EXPECT_EQ(keys.size(), 22u);
+    EXPECT_EQ(keys.size(), 23u);
 
     PrefKeys::TotalPrice.Set(35);
     PrefKeys::BGMVolume.Set(0.0f);

@@ -6,8 +6,16 @@
 //                       written after it are stored; after a reload all but the photo is there
 //   durable             a store visit finished is there when the page, left at once, opens again
 //   failed-load         storage that could not be read at the start is not written over
+//   tabs-at-once        two tabs without Web Locks opened at the same moment, a few times over:
+//                       exactly one plays and writes, the other waits
+//   not-kept            a browser that does not promise to keep the storage: the parents' area
+//                       says so at the next visit, and not at the one after
+//   idbfs               progress the page's first version stored (emscripten's IDBFS: database
+//                       "/prefs", records of FILE_DATA by path) is read by the game
 //   node --experimental-websocket browser-keeps.mjs SITE-FOLDER OUT-FOLDER PART
-import { writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch, serve, sleep } from './devtools.mjs';
 import { Failed, dress, fail, photoFolder, photos, player, saidAtTheEnd } from './play.mjs';
@@ -182,10 +190,162 @@ async function failedLoad() {
   console.log(`a start that could not read the storage left it whole ("${said[0]}")`);
 }
 
+const noLocks = 'delete Navigator.prototype.locks;';
+
+// The moment a tab first asks the others is made `at` (Date.now()), the same in both tabs, to
+// the millisecond: as two tabs started together on a busy device would ask. It is noted.
+const askAt = (at) => `(() => {
+  const Channel = BroadcastChannel;
+  window.BroadcastChannel = function (name) {
+    while (Date.now() < ${at}) { /* the other tab's moment too */ }
+    const c = new Channel(name), post = c.postMessage.bind(c);
+    c.postMessage = function (m) {
+      if (!window.fsAsked) window.fsAsked = performance.timeOrigin + performance.now();
+      return post(m);
+    };
+    return c;
+  };
+})();`;
+
+// Two tabs opened within a few milliseconds of each other, where the tabs agree over a
+// BroadcastChannel: both asking at once must not both take the storage.
+async function tabsAtOnce() {
+  const url = server.url + '?scene=Home';
+  const rounds = 5;
+  for (let round = 1; round <= rounds; ++round) {
+    const pair = [];
+    const at = Date.now() + 3000;
+    for (let k = 0; k < 2; ++k) {
+      const tab = await chrome.openTab();
+      const p = await player(tab.page, { log });
+      await tab.page.send('Page.addScriptToEvaluateOnNewDocument', { source: noLocks + askAt(at) });
+      pair.push({ ...tab, p });
+    }
+    shown.push(...pair.map((t) => t.p));
+    await Promise.all(pair.map((t) => t.p.open(url)));
+    const state = () => Promise.all(pair.map((t) => t.p.js(
+      'typeof Module === "undefined" || !Module.fsPage ? "" : Module.fsPage.running ? "plays" : Module.fsPage.waiting ? "waits" : ""')));
+    await pair[0].p.until(`round ${round}: both tabs settled`, async () => (await state()).every((s) => s), 20);
+    await sleep(1500);  // a second tab taking the storage late would have done so by now
+    const states = await state();
+    const asked = await Promise.all(pair.map((t) => t.p.js('window.fsAsked || 0')));
+    if (asked.some((t) => t < at)) fail(`round ${round}: a tab asked before the moment given (${asked})`);
+    console.log(`round ${round}: asked ${Math.abs(asked[0] - asked[1]).toFixed(2)} ms apart: [${states}]`);
+    const playing = states.filter((s) => s === 'plays').length;
+    if (playing !== 1) fail(`round ${round}: the two tabs opened at once are [${states}], not one playing and one waiting`);
+    for (const t of pair) await chrome.closeTab(t.targetId);
+    shown.splice(shown.length - 2, 2);
+    await sleep(300);
+  }
+  console.log(`${rounds} times two tabs opened at once without Web Locks: one played, the other waited`);
+}
+
+// The parents' area reached as a parent does: the settings popup's door, then the gate.
+async function toParents(p) {
+  await p.tap('Settings/SettingsBtn');
+  await p.until('the settings row', () => p.js('!!Module.fsPage.aim("Settings/Row")'), 3);
+  await sleep(900);  // the row grows out of the button
+  await p.tap('Settings/Row/Parents');
+  await p.passGate();
+  await p.until('the parents\' area', async () => (await p.scene()) === 'Parents', 5);
+  await sleep(300);
+}
+
+const notice = 'Canvas/StorageNotice';
+
+async function notKept() {
+  await first.page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: 'StorageManager.prototype.persist = function () { return Promise.resolve(false); };' });
+  const url = server.url + '?scene=Home';
+  await first.open(url, 'Home');
+  await sleep(500);
+  // What the game calls at the first thing a child earns (the durable part plays it that way).
+  await first.js('Module.fsPage.earned()');
+  await first.until('the browser\'s answer', () => log.some((l) => l.startsWith('Storage: the browser did not promise')), 5);
+  await first.until('the answer stored', () => first.js('Module.fsPage.filesStored()'), 5);
+  // Not to the child: Home says nothing of it.
+  if (await first.js(`!!Module.fsPage.aim(${JSON.stringify(notice)})`)) fail('the notice shows outside the parents\' area');
+
+  await first.open(url, 'Home');
+  await toParents(first);
+  if (!(await first.js(`!!Module.fsPage.aim(${JSON.stringify(notice + '/Icon')})`)))
+    fail('the parents\' area does not show that the browser may clear the progress');
+  const words = await first.js(`Module.fsPage.text(${JSON.stringify(notice + '/Words')})`);
+  if (!/may clear the game's progress/.test(words)) fail(`the parents' area says "${words}"`);
+  writeFileSync(join(out, 'web-not-kept-parents.png'), await first.screenshot());
+  await first.until('the notice said', () => first.js('Module.fsPage.filesStored()'), 5);
+
+  // Said once: the next visit, after a reload, leaves it out.
+  await first.open(url, 'Home');
+  await toParents(first);
+  if (await first.js(`!!Module.fsPage.aim(${JSON.stringify(notice)})`)) fail('the notice shows again at the next visit');
+  console.log(`the parents' area said once that the browser may clear the progress ("${words}")`);
+}
+
+// A preferences file of the desktop game with known values: what the page's first version kept
+// in the browser is that same SQLite file.
+function nativePreferences() {
+  const native = process.env.FS_NATIVE;
+  if (!native) fail('FS_NATIVE names no native program');
+  const dir = mkdtempSync(join(tmpdir(), 'fs-idbfs-'));
+  try {
+    const script = join(dir, 'prefs.txt');
+    writeFileSync(script, ['set-pref BeachLevel int 1', 'set-pref REWARDDressUp15 int 1', 'set-pref BGMVolume float 0',
+                           'set-pref SoundVolume float 0.5', 'set-pref SetVolume int 1', 'frames 1', ''].join('\n'));
+    const file = join(dir, 'preferences.db');
+    execFileSync(native, ['--headless', '--prefs', file, '--script', script], { stdio: 'ignore' });
+    return readFileSync(file);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// What emscripten's IDBFS wrote for the folder mounted at /prefs: the database named by the
+// mount, object store FILE_DATA with an index on timestamp, one record a path: folders
+// { timestamp, mode }, files { timestamp, mode, contents }.
+const idbfsRecords = (bytes) => `(async () => {
+  const db = await new Promise((resolve, reject) => {
+    const req = indexedDB.open('/prefs', 21);
+    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+  });
+  const t = db.transaction(['FILE_DATA'], 'readwrite');
+  const store = t.objectStore('FILE_DATA');
+  const when = new Date(Date.now() - 86400000);
+  store.put({ timestamp: when, mode: 16877 }, '/prefs/pictures');
+  store.put({ timestamp: when, mode: 33188, contents: Uint8Array.from(atob(${JSON.stringify(bytes.toString('base64'))}),
+                                                                        (c) => c.charCodeAt(0)) },
+            '/prefs/preferences.db');
+  await new Promise((resolve, reject) => { t.oncomplete = resolve; t.onabort = () => reject(t.error); });
+  db.close();
+  return true;
+})()`;
+
+async function idbfs() {
+  const bytes = nativePreferences();
+  // The site's own address, before the game's page ever ran there.
+  await first.open(server.url + 'no-such-page');
+  await first.until('the address opened', () => first.js('location.pathname === "/no-such-page" && document.readyState === "complete"'));
+  await first.js(idbfsRecords(bytes));
+  await first.open(server.url + '?scene=Home', 'Home');
+  const want = { BeachLevel: 'int 1', REWARDDressUp15: 'int 1', BGMVolume: 'float 0.000000', SoundVolume: 'float 0.500000' };
+  for (const [key, value] of Object.entries(want)) await expectPref(first, key, value, 'read from the old storage');
+  // Written on by the game, and kept.
+  await first.open(server.url + '?scene=Beach', 'Beach');
+  await first.closeAd();
+  const music = await first.switchSetting('Music');
+  await first.until('the write stored', () => first.js('Module.fsPage.filesStored()'), 5);
+  await first.open(server.url + '?scene=Home', 'Home');
+  await expectPref(first, 'BGMVolume', music, 'after a write and a reload');
+  await expectPref(first, 'BeachLevel', 'int 1', 'after a write and a reload');
+  console.log(`a preferences file of ${bytes.length} bytes stored by IDBFS was read: stars, an unlock, the volumes`);
+}
+
 const parts = {
   tabs: () => tabs(),
-  'tabs-without-locks': () => tabs('delete Navigator.prototype.locks;'),
-  quota, durable, 'failed-load': failedLoad,
+  'tabs-without-locks': () => tabs(noLocks),
+  quota, durable, 'failed-load': failedLoad, 'tabs-at-once': tabsAtOnce, 'not-kept': notKept, idbfs,
 };
 let failed = false;
 try {

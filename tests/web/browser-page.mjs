@@ -8,9 +8,11 @@
 //   compressed  every part of the page comes brotli or gzip compressed, with Vary
 //   installable  a manifest and a service worker, no installability error, no 404
 //   reward   a rewarded video watched to its end unlocks its item
-//   sharp    at 2 device pixels no emoji is drawn scaled up from a smaller picture
+//   sharp    at 2 device pixels no emoji, and no picture of the model, is drawn scaled up from a
+//            smaller picture
 //   turn     a phone held upright asks to be turned; on its side it plays
-//   calm     a still Home draws nothing again; a touch and a new size are drawn
+//   calm     a still Home steps no game frame and draws nothing; a touch and a new size wake it
+//   fingers  on a phone on its side every control and the ad's close button take a finger's press
 //   offline  a second start without a connection plays from the worker's kept files
 //   node --experimental-websocket browser-page.mjs SITE-FOLDER OUT-FOLDER PART
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -249,30 +251,88 @@ async function offline() {
   console.log(`offline: the page reloaded from its kept files (first frame at ${at.toFixed(0)} ms) and plays`);
 }
 
-// A still Home draws (almost) nothing, and what moves is drawn again: a touch that opens the
-// settings, and a new size of the window.
+// A still Home draws (almost) nothing and steps no game frame: the browser's frames stop until
+// something is due. A touch is answered at once, and a new size is drawn.
 async function calm() {
   await p.open(server.url + '?scene=Home', 'Home');
   await sleep(3000);  // Home's opening movements are over
   await p.page.send('Performance.enable');
   const metrics = async () => Object.fromEntries((await p.page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const frames = () => p.js('Module.fsPage.frames');
+  const stepped = () => p.js('Module.fsPage.frameCost().frames');
+  if (!(await p.js('Module.fsPage.asleep()'))) fail('after 3 s a still Home still runs its frames');
+  await stepped();
   const a = await metrics(), fa = await frames();
   await sleep(5000);
   const b = await metrics(), fb = await frames();
-  const drawn = fb - fa;
-  console.log(`a still Home, 5 s: ${drawn} pictures drawn, main thread ${((b.TaskDuration - a.TaskDuration) * 1000).toFixed(0)} ms`);
-  // 300 frames stepped; a picture drawn again for each would be 300.
-  if (drawn > 15) fail(`a still Home drew ${drawn} pictures in 5 s`);
+  const drawn = fb - fa, steps = await stepped();
+  const busy = (b.TaskDuration - a.TaskDuration) * 1000;
+  console.log(`a still Home, 5 s: ${steps} game frames, ${drawn} pictures drawn, main thread ${busy.toFixed(0)} ms`);
+  if (steps > 0) fail(`a still Home stepped ${steps} game frames in 5 s`);
+  if (drawn > 0) fail(`a still Home drew ${drawn} pictures in 5 s`);
+  // The touch wakes the frames: the settings open as they would on a page that never slept.
+  const t0 = Date.now();
   await p.tap('Settings/SettingsBtn');
-  await p.until('the settings drawn', async () => (await frames()) > fb + 5, 3);
-  await sleep(1500);
+  await p.until('the settings drawn', async () => (await frames()) > fb, 3);
+  const answered = Date.now() - t0;
+  console.log(`a touch drawn within ${answered} ms`);
+  await p.until('the settings row', () => p.js('!!Module.fsPage.aim("Settings/Row")'), 3);
+  await p.until('the settings settled, the frames stopped again', () => p.js('Module.fsPage.asleep()'), 5);
   const settled = await frames();
   await p.page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
   await p.until('the new size drawn', async () => (await frames()) > settled, 3);
   const shot = await p.screenshot();
   writeFileSync(join(out, 'web-calm-resized.png'), shot);
   console.log('a touch and a new size are drawn at once');
+}
+
+// On a phone on its side every control takes presses in at least a finger's width (48 CSS px)
+// each way about its picture's centre, however small the picture is drawn: a point there goes to
+// the control, or to a neighbour whose own picture is at least as near.
+async function fingers() {
+  const finger = 48, reach = finger / 2 - 1;
+  const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
+  const distance = (a, x, y) => Math.hypot(Math.max(a.x - x, 0, x - a.x - a.w), Math.max(a.y - y, 0, y - a.y - a.h));
+  let controls = 0;
+  const small = [], covered = [];
+  for (const scene of ['Home', 'Menu', 'Beach', 'ShoeShop', 'DressUp', 'MakeOver', 'Spa', 'Gallery', 'RewardMenu']) {
+    await p.open(server.url + '?scene=' + scene, scene);
+    await p.page.send('Emulation.setDeviceMetricsOverride', phone);
+    await sleep(2500);  // the scene's opening movements are over
+    const areas = await p.js('Module.fsPage.touchAreas()');
+    if (!areas.length) fail(`${scene} shows no control`);
+    controls += areas.length;
+    for (const a of areas) {
+      if (Math.min(a.w, a.h) >= finger) continue;
+      const cx = a.x + a.w / 2, cy = a.y + a.h / 2;
+      // Under a popup (DressUp's first visit asks for her look) a control takes nothing at all.
+      if ((await p.js(`Module.fsPage.touchAt(${cx}, ${cy})`)) !== a.path) {
+        covered.push(`${scene} ${a.path}`);
+        continue;
+      }
+      small.push(`${scene} ${a.path} ${a.w.toFixed(0)}×${a.h.toFixed(0)}`);
+      for (const [dx, dy] of [[-reach, 0], [reach, 0], [0, -reach], [0, reach]]) {
+        const x = cx + dx, y = cy + dy;
+        const got = await p.js(`Module.fsPage.touchAt(${x}, ${y})`);
+        if (got === a.path) continue;
+        const other = areas.find((o) => o.path === got);
+        if (other && distance(other, x, y) <= distance(a, x, y) + 0.5) continue;
+        fail(`${scene}: ${a.path} is drawn ${a.w.toFixed(0)}×${a.h.toFixed(0)} CSS px, and a press ` +
+             `${Math.abs(dx + dy).toFixed(0)} px from its centre goes to ${got ? JSON.stringify(got) : 'nothing'}`);
+      }
+    }
+  }
+  console.log(`844×390 at 3 device pixels: ${controls} controls, ${small.length} drawn under ${finger} CSS px ` +
+              `(each takes a finger's press): ${small.join(', ')}; under a popup: ${covered.join(', ') || 'none'}`);
+  if (!small.length) fail('no control is drawn under a finger\'s width: the phone is not what was checked');
+  // The close button of a full-screen ad too.
+  await showTheVideo(phone);
+  const close = await p.until('the close button', () => p.js('Module.fsPage.adClose()'), 15);
+  // adClose is the button's centre: a press a finger's half-width left of it.
+  await p.touch('touchStart', [{ x: close.x - reach, y: close.y, id: 1 }]);
+  await p.touch('touchEnd', []);
+  await p.until('the video closed by a press beside its drawn button', async () => !(await p.js('Module.fsPage.adShown()')), 3);
+  console.log('the ad\'s close button takes a finger\'s press');
 }
 
 // A phone held upright gets a picture asking to turn it, over the game; turned, the game shows.
@@ -312,14 +372,32 @@ async function sharp() {
   console.log(`the most an emoji was scaled up: ${home.toFixed(2)}x on Home, ${store.toFixed(2)}x with the store`);
   if (!(home <= 1 && store <= 1)) fail(`emoji drawn scaled up from smaller pictures (${home.toFixed(2)}x, ${store.toFixed(2)}x)`);
   writeFileSync(join(out, 'web-sharp-store.png'), await p.screenshot());
+
+  // The model, her largest picture nearly the window's height: drawn from her SVG at that size.
+  await p.js('Module.fsPage.softestFile = 1');
+  await p.open(server.url + '?scene=DressUp', 'DressUp');
+  await sleep(600);
+  if (await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Tone0")')) {
+    await p.tap('Canvas/Chooser/Board/Tone0');
+    await sleep(300);
+    await p.tap('Canvas/Chooser/Board/Done');
+    await p.until('the look chosen', async () => !(await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Done")')), 5);
+  }
+  await sleep(1500);
+  const model = await p.js('Module.fsPage.softestFile');
+  console.log(`the most a picture of the model was scaled up: ${model.toFixed(2)}x`);
+  if (!(model <= 1)) fail(`the model drawn scaled up from smaller pictures (${model.toFixed(2)}x)`);
+  writeFileSync(join(out, 'web-sharp-model.png'), await p.screenshot());
 }
 
 // A rewarded video watched to its end by a child, as tests/scripts/reward_unlock_dress_up.txt
 // plays it natively: the locked top is unlocked and kept.
-async function reward() {
+// DressUp's locked top offered and its rewarded video shown (the video loads at the Splash).
+async function showTheVideo(metrics) {
   await p.open(server.url + '?scene=Splash', 'Splash');
   await sleep(1500);  // the rewarded video loads
   await p.open(server.url + '?scene=DressUp', 'DressUp');
+  if (metrics) await p.page.send('Emulation.setDeviceMetricsOverride', metrics);
   await sleep(600);
   // The first visit asks for her look: a tone chosen, and done.
   if (await p.js('!!Module.fsPage.aim("Canvas/Chooser/Board/Tone0")')) {
@@ -335,6 +413,10 @@ async function reward() {
   await p.until('the offer', () => p.js('!!Module.fsPage.aim("Canvas/Offer/Card/Watch")'), 3);
   await p.tap('Canvas/Offer/Card/Watch');
   await p.until('the video', () => p.js('Module.fsPage.adShown()'), 3);
+}
+
+async function reward() {
+  await showTheVideo();
   // Its close button shows at once: a child waiting for the end waits out the video.
   await p.until('the video watched', () => p.log.includes('VideAdhandler: -OnVideoCompleted') ||
                 p.js('Module.fsPage.pref("REWARDDressUp7") === "int 1"'), 15);
@@ -350,7 +432,7 @@ async function reward() {
   console.log('a video watched to its end unlocked the top, kept across a reload');
 }
 
-const parts = { reward, sharp, turn, quit, hidden, startup, loading, compressed, installable, offline, calm };
+const parts = { reward, sharp, turn, quit, hidden, startup, loading, compressed, installable, offline, calm, fingers };
 let failed = false;
 try {
   if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);

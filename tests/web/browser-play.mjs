@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launch, serve, sleep } from './devtools.mjs';
-import { saidAtTheEnd } from './play.mjs';
+import { gateSum, saidAtTheEnd } from './play.mjs';
 
 const [site, checker, out] = process.argv.slice(2);
 const log = [];
@@ -123,22 +123,6 @@ const photoMiddle = (name) => js(`(async () => {
 })()`);
 // The paths of the files in the browser's storage (the IndexedDB copy of the kept folder).
 const storedFiles = () => js('Module.fsPage.storedPaths()');
-// A number the parents' gate writes in words ("four hundred and ninety"), as a parent reads it.
-const smallWords = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten', 'eleven',
-                    'twelve', 'thirteen', 'fourteen', 'fifteen', 'sixteen', 'seventeen', 'eighteen', 'nineteen'];
-const tensWords = ['', '', 'twenty', 'thirty', 'forty', 'fifty', 'sixty', 'seventy', 'eighty', 'ninety'];
-function numberOf(words) {
-  let n = 0;
-  for (const w of words.split(/[ -]+/)) {
-    if (w === 'and') continue;
-    if (w === 'hundred') n *= 100;
-    else if (smallWords.includes(w)) n += smallWords.indexOf(w);
-    else if (tensWords.includes(w) && w) n += 10 * tensWords.indexOf(w);
-    else return NaN;
-  }
-  return n;
-}
-
 // Dressed by touch as tests/scripts/photos/photo.txt does, the camera keeps one photo in the
 // browser's storage; after a reload the Gallery's first tile shows it.
 async function photoInGallery() {
@@ -190,8 +174,7 @@ async function photoInGallery() {
   await tap('Canvas/Tiles/Tile0/Remove');
   await until('the parents\' gate', () => js('!!Module.fsPage.aim("Settings/Gate/Panel")'), 3);
   const question = await js('Module.fsPage.text("Settings/Gate/Panel/Question")');
-  const terms = /what is ([a-z -]+) plus ([a-z -]+)\?/.exec(question);
-  const sum = terms ? numberOf(terms[1]) + numberOf(terms[2]) : NaN;
+  const sum = gateSum(question);
   if (!(sum >= 100 && sum <= 999)) fail(`the gate asks "${question}"`);
   for (const digit of String(sum)) await tap(`Settings/Gate/Panel/Pad/${digit}`);
   // The answer is sent by a finger held on the confirm key until its bar fills (1.5 s).

@@ -127,12 +127,49 @@ function playing(raw, p) {
     if (!after || after === before) fail(`the ${name} switch left ${key} "${after}"`);
     return after;
   };
+  // The parents' gate of the settings popup passed as a parent would: the sum typed, the confirm
+  // key held until its bar fills.
+  p.passGate = async () => {
+    await p.until('the parents\' gate', () => p.js('!!Module.fsPage.aim("Settings/Gate/Panel")'), 3);
+    const question = await p.js('Module.fsPage.text("Settings/Gate/Panel/Question")');
+    const sum = gateSum(question);
+    if (!(sum >= 100 && sum <= 999)) fail(`the gate asks "${question}"`);
+    for (const digit of String(sum)) await p.tap(`Settings/Gate/Panel/Pad/${digit}`);
+    const confirm = await p.aim('Settings/Gate/Panel/Pad/Confirm');
+    await p.touch('touchStart', [{ x: confirm.x, y: confirm.y, id: 1 }]);
+    await sleep(1500);
+    await p.until('the gate passed', () => p.js('!Module.fsPage.aim("Settings/Gate/Panel")'), 3);
+    await p.touch('touchEnd', []);
+  };
   p.soundPeak = () => p.js('Module.fsPage.soundPeak()');
   // Whether the page's own element `id` shows.
   p.shows = (id) => p.js(`(() => { const e = document.getElementById(${JSON.stringify(id)});
     return !!e && !e.hidden && e.getBoundingClientRect().width > 0; })()`);
   p.screenshot = raw.screenshot;
   return p;
+}
+
+// A number the parents' gate writes in words ("four hundred and ninety"), as a parent reads it.
+const smallWords = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten', 'eleven',
+                    'twelve', 'thirteen', 'fourteen', 'fifteen', 'sixteen', 'seventeen', 'eighteen', 'nineteen'];
+const tensWords = ['', '', 'twenty', 'thirty', 'forty', 'fifty', 'sixty', 'seventy', 'eighty', 'ninety'];
+function numberOf(words) {
+  let n = 0;
+  for (const w of words.split(/[ -]+/)) {
+    if (w === 'and') continue;
+    if (w === 'hundred') n *= 100;
+    else if (smallWords.includes(w)) n += smallWords.indexOf(w);
+    else if (tensWords.includes(w) && w) n += 10 * tensWords.indexOf(w);
+    else return NaN;
+  }
+  return n;
+}
+
+/// The sum the parents' gate asks for ("what is four hundred and ninety plus twelve?"); NaN when
+/// the question reads otherwise.
+export function gateSum(question) {
+  const terms = /what is ([a-z -]+) plus ([a-z -]+)\?/.exec(question);
+  return terms ? numberOf(terms[1]) + numberOf(terms[2]) : NaN;
 }
 
 /// Dressed by touch as tests/scripts/photos/photo.txt does, up to the camera showing.

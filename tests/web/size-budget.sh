@@ -2,8 +2,8 @@
 # The page's download stays small enough for a tablet on a school's network, as a host sends it
 # (the brotli and gzip forms the build makes beside each file): the program at most 2 MB
 # (700 KB gzip), the assets, packed plain so that the wire's compression works on them, at
-# most 700 KB (250 KB gzip), and everything the page fetches at most 800 KB as brotli (700 KB
-# before the model's pictures: 177 KB of PNG that no compression makes smaller). The
+# most 700 KB (250 KB gzip), and everything the page fetches at most 700 KB as brotli (the
+# model's pictures go as their SVG, a tenth of their PNG's bytes). The
 # music is no part of that first download: each tune is fetched when its area first plays, at
 # most 320 KB each (a minute or more of mono MP3), 1.2 MB together.
 #   size-budget.sh SITE-FOLDER
@@ -38,7 +38,7 @@ total=0
 for name in index.html fashion-street.js fashion-street.wasm fashion-street.data; do
   total=$((total + $(size "$site/$name.br")))
 done
-check "the page's download as brotli" "$total" 800000
+check "the page's download as brotli" "$total" 700000
 # The packager lists each packed file by name in the program's glue.
 if grep -q '/assets/music/' "$site/fashion-street.js"; then
   echo "the music is packed into the first download" >&2

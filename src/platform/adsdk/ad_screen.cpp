@@ -114,9 +114,12 @@ void BuildAdScreen(const MobileAds& sdk, Vec2 screen, std::vector<AdItem>& out) 
     if (const FullScreenAd* ad = sdk.FullScreen()) fullScreen(out, sdk, *ad, screen);
 }
 
-bool AdPress(MobileAds& sdk, Vec2 screen, Vec2 at) {
+bool AdPress(MobileAds& sdk, Vec2 screen, Vec2 at, float leastTouch) {
     if (sdk.FullScreen()) {
-        if (AdLayout::CloseButton(screen).Contains(at)) sdk.CloseFullScreen();
+        Rect close = AdLayout::CloseButton(screen);
+        if (close.width < leastTouch) close.x -= (leastTouch - close.width) / 2, close.width = leastTouch;
+        if (close.height < leastTouch) close.y -= (leastTouch - close.height) / 2, close.height = leastTouch;
+        if (close.Contains(at)) sdk.CloseFullScreen();
         return true;
     }
     for (const BannerView* b : sdk.VisibleBanners())

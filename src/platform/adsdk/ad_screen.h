@@ -38,6 +38,8 @@ void BuildAdScreen(const MobileAds& sdk, Vec2 screen, std::vector<AdItem>& out);
 /// A press at `at` (screen pixels, origin top left). True when an ad took it: anywhere on a
 /// full-screen ad (its close button closes it once it shows), or on a banner (which does
 /// nothing: it is no link).
-bool AdPress(MobileAds& sdk, Vec2 screen, Vec2 at);
+/// The close button takes presses within at least `leastTouch` pixels each way about its
+/// centre (a phone's small pixels), whatever its picture's size.
+bool AdPress(MobileAds& sdk, Vec2 screen, Vec2 at, float leastTouch = 0);
 
 }  // namespace fs::adsdk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "platform/adsdk/ad_screen.h"
 #include "platform/base/compat.h"
@@ -70,7 +71,8 @@ bool RewardedAd::Show() { return sdk_ && !Destroyed() && sdk_->Show(*this); }
 
 // ---- The SDK ------------------------------------------------------------------------------
 
-MobileAds::MobileAds() : engine_(&Engine::Current()), clock_(&engine_->OutsideClock()), target_(engine_->Target()) {
+MobileAds::MobileAds(World& world)
+    : engine_(&EngineOf(world)), clock_(&engine_->OutsideClock()), target_(engine_->Target()) {
     engine_->Events().AddLayer(*this, kOverlayLayer);
     // Without threads the turn the SDK's thread would take as the frame's clock reaches a
     // deadline is taken right there, so its events run in the same frame as with a thread.
@@ -99,7 +101,7 @@ void MobileAds::SetTiming(Timing timing) {
 
 bool MobileAds::TakePress(Vec2 screen) {
     const Vec2 size = engine_->ScreenSize();
-    return AdPress(*this, size, {screen.x, size.y - screen.y});
+    return AdPress(*this, size, {screen.x, size.y - screen.y}, engine_->Events().MinimumTouch());
 }
 
 bool MobileAds::TakeBack() {
@@ -327,6 +329,18 @@ void MobileAds::Step(float, float) {
     // Without threads and without a stepped clock (wall time): once a frame.
     if constexpr (!kThreads)
         if (!advancing_ || clock_ != advancing_) TakeTurn();
+}
+
+double MobileAds::NextDue() const {
+    if (fullScreen_) return 0;
+    {
+        std::lock_guard lock(handoff_);
+        if (!incoming_.empty()) return 0;
+    }
+    std::lock_guard lock(mutex_);
+    if (flood_ > 0) return 0;
+    if (jobs_.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(jobs_.front().due - Now(), 0.0);
 }
 
 void MobileAds::RaiseDue(std::unique_lock<std::mutex>&) {

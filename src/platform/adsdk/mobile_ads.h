@@ -77,14 +77,11 @@ public:
     /// Seconds an interstitial stays up before its close button shows.
     static constexpr double kInterstitialCloseDelay = 3;
 
-    /// Of the current engine (Engine::System makes it on first use).
-    MobileAds();
+    /// Of `world`'s engine (its System<MobileAds>() makes it on first use).
+    explicit MobileAds(World& world);
     ~MobileAds() override;
     MobileAds(const MobileAds&) = delete;
     MobileAds& operator=(const MobileAds&) = delete;
-
-    /// The SDK of the current engine.
-    static MobileAds& Current() { return Engine::Current().System<MobileAds>(); }
 
     // ---- The SDK's interface ----------------------------------------------------------------
     /// Keeps `configuration` for every request from now on; `onComplete` runs on the main
@@ -129,6 +126,9 @@ public:
     /// With threads nothing: the clock hands the SDK's thread its turns. A build without
     /// threads hands over here what fell due, as the thread would.
     void Step(float gameDt, float realDt) override;
+    /// The soonest load, open or close still to fall due; 0 while a full-screen ad is up or
+    /// events wait to be raised.
+    double NextDue() const override;
     /// The overlay layer of pointer input: a press on a banner or anywhere on a full-screen ad
     /// is the SDK's (see AdPress).
     bool TakePress(Vec2 screen) override;
@@ -208,7 +208,7 @@ private:
     std::vector<LoggedRequest> requestLog_;
 
     // The SDK's thread and what it shares, under mutex_.
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;  // the thread, when it has no job to wait for
     std::vector<Job> jobs_;         // a heap, soonest first
     std::vector<Job> held_;         // rewards waiting for their close
@@ -220,7 +220,7 @@ private:
     std::thread thread_;
 
     // The hand-over to the main thread.
-    std::mutex handoff_;
+    mutable std::mutex handoff_;
     std::vector<Raised> incoming_;
 };
 

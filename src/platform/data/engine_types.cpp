@@ -8,19 +8,8 @@ namespace fs {
 
 void RegisterEngineTypes() {
     static const bool once = [] {
-        RegisterType<RectTransform>("RectTransform");
-        RegisterType<Image>("Image");
-        RegisterType<Text>("Text");
-        RegisterType<CanvasGroup>("CanvasGroup");
-        RegisterType<Animator>("Animator");
-        RegisterType<ParticleSystem>("ParticleSystem");
-        RegisterType<AudioSource>("AudioSource");
-        RegisterType<Slider>("Slider");
-        RegisterType<Toggle>("Toggle");
-        RegisterType<Button>("Button");
-        RegisterType<EventTrigger>("EventTrigger");
-        RegisterType<Camera>("Camera");
-        RegisterType<Mover>("Mover");
+        RegisterTypes<RectTransform, Image, Text, CanvasGroup, Animator, ParticleSystem, AudioSource, Slider, Toggle,
+                      Button, EventTrigger, Camera, Mover>();
         return true;
     }();
     (void)once;

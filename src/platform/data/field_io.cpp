@@ -38,8 +38,8 @@ public:
     using binary_t = Json::binary_t;
 
     SceneJsonBuilder(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors,
-                     const JsonElementSink& onObject)
-        : text_(text), file_(file), maxDepth_(maxDepth), errors_(errors), onObject_(onObject) {}
+                     JsonObjectSink* sink)
+        : text_(text), file_(file), maxDepth_(maxDepth), errors_(errors), sink_(sink) {}
 
     Json& Document() { return root_; }
 
@@ -89,10 +89,12 @@ public:
 private:
     struct Frame {
         Json* value;
-        std::string key;        // the last key read, in an object
-        Json* slot = nullptr;   // where the value of that key goes
-        std::size_t count = 0;  // elements begun, in an array (a handed-on element is not kept)
-        bool handOn = false;    // the top-level "objects" list, whose elements go to onObject_
+        std::string key;                // the last key read, in an object
+        Json* slot = nullptr;           // where the value of that key goes
+        std::size_t count = 0;          // elements begun, in an array (a handed-on element is not kept)
+        bool handOn = false;            // a list whose elements go to sink_
+        bool node = false;              // an object that is an element of such a list
+        bool childrenHandedOn = false;  // a node whose "children" list was handed on
     };
 
     static std::string Escape(std::string_view part) {
@@ -147,15 +149,15 @@ private:
 
     bool Value(Json value) {
         Place(std::move(value));
-        if (!stack_.empty()) HandOn(stack_.back());
+        if (!stack_.empty()) HandOn(stack_.back(), false);
         return true;
     }
 
-    // An element of the "objects" list, once read whole, goes on and leaves the document.
-    void HandOn(Frame& list) {
+    // An element of a list handed on, once read whole, goes on and leaves the document.
+    void HandOn(Frame& list, bool childrenHandedOn) {
         if (!list.handOn) return;
         auto& a = list.value->get_ref<Json::array_t&>();
-        onObject_(list.count - 1, a.back());
+        sink_->Element(list.count - 1, a.back(), childrenHandedOn);
         a.pop_back();
     }
 
@@ -166,16 +168,29 @@ private:
             return false;
         }
         Json* placed = Place(Json(kind));
-        const bool objectsList = onObject_ && kind == Json::value_t::array && stack_.size() == 1 &&
-                                 stack_[0].value->is_object() && stack_[0].key == "objects";
+        bool handOn = false, node = false;
+        if (sink_ && !stack_.empty()) {
+            Frame& holder = stack_.back();
+            if (kind == Json::value_t::array && holder.value->is_object()) {
+                handOn = (stack_.size() == 1 && holder.key == "objects") ||
+                         (sink_->children && holder.node && holder.key == "children");
+                if (handOn && holder.node) {
+                    holder.childrenHandedOn = true;
+                    sink_->ChildrenBegin(stack_[stack_.size() - 2].count - 1);
+                }
+            }
+            node = kind == Json::value_t::object && holder.handOn;
+        }
         stack_.push_back({placed});
-        stack_.back().handOn = objectsList;
+        stack_.back().handOn = handOn;
+        stack_.back().node = node;
         return true;
     }
 
     bool Close() {
+        const bool childrenHandedOn = stack_.back().childrenHandedOn;
         stack_.pop_back();
-        if (!stack_.empty()) HandOn(stack_.back());
+        if (!stack_.empty()) HandOn(stack_.back(), childrenHandedOn);
         return true;
     }
 
@@ -183,7 +198,7 @@ private:
     const std::string& file_;
     int maxDepth_;
     std::vector<std::string>& errors_;
-    const JsonElementSink& onObject_;
+    JsonObjectSink* sink_;
     Json root_;
     std::vector<Frame> stack_;
 };
@@ -191,8 +206,8 @@ private:
 }  // namespace
 
 Json ParseJsonFile(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors,
-                   const JsonElementSink& onObject) {
-    SceneJsonBuilder builder(text, file, maxDepth, errors, onObject);
+                   JsonObjectSink* sink) {
+    SceneJsonBuilder builder(text, file, maxDepth, errors, sink);
     const std::size_t before = errors.size();
     const bool parsed = Json::sax_parse(text.begin(), text.end(), &builder);
     if (!parsed && errors.size() == before) errors.push_back(file + ": /: not a JSON document");
@@ -302,7 +317,7 @@ void FieldIO<SpriteRef>::Read(const Json& j, SpriteRef& out, LoadContext& ctx) {
         s.kind = Sprite::Kind::Png;
         auto path = Assets::Resolve(s.source);
         if (!path) return ctx.Error("asset path '" + s.source + "' is outside assets/");
-        auto wh = PngSize(*path);
+        auto wh = PictureSize(*path);
         if (!wh) return ctx.Error("'" + s.source + "' is not a readable PNG file under assets/");
         s.width = static_cast<float>(wh->first);
         s.height = static_cast<float>(wh->second);

@@ -32,12 +32,23 @@ std::string JsonKindName(const Json& j);
 /// one line in `errors`, naming `file` and where: a syntax error by line and column; a key
 /// given twice, a number out of range or nesting deeper than `maxDepth` by its JSON pointer.
 /// The document is only meaningful when no error was added.
-/// With `onObject`, each element of the top-level "objects" list is handed to it as soon as it
-/// is read, with its index, and then dropped from the document: a big scene is built while it
-/// is parsed and its whole document never exists at once.
-using JsonElementSink = std::function<void(std::size_t index, const Json& element)>;
+/// With `sink`, each element of the top-level "objects" list is handed to it as soon as it is
+/// read, with its index, and then dropped from the document: a big scene is built while it is
+/// parsed and its whole document never exists at once. With `sink.children`, the elements of
+/// the "children" list of every object so handed on are handed on the same way, before the
+/// object that holds them.
+class JsonObjectSink {
+public:
+    virtual ~JsonObjectSink() = default;
+    /// An element read whole; `childrenHandedOn`: its "children" list was handed on (between
+    /// a ChildrenBegin and this) and is empty in `element`.
+    virtual void Element(std::size_t index, const Json& element, bool childrenHandedOn) = 0;
+    /// The "children" list of the element at `index` of the list being handed on begins.
+    virtual void ChildrenBegin(std::size_t index) = 0;
+    bool children = false;
+};
 Json ParseJsonFile(std::string_view text, const std::string& file, int maxDepth, std::vector<std::string>& errors,
-                   const JsonElementSink& onObject = {});
+                   JsonObjectSink* sink = nullptr);
 
 template <class T, class Enable = void>
 struct FieldIO;  // specialised per type below

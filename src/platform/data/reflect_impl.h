@@ -163,6 +163,20 @@ void CheckSceneDataOf(const Component& c, std::vector<std::string>& problems) {
         self.CheckSceneData(problems);
 }
 
+/// Whether T's scene data has anything to check: a Required field or T's own CheckSceneData.
+template <class T>
+constexpr bool HasSceneDataCheck() {
+    namespace bd = boost::describe;
+    using Fields = bd::describe_members<T, bd::mod_any_access | bd::mod_inherited>;
+    bool any = requires(const T& t, std::vector<std::string>& p) { t.CheckSceneData(p); };
+    boost::mp11::mp_for_each<Fields>([&](auto D) {
+        using DT = decltype(D);
+        using Member = std::remove_cvref_t<decltype(std::declval<const T&>().*DT::pointer)>;
+        if constexpr (IsRequired<Member>::value) any = true;
+    });
+    return any;
+}
+
 }  // namespace detail
 
 }  // namespace fs

@@ -51,11 +51,25 @@ const TypeInfo& RegisterType(std::string_view name) {
             info->operations.push_back(std::move(op));
         }
     });
-    info->check = &detail::CheckSceneDataOf<T>;
+    // A type with nothing to check has no check: a big scene keeps no record per component.
+    if constexpr (detail::HasSceneDataCheck<T>()) info->check = &detail::CheckSceneDataOf<T>;
     detail::typeInfoOf<T> = info.get();
     const TypeInfo& ref = *info;
     TypeRegistry::Global().Add(std::move(info));
     return ref;
+}
+
+/// Registers T under its class's own name, without namespaces ("Beach" for fs::game::Beach).
+template <class T>
+const TypeInfo& RegisterType() {
+    static constexpr std::string_view name = SimpleTypeName(QualifiedTypeName<T>());
+    return RegisterType<T>(name);
+}
+
+/// A folder's list of the types scene data may name, each under its class's own name.
+template <class... T>
+void RegisterTypes() {
+    (RegisterType<T>(), ...);
 }
 
 }  // namespace fs

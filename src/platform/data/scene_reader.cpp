@@ -63,7 +63,14 @@ class Builder {
 public:
     Builder(const LoadLimits& limits, std::string file) : ctx(std::move(file)), limits_(limits) {}
 
-    std::unique_ptr<SceneObject> Object(const Json& j, int depth) {
+    /// An object whose children were built while the file was parsed, before the object's
+    /// own keys were read whole: made when its "children" list began, as it would have been.
+    struct Early {
+        std::unique_ptr<SceneObject> object;
+        std::vector<std::unique_ptr<SceneObject>> children;
+    };
+
+    std::unique_ptr<SceneObject> Object(const Json& j, int depth, Early* early = nullptr) {
         if (!j.is_object()) {
             ctx.Error("expected an object, found " + JsonKindName(j));
             return nullptr;
@@ -78,7 +85,7 @@ public:
             return nullptr;
         }
         if (j.contains("template")) return Instance(j, depth);
-        auto obj = std::make_unique<SceneObject>();
+        auto obj = early ? std::move(early->object) : std::make_unique<SceneObject>();
         if (!j.contains("name")) ctx.Error("object has no name");
         for (auto it = j.begin(); it != j.end(); ++it) {
             PointerScope at(ctx, it.key());
@@ -86,6 +93,8 @@ public:
             if (Property(*obj, k, it.value())) continue;
             if (k == "components")
                 Components(*obj, it.value());
+            else if (k == "children" && early)
+                for (auto& child : early->children) DetachedBuild::AddChild(*obj, std::move(child));
             else if (k == "children")
                 Children(*obj, it.value(), depth);
             else
@@ -194,6 +203,7 @@ public:
             f->read(it.value(), comp, ctx);
         }
         ctx.self = oldSelf;
+        if (!info.check) return;
         // An override reads a component's fields again: check it once, where it was last set.
         Check check{&comp, &o, &info, ctx.Pointer(), ctx.File(), Chain()};
         if (auto [known, added] = checkOf_.try_emplace(&comp, checks_.size()); added)
@@ -491,16 +501,56 @@ private:
     std::vector<std::pair<std::string, std::string>> errorsOut_;  // line and chain, found after building
 };
 
-// A scene from its file: the roots of "objects", then the scene's own keys.
-class SceneReader {
+// A scene from its file: the roots of "objects", then the scene's own keys. Handed the
+// objects while the file is parsed, each as soon as it is read whole, children before the
+// object that holds them.
+class SceneReader : public JsonObjectSink {
 public:
-    SceneReader(const LoadLimits& limits, const std::string& file) : b_(limits, file) {}
+    SceneReader(const LoadLimits& limits, const std::string& file, const std::vector<std::string>& parseErrors)
+        : b_(limits, file), parseErrors_(parseErrors) {}
 
-    void Root(std::size_t index, const Json& j) {
+    void Root(std::size_t index, const Json& j, Builder::Early* early = nullptr) {
         PointerScope at(b_.ctx, "objects");
         PointerScope idx(b_.ctx, index);
-        if (auto o = b_.Object(j, 0)) roots_.push_back(std::move(o));
+        if (auto o = b_.Object(j, 0, early)) roots_.push_back(std::move(o));
     }
+
+    void ChildrenBegin(std::size_t index) override {
+        if (!parseErrors_.empty()) return;  // after a parse error only the parse errors count
+        if (early_.empty()) b_.ctx.Push("objects");
+        b_.ctx.Push(index);
+        b_.ctx.Push("children");
+        early_.push_back({std::make_unique<SceneObject>(), {}});
+        handedOnChildren_ = true;
+    }
+
+    void Element(std::size_t index, const Json& j, bool childrenHandedOn) override {
+        if (!parseErrors_.empty()) return;
+        Builder::Early early;
+        if (childrenHandedOn) {
+            early = std::move(early_.back());
+            early_.pop_back();
+            b_.ctx.Pop();
+            b_.ctx.Pop();
+            if (early_.empty()) b_.ctx.Pop();
+        }
+        Builder::Early* own = childrenHandedOn ? &early : nullptr;
+        if (early_.empty()) {
+            Root(index, j, own);
+        } else {
+            PointerScope idx(b_.ctx, index);
+            if (auto o = b_.Object(j, static_cast<int>(early_.size()), own))
+                early_.back().children.push_back(std::move(o));
+        }
+        // An object refused (a template instance, one too many) leaves children built for
+        // nothing; what was deferred for them stays valid until the file is read again.
+        if (own && own->object) orphans_.push_back(std::move(early));
+    }
+
+    /// Whether some object's children were built before the object itself.
+    bool HandedOnChildren() const { return handedOnChildren_; }
+    /// Whether some were built for an object that was not.
+    bool Orphaned() const { return !orphans_.empty(); }
 
     /// The roots still in `doc` (all of them, unless they were handed on while parsing) and
     /// the scene's other keys; then references, checks and the scene.
@@ -529,7 +579,7 @@ public:
         }
         b_.Resolve(roots_);
         out.errors = b_.AllErrors();
-        if (!out.errors.empty()) return out;  // the detached objects go; nothing of them ran
+        if (!out.errors.empty() || Orphaned()) return out;  // the detached objects go; nothing of them ran
         b_.FinishAttaching();
         out.scene = std::make_unique<Scene>(sceneName, buildIndex);
         out.scene->AddRoots(std::move(roots_));
@@ -538,29 +588,45 @@ public:
 
 private:
     Builder b_;
+    const std::vector<std::string>& parseErrors_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Builder::Early> early_;  // objects whose children are being read, outermost first
+    std::vector<Builder::Early> orphans_;
+    bool handedOnChildren_ = false;
 };
 
 BuiltScene buildFrom(const LoadLimits& limits, const ParsedFile& parsed, const std::string& file,
                      const std::string& sceneName, int buildIndex) {
     if (!parsed.errors.empty()) return {nullptr, parsed.errors};
-    return SceneReader(limits, file).Finish(parsed.doc, sceneName, buildIndex);
+    return SceneReader(limits, file, parsed.errors).Finish(parsed.doc, sceneName, buildIndex);
 }
 
-// Each root is built as soon as it is parsed and its part of the document dropped: the load
-// stays linear in the file, with no whole document to allocate, walk and free.
+// Each object is built as soon as it is parsed and its part of the document dropped: the load
+// stays linear in the file, with no whole document to allocate, walk and free. With
+// `children`, an object's children are built before the object's own keys are read; a file
+// with any fault is read again without, so that its errors come in the order of the document.
+BuiltScene buildText(const LoadLimits& limits, std::string_view text, const std::string& file,
+                     const std::string& sceneName, int buildIndex, bool children) {
+    std::vector<std::string> errors;
+    if (!withinSize(text, file, limits, errors)) return {nullptr, std::move(errors)};
+    BuiltScene out;
+    bool again = false;
+    {
+        SceneReader reader(limits, file, errors);
+        reader.children = children;
+        const Json doc = ParseJsonFile(text, file, parseDepth(limits), errors, &reader);
+        if (!errors.empty()) return {nullptr, std::move(errors)};
+        out = reader.Finish(doc, sceneName, buildIndex);
+        again = reader.HandedOnChildren() && (!out.errors.empty() || reader.Orphaned());
+    }
+    if (again) return buildText(limits, text, file, sceneName, buildIndex, false);
+    return out;
+}
 }  // namespace
 
 BuiltScene BuildSceneText(const LoadLimits& limits, std::string_view text, const std::string& file,
                           const std::string& sceneName, int buildIndex) {
-    std::vector<std::string> errors;
-    if (!withinSize(text, file, limits, errors)) return {nullptr, std::move(errors)};
-    SceneReader reader(limits, file);
-    const Json doc = ParseJsonFile(text, file, parseDepth(limits), errors, [&](std::size_t i, const Json& root) {
-        if (errors.empty()) reader.Root(i, root);  // after a parse error only the parse errors count
-    });
-    if (!errors.empty()) return {nullptr, std::move(errors)};
-    return reader.Finish(doc, sceneName, buildIndex);
+    return buildText(limits, text, file, sceneName, buildIndex, true);
 }
 
 BuiltScene BuildTemplateText(const LoadLimits& limits, std::string_view text, const std::string& file,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -87,6 +89,51 @@ void Engine::Step(float dt) {
     RunGui();
     FlushDestroys();
     loader_->ApplyPending();
+}
+
+double Engine::NextDue() const {
+    constexpr double never = std::numeric_limits<double>::infinity();
+    const auto starting = [](const Ref<Behaviour>& r) {
+        const Behaviour* b = r.Get();
+        return b && b->running_ && !b->started_;
+    };
+    if (std::any_of(toStart_.begin(), toStart_.end(), starting) || !destroyObjects_.empty() ||
+        !destroyComponents_.empty() || posted_->Pending() > 0 || loader_->Busy() || input_.held_ ||
+        !input_.queue_.empty() || input_.backQueued_ || services_->QuitRequested())
+        return 0;
+    const auto inGame = [&](double until) { return timeScale_ > 0 ? (until - gameTime_) / timeScale_ : never; };
+    double soonest = never;
+    for (const DelayedCall& d : delayed_)
+        if (!d.cancelled && d.owner.Get()) soonest = std::min(soonest, inGame(d.due));
+    for (const RunningSequence& s : sequences_) {
+        auto leaf = s.sequence.Raw();
+        if (!s.owner.Get() || !leaf || leaf.done()) continue;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        const SequenceWait& w = leaf.promise().wait;
+        if (w.kind == SequenceWait::Kind::GameTime)
+            soonest = std::min(soonest, inGame(w.until));
+        else if (w.kind == SequenceWait::Kind::RealTime)
+            soonest = std::min(soonest, w.until - realTime_);
+        else
+            return 0;
+    }
+    for (const Ref<Component>& ref : stepping_)
+        if (const Component* c = ref.Get(); c && c->Owner().ActiveInHierarchy())
+            soonest = std::min(soonest, c->StepDue());
+    for (const auto& system : systems_) soonest = std::min(soonest, system->NextDue());
+    return std::max(soonest, 0.0);
+}
+
+double Engine::SkipIdle(double realSeconds) {
+    const double skip = std::min(realSeconds, NextDue());
+    if (!(skip > 0) || !std::isfinite(skip)) return 0;
+    gameTime_ += skip * timeScale_;
+    realTime_ += skip;
+    steppedClock_.Advance(realTime_);
+    const auto gameSkip = static_cast<float>(skip * timeScale_), realSkip = static_cast<float>(skip);
+    for (Ref<Component>& ref : stepping_)
+        if (Component* c = ref.Get(); c && c->Owner().ActiveInHierarchy()) c->StepFrame(gameSkip, realSkip);
+    return skip;
 }
 
 void Engine::Register(Behaviour& b) {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the scenes and runs the frame loop. One engine is current at a time
-// (Engine::Current()); game code reaches time, random numbers, scenes and services through it.
+// (Engine::Current()); game code reaches the one its objects live in (EngineOf) for time,
+// random numbers, scenes and services.
 
 #include <deque>
 #include <functional>
@@ -50,6 +51,18 @@ public:
     /// Runs one frame of `dt` seconds of real time (the game clock advances by dt · timeScale).
     void Step(float dt);
     long long FrameCount() const override { return frame_; }
+    /// Seconds of real time until a frame has something timed to do: a delayed call, a
+    /// sequence's wait, a sound's end, a per-frame system's work (tweens, the ads SDK's
+    /// timers); 0 while anything needs every frame (a fade, an animation, a pending start,
+    /// load or posted work, a held pointer, queued input, a quit the next frame ends the run
+    /// on); infinity when nothing is due.
+    /// Updates and OnGUI are not counted: a back end that lets frames out also watches the
+    /// picture they make.
+    double NextDue() const;
+    /// Moves the clocks on by up to `realSeconds` without running a frame, as frames in which
+    /// nothing was due would have, never past NextDue(); components that step (a looping
+    /// sound) take the time as one step. Returns the seconds skipped.
+    double SkipIdle(double realSeconds);
 
     // ---- Time ------------------------------------------------------------------------
     float DeltaTime() const { return dt_ * timeScale_; }
@@ -222,5 +235,15 @@ private:
     long long frame_ = 0;
     Engine* previous_ = nullptr;
 };
+
+/// The engine behind `world` (the engine is the one world there is).
+inline Engine& EngineOf(World& world) { return static_cast<Engine&>(world); }
+/// The engine `component` lives in (TheWorld(component)): what game code asks in place of the
+/// running engine.
+inline Engine& EngineOf(const Component& component) { return EngineOf(TheWorld(component)); }
+inline Engine& EngineOf(const SceneObject& object) {
+    World* world = WorldOf(object);
+    return EngineOf(world ? *world : World::Current());
+}
 
 }  // namespace fs

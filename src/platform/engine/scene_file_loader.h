@@ -80,6 +80,8 @@ public:
 
     /// Carries out the loads that are due (called by the engine at the end of each frame).
     void ApplyPending();
+    /// Whether a load waits to be carried out.
+    bool Busy() const { return !pending_.empty(); }
     /// Files are looked up under this folder (default: the assets folder's scenes/).
     void SetScenesFolder(std::filesystem::path folder);
     LoadLimits limits;

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/input/touch_areas.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 #include "platform/scene/message.h"
@@ -111,6 +112,14 @@ Component* nearest(SceneObject* o, PointerPhase phase) {
     return first.component;
 }
 
+/// Whether something up from `o` answers a press on it.
+bool takesPresses(SceneObject* o) {
+    for (const PointerPhase phase :
+         {PointerPhase::Down, PointerPhase::Up, PointerPhase::Click, PointerPhase::Slide, PointerPhase::BeginDrag})
+        if (nearest(o, phase)) return true;
+    return false;
+}
+
 PointerTarget* targetOf(const Ref<Component>& c) { return dynamic_cast<PointerTarget*>(c.Get()); }
 
 }  // namespace
@@ -150,30 +159,51 @@ std::string EventSystem::LayerCovering(Vec2 screen) const {
 }
 
 SceneObject* EventSystem::HitTest(Vec2 screen) {
-    const Vec3 world = ScreenToWorld(screen);
-    SceneObject* top = nullptr;
-    engine_.ForEachObject(
-        [&](SceneObject& o) {
-            auto* img = o.GetComponent<Image>();
-            if (!img || !img->raycastTarget || !o.ActiveInHierarchy()) return;
-            if (blocked(o)) return;
-            if (contains(o, *img, world)) top = &o;
-        },
-        false);
+    const auto drawnAt = [this](Vec2 at) {
+        const Vec3 world = ScreenToWorld(at);
+        SceneObject* top = nullptr;
+        engine_.ForEachObject(
+            [&](SceneObject& o) {
+                auto* img = o.GetComponent<Image>();
+                if (!img || !img->raycastTarget || !o.ActiveInHierarchy()) return;
+                if (blocked(o)) return;
+                if (contains(o, *img, world)) top = &o;
+            },
+            false);
+        return top;
+    };
+    SceneObject* top = drawnAt(screen);
+    if (minTouch_ > 0 && !takesPresses(top))
+        if (SceneObject* grown = GrownTouchAt(engine_, screen, minTouch_, drawnAt)) top = grown;
     return top;
 }
 
 void EventSystem::Process(InputState& input) {
     auto events = std::move(input.queue_);
     input.queue_.clear();
+    if (!waiting_.empty()) {
+        events.insert(events.begin(), waiting_.begin(), waiting_.end());
+        waiting_.clear();
+    }
     if (TapDragging()) {
-        // The played drag owns the pointer: a finger landing meanwhile is not half a drag.
-        for (const auto& e : events) {
-            tap_.pointer = e.screen;
-            if (e.kind != PointerEvent::Kind::Move) input.held_ = e.kind == PointerEvent::Kind::Down;
+        // The played drag owns the pointer: a finger landing meanwhile is not half a drag. It
+        // is answered all the same: the played drag is finished at once, and the press (with
+        // what follows it) waits for that.
+        const auto press = std::find_if(events.begin(), events.end(),
+                                        [](const PointerEvent& e) { return e.kind == PointerEvent::Kind::Down; });
+        for (auto e = events.begin(); e != press; ++e) {
+            tap_.pointer = e->screen;
+            if (e->kind != PointerEvent::Kind::Move) input.held_ = e->kind == PointerEvent::Kind::Down;
         }
-        events.clear();
-        StepTap(input);
+        if (press == events.end()) {
+            events.clear();
+            StepTap(input);
+        } else {
+            waiting_.assign(press, events.end());
+            events.clear();
+            HurryTap(input);
+            if (!TapDragging()) events = std::exchange(waiting_, {});
+        }
     }
     for (const auto& e : events) {
         input.pointer_ = e.screen;
@@ -325,6 +355,17 @@ void EventSystem::StartTap(SceneObject& item, Vec2 from) {
         at = to;
     }
     tap_ = {held, std::move(points), 0, from};
+}
+
+void EventSystem::HurryTap(InputState& input) {
+    // Every drag event but the last now; the last, and the end-drag, in the next frame, once
+    // the world has settled what this frame's events did (a pimple taken is gone only then).
+    while (TapDragging() && tap_.next + 1 < tap_.points.size()) StepTap(input);
+    if (!TapDragging() || tap_.hurried) {
+        while (TapDragging()) StepTap(input);
+        return;
+    }
+    tap_.hurried = true;
 }
 
 void EventSystem::StepTap(InputState& input) {

@@ -100,6 +100,11 @@ public:
     static constexpr int kTapLegFrames = 12;
     /// Whether a tap's drag is under way (the pointer belongs to it until its end-drag).
     bool TapDragging() const { return static_cast<bool>(tap_.item); }
+    /// The least size, screen pixels each way, of a control's hit rectangle: a press that
+    /// reaches no control goes to the nearest one whose pictures, grown to this about their
+    /// centre, hold it (a phone's small pixels; the pictures stay as drawn). 0: as drawn.
+    void SetMinimumTouch(float pixels) { minTouch_ = pixels > 0 ? pixels : 0; }
+    float MinimumTouch() const { return minTouch_; }
 
 private:
     void Down(Vec2 screen);
@@ -108,6 +113,8 @@ private:
 
     void StartTap(SceneObject& item, Vec2 from);
     void StepTap(InputState& input);
+    /// A new press came during a played drag: plays it on to its end quickly (over two frames).
+    void HurryTap(InputState& input);
     /// Where the pointer at `screen` is for `target`'s object.
     PointerAt At(const Component& target, Vec2 screen);
     /// Tells `target` (when it is still there) that `phase` happened at `screen`.
@@ -121,12 +128,15 @@ private:
     Ref<Component> dragTarget_;                          // target the press drags
     bool dragging_ = false;
     Vec2 pressAt_{};
+    float minTouch_ = 0;
     struct TapDrag {
         Ref<SceneObject> item;     // the draggable the tap plays a drag of
         std::vector<Vec2> points;  // the pointer of each drag event, screen pixels
         std::size_t next = 0;
-        Vec2 pointer{};  // the real pointer, given back at the end
+        Vec2 pointer{};        // the real pointer, given back at the end
+        bool hurried = false;  // a new press is waiting for its end
     } tap_;
+    std::vector<PointerEvent> waiting_;  // the press that came during a played drag, and after
 };
 
 }  // namespace fs

@@ -3,6 +3,7 @@
 // pixels (origin top left), redrawn every frame. Calls only record what to draw; each back
 // end draws the recorded commands on top of the scene. Main thread, inside OnGUI.
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,8 @@ public:
     explicit GuiSystem(World& world);
     /// Clears last frame's commands and reads the pointer (runs before the OnGUI pass).
     void Step(float gameDt, float realDt) override;
+    /// Nothing of its own is timed: the OnGUI pass draws what frames bring, and a press is input.
+    double NextDue() const override { return std::numeric_limits<double>::infinity(); }
     const std::vector<Command>& Commands() const { return commands_; }
 
     void Add(Command c) { commands_.push_back(std::move(c)); }

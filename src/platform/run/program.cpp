@@ -8,6 +8,7 @@
 #include "platform/engine/scene_file_loader.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/headless/recording_services.h"
+#include "platform/render/draw_list.h"
 #include "platform/run/scene_names.h"
 #include "platform/run/script.h"
 #include "platform/run/script_play.h"
@@ -37,22 +38,45 @@ std::string InstalledAssetsFolder() {
 
 void SayLine(const std::string& line) { std::cerr << "fashion-street: " << line << '\n'; }
 
-int RunHeadless(const ProgramOptions& options) {
-    if (options.script.empty()) return RunProgram(options, nullptr);
-    const ScriptFile file = LoadScriptFile(options.script);
-    if (!file.error.empty()) {
-        SayLine(file.error);
-        return file.unreadable ? kExitUsage : 1;
-    }
-    return RunProgram(options, &file.script);
+bool Backend::Picture(Engine& engine, const PixelRect& part, const std::string& file, std::string& error) {
+    (void)engine;
+    (void)part;
+    (void)file;
+    error = "this build has no renderer to take pictures";
+    return false;
 }
+
+bool Backend::Screenshot(Engine& engine, const std::string& file, std::string& error) {
+    const Vec2 size = engine.ScreenSize();
+    return Picture(engine, {0, 0, size.x, size.y}, file, error);
+}
+
+bool WantsPictures(const ProgramOptions& options, const Script* script) {
+    return !options.screenshot.empty() || (script && script->TakesScreenshots());
+}
+
+int RunOn(const ProgramOptions& options, BackendChooser choose) {
+    std::optional<ScriptFile> file;
+    if (!options.script.empty()) {
+        file = LoadScriptFile(options.script);
+        if (!file->error.empty()) {
+            SayLine(file->error);
+            return file->unreadable ? kExitUsage : 1;
+        }
+    }
+    const Script* script = file ? &file->script : nullptr;
+    const std::unique_ptr<Backend> backend = choose ? choose(options, script) : nullptr;
+    return backend ? RunProgram(options, script, *backend) : RunProgram(options, script);
+}
+
+int RunHeadless(const ProgramOptions& options) { return RunOn(options, nullptr); }
 
 struct ProgramRun::State {
     // First in, last out: the engine goes before what the run installed (tests run the program
     // in-process) is given back.
     RunContext run;
     ProgramOptions options;
-    RunHooks hooks;
+    Backend* backend = nullptr;
     std::optional<Script> script;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessRunner> runner;
@@ -73,11 +97,11 @@ std::string WindowLogPath(const ProgramOptions& options) {
     return (std::filesystem::path(prefs).parent_path() / "debug.log").string();
 }
 
-std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, const Script* script, RunHooks hooks,
+std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, const Script* script, Backend& backend,
                                               int& exitCode) {
     auto s = std::make_unique<State>();
     s->options = options;
-    s->hooks = std::move(hooks);
+    s->backend = &backend;
     exitCode = 0;
     const auto fail = [&](int code) {
         exitCode = code;
@@ -99,19 +123,16 @@ std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, con
 
     const std::string prefsPath = options.prefs.empty() ? DefaultPreferencesPath() : options.prefs;
     s->run.SetPreferencesPath(prefsPath);
-    const RunHooks& h = s->hooks;
-    auto prefs = OpenPreferencesFile(prefsPath);
-    if (h.preferences) prefs = h.preferences(std::move(prefs));
-    s->run.UsePreferences(std::move(prefs));
+    s->run.UsePreferences(backend.KeepPreferences(OpenPreferencesFile(prefsPath)));
 
-    std::unique_ptr<PlatformServices> services = h.makeServices ? h.makeServices() : nullptr;
+    std::unique_ptr<PlatformServices> services = backend.MakeServices();
     if (script || !services) services = std::make_unique<RecordingServices>(std::move(services));
     s->engine = std::make_unique<Engine>(std::move(services));
     Engine& engine = *s->engine;
     if (options.seed) engine.Seed(*options.seed);
     engine.Loader().limits.maxFileBytes = static_cast<std::size_t>(options.maxSceneBytes);
     engine.Loader().limits.maxObjects = static_cast<std::size_t>(options.maxSceneObjects);
-    if (h.started) h.started(engine);
+    backend.Open(engine);
 
     std::string first = options.scene;
     if (first.empty() && (!script || script->FirstLoad().empty())) {
@@ -135,20 +156,22 @@ std::unique_ptr<ProgramRun> ProgramRun::Start(const ProgramOptions& options, con
         return fail(1);
     }
 
-    // A back end's own play paces its frames itself (ProgramRun::Frame); the rest runs on the
-    // fixed-step driver.
-    if (script || !h.play) {
+    // A back end that paces free play runs its frames itself (ProgramRun::Frame); the rest runs
+    // on the fixed-step driver, the back end showing each frame.
+    if (script || !backend.PacesFreePlay()) {
         s->runner = std::make_unique<HeadlessRunner>(engine, options.dt.value_or(HeadlessRunner::kDefaultDt));
         HeadlessRunner& runner = *s->runner;
         if (options.frames)
             runner.SetFrameLimit(*options.frames);
         else if (!script)
             runner.SetFrameLimit(kDefaultHeadlessFrames);
-        if (h.afterFrame) runner.SetAfterFrame([&engine, &h] { h.afterFrame(engine); });
-        if (h.screenshot)
-            runner.SetScreenshotHook([&engine, &h](const std::string& file, std::string& error) {
-                return h.screenshot(engine, file, error);
-            });
+        runner.SetAfterFrame([&engine, &backend] {
+            if (!backend.Pump(engine, false)) engine.Services().Quit();
+            backend.Present(engine);
+        });
+        runner.SetScreenshotHook([&engine, &backend](const std::string& file, std::string& error) {
+            return backend.Screenshot(engine, file, error);
+        });
         if (script) s->play = std::make_unique<ScriptPlay>(runner, *s->script);
     }
     return std::unique_ptr<ProgramRun>(new ProgramRun(std::move(s)));
@@ -170,7 +193,6 @@ bool ProgramRun::Frame(float realSeconds) {
 
 int ProgramRun::Finish(int playCode) {
     const ProgramOptions& options = s_->options;
-    const RunHooks& hooks = s_->hooks;
     Engine& engine = *s_->engine;
     if (s_->play) {
         const ScriptResult result = s_->play->Result();
@@ -184,21 +206,26 @@ int ProgramRun::Finish(int playCode) {
         playCode = 0;
     }
     if (options.stateHash) SayLine("state hash " + StateHash(engine));
-    if (playCode != 0 || hooks.finalScreenshot.empty()) return playCode;
+    if (playCode != 0 || options.screenshot.empty()) return playCode;
     std::string error;
-    if (hooks.screenshot && hooks.screenshot(engine, hooks.finalScreenshot, error)) return 0;
-    SayLine("screenshot: " + (hooks.screenshot ? error : std::string("this build has no renderer to take pictures")));
+    if (s_->backend->Screenshot(engine, options.screenshot, error)) return 0;
+    SayLine("screenshot: " + error);
     return 1;
 }
 
-int RunProgram(const ProgramOptions& options, const Script* script, const RunHooks& hooks) {
+int RunProgram(const ProgramOptions& options, const Script* script, Backend& backend) {
     int code = 0;
-    const auto run = ProgramRun::Start(options, script, hooks, code);
+    const auto run = ProgramRun::Start(options, script, backend, code);
     if (!run) return code;
-    if (!script && hooks.play) return run->Finish(hooks.play(*run));
+    if (!script && backend.PacesFreePlay()) return run->Finish(backend.Play(*run));
     while (run->Step()) {
     }
     return run->Finish();
+}
+
+int RunProgram(const ProgramOptions& options, const Script* script) {
+    Backend headless;
+    return RunProgram(options, script, headless);
 }
 
 }  // namespace fs

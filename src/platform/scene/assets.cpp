@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <random>
@@ -53,6 +54,47 @@ std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
     const unsigned w = be(16), h2 = be(20);
     if (w > 0x7fffffffu || h2 > 0x7fffffffu) return std::nullopt;
     return std::make_pair(static_cast<int>(w), static_cast<int>(h2));
+}
+
+std::optional<std::filesystem::path> VectorSource(const std::filesystem::path& png) {
+    if (png.extension() != ".png") return std::nullopt;
+    auto svg = png;
+    svg.replace_extension(".svg");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(svg, ec)) return std::nullopt;
+    return svg;
+}
+
+std::optional<std::pair<int, int>> SvgSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const auto open = head.find("<svg");
+    if (open == std::string::npos) return std::nullopt;
+    const auto close = head.find('>', open);
+    if (close == std::string::npos) return std::nullopt;
+    const std::string tag = head.substr(open, close - open);
+    const auto attribute = [&](const std::string& name) -> int {
+        const auto at = tag.find(" " + name + "=\"");
+        if (at == std::string::npos) return 0;
+        const char* from = tag.c_str() + at + name.size() + 3;
+        char* end = nullptr;
+        const long v = std::strtol(from, &end, 10);
+        // Whole pixels only: "100%" or "12.5" is no size a PNG could have been rendered at.
+        return end != from && *end == '"' && v > 0 && v <= 0x7fffffff ? static_cast<int>(v) : 0;
+    };
+    const int w = attribute("width"), h = attribute("height");
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return std::make_pair(w, h);
+}
+
+std::optional<std::pair<int, int>> PictureSize(const std::filesystem::path& png) {
+    if (auto size = PngSize(png)) return size;
+    std::error_code ec;
+    if (std::filesystem::exists(png, ec)) return std::nullopt;  // there, and no PNG
+    auto svg = VectorSource(png);
+    return svg ? SvgSize(*svg) : std::nullopt;
 }
 
 SpriteRef PictureFile(const std::filesystem::path& file) {

@@ -49,6 +49,19 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 /// be read.
 std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
 
+/// The vector source drawn in place of a picture under assets/: "x.svg" beside "x.png" when
+/// there is one (the pictures the game draws itself), else nothing.
+std::optional<std::filesystem::path> VectorSource(const std::filesystem::path& png);
+
+/// Width and height in pixels of a picture under assets/: its PNG's header, or where only its
+/// SVG is there (the web is sent no PNG of a picture it draws from SVG) the SVG's own width and
+/// height, which are the PNG's rendered from it.
+std::optional<std::pair<int, int>> PictureSize(const std::filesystem::path& png);
+
+/// Width and height from an SVG file's root element (whole numbers of pixels); nothing when it
+/// has none or cannot be read.
+std::optional<std::pair<int, int>> SvgSize(const std::filesystem::path& file);
+
 /// The most pixels a picture from a file (a photo) may have to be decoded: it is decoded whole
 /// before it is made as small as it is drawn. A larger one is refused from its header.
 constexpr long long kMostPicturePixels = 4096LL * 4096LL;

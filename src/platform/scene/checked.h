@@ -37,6 +37,11 @@ T& Need(T* p, std::string_view what) {
     return *p;
 }
 
+/// Need and At for a field, named by the field itself: `FS_NEED(BagHit)` fails with "BagHit is
+/// missing", `FS_AT(PriceVal, id)` with "index 9 is outside PriceVal (3 entries)".
+#define FS_NEED(field) ::fs::Need(field, #field)
+#define FS_AT(values, index) ::fs::At(values, index, #values)
+
 /// The decimal integer in `text` (an object name carrying an item number).
 int ParseNumber(std::string_view text, std::string_view what);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/base/log.h"
@@ -104,6 +105,14 @@ bool Animator::StepFrame(float gameDt, float) {
     time_ += gameDt;
     Sample();
     return true;
+}
+
+double Animator::StepDue() const {
+    // A state played to its end holds its last pose: frames left out would sample it again.
+    const auto it = states.find(current_);
+    if (!enabled || it == states.end()) return std::numeric_limits<double>::infinity();
+    const AnimationState& s = it->second;
+    return s.loop || time_ < s.length ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void Animator::Sample() {
@@ -214,6 +223,15 @@ bool AudioSource::StepFrame(float, float realDt) {
         }
     }
     return true;
+}
+
+double AudioSource::StepDue() const {
+    // A looping clip only counts its time round; what ends is due when it ends.
+    double due = std::numeric_limits<double>::infinity();
+    for (const float left : oneShots_) due = std::min(due, static_cast<double>(left));
+    if (playing_ && clip && !paused_ && (!loop || clip->length <= 0))
+        due = std::min(due, static_cast<double>(clip->length - time_));
+    return std::max(due, 0.0);
 }
 
 // ---- Slider, Toggle, Button ----------------------------------------------------------

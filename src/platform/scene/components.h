@@ -100,6 +100,7 @@ public:
     const std::string& CurrentState() const { return current_; }
     float StateTime() const { return time_; }
     bool StepFrame(float gameDt, float realDt) override;
+    double StepDue() const override;
 
     BOOST_DESCRIBE_CLASS(Animator, (), (enabled, states, defaultState), (), ())
 private:
@@ -160,6 +161,7 @@ public:
     bool IsPlaying() const { return (playing_ && !paused_) || !oneShots_.empty(); }
     float Time() const { return time_; }
     bool StepFrame(float gameDt, float realDt) override;
+    double StepDue() const override;
     /// Every start of a clip on this source (Play and PlayOneShot), for tests and recordings.
     long long PlayCount() const { return plays_; }
 

@@ -30,6 +30,20 @@ std::vector<std::string> TypeRegistry::Names() const {
     return out;
 }
 
+bool TypeRegistry::AddClasses(std::type_index module, std::type_index contract, std::any description) {
+    for (const auto& entry : classes_)
+        if (entry.module == module && entry.contract == contract) return false;
+    classes_.push_back({module, contract, std::move(description)});
+    return true;
+}
+
+std::vector<const std::any*> TypeRegistry::Classes(std::type_index contract) const {
+    std::vector<const std::any*> out;
+    for (const auto& entry : classes_)
+        if (entry.contract == contract) out.push_back(&entry.description);
+    return out;
+}
+
 void UnregisteredType(const char* mangledName) {
     throw std::logic_error(std::string("type used before it was registered: ") + mangledName);
 }

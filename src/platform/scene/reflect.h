@@ -4,6 +4,7 @@
 // a TypeInfo with field readers (scene data), operations by name (messages, delayed calls,
 // event bindings) and reference remapping (copies).
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -65,8 +67,11 @@ struct TypeInfo {
     }
 };
 
-/// Every registered type, by name. Registration happens once at start (see RegisterType in
-/// reflect_impl.h); lookups are main thread.
+/// The program's registry: every type scene data may name, by name (RegisterType,
+/// platform/data/registration.h), and the program's class table that the service registries
+/// above the engine read (framework/class_table.h): per contract, one description per module,
+/// in the order the modules were added. What a description holds is the class table's; here it
+/// is only kept. Registration happens once at start; lookups are main thread.
 class TypeRegistry {
 public:
     static TypeRegistry& Global();
@@ -74,9 +79,67 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 
+    /// Adds `module`'s description for `contract`; false (and nothing added) when it has one.
+    bool AddClasses(std::type_index module, std::type_index contract, std::any description);
+    /// The descriptions added for `contract`, in the order added.
+    std::vector<const std::any*> Classes(std::type_index contract) const;
+
 private:
+    struct ModuleClasses {
+        std::type_index module;
+        std::type_index contract;
+        std::any description;
+    };
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+    std::vector<ModuleClasses> classes_;
 };
+
+namespace detail {
+template <class T>
+constexpr std::string_view SignatureOf() {
+#if defined(__clang__) || defined(__GNUC__)
+    return __PRETTY_FUNCTION__;
+#else
+#error "QualifiedTypeName needs __PRETTY_FUNCTION__"
+#endif
+}
+constexpr std::string_view NameInSignature(std::string_view signature) {
+    constexpr std::string_view marker = "T = ";
+    auto begin = signature.find(marker) + marker.size();
+    auto end = signature.find_first_of(";]", begin);
+    return signature.substr(begin, end - begin);
+}
+// Read from the signature once, by the compiler.
+template <class T>
+inline constexpr std::string_view qualifiedTypeName = NameInSignature(SignatureOf<T>());
+}  // namespace detail
+
+/// The qualified name of `T` as written in code, e.g. "fs::game::Beach": from the compiler's
+/// signature, so it needs nothing of `T` but its declaration. The name every registry of the
+/// program gives a class comes from here.
+template <class T>
+constexpr std::string_view QualifiedTypeName() {
+    return detail::qualifiedTypeName<T>;
+}
+
+/// `qualifiedName` without its namespaces and enclosing classes: "Beach".
+constexpr std::string_view SimpleTypeName(std::string_view qualifiedName) {
+    // The last "::" outside template arguments starts the simple name.
+    std::size_t start = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < qualifiedName.size(); ++i) {
+        const char c = qualifiedName[i];
+        if (c == '<') {
+            ++depth;
+        } else if (c == '>') {
+            --depth;
+        } else if (depth == 0 && c == ':' && i + 1 < qualifiedName.size() && qualifiedName[i + 1] == ':') {
+            start = i + 2;
+            ++i;
+        }
+    }
+    return qualifiedName.substr(start);
+}
 
 /// The TypeInfo of T (registered with RegisterType<T>).
 template <class T>

@@ -53,6 +53,9 @@ protected:
     /// Per-frame work of an engine component (fades, animation, particles, sound); returns
     /// whether it needs further frames. Runs only after StepEveryFrame() asked for it.
     virtual bool StepFrame(float /*gameDt*/, float /*realDt*/) { return false; }
+    /// Seconds of real time until StepFrame has something to do that one longer step in place
+    /// of many would miss (a sound's end); 0: it needs every frame.
+    virtual double StepDue() const { return 0; }
     /// Asks the engine to run StepFrame from the next frame on until it returns false.
     void StepEveryFrame();
 

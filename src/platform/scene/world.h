@@ -30,6 +30,9 @@ class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
     virtual void Step(float gameDt, float realDt) = 0;
+    /// Seconds of real time until a step has something to do that frames left out would miss;
+    /// 0: every frame counts (the safe answer), infinity: nothing is due.
+    virtual double NextDue() const { return 0; }
     /// Called when an object is destroyed, so the system can drop what belongs to it.
     virtual void OnObjectDestroyed(const SceneObject&) {}
 };

@@ -26,8 +26,11 @@ void DesktopServices::OpenURL(const std::string& url) {
 }
 
 bool DesktopServices::CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) {
-    Engine& engine = Engine::Current();
-    return window_ ? window_->Capture(engine, rect, file, &error) : SavePicture(engine, rect, file, &error);
+    if (!engine_) {
+        error = "no frame to take a picture of yet";
+        return false;
+    }
+    return window_ ? window_->Capture(*engine_, rect, file, &error) : SavePicture(*engine_, rect, file, &error);
 }
 
 void DesktopServices::OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) {

@@ -6,6 +6,10 @@
 #include "platform/sdl/mixer.h"
 #include "platform/services/platform_services.h"
 
+namespace fs {
+class Engine;
+}
+
 namespace fs::sdl {
 
 class Window;
@@ -19,11 +23,16 @@ public:
     void OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) override;
     void OnStop(const AudioSource& source) override;
     void OnPause(const AudioSource& source, bool paused) override;
-    /// From the window given to SetWindow, else drawn off screen at the engine's screen size.
+    /// Of the engine given to SetPictures: read from its window, else drawn off screen at the
+    /// engine's screen size. None before SetPictures.
     bool CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) override;
 
-    /// The window pictures are read from (null: none, draw off screen); it must outlive this.
-    void SetWindow(Window* window) { window_ = window; }
+    /// Pictures are of `engine`'s frame, read from `window` (null: none, drawn off screen);
+    /// both must outlive this or be given again.
+    void SetPictures(Engine& engine, Window* window = nullptr) {
+        engine_ = &engine;
+        window_ = window;
+    }
 
     Mixer& GetMixer() { return mixer_; }
     /// Whether OpenURL hands addresses to the system (tests turn it off).
@@ -31,6 +40,7 @@ public:
 
 private:
     Mixer mixer_;
+    Engine* engine_ = nullptr;
     Window* window_ = nullptr;
 };
 

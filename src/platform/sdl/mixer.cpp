@@ -1,12 +1,14 @@
 #include "platform/sdl/mixer.h"
 
 #include <SDL.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/base/log.h"
 #include "platform/scene/assets.h"
@@ -16,7 +18,54 @@ namespace fs::sdl {
 namespace {
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 128;
+constexpr std::size_t kFeedFrames = 2048;  // frames of a tune handed to its converter at a time
+constexpr std::size_t kCarrierFrames = 4096;
+
+/// A clip with a loop period is a tune.
+bool IsTune(const AudioClip& clip) { return clip.FromFile() && clip.loopLength > 0; }
+
+void RenderTune(int, void* stream, int len, void* player) {
+    static_cast<TunePlayer*>(player)->Render(static_cast<Uint8*>(stream), len);
+}
+void TuneDone(int, void* player) { delete static_cast<TunePlayer*>(player); }
 }  // namespace
+
+TunePlayer::TunePlayer(std::shared_ptr<const Tune> tune, bool loop, Uint16 format, int channels, int rate)
+    : tune_(std::move(tune)), loop_(loop) {
+    if (tune_ && tune_->Frames() > 0)
+        stream_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(tune_->channels), tune_->rate, format,
+                                     static_cast<Uint8>(channels), rate);
+}
+
+TunePlayer::~TunePlayer() {
+    if (stream_) SDL_FreeAudioStream(stream_);
+}
+
+void TunePlayer::Render(Uint8* out, int bytes) {
+    if (!stream_) {
+        std::memset(out, 0, static_cast<std::size_t>(bytes));
+        return;
+    }
+    const std::size_t frames = tune_->Frames();
+    const auto width = static_cast<std::size_t>(tune_->channels);
+    while (SDL_AudioStreamAvailable(stream_) < bytes && !flushed_) {
+        if (next_ >= frames) {
+            if (!loop_) {
+                SDL_AudioStreamFlush(stream_);
+                flushed_ = true;
+                break;
+            }
+            next_ = 0;  // the period again, straight on from its last frame
+        }
+        const std::size_t n = std::min(kFeedFrames, frames - next_);
+        if (SDL_AudioStreamPut(stream_, tune_->samples.data() + next_ * width,
+                               static_cast<int>(n * width * sizeof(Sint16))) != 0)
+            break;
+        next_ += n;
+    }
+    const int got = std::max(0, SDL_AudioStreamGet(stream_, out, bytes));
+    if (got < bytes) std::memset(out + got, 0, static_cast<std::size_t>(bytes - got));
+}
 
 Mixer::~Mixer() {
     if (open_) {
@@ -24,6 +73,7 @@ Mixer::~Mixer() {
         Mix_CloseAudio();
     }
     for (auto& [key, chunk] : chunks_) Mix_FreeChunk(chunk);
+    if (carrier_) Mix_FreeChunk(carrier_);
     if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -99,6 +149,48 @@ Mix_Chunk* Mixer::FileChunk(const AudioClip& clip) {
     return chunk;
 }
 
+std::shared_ptr<const Tune> Mixer::KeptTune(const AudioClip& clip) {
+    if (!IsTune(clip)) return nullptr;
+    const std::string key = ClipKey(clip);
+    if (auto it = tunes_.find(key); it != tunes_.end()) return it->second;
+    if (wholeFiles_.count(key)) return nullptr;
+    std::shared_ptr<const Tune>& kept = tunes_[key];
+    const auto path = Assets::Resolve(clip.file);
+    SF_INFO info{};
+    SNDFILE* file = path ? sf_open(path->string().c_str(), SFM_READ, &info) : nullptr;
+    if (!file) {
+        DebugLog::Log("No sound from '" + clip.file + "': " + (path ? sf_strerror(nullptr) : "outside assets/"));
+        return nullptr;
+    }
+    // The loop period is counted at the clip's rate; the file is read at its own.
+    const double scale = static_cast<double>(info.samplerate) / clip.fileRate;
+    auto first = static_cast<sf_count_t>(std::llround(static_cast<double>(clip.loopStart) * scale));
+    auto count = static_cast<sf_count_t>(std::llround(static_cast<double>(clip.loopLength) * scale));
+    auto tune = std::make_shared<Tune>();
+    tune->rate = info.samplerate;
+    tune->channels = info.channels;
+    // Read from the start (a compressed file seeks only roughly), keeping only the period.
+    std::vector<Sint16> block(kFeedFrames * static_cast<std::size_t>(std::max(1, info.channels)));
+    sf_count_t at = 0;
+    for (;;) {
+        const sf_count_t got = sf_readf_short(file, block.data(), static_cast<sf_count_t>(kFeedFrames));
+        if (got <= 0) break;
+        const sf_count_t from = std::clamp<sf_count_t>(first - at, 0, got);
+        const sf_count_t to = std::clamp<sf_count_t>(first + count - at, 0, got);
+        if (to > from)
+            tune->samples.insert(tune->samples.end(), block.begin() + from * info.channels,
+                                 block.begin() + to * info.channels);
+        at += got;
+    }
+    sf_close(file);
+    if (info.channels < 1 || info.samplerate <= 0 || count <= 0 || first + count > at) {
+        wholeFiles_.insert(key);  // played whole, as a sound
+        return nullptr;
+    }
+    tune->samples.shrink_to_fit();
+    return kept = std::move(tune);
+}
+
 Mix_Chunk* Mixer::Chunk(const AudioClip& clip) {
     const std::string key = ClipKey(clip);
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
@@ -141,8 +233,9 @@ int Mixer::FreeChannel() {
 
 void Mixer::Play(const AudioSource& source, const AudioClip& clip, bool oneShot) {
     if (!open_) return;
-    Mix_Chunk* chunk = Chunk(clip);
-    if (!chunk) return;
+    const bool tune = IsTune(clip) && KeptTune(clip);
+    Mix_Chunk* chunk = tune ? nullptr : IsTune(clip) && !wholeFiles_.count(ClipKey(clip)) ? nullptr : Chunk(clip);
+    if (!tune && !chunk) return;
     int channel = oneShot ? -1 : OwnChannel(source);
     if (channel >= 0)
         Mix_HaltChannel(channel);  // played again: starts over on its channel
@@ -150,8 +243,52 @@ void Mixer::Play(const AudioSource& source, const AudioClip& clip, bool oneShot)
         channel = FreeChannel();
     if (channel < 0) return;  // every channel busy: this sound is dropped
     Mix_Volume(channel, VolumeOf(source));
-    if (Mix_PlayChannel(channel, chunk, !oneShot && source.loop ? -1 : 0) < 0) return;
+    const bool loop = !oneShot && source.loop;
+    if (tune ? !PlayTune(channel, clip, loop) : Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return;
     channels_[static_cast<std::size_t>(channel)] = {Ref<const AudioSource>(&source), true, !oneShot};
+}
+
+bool Mixer::PlayTune(int channel, const AudioClip& clip, bool loop) {
+    if (!carrier_) {
+        // Silence the converter writes over; only its length matters.
+        const std::size_t bytes =
+            kCarrierFrames * static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format_) / 8 * channelsOut_);
+        auto* samples = static_cast<Uint8*>(SDL_calloc(1, bytes));
+        carrier_ = samples ? Mix_QuickLoad_RAW(samples, static_cast<Uint32>(bytes)) : nullptr;
+        if (!carrier_) {
+            SDL_free(samples);
+            return false;
+        }
+        carrier_->allocated = 1;
+    }
+    auto player = std::make_unique<TunePlayer>(KeptTune(clip), loop, format_, channelsOut_, rate_);
+    if (!player->Ready()) return false;
+    const std::shared_ptr<const Tune> tune = KeptTune(clip);
+    // The channel is not playing now: its converter is in place before its first sound, and goes
+    // (TuneDone) when the channel ends or is halted.
+    TunePlayer* raw = player.release();
+    if (Mix_RegisterEffect(channel, RenderTune, TuneDone, raw) == 0) {
+        delete raw;
+        return false;
+    }
+    // Once through: the carrier stops when the tune has been played (and a little of the
+    // converter's tail).
+    const int ms =
+        loop ? -1 : static_cast<int>(std::ceil(1000.0 * static_cast<double>(tune->Frames()) / tune->rate)) + 20;
+    if (Mix_PlayChannelTimed(channel, carrier_, -1, ms) < 0) {
+        Mix_UnregisterEffect(channel, RenderTune);  // its done callback frees the player
+        return false;
+    }
+    return true;
+}
+
+std::size_t Mixer::KeptBytes() const {
+    std::size_t n = 0;
+    for (const auto& [key, chunk] : chunks_)
+        if (chunk) n += chunk->alen;
+    for (const auto& [key, tune] : tunes_)
+        if (tune) n += tune->samples.size() * sizeof(Sint16);
+    return n;
 }
 
 void Mixer::Stop(const AudioSource& source) {

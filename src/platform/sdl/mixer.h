@@ -2,11 +2,16 @@
 // Sound through SDL2_mixer: each audio source's own clip on a channel of its own (played
 // again: restarted on it; looped when the source loops), one-shots on any free channel so
 // that they mix, pause, volume and mute followed every frame. Clips are synthesised (or their
-// files decoded) once and kept.
+// files decoded) once and kept. A tune (a file with a loop period) is kept as its period at the
+// file's own rate and channels, a quarter of the device's format for the game's mono 22.05 kHz
+// music, and converted to the device's as it plays, the period fed round and round to the
+// converter so that the wrap is as seamless as the period itself.
 
 #include <SDL_mixer.h>
 
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,34 @@ struct AudioClip;
 }  // namespace fs
 
 namespace fs::sdl {
+
+/// A tune's loop period as its file holds it: interleaved 16-bit samples.
+struct Tune {
+    std::vector<Sint16> samples;
+    int rate = 0;
+    int channels = 1;
+    std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+};
+
+/// A tune playing on a channel: the converter to the device's format and the frame fed next.
+class TunePlayer {
+public:
+    TunePlayer(std::shared_ptr<const Tune> tune, bool loop, Uint16 format, int channels, int rate);
+    ~TunePlayer();
+    TunePlayer(const TunePlayer&) = delete;
+    TunePlayer& operator=(const TunePlayer&) = delete;
+    bool Ready() const { return stream_ != nullptr; }
+    /// Fills `out` with `bytes` of the device's format; silence past the end of a tune that
+    /// does not loop.
+    void Render(Uint8* out, int bytes);
+
+private:
+    std::shared_ptr<const Tune> tune_;
+    SDL_AudioStream* stream_ = nullptr;
+    std::size_t next_ = 0;  // frame of the period fed next
+    bool loop_;
+    bool flushed_ = false;
+};
 
 class Mixer {
 public:
@@ -47,6 +80,14 @@ public:
     int ChannelVolume(int channel) const;
     /// The sound a clip plays, made (or its file decoded) when not yet; null when there is none.
     const Mix_Chunk* Sound(const AudioClip& clip) { return open_ ? Chunk(clip) : nullptr; }
+    /// The period a tune keeps (decoded when not yet); null for a clip that is no tune or has
+    /// no sound.
+    std::shared_ptr<const Tune> TuneOf(const AudioClip& clip) { return open_ ? KeptTune(clip) : nullptr; }
+    /// Bytes of decoded sound kept, every clip and tune together.
+    std::size_t KeptBytes() const;
+    Uint16 Format() const { return format_; }
+    int Rate() const { return rate_; }
+    int ChannelsOut() const { return channelsOut_; }
 
 private:
     struct Channel {
@@ -58,6 +99,9 @@ private:
     Mix_Chunk* Chunk(const AudioClip& clip);
     /// The loop period of a clip's file, decoded; the whole file when it names none.
     Mix_Chunk* FileChunk(const AudioClip& clip);
+    std::shared_ptr<const Tune> KeptTune(const AudioClip& clip);
+    /// Starts the tune on `channel`; false when it cannot.
+    bool PlayTune(int channel, const AudioClip& clip, bool loop);
     int FreeChannel();
     static int VolumeOf(const AudioSource& source);
 
@@ -68,6 +112,9 @@ private:
     int channelsOut_ = 2;
     std::vector<Channel> channels_;
     std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, std::shared_ptr<const Tune>> tunes_;
+    std::set<std::string> wholeFiles_;  // tunes shorter than their period: played whole as sounds
+    Mix_Chunk* carrier_ = nullptr;      // the silence a tune's channel plays under its converter
 };
 
 }  // namespace fs::sdl

@@ -10,6 +10,7 @@
 #include "platform/render/shapes.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/frame_pacing.h"
+#include "platform/sdl/vector_picture.h"
 
 namespace fs::sdl {
 namespace {
@@ -27,12 +28,28 @@ constexpr char kFileKey = static_cast<char>('0' + static_cast<int>(Sprite::Kind:
 constexpr char kShapeKey = static_cast<char>('0' + static_cast<int>(Sprite::Kind::Shape));
 // Shapes drawn this large (up to 4 MiB each) are dropped like file pictures when not drawn.
 constexpr int kLargeShapePixels = 512;
+// A picture drawn from its SVG is drawn at the least of these sizes (its longer side, pixels)
+// that covers what it shows: at most half again its size, and a few pictures a picture.
+constexpr int kVectorSizes[] = {32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096};
+// Pictures drawn from SVG are kept within this many pixels (4 bytes each: 64 MiB): past it, what
+// the last frame did not draw goes, the longest unused first.
+constexpr long long kVectorPixelsKept = 16LL * 1024 * 1024;
+// The key of a picture drawn from an SVG ends in this and its size.
+constexpr char kVectorMark[] = "#svg";
+
+bool IsVector(const std::string& key) { return key.find(kVectorMark) != std::string::npos; }
+
+int VectorSize(float longSide) {
+    for (int s : kVectorSizes)
+        if (s >= longSide) return s;
+    return kVectorSizes[std::size(kVectorSizes) - 1];
+}
 
 /// A texture worth dropping when unused: a file picture, or a large shape (its key ends in
 /// '#' and its pixel size).
 bool Droppable(const std::string& key) {
     if (key.empty()) return false;
-    if (key[0] == kFileKey) return true;
+    if (key[0] == kFileKey || IsVector(key)) return true;
     if (key[0] != kShapeKey) return false;
     const auto hash = key.rfind('#');
     return hash != std::string::npos && std::atoi(key.c_str() + hash + 1) >= kLargeShapePixels;
@@ -196,11 +213,37 @@ SceneRenderer::Texture* SceneRenderer::SpriteTexture(const SpriteRef& sprite, fl
         while (shapePixels < kMaxShapePixels && shapePixels * 2 < longSide) shapePixels *= 2;
         key += '#' + std::to_string(shapePixels);
     }
+    // A picture under assets/ with an SVG beside it is drawn from that at the size it shows.
+    const Vector* vector = sprite->kind == Sprite::Kind::Png ? VectorOf(key, sprite->source) : nullptr;
+    int vectorWidth = 0, vectorHeight = 0;
+    if (vector) {
+        const int side =
+            VectorSize(longSide > 0 ? longSide : static_cast<float>(std::max(vector->width, vector->height)));
+        const double f = static_cast<double>(side) / std::max(vector->width, vector->height);
+        vectorWidth = std::max(1, static_cast<int>(std::lround(vector->width * f)));
+        vectorHeight = std::max(1, static_cast<int>(std::lround(vector->height * f)));
+        key += kVectorMark + std::to_string(side);
+    }
     if (auto it = sprites_.find(key); it != sprites_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture ? &it->second : Placeholder();
     }
     Texture t;
+    if (vector) {
+        std::string error;
+        if (SDL_Surface* s = DrawSvg(vector->file, vectorWidth, vectorHeight, error)) {
+            t = {FromSurface(s), vectorWidth, vectorHeight};
+            if (t.texture) {
+                t.lastUsed = frame_;
+                return &(sprites_[key] = t);
+            }
+            error = SDL_GetError();
+        }
+        // The PNG rendered from it still shows the picture, at its one size.
+        if (missingVectors_.insert(vector->file.string()).second)
+            DebugLog::Log("Sprite '" + sprite->name + "' cannot be drawn from its SVG (" + error +
+                          "); drawing its PNG");
+    }
     switch (sprite->kind) {
         case Sprite::Kind::Shape: {
             const int w = bucket >= 1 ? shapePixels : std::max(8, static_cast<int>(shapePixels * bucket));
@@ -277,7 +320,36 @@ SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int 
     return stored.texture ? &stored : nullptr;
 }
 
+const SceneRenderer::Vector* SceneRenderer::VectorOf(const std::string& key, const std::string& source) {
+    auto [it, added] = vectors_.try_emplace(key);
+    if (added) {
+        const auto png = Assets::Resolve(source);
+        const auto svg = png ? VectorSource(*png) : std::nullopt;
+        const auto size = svg ? SvgSize(*svg) : std::nullopt;
+        if (size) it->second = Vector{*svg, size->first, size->second};
+    }
+    return it->second.width > 0 ? &it->second : nullptr;
+}
+
 void SceneRenderer::Trim() {
+    // Pictures drawn from SVG past their bound: the longest unused go first, never one this
+    // frame drew.
+    long long vectorPixels = 0;
+    for (const auto& [key, t] : sprites_)
+        if (IsVector(key) && t.texture) vectorPixels += static_cast<long long>(t.width) * t.height;
+    if (vectorPixels > kVectorPixelsKept) {
+        std::vector<std::pair<long long, std::string>> unused;
+        for (const auto& [key, t] : sprites_)
+            if (IsVector(key) && t.lastUsed < frame_) unused.emplace_back(t.lastUsed, key);
+        std::sort(unused.begin(), unused.end());
+        for (const auto& [when, key] : unused) {
+            if (vectorPixels <= kVectorPixelsKept) break;
+            auto it = sprites_.find(key);
+            vectorPixels -= static_cast<long long>(it->second.width) * it->second.height;
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            sprites_.erase(it);
+        }
+    }
     if (frame_ % kFileKeepFrames == 0)
         std::erase_if(sprites_, [&](auto& entry) {
             if (!Droppable(entry.first) || frame_ - entry.second.lastUsed < kFileKeepFrames) return false;
@@ -318,9 +390,12 @@ void SceneRenderer::Draw(const DrawList& list, PixelRect viewport) {
     Trim();
     counts_.textures = sprites_.size() + texts_.size();
     counts_.filePixels = 0;
-    for (const auto& [key, t] : sprites_)
-        if (!key.empty() && key[0] == kFileKey && t.texture)
-            counts_.filePixels += static_cast<long long>(t.width) * t.height;
+    counts_.vectorPixels = 0;
+    for (const auto& [key, t] : sprites_) {
+        if (!t.texture) continue;
+        if (!key.empty() && key[0] == kFileKey) counts_.filePixels += static_cast<long long>(t.width) * t.height;
+        if (IsVector(key)) counts_.vectorPixels += static_cast<long long>(t.width) * t.height;
+    }
 }
 
 void SceneRenderer::DrawItems(const DrawList& list, std::size_t from, std::size_t to) {

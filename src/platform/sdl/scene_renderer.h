@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,8 +47,9 @@ public:
 
     struct Counts {
         int images = 0, texts = 0, particles = 0, gui = 0;
-        std::size_t textures = 0;  // cached textures after the frame
-        long long filePixels = 0;  // pixels of the pictures from files held after the frame
+        std::size_t textures = 0;    // cached textures after the frame
+        long long filePixels = 0;    // pixels of the pictures from files held after the frame
+        long long vectorPixels = 0;  // pixels of the pictures drawn from SVG held after the frame
     };
     /// What the last Draw drew.
     const Counts& LastCounts() const { return counts_; }
@@ -63,6 +65,12 @@ private:
     /// `longSide`: the drawn size's longer side in pixels (0: unknown); shapes are drawn about
     /// that large, so that a big card keeps crisp edges.
     Texture* SpriteTexture(const SpriteRef& sprite, float aspect, float longSide = 0);
+    /// An SVG beside a picture under assets/ (kept per picture key, looked for once).
+    struct Vector {
+        std::filesystem::path file;
+        int width = 0, height = 0;  // its own size in pixels
+    };
+    const Vector* VectorOf(const std::string& key, const std::string& source);
     Texture* TextTexture(const std::string& text, int pixels, int wrap, int align);
     Texture* Placeholder();
     Texture* Star();
@@ -86,6 +94,8 @@ private:
     std::unordered_map<std::string, Texture> sprites_;
     std::unordered_map<std::string, Texture> texts_;
     std::set<std::string> missing_;
+    std::unordered_map<std::string, Vector> vectors_;
+    std::set<std::string> missingVectors_;
     Texture placeholder_, star_;
     long long frame_ = 0;
     Counts counts_;

@@ -171,12 +171,6 @@ int Window::RefreshRate() const {
     return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
-bool Window::Screenshot(Engine& engine, const std::string& file, std::string* error) {
-    const bool ok = Capture(engine, {0, 0, viewport_.w, viewport_.h}, file, error);
-    if (renderer_) SDL_RenderPresent(renderer_);
-    return ok;
-}
-
 bool Window::Capture(Engine& engine, const PixelRect& part, const std::string& file, std::string* error) {
     if (!renderer_) {
         if (error) *error = "no window";

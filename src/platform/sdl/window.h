@@ -48,8 +48,6 @@ public:
     /// Draws what the engine shows and puts it on screen, unless the screen already shows
     /// that picture (an idle scene costs no drawing).
     void Present(Engine& engine);
-    /// Draws what the engine shows and writes the game's picture (without the bars) as a PNG.
-    bool Screenshot(Engine& engine, const std::string& file, std::string* error = nullptr);
     /// Draws what the engine shows and writes `part` of the game's picture (its pixels, origin
     /// top left, clipped to it) as a PNG. Leaves the drawing unpresented: the next frame
     /// draws again.

@@ -107,7 +107,7 @@ void Send(const TweenMessage& message, const MessageArg& arg) {
 
 class TweenRunner final : public FrameSystem {
 public:
-    TweenRunner() : engine_(Engine::Current()) {}
+    explicit TweenRunner(World& world) : engine_(EngineOf(world)) {}
 
     TweenId Start(const TweenRequest& r) {
         SceneObject* o = r.owner.Get();
@@ -188,6 +188,8 @@ public:
             dirty_ = false;
         }
     }
+
+    double NextDue() const override { return live_ > 0 || dirty_ ? 0 : std::numeric_limits<double>::infinity(); }
 
     void OnObjectDestroyed(const SceneObject& o) override { StopKey(KeyOf(o)); }
 
@@ -397,13 +399,17 @@ private:
     bool dirty_ = false;
 };
 
-TweenRunner& Runner() { return Engine::Current().System<TweenRunner>(); }
+TweenRunner& Runner(World& world) { return world.System<TweenRunner>(); }
 
 }  // namespace
 
-TweenId Tweens::Start(const TweenRequest& request) { return Runner().Start(request); }
-void Tweens::StopAll(const SceneObject& owner) { Runner().StopAll(owner); }
-void Tweens::Stop(TweenId id) { Runner().Stop(id); }
-int Tweens::Count(const SceneObject* owner) { return Runner().Count(owner); }
+TweenId Tweens::Start(const TweenRequest& request) {
+    // An owner that is gone starts nothing, in whichever world.
+    const SceneObject* owner = request.owner.Get();
+    return owner ? Runner(EngineOf(*owner)).Start(request) : 0;
+}
+void Tweens::StopAll(const SceneObject& owner) { Runner(EngineOf(owner)).StopAll(owner); }
+void Tweens::Stop(World& world, TweenId id) { Runner(world).Stop(id); }
+int Tweens::Count(World& world, const SceneObject* owner) { return Runner(world).Count(owner); }
 
 }  // namespace fs

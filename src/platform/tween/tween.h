@@ -28,6 +28,7 @@
 namespace fs {
 
 class SceneObject;
+class World;
 
 enum class TweenKind : std::uint8_t { Move, Scale, Value };
 enum class Ease : std::uint8_t { Linear, Spring };
@@ -71,8 +72,8 @@ struct TweenRequest {
 /// Names one tween for Stop; 0 is no tween.
 using TweenId = std::uint64_t;
 
-/// The tweens of the current engine (Engine::Current()). Main thread only; safe to call from
-/// inside a tween's own messages.
+/// The tweens of a world: an owner's tweens run in the world the owner lives in. Main thread
+/// only; safe to call from inside a tween's own messages.
 class Tweens {
 public:
     /// Starts a tween now (see Timing above) and returns its id; 0 when the owner is gone.
@@ -82,10 +83,10 @@ public:
     /// Stops every tween that belongs to `owner` (no completion messages). Costs in the
     /// number of tweens of that owner.
     static void StopAll(const SceneObject& owner);
-    /// Stops one tween (no completion message); nothing when it has already ended.
-    static void Stop(TweenId id);
-    /// Number of running tweens of `owner` (all owners when null).
-    static int Count(const SceneObject* owner = nullptr);
+    /// Stops one tween of `world` (no completion message); nothing when it has already ended.
+    static void Stop(World& world, TweenId id);
+    /// Number of running tweens of `world` that belong to `owner` (all owners when null).
+    static int Count(World& world, const SceneObject* owner = nullptr);
 };
 
 }  // namespace fs

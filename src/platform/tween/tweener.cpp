@@ -14,7 +14,7 @@ void Tweener::Start() {
 
 void RegisterTweenTypes() {
     static const bool once = [] {
-        RegisterType<Tweener>("Tweener");
+        RegisterType<Tweener>();
         return true;
     }();
     (void)once;

@@ -50,7 +50,10 @@ int Canvas::Picture(const Sprite& sprite, float aspect) {
         const auto path = sprite.kind == Sprite::Kind::File ? std::optional(std::filesystem::path(sprite.source))
                                                             : Assets::Resolve(sprite.source);
         if (path) {
-            fs_web_picture(id, 1, path->c_str(), nullptr, 0, 0);
+            // The pictures the game draws itself come with their SVG, which the page draws at
+            // the size they show (and no PNG is sent to the page for them).
+            const auto svg = sprite.kind == Sprite::Kind::Png ? VectorSource(*path) : std::nullopt;
+            fs_web_picture(id, svg ? 3 : 1, (svg ? *svg : *path).c_str(), nullptr, 0, 0);
             return id;
         }
         DebugLog::Log("Sprite '" + sprite.name + "' cannot be drawn (outside assets/); showing a placeholder");

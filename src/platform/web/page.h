@@ -12,8 +12,9 @@ void fs_web_draw(const float* commands, int count);
 int fs_web_dirty();
 /// Names string `id` for later draw commands.
 void fs_web_string(int id, const char* text, int length);
-/// Defines picture `id`: an emoji (`text`), a picture file under the assets (`text`, a path in
-/// the program's files), or straight RGBA pixels of `width`×`height`.
+/// Defines picture `id`: an emoji (`text`, kind 0), a picture file (`text`, a path in the
+/// program's files; kind 1 a PNG, kind 3 an SVG drawn at the size it shows), or straight RGBA
+/// pixels of `width`×`height` (kind 2).
 void fs_web_picture(int id, int kind, const char* text, const unsigned char* rgba, int width, int height);
 void fs_web_open_url(const char* url);
 /// Offers `text` as a download named `name`.
@@ -51,6 +52,13 @@ void fs_web_back();
 void fs_web_resize(float width, float height);
 /// 1 while the tab is hidden: no frames until 0.
 void fs_web_pause(int paused);
+/// The page has news for the game (a picture arrived, a file was chosen): frames that had
+/// stopped on a still picture start again.
+void fs_web_wake();
+/// 1 while the frames have stopped on a still picture with nothing due.
+int fs_web_asleep();
+/// Seconds until the game next has something timed to do (Engine::NextDue).
+double fs_web_due();
 /// Where to touch the object at `path` (as a script names it): true with `out` set to canvas
 /// pixels, false when it is not there or not active.
 int fs_web_aim(const char* path, float* out);
@@ -58,6 +66,12 @@ int fs_web_aim(const char* path, float* out);
 const char* fs_web_text(const char* path);
 /// The active scene's name.
 const char* fs_web_scene();
+/// The controls a press can reach now, a line each: the path, a tab, then left, top, width and
+/// height of what their pictures cover, canvas pixels.
+const char* fs_web_touch_areas();
+/// What a press at canvas pixel (x, y) goes to: the control's path, a layer above the scene as
+/// a player names it ("the banner"), or "" for nothing.
+const char* fs_web_touch_at(float x, float y);
 /// Whether a full-screen ad is up.
 int fs_web_ad_shown();
 /// Where the close button of the full-screen ad is, when one is up and can be closed.
@@ -66,4 +80,6 @@ int fs_web_ad_close(float* out);
 void fs_web_frame_cost(double* out);
 /// The stored preference `key` as "int 3", "float 0.5" or "string abc"; "" when none.
 const char* fs_web_pref(const char* key);
+/// What the browser answered when asked to keep the storage: 1 it promised, 0 it did not.
+void fs_web_storage_kept(int kept);
 }

@@ -12,8 +12,20 @@
     pictures: [],  // {image, width, height, tints: Map}
     frames: 0,        // pictures drawn (a frame showing the same picture again draws none)
     firstFrameAt: 0,
-    dirty: true,      // the canvas must be drawn again whatever the next frame shows
   };
+  // Frames stopped on a still picture start again when the page has news for the game.
+  page.wake = function () {
+    if (page.running) Module._fs_web_wake();
+  };
+  // The canvas must be drawn again whatever the next frame shows (a frame is asked for).
+  let dirty = true;
+  Object.defineProperty(page, 'dirty', {
+    get: function () { return dirty; },
+    set: function (d) {
+      dirty = d;
+      if (d) page.wake();
+    },
+  });
   page.takeDirty = function () {
     const d = page.dirty;
     page.dirty = false;
@@ -43,21 +55,31 @@
     const entry = { image: null, width: 1, height: 1, tints: new Map() };
     page.pictures[id] = entry;
     if (kind === 0) {
-      // The device's own colour emoji, drawn at the size it shows (emojiAt); this one until then.
+      // The device's own colour emoji, drawn at the size it shows (sizedAt); this one until then.
       entry.emoji = text;
       entry.sizes = new Map();
+      entry.drawAt = (side) => emojiPicture(text, side);
       const c = emojiPicture(text, 128);
       entry.sizes.set(128, c);
       Object.assign(entry, { image: c, width: 128, height: 128 });
-    } else if (kind === 1) {
+    } else if (kind === 1 || kind === 3) {
+      // A PNG, or an SVG drawn by the browser at the size it shows (sizedAt).
       try {
         const bytes = FS.readFile(text);
         const img = new Image();
-        const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+        const url = URL.createObjectURL(new Blob([bytes], { type: kind === 3 ? 'image/svg+xml' : 'image/png' }));
         img.onload = function () {
           URL.revokeObjectURL(url);
-          Object.assign(entry, { image: img, width: img.width, height: img.height });
+          Object.assign(entry, { image: img, width: img.width, height: img.height, file: true });
+          if (kind === 3) {
+            entry.sizes = new Map();
+            entry.drawAt = (side) => vectorPicture(img, side);
+          }
           page.dirty = true;
+        };
+        img.onerror = function () {
+          URL.revokeObjectURL(url);
+          console.error('picture ' + text + ' cannot be drawn by this browser');
         };
         img.src = url;
       } catch (e) {
@@ -80,34 +102,48 @@
     return c;
   }
 
-  // Emoji are drawn at the smallest of these sizes that covers what they show in device pixels,
-  // each size kept; past the bound on their pixels all but the first size are drawn anew.
-  const emojiSizes = [32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024];
-  const emojiPixelBound = 24 * 1024 * 1024 / 4;  // 24 MB of pictures
-  let emojiPixels = 0;
-  page.softest = 1;  // the largest ratio of a shown emoji to the picture it was drawn from
-  function emojiAt(entry, shown) {
-    const size = emojiSizes.find((s) => s >= shown) || emojiSizes[emojiSizes.length - 1];
+  // The SVG's picture `side` device pixels on its longer side.
+  function vectorPicture(img, side) {
+    const f = side / Math.max(img.width, img.height, 1);
+    const c = offscreen(Math.round(img.width * f), Math.round(img.height * f));
+    c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
+    return c;
+  }
+
+  // Emoji and pictures from SVG are drawn at the smallest of these sizes that covers what they
+  // show in device pixels, each size kept; past the bound on their pixels all but an emoji's
+  // first size are drawn anew.
+  const drawnSizes = [32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048];
+  const emojiSizes = 11;  // an emoji's sizes: up to 1024
+  const drawnPixelBound = 48 * 1024 * 1024 / 4;  // 48 MB of pictures
+  let drawnPixels = 0;
+  page.softest = 1;  // the largest ratio of a shown emoji or SVG to the picture it was drawn from
+  page.softestFile = 1;  // the same for every picture from a file (PNG or SVG)
+  function sizedAt(entry, shown) {
+    const sizes = entry.emoji ? drawnSizes.slice(0, emojiSizes) : drawnSizes;
+    const size = sizes.find((s) => s >= shown) || sizes[sizes.length - 1];
     let c = entry.sizes.get(size);
     if (!c) {
-      if (emojiPixels + size * size > emojiPixelBound) {
+      if (drawnPixels + size * size > drawnPixelBound) {
         for (const e of page.pictures) {
           if (!e || !e.sizes) continue;
-          for (const k of Array.from(e.sizes.keys())) if (k !== 128) e.sizes.delete(k);
+          for (const k of Array.from(e.sizes.keys())) if (!e.emoji || k !== 128) e.sizes.delete(k);
           e.tints.clear();
         }
-        emojiPixels = 0;
+        drawnPixels = 0;
       }
-      c = emojiPicture(entry.emoji, size);
+      c = entry.drawAt(size);
       entry.sizes.set(size, c);
-      emojiPixels += size * size;
+      drawnPixels += c.width * c.height;
     }
     page.softest = Math.max(page.softest, shown / size);
     return c;
   }
   // The picture of `entry` for `shown` device pixels across.
   function pictureOf(entry, shown) {
-    return entry.sizes ? emojiAt(entry, shown) : entry.image;
+    const c = entry.sizes ? sizedAt(entry, shown) : entry.image;
+    if (entry.file) page.softestFile = Math.max(page.softestFile, shown / Math.max(c.width, c.height));
+    return c;
   }
 
   // A picture multiplied by a colour (as a tinted texture on the desktop), kept per colour.
@@ -585,8 +621,9 @@
       const file = input.files && input.files[0];
       if (!file) return;
       // What cannot be a progress file is refused by the game as damaged.
-      if (file.size > 1048576) { page.chosenText = ''; return; }
-      file.text().then(function (t) { page.chosenText = t; }, function () { page.chosenText = ''; });
+      if (file.size > 1048576) { page.chosenText = ''; page.wake(); return; }
+      file.text().then(function (t) { page.chosenText = t; page.wake(); },
+                       function () { page.chosenText = ''; page.wake(); });
     };
     input.click();
     return true;
@@ -899,23 +936,47 @@
       return;
     }
     if (typeof BroadcastChannel !== 'function') { then(); return; }
-    // Without locks (a page not served over https): the owner answers those that ask.
+    // Without locks (a page not served over https): the owner answers those that ask. Tabs that
+    // ask at the same moment hear each other (one asking answers another's question with its own
+    // number) and the lowest number takes the storage; the others ask again later, when the
+    // owner answers them.
     const channel = new BroadcastChannel(ownerName);
-    let mine = false, other = false, asking = false;
+    const me = Math.random();
+    let mine = false, other = false, asking = false, beaten = false;
+    // The words are those of the page's earlier builds ('who', 'mine', 'gone'), so that a tab of
+    // one still hears a tab of the next; the number goes in a message of its own.
     channel.onmessage = function (e) {
-      if (e.data === 'who' && mine) channel.postMessage('mine');
-      else if (e.data === 'mine' && !mine) { other = true; if (!asking) elsewhere(true); }
-      else if (e.data === 'gone' && !mine && !asking) setTimeout(ask, 50 + Math.random() * 150);
+      const m = e.data;
+      if (m === 'who') {
+        if (mine) channel.postMessage('mine');
+        else if (asking) channel.postMessage({ asking: me });
+      } else if (m && typeof m.asking === 'number') {
+        if (asking && m.asking < me) beaten = true;
+      } else if (m === 'mine' && !mine) {
+        other = true;
+        if (!asking) elsewhere(true);
+      } else if (m === 'gone' && !mine && !asking) {
+        setTimeout(ask, 50 + Math.random() * 150);
+      }
     };
     const ask = function () {
+      if (mine || asking) return;
       other = false;
+      beaten = false;
       asking = true;
       channel.postMessage('who');
+      channel.postMessage({ asking: me });
       setTimeout(function () {
         asking = false;
         if (other) {
           console.log('Storage: the game is open in another tab; this one waits');
           elsewhere(true);
+          return;
+        }
+        // Another tab asked at the same moment with a lower number: it takes the storage, and
+        // answers when this one asks again (or, gone meanwhile, leaves it to this one).
+        if (beaten) {
+          setTimeout(ask, 100 + Math.random() * 200);
           return;
         }
         mine = true;
@@ -946,12 +1007,15 @@
     if (askedToKeep || !navigator.storage || !navigator.storage.persist) return;
     askedToKeep = true;
     console.log('Storage: the browser is asked to keep the progress');
-    navigator.storage.persist().then(function (granted) {
+    const answered = function (granted) {
       page.persistent = granted;
       if (granted) console.log('Storage: the browser keeps the progress');
       else console.log('Storage: the browser did not promise to keep the progress: it may clear it when space ' +
                        'is short (Safari after seven days without a visit); adding the game to the home screen helps');
-    }, function () { page.persistent = false; });
+      // The parents' area says it, once.
+      if (page.running) Module._fs_web_storage_kept(granted ? 1 : 0);
+    };
+    navigator.storage.persist().then(function (granted) { answered(!!granted); }, function () { answered(false); });
   };
   // The paths of the files in the browser's storage (for tests).
   page.storedPaths = function () {
@@ -1013,6 +1077,23 @@
     Module._free(out);
     return r;
   };
+  // The controls a press can reach now and the CSS pixels their pictures cover on the page.
+  page.touchAreas = function () {
+    const r = canvas.getBoundingClientRect(), sx = r.width / canvas.width, sy = r.height / canvas.height;
+    return UTF8ToString(Module._fs_web_touch_areas()).split('\n').filter(Boolean).map(function (line) {
+      const [path, rest] = line.split('\t');
+      const [x, y, w, h] = rest.split(' ').map(Number);
+      return { path: path, x: r.left + x * sx, y: r.top + y * sy, w: w * sx, h: h * sy };
+    });
+  };
+  // What a press at a point of the page (CSS pixels) goes to: a control's path, "the banner", or "".
+  page.touchAt = function (x, y) {
+    const r = canvas.getBoundingClientRect();
+    return UTF8ToString(Module._fs_web_touch_at((x - r.left) * canvas.width / r.width,
+                                                (y - r.top) * canvas.height / r.height));
+  };
+  // True while the frames have stopped on a still picture with nothing due.
+  page.asleep = function () { return !!Module._fs_web_asleep(); };
   // True once every write so far (preferences, photos) is in the browser's storage.
   page.filesStored = function () {
     return keep.read && !keep.again && keep.busy.size === 0 && changes().size === 0;

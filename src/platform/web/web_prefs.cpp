@@ -1,13 +1,22 @@
 #include "platform/web/web_prefs.h"
 
+#include <emscripten.h>
+
 #include "platform/web/page.h"
 
 namespace fs::web {
 namespace {
 
+class Synced;
+// The store of the running program, for what the page tells it.
+Synced* current = nullptr;
+
 class Synced final : public PreferencesStore {
 public:
-    explicit Synced(std::unique_ptr<PreferencesStore> store) : store_(std::move(store)) {}
+    explicit Synced(std::unique_ptr<PreferencesStore> store) : store_(std::move(store)) { current = this; }
+    ~Synced() override {
+        if (current == this) current = nullptr;
+    }
 
     std::optional<PrefValue> Find(std::string_view key) const override { return store_->Find(key); }
     bool Set(std::string_view key, PrefValue value) override { return Written(store_->Set(key, std::move(value))); }
@@ -48,3 +57,18 @@ std::unique_ptr<PreferencesStore> SyncedAfterWrites(std::unique_ptr<PreferencesS
 }
 
 }  // namespace fs::web
+
+// The parents' area reads this key (support/preference_keys.h): 1 a refusal not yet said to the
+// parent, 2 said; a promise given later forgets it, so that a new refusal is said again.
+EMSCRIPTEN_KEEPALIVE void fs_web_storage_kept(int kept) {
+    using fs::web::current;
+    if (!current) return;
+    constexpr std::string_view key = "StorageNotKept";
+    const std::optional<fs::PrefValue> stored = current->Find(key);
+    const auto* known = stored ? std::get_if<std::int32_t>(&*stored) : nullptr;
+    if (kept) {
+        if (known && *known != 0) current->Set(key, fs::PrefValue(std::int32_t{0}));
+    } else if (!known || *known == 0) {
+        current->Set(key, fs::PrefValue(std::int32_t{1}));
+    }
+}

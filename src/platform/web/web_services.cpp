@@ -37,7 +37,7 @@ bool WebServices::CanVibrate() const { return fs_web_can_vibrate() != 0; }
 void WebServices::Vibrate(int milliseconds) { fs_web_vibrate(milliseconds); }
 
 bool WebServices::CapturePicture(const PixelRect& rect, const std::string& file, std::string& error) {
-    if (!canvas_ || !viewport_) {
+    if (!engine_ || !canvas_ || !viewport_) {
         error = "no canvas shows the game yet";
         return false;
     }
@@ -49,7 +49,7 @@ bool WebServices::CapturePicture(const PixelRect& rect, const std::string& file,
         error = "the part asked for lies outside the picture";
         return false;
     }
-    canvas_->Draw(Engine::Current(), v);
+    canvas_->Draw(*engine_, v);
     char why[256] = {};
     if (fs_web_capture(static_cast<int>(std::lround(v.x) + x0), static_cast<int>(std::lround(v.y) + y0),
                        static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), file.c_str(), why, sizeof why))

@@ -12,6 +12,10 @@
 #include "platform/render/draw_list.h"
 #include "platform/services/platform_services.h"
 
+namespace fs {
+class Engine;
+}
+
 namespace fs::web {
 
 class Canvas;
@@ -30,9 +34,10 @@ public:
     bool CanVibrate() const override;
     void Vibrate(int milliseconds) override;
 
-    /// The canvas the page draws the frames with, into `viewport` (both the page's; they
-    /// outlive the services).
-    void Show(Canvas& canvas, const PixelRect& viewport) {
+    /// The canvas the page draws `engine`'s frames with, into `viewport` (all three the page's;
+    /// they outlive the services).
+    void Show(Engine& engine, Canvas& canvas, const PixelRect& viewport) {
+        engine_ = &engine;
         canvas_ = &canvas;
         viewport_ = &viewport;
     }
@@ -50,6 +55,7 @@ private:
     int ClipId(const AudioClip& clip);
     static float VolumeOf(const AudioSource& source);
 
+    Engine* engine_ = nullptr;
     Canvas* canvas_ = nullptr;
     const PixelRect* viewport_ = nullptr;
     std::map<const AudioSource*, Voice> voices_;

@@ -385,6 +385,27 @@ TEST_F(AdsTest, TheScreenShowsTestAdsAndTheirCloseButton) {
     EXPECT_EQ(sdk.FullScreen(), nullptr);
 }
 
+TEST_F(AdsTest, TheCloseButtonTakesAFingerWidePressOnAScreenOfSmallPixels) {
+    Init();
+    const Vec2 screen{844, 390};  // a phone on its side at one pixel to the CSS pixel
+    auto video = sdk.CreateRewardedAd("r");
+    sdk.Unit("r").videoSeconds = 2;
+    const gui::Rect close = AdLayout::CloseButton(screen);
+    ASSERT_LT(close.width, 60) << "the picture is smaller than the finger checked below";
+    // Just outside the picture, left of it and below it: within 60 pixels about its centre.
+    const float cx = close.x + close.width / 2, cy = close.y + close.height / 2;
+    for (const Vec2 at : {Vec2{close.x - 3, cy}, Vec2{cx, close.y + close.height + 3}}) {
+        video->LoadAd({});
+        Seconds(1);
+        ASSERT_TRUE(video->Show());
+        EXPECT_TRUE(AdPress(sdk, screen, at));
+        EXPECT_NE(sdk.FullScreen(), nullptr) << "as drawn, a press beside the button does not close";
+        EXPECT_TRUE(AdPress(sdk, screen, at, 60));
+        EXPECT_EQ(sdk.FullScreen(), nullptr) << "grown to a finger, it closes";
+        Seconds(1);
+    }
+}
+
 TEST_F(AdsTest, AWatchedVideosStarIsDrawnAsAPictureNotAsAMissingGlyph) {
     Init();
     const Vec2 screen{1280, 720};

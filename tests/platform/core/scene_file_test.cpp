@@ -178,6 +178,15 @@ TEST_F(SceneFileTest, RelativePathsStartAtTheObjectThatHoldsTheField) {
     EXPECT_EQ(link("Shop/Self"), engine.Find("Shop/Self"));
 }
 
+TEST_F(SceneFileTest, ACountOverTheLimitAtAParentIsToldAtTheFirstObjectOverIt) {
+    // The children are read before their parent: what is refused and where is still counted
+    // in the order of the document, the parent first.
+    engine.Loader().limits.maxObjects = 2;
+    EXPECT_THAT(ErrorsOf(R"({"objects": [{"name": "A"}, {"name": "P", "children": [
+        {"name": "C", "components": [{"type": "Recorder", "link": "."}]}, {"name": "D"}]}]})"),
+                ::testing::ElementsAre("scenes/Bad.json: /objects/1/children/0: more than 2 objects"));
+}
+
 TEST_F(SceneFileTest, SizeAndCountLimitsAreErrorsToo) {
     engine.Loader().limits.maxFileBytes = 64;
     EXPECT_THAT(ErrorsOf(kShop).at(0), HasSubstr("over the limit of 64"));
@@ -198,6 +207,21 @@ TEST_F(SceneFileTest, EveryProblemIsReportedNotOnlyTheFirst) {
     EXPECT_THAT(errors[0], HasSubstr("/objects/0/components/0/type"));
     EXPECT_THAT(errors[1], HasSubstr("/objects/0/components/1/fillAmount"));
     EXPECT_THAT(errors[2], HasSubstr("/objects/1/components/0/link"));
+}
+
+TEST_F(SceneFileTest, ProblemsOfChildrenComeInTheOrderOfTheirParentsKeys) {
+    // Children are built while the file is read, before the keys of the object that holds
+    // them; what is wrong is still told in the order of each object's keys.
+    const auto errors = ErrorsOf(R"({"objects": [
+        {"name": "P", "tag": 5, "children": [
+            {"name": "C", "children": [{"name": "D", "components": [{"type": "Rocket"}]}], "active": "no"},
+            {"name": "E", "components": [{"type": "Recorder", "link": "Nowhere"}]}], "active": "yes"}]})");
+    ASSERT_EQ(errors.size(), 5u) << ::testing::PrintToString(errors);
+    EXPECT_THAT(errors[0], HasSubstr("/objects/0/active: expected true or false"));
+    EXPECT_THAT(errors[1], HasSubstr("/objects/0/children/0/active: expected true or false"));
+    EXPECT_THAT(errors[2], HasSubstr("/objects/0/children/0/children/0/components/0/type: unknown type 'Rocket'"));
+    EXPECT_THAT(errors[3], HasSubstr("/objects/0/tag: expected a string"));
+    EXPECT_THAT(errors[4], HasSubstr("/objects/0/children/1/components/0/link: reference 'Nowhere' does not resolve"));
 }
 
 TEST_F(SceneFileTest, ASyntaxErrorAfterObjectsAlreadyReadIsTheOnlyError) {
@@ -376,6 +400,12 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"name": "X", "children": [{"template": "shop/Ping"}]}]})",
                  "resources/shop/Pong.json: /children/0/template: template 'resources/shop/Ping.json' includes itself "
                  "(template used at scenes/Bad.json: /objects/0/children/0 → resources/shop/Ping.json: /)"},
+        OneCause{"children under a template instance, built before it was known to be one",
+                 {{"shop/Plain", R"({"name": "P"})"}},
+                 R"({"objects": [{"children": [{"name": "C", "components": [{"type": "Hanger", "hook": "Nowhere"}]}],
+                                  "template": "shop/Plain"}]})",
+                 "scenes/Bad.json: /objects/0/children: unknown key 'children' of a template instance (template, name, "
+                 "active, tag, position, scale, rotation, overrides, add)"},
         OneCause{"a key given twice in a template",
                  {{"shop/Twice", R"({"name": "T", "name": "U"})"}},
                  R"({"objects": [{"template": "shop/Twice"}]})",
@@ -595,6 +625,55 @@ TEST_F(SceneFileTest, AClipOfAFileNamesItsLoopAndStaysInsideTheAssets) {
         ASSERT_EQ(errors.size(), 1u) << c.clip << ::testing::PrintToString(errors);
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
     }
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+// Where a picture comes with its SVG alone (as the web is sent it), it has the size of the PNG
+// that the SVG renders to, so every back end lays the scene out alike.
+TEST_F(SceneFileTest, APictureSentAsItsSvgAloneHasThePngsSize) {
+    std::filesystem::create_directories(root_ / "sprites");
+    std::ofstream(root_ / "sprites" / "disc.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="270" viewBox="0 0 40 90"></svg>)";
+    auto built = engine.Loader().Build(
+        R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "png:sprites/disc.png"}]}]})",
+        "scenes/Svg.json", "Svg");
+    ASSERT_TRUE(built) << ::testing::PrintToString(built.errors);
+    engine.AddScene(std::move(built.scene), false);
+    const SpriteRef s = engine.Find("A")->GetComponent<Image>()->sprite;
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->kind, Sprite::Kind::Png);
+    EXPECT_EQ(s->source, "sprites/disc.png");
+    EXPECT_FLOAT_EQ(s->width, 120);
+    EXPECT_FLOAT_EQ(s->height, 270);
+    // No size, or one that is no whole number of pixels, is no picture.
+    for (const char* bad :
+         {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 90"></svg>)",
+          R"(<svg width="100%" height="100%"></svg>)", R"(<svg width="12.5" height="3"></svg>)", "not a picture"}) {
+        std::ofstream(root_ / "sprites" / "disc.svg") << bad;
+        EXPECT_THAT(ErrorsOf(R"({"objects": [{"name": "A", "components": [
+                                  {"type": "Image", "sprite": "png:sprites/disc.png"}]}]})"),
+                    ::testing::Contains(HasSubstr("not a readable PNG")))
+            << bad;
+    }
+}
+
+TEST(PictureSizes, EverySvgInTheAssetsHasTheSizeOfThePngBesideIt) {
+    const auto assets = std::filesystem::path(FS_SOURCE_DIR) / "assets";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".svg") continue;
+        auto png = entry.path();
+        png.replace_extension(".png");
+        EXPECT_EQ(SvgSize(entry.path()), PngSize(png)) << entry.path();
+        EXPECT_EQ(VectorSource(png), entry.path());
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 40) << "the model's pictures";
 }
 
 }  // namespace

@@ -155,20 +155,16 @@ protected:
 
 TEST_F(MixerFileTest, AFilesLoopPeriodIsCutSampleExactAndKeepsLooping) {
     ASSERT_TRUE(M().IsOpen());
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    ASSERT_EQ(rate, 44100);
-    ASSERT_EQ(channels, 2);
     WriteWav("tune.wav", 12000);
     const ClipRef clip = FileClip("music/tune.wav", 44100, 1000, 8820);  // 0.2 s from frame 1000
-    const Mix_Chunk* sound = M().Sound(*clip);
-    ASSERT_NE(sound, nullptr);
-    ASSERT_EQ(sound->alen, 8820u * 4);
-    const auto* samples = reinterpret_cast<const short*>(sound->abuf);
+    const auto tune = M().TuneOf(*clip);
+    ASSERT_NE(tune, nullptr);
+    EXPECT_EQ(tune->rate, 44100);
+    ASSERT_EQ(tune->channels, 2);
+    ASSERT_EQ(tune->Frames(), 8820u);
     for (int i : {0, 1, 4410, 8819}) {
-        EXPECT_EQ(samples[2 * i], 1000 + i) << i;
-        EXPECT_EQ(samples[2 * i + 1], -(1000 + i)) << i;
+        EXPECT_EQ(tune->samples[2 * i], 1000 + i) << i;
+        EXPECT_EQ(tune->samples[2 * i + 1], -(1000 + i)) << i;
     }
     source->clip = clip;
     source->loop = true;
@@ -203,13 +199,12 @@ TEST_F(MixerFileTest, AMissingOrShortFileSaysSoAndNothingBreaks) {
     EXPECT_EQ(DebugLog::Lines().back(), "'music/short.wav' is shorter than its loop: played whole");
 }
 
-// The game's own music as the desktop decodes it: each tune's period at the device's rate, and
-// the step from its last sample back to its first like the steps inside it.
+// The game's own music as the desktop keeps it: each tune's period at the file's own rate and
+// channels (a quarter of the device's stereo at 44.1 kHz), the step from its last sample back
+// to its first like the steps inside it; and as the device hears it, the second time round
+// exactly as the first, so the wrap adds nothing.
 TEST_F(MixerFileTest, TheGamesTunesDecodeAndJoinWithoutASeam) {
     ASSERT_TRUE(M().IsOpen());
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
     const std::filesystem::path assets = std::filesystem::path(FS_SOURCE_DIR) / "assets";
     Assets::SetRoot(assets);
     int tunes = 0;
@@ -220,23 +215,52 @@ TEST_F(MixerFileTest, TheGamesTunesDecodeAndJoinWithoutASeam) {
         ++tunes;
         const std::string name = entry.path().stem().string();
         const ClipRef clip = FileClip(def["file"], def["rate"], def["loopStart"], def["loopLength"]);
-        const Mix_Chunk* sound = M().Sound(*clip);
-        ASSERT_NE(sound, nullptr) << name;
-        const std::size_t frames = sound->alen / (2u * static_cast<unsigned>(channels));
-        EXPECT_EQ(frames, static_cast<std::size_t>(
-                              std::llround(def["loopLength"].get<double>() * rate / def["rate"].get<double>())))
-            << name;
-        EXPECT_GE(static_cast<double>(frames) / rate, 60.0) << name << " lasts a minute at least";
-        const auto* s = reinterpret_cast<const short*>(sound->abuf);
+        const auto tune = M().TuneOf(*clip);
+        ASSERT_NE(tune, nullptr) << name;
+        EXPECT_EQ(tune->rate, def["rate"].get<int>()) << name;
+        ASSERT_EQ(tune->channels, 1) << name;
+        const std::size_t frames = tune->Frames();
+        EXPECT_EQ(frames, def["loopLength"].get<std::size_t>()) << name;
+        EXPECT_GE(static_cast<double>(frames) / tune->rate, 60.0) << name << " lasts a minute at least";
+        const auto* s = tune->samples.data();
         std::vector<int> steps;
-        for (std::size_t i = 1; i < frames; ++i) steps.push_back(std::abs(s[i * channels] - s[(i - 1) * channels]));
+        for (std::size_t i = 1; i < frames; ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
         std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
         const int typical = steps[steps.size() * 99 / 100];
-        const int seam = std::abs(s[0] - s[(frames - 1) * channels]);
+        const int seam = std::abs(s[0] - s[frames - 1]);
         EXPECT_LE(seam, typical) << name;
         EXPECT_GT(typical, 0) << name << " is not silent";
+
+        // Converted as the device plays it, round twice and a little.
+        sdl::TunePlayer player(tune, true, M().Format(), M().ChannelsOut(), M().Rate());
+        ASSERT_TRUE(player.Ready());
+        ASSERT_EQ(SDL_AUDIO_BITSIZE(M().Format()), 16);
+        const auto period =
+            static_cast<std::size_t>(std::llround(static_cast<double>(frames) * M().Rate() / tune->rate));
+        const auto width = static_cast<std::size_t>(M().ChannelsOut());
+        std::vector<short> out((2 * period + 8192) * width);
+        for (std::size_t at = 0; at < out.size(); at += 1024 * width) {
+            const std::size_t n = std::min<std::size_t>(1024 * width, out.size() - at);
+            player.Render(reinterpret_cast<Uint8*>(out.data() + at), static_cast<int>(n * sizeof(short)));
+        }
+        int differs = 0, peak = 0;
+        for (std::size_t i = period - 4096; i < period + 4096; ++i) {
+            differs = std::max(differs, std::abs(out[(i + period) * width] - out[i * width]));
+            peak = std::max(peak, std::abs(out[i * width]));
+        }
+        EXPECT_LE(differs, 2) << name << ": the second time round is the first";
+        EXPECT_GT(peak, 100) << name << " is heard across the wrap";
     }
     EXPECT_EQ(tunes, 4);
+    // Kept small: the four periods as mono 16-bit samples, nothing at the device's format.
+    std::size_t kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "sounds")) {
+        std::ifstream in(entry.path());
+        const auto def = nlohmann::json::parse(in);
+        if (def.contains("file") && def["file"].get<std::string>().rfind("music/", 0) == 0)
+            kept += def["loopLength"].get<std::size_t>() * sizeof(short);
+    }
+    EXPECT_EQ(M().KeptBytes(), kept);
 }
 
 // The sound manager's cues as the desktop decodes them: each as long as its clip says (a source

@@ -16,6 +16,7 @@
 #include "platform/scene/world.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/vector_picture.h"
 
 namespace fs::testing {
 namespace {
@@ -72,6 +73,7 @@ protected:
         Load(R"({"name": "Red", "position": [-100, 0], "components": [
                    {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image", "color": "#ff0000"}]})");
         sdl::DesktopServices services(false);
+        services.SetPictures(engine);
         std::string error;
         std::filesystem::create_directories(red.parent_path());
         std::filesystem::create_directories(dark.parent_path());
@@ -314,6 +316,7 @@ TEST_F(RendererTest, APartOfTheFrameIsWrittenAtItsPixelsAndClippedToTheScreen) {
     TempFolder temp;
     const auto& dir = temp.dir;
     sdl::DesktopServices services(false);
+    services.SetPictures(engine);
     std::string error;
     const auto file = dir / "part.png";
     // The right half of the red square and the left half of the green one.
@@ -439,6 +442,76 @@ TEST_F(RendererTest, ALargeShapeNoLongerDrawnGivesItsTextureBackAndASmallOneKeep
     for (int i = 0; i < 250; ++i) Draw();
     // The card's picture (a thousand pixels wide) is gone; the dot's small one stays cached.
     EXPECT_EQ(target.Renderer().LastCounts().textures, both - 1);
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+/// The largest step in brightness between two neighbouring pixels along row `y` from `x0` to
+/// `x1`: how hard the sharpest edge there is.
+int SharpestStep(sdl::Offscreen& target, int y, int x0, int x1) {
+    int most = 0;
+    auto grey = [&](int x) {
+        const std::uint32_t p = target.Pixel(x, y);
+        return static_cast<int>(((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff));
+    };
+    for (int x = x0; x < x1; ++x) most = std::max(most, std::abs(grey(x + 1) - grey(x)));
+    return most;
+}
+
+TEST_F(RendererTest, APictureWithItsSvgIsDrawnAtTheSizeItShowsTintedAndWithinItsBound) {
+    TempFolder temp;
+    // A white disc on nothing, 20 pixels as a PNG, and its SVG beside it.
+    const auto svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">)"
+                     R"(<circle cx="10" cy="10" r="9" fill="#ffffff"/></svg>)";
+    for (const char* folder : {"vector", "png"}) {
+        const auto dir = temp.dir / folder / "sprites";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "disc.svg") << svg;
+        std::string error;
+        SDL_Surface* s = sdl::DrawSvg(dir / "disc.svg", 20, 20, error);
+        ASSERT_NE(s, nullptr) << error;
+        ASSERT_TRUE(sdl::SavePng(s, (dir / "disc.png").string(), &error)) << error;
+        SDL_FreeSurface(s);
+    }
+    std::filesystem::remove(temp.dir / "png" / "sprites" / "disc.svg");  // this folder has the PNG alone
+
+    // Shown 720 pixels wide (8 world units), tinted red.
+    Load(R"({"name": "Disc", "components": [{"type": "RectTransform", "sizeDelta": [800, 800]},
+                                            {"type": "Image", "color": "#ff0000"}]})");
+    Image& image = *engine.Find("Canvas/Disc")->GetComponent<Image>();
+    image.sprite = std::make_shared<Sprite>(
+        Sprite{.kind = Sprite::Kind::Png, .source = "sprites/disc.png", .name = "png:sprites/disc.png"});
+    const std::filesystem::path before = Assets::Root();
+    Assets::SetRoot(temp.dir / "png");
+    Draw();
+    const int scaledUp = SharpestStep(target, 450, 400, 800);
+    EXPECT_EQ(At(0, 0), 0xff0000u);
+    Assets::SetRoot(temp.dir / "vector");
+    Draw();
+    const int drawnAtSize = SharpestStep(target, 450, 400, 800);
+    EXPECT_EQ(At(0, 0), 0xff0000u) << "tinted as the PNG is";
+    EXPECT_EQ(At(3.9f, 3.9f), kBackground) << "round, not the square of the picture";
+    // The edge from the PNG spreads over 36 pixels; drawn at its size it is a pixel or two.
+    EXPECT_GT(drawnAtSize, 2 * scaledUp) << "drawn at " << drawnAtSize << ", scaled up " << scaledUp;
+    // Held at the least size that covers 720 pixels (768), and once only.
+    EXPECT_EQ(target.Renderer().LastCounts().vectorPixels, 768LL * 768);
+
+    // Larger and larger: each size is kept while they fit in 64 MiB; past it, what this frame
+    // did not draw goes.
+    auto& rect = *engine.Find("Canvas/Disc")->GetComponent<RectTransform>();
+    rect.sizeDelta = {2200, 2200};  // 1980 pixels: drawn at 2048
+    Draw();
+    rect.sizeDelta = {3300, 3300};  // 2970: at 3072
+    Draw();
+    EXPECT_EQ(target.Renderer().LastCounts().vectorPixels, 768LL * 768 + 2048LL * 2048 + 3072LL * 3072);
+    rect.sizeDelta = {4400, 4400};  // 3960: at 4096, which fills the bound alone
+    Draw();
+    EXPECT_EQ(target.Renderer().LastCounts().vectorPixels, 4096LL * 4096);
+    Assets::SetRoot(before);
 }
 
 }  // namespace

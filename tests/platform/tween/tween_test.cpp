@@ -149,10 +149,10 @@ TEST_F(TweenTest, LinearMoveArrivesExactlyAtItsDuration) {
         ExpectNear(obj->Position(), Vec3::Lerp(c.from, c.to, 0.5f), 1e-4f);
         Frames(c.frames - c.frames / 2 - 1, c.dt);
         EXPECT_NE(obj->Position(), c.to) << "one frame early";
-        EXPECT_EQ(Tweens::Count(obj), 1);
+        EXPECT_EQ(Tweens::Count(engine, obj), 1);
         Frames(1, c.dt);
         EXPECT_EQ(obj->Position(), c.to) << "the end value exactly";
-        EXPECT_EQ(Tweens::Count(obj), 0) << "a tween without loop ends and is removed";
+        EXPECT_EQ(Tweens::Count(engine, obj), 0) << "a tween without loop ends and is removed";
         Frames(3, c.dt);
         EXPECT_EQ(obj->Position(), c.to);
     }
@@ -184,7 +184,7 @@ TEST_F(TweenTest, PopUpSpringsPastItsEndAndSettlesOnItExactly) {
     ExpectNear(obj->LocalScale(), {0.9724f, 0.9724f, 0.9724f}, 1e-3f);
     Frames(10, 0.02f);  // 1 s
     EXPECT_EQ(obj->LocalScale(), (Vec3{1, 1, 1}));
-    EXPECT_EQ(Tweens::Count(), 0);
+    EXPECT_EQ(Tweens::Count(engine), 0);
 }
 
 TEST_F(TweenTest, ATweenWithNoDurationEndsOnTheNextFrame) {
@@ -193,7 +193,7 @@ TEST_F(TweenTest, ATweenWithNoDurationEndsOnTheNextFrame) {
     Frames(1, 0.01f);
     EXPECT_EQ(obj->LocalScale(), (Vec3{3, 3, 3}));
     EXPECT_EQ(probe->CountOf("OnDone"), 1);
-    EXPECT_EQ(Tweens::Count(), 0);
+    EXPECT_EQ(Tweens::Count(engine), 0);
 }
 
 // ---- Loops ----------------------------------------------------------------------------
@@ -217,7 +217,7 @@ TEST_F(TweenTest, LoopStartsEveryPassAgainAtTheStart) {
     engine.Step(0.5f);  // 3.25 s
     EXPECT_FLOAT_EQ(obj->Position().x, 1);
     Frames(400, 0.25f);
-    EXPECT_EQ(Tweens::Count(obj), 1) << "a loop never ends by itself";
+    EXPECT_EQ(Tweens::Count(engine, obj), 1) << "a loop never ends by itself";
     EXPECT_EQ(probe->CountOf("OnDone"), 0);
 }
 
@@ -237,7 +237,7 @@ TEST_F(TweenTest, PingPongRunsToTheEndAndBackForever) {
         EXPECT_FLOAT_EQ(obj->LocalScale().z, 1);
     }
     Frames(400, 0.25f);
-    EXPECT_EQ(Tweens::Count(obj), 1);
+    EXPECT_EQ(Tweens::Count(engine, obj), 1);
     EXPECT_EQ(probe->CountOf("OnDone"), 0);
 }
 
@@ -289,7 +289,7 @@ TEST_F(TweenTest, MessagesWithoutReceiverOrTargetAreDropped) {
     Frames(4, 0.25f);
     EXPECT_TRUE(probe->notes.empty());
     EXPECT_TRUE(DebugLog::Lines().empty()) << "dropped silently";
-    EXPECT_EQ(Tweens::Count(), 0);
+    EXPECT_EQ(Tweens::Count(engine), 0);
 }
 
 TEST_F(TweenTest, ValueTweenSendsItsValueEveryFrameThenCompletes) {
@@ -337,15 +337,15 @@ TEST_F(TweenTest, StopAllStopsEveryTweenOfThatObjectAndNoOther) {
                    .onUpdate = To("OnValue")});
     Tweens::Start(
         {.owner = &other, .kind = TweenKind::Move, .to = {5, 0, 0}, .duration = 1, .onComplete = To("OnDoneWith", 1)});
-    EXPECT_EQ(Tweens::Count(obj), 3);
-    EXPECT_EQ(Tweens::Count(), 4);
+    EXPECT_EQ(Tweens::Count(engine, obj), 3);
+    EXPECT_EQ(Tweens::Count(engine), 4);
     Frames(2, 0.25f);
     const Vec3 position = obj->Position(), scale = obj->LocalScale();
     const auto notesBefore = probe->notes.size();
 
     Tweens::StopAll(*obj);
-    EXPECT_EQ(Tweens::Count(obj), 0);
-    EXPECT_EQ(Tweens::Count(), 1);
+    EXPECT_EQ(Tweens::Count(engine, obj), 0);
+    EXPECT_EQ(Tweens::Count(engine), 1);
     Frames(8, 0.25f);
     EXPECT_EQ(obj->Position(), position) << "stopped where it was";
     EXPECT_EQ(obj->LocalScale(), scale);
@@ -361,16 +361,16 @@ TEST_F(TweenTest, StopOneTweenByItsId) {
     Tweens::Start(
         {.owner = obj, .kind = TweenKind::Scale, .to = {2, 2, 2}, .duration = 1, .onComplete = To("OnDoneWith", 2)});
     Frames(1, 0.5f);
-    Tweens::Stop(move);
-    Tweens::Stop(move);  // twice: nothing more
-    EXPECT_EQ(Tweens::Count(obj), 1);
+    Tweens::Stop(engine, move);
+    Tweens::Stop(engine, move);  // twice: nothing more
+    EXPECT_EQ(Tweens::Count(engine, obj), 1);
     Frames(1, 0.5f);
     EXPECT_FLOAT_EQ(obj->Position().x, 0.5f);
     EXPECT_EQ(obj->LocalScale(), (Vec3{2, 2, 2}));
     EXPECT_EQ(probe->CountOf("OnDone"), 0);
     EXPECT_EQ(probe->CountOf("OnDoneWith"), 1);
-    Tweens::Stop(move);  // long gone
-    Tweens::Stop(0);
+    Tweens::Stop(engine, move);  // long gone
+    Tweens::Stop(engine, 0);
 }
 
 TEST_F(TweenTest, TweensOfADestroyedObjectVanish) {
@@ -392,7 +392,7 @@ TEST_F(TweenTest, TweensOfADestroyedObjectVanish) {
     const auto notes = probe->notes.size();
     engine.Destroy(*obj);  // with its child, at the end of the frame
     Frames(1, 0.25f);
-    EXPECT_EQ(Tweens::Count(), 0);
+    EXPECT_EQ(Tweens::Count(engine), 0);
     Frames(4, 0.25f);
     EXPECT_EQ(probe->notes.size(), notes + 2) << "only the frame of the destroy call";
     EXPECT_EQ(probe->CountOf("OnDone"), 0);
@@ -402,7 +402,7 @@ TEST_F(TweenTest, ANewObjectInTheSlotOfADestroyedOneHasNoTweens) {
     Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {1, 0, 0}, .duration = 1});
     engine.DestroyImmediate(*obj);
     auto& fresh = engine.CreateObject("Fresh");
-    EXPECT_EQ(Tweens::Count(&fresh), 0);
+    EXPECT_EQ(Tweens::Count(engine, &fresh), 0);
     Frames(4, 0.25f);
     EXPECT_EQ(fresh.Position(), (Vec3{0, 0, 0}));
 }
@@ -493,21 +493,21 @@ TEST_F(TweenTest, ATweenStartedDuringAFrameFirstAdvancesOnTheNext) {
     auto& walker = engine.CreateObject("Walker");
     walker.AddComponent<StartsATween>();
     engine.Step(0.25f);  // Start runs here: the tween begins now, at 0
-    EXPECT_EQ(Tweens::Count(&walker), 1);
+    EXPECT_EQ(Tweens::Count(engine, &walker), 1);
     EXPECT_EQ(walker.Position(), (Vec3{0, 0, 0}));
     const float want[] = {1, 2, 3, 4};
     for (float x : want) {
         engine.Step(0.25f);
         EXPECT_FLOAT_EQ(walker.Position().x, x);
     }
-    EXPECT_EQ(Tweens::Count(&walker), 0);
+    EXPECT_EQ(Tweens::Count(engine, &walker), 0);
 }
 
 TEST_F(TweenTest, ACompletionHandlerCanStartTheNextTweenOnTheSameObject) {
     obj->SetPosition({0, 0, 0});
     int legs = 0;
     probe->react = [&](const std::string&) {
-        EXPECT_EQ(Tweens::Count(obj), 0) << "the finished tween is gone when its message comes";
+        EXPECT_EQ(Tweens::Count(engine, obj), 0) << "the finished tween is gone when its message comes";
         if (++legs < 3)
             Tweens::Start({.owner = obj,
                            .kind = TweenKind::Move,
@@ -520,13 +520,13 @@ TEST_F(TweenTest, ACompletionHandlerCanStartTheNextTweenOnTheSameObject) {
     Frames(2, 0.25f);
     EXPECT_EQ(legs, 1);
     EXPECT_FLOAT_EQ(obj->Position().x, 1);
-    EXPECT_EQ(Tweens::Count(obj), 1);
+    EXPECT_EQ(Tweens::Count(engine, obj), 1);
     engine.Step(0.25f);
     EXPECT_FLOAT_EQ(obj->Position().x, 1.5f) << "the new leg began when the old one ended";
     Frames(3, 0.25f);
     EXPECT_EQ(legs, 3);
     EXPECT_FLOAT_EQ(obj->Position().x, 3);
-    EXPECT_EQ(Tweens::Count(), 0);
+    EXPECT_EQ(Tweens::Count(engine), 0);
     EXPECT_EQ(probe->CountOf("OnDone"), 3);
 }
 
@@ -542,8 +542,8 @@ TEST_F(TweenTest, AHandlerCanStopEveryTweenOfTheObjectMidStep) {
     Tweens::Start({.owner = &other, .kind = TweenKind::Move, .to = {1, 0, 0}, .duration = 0.5f});
     engine.Step(0.25f);
     EXPECT_EQ(probe->CountOf("OnDone"), 1);
-    EXPECT_EQ(Tweens::Count(obj), 0);
-    EXPECT_EQ(Tweens::Count(), 1);
+    EXPECT_EQ(Tweens::Count(engine, obj), 0);
+    EXPECT_EQ(Tweens::Count(engine), 1);
     EXPECT_FLOAT_EQ(obj->LocalScale().x, 1.25f) << "stepped before the stop, in start order";
     EXPECT_FLOAT_EQ(obj->Position().x, 0) << "stopped before its turn";
     Frames(8, 0.25f);
@@ -565,7 +565,7 @@ TEST_F(TweenTest, AnUpdateHandlerThatStopsItsTweenGetsNoCompletion) {
     Frames(6, 0.25f);
     EXPECT_EQ(probe->CountOf("OnValue"), 2);
     EXPECT_EQ(probe->CountOf("OnDone"), 0);
-    EXPECT_EQ(Tweens::Count(), 0);
+    EXPECT_EQ(Tweens::Count(engine), 0);
 }
 
 TEST_F(TweenTest, NewerTweenWinsWhenTwoDriveTheSameValue) {
@@ -579,7 +579,7 @@ TEST_F(TweenTest, NewerTweenWinsWhenTwoDriveTheSameValue) {
 TEST_F(TweenTest, ATweenWithoutOwnerDoesNothing) {
     EXPECT_EQ(Tweens::Start({.owner = nullptr, .kind = TweenKind::Value, .to = {1}, .onComplete = To("OnDone")}), 0u);
     Frames(3, 0.5f);
-    EXPECT_EQ(Tweens::Count(), 0);
+    EXPECT_EQ(Tweens::Count(engine), 0);
     EXPECT_TRUE(probe->notes.empty());
 }
 

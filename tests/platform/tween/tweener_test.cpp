@@ -33,12 +33,12 @@ TEST_F(TweenerTest, ARelativeLoopStartsAgainFromWhereItBegan) {
     ASSERT_TRUE(
         Load(R"({"type": "Tweener", "to": [4, 0, 0], "relative": true, "duration": 1, "loop": "Loop"})").empty());
     Frames(1);  // Start: the tween begins
-    EXPECT_EQ(Tweens::Count(&Hand()), 1);
+    EXPECT_EQ(Tweens::Count(engine, &Hand()), 1);
     Frames(2);
     EXPECT_NEAR(Hand().Position().x, 3, 1e-5) << "half way to x + 4";
     Frames(3);
     EXPECT_NEAR(Hand().Position().x, 2, 1e-5) << "a second pass, a quarter in";
-    EXPECT_EQ(Tweens::Count(&Hand()), 1) << "a loop never ends";
+    EXPECT_EQ(Tweens::Count(engine, &Hand()), 1) << "a loop never ends";
 }
 
 TEST_F(TweenerTest, ScaleToAnAbsoluteValuePingPongWithASpring) {
