@@ -80,10 +80,13 @@ struct Tween {
 // are; what the step reads fills one cache line, and tells whether the object lives from the
 // line of its placement, which the step writes anyway. The rest is kept beside (MoveInfo).
 struct alignas(64) LoopMove {
-    enum State : std::uint32_t { Running, Waiting, Stopped };  // Waiting: for MoveInfo::firstFrame
-    Placement* place = nullptr;                                // the owner's, read only while it lives
-    double elapsed = 0, duration = 0;                          // duration > 0
-    double wrapAt = 0;                                         // duration - Slack(duration): a pass ends from here on
+    // Waiting: for MoveInfo::firstFrame.
+    enum State : std::uint32_t { Running, Waiting, Stopped };
+    // The owner's, read only while it lives.
+    Placement* place = nullptr;
+    double elapsed = 0, duration = 0;  // duration > 0
+    // duration - Slack(duration): a pass ends from here on.
+    double wrapAt = 0;
     Vec3 from{}, to{};
     std::uint32_t generation = 0;  // the owner's
     State state = Waiting;

@@ -449,7 +449,7 @@ TEST_F(TweenTest, TweensOfAnObjectDroppedBehindTheEnginesBackEndAndMoveNothingEl
         }
         fresh->SetLocalPosition({7, 7, 7});
         Frames(4, 0.25f);
-        EXPECT_EQ(Tweens::Count(), 0);
+        EXPECT_EQ(Tweens::Count(engine), 0);
         EXPECT_EQ(fresh->Position(), (Vec3{7, 7, 7}));
         EXPECT_EQ(obj->Position(), (Vec3{0, 0, 0}));
         engine.DestroyImmediate(*fresh);
