@@ -3,14 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/mover.h"
 
 namespace fs {
 namespace {
@@ -581,6 +585,53 @@ TEST_F(TweenTest, ATweenWithoutOwnerDoesNothing) {
     Frames(3, 0.5f);
     EXPECT_EQ(Tweens::Count(engine), 0);
     EXPECT_TRUE(probe->notes.empty());
+}
+
+// Objects are made on loader threads while the main thread moves others through their
+// placements (and a looping move tests a slot that may just have been given back): the table of
+// placements grows and hands out entries without a race (also run under ThreadSanitizer).
+TEST(ThreadsPlacements, ObjectsMadeOnAnotherThreadWhileMovesRunAndObjectsGo) {
+    DebugLog::SetEcho(false);
+    Engine engine;
+    std::vector<SceneObject*> moving;
+    for (int i = 0; i < 64; ++i) {
+        auto& o = engine.CreateObject("Moving");
+        o.AddComponent<Mover>().speed = 0.25f;
+        Tweens::Start({.owner = &o, .kind = TweenKind::Move, .to = {0, 4, 0}, .duration = 1, .loop = LoopMode::Loop});
+        moving.push_back(&o);
+    }
+    std::atomic<bool> started{false}, finished{false};
+    std::thread loader([&] {
+        started = true;
+        // More than one chunk of the table at a time, made and dropped again and again.
+        for (int round = 0; round < 4; ++round) {
+            std::vector<std::unique_ptr<SceneObject>> built;
+            for (int i = 0; i < 5000; ++i) {
+                built.push_back(std::make_unique<SceneObject>("Built"));
+                built.back()->SetLocalPosition({static_cast<float>(i), 0, 0});
+            }
+            for (int i = 0; i < 5000; ++i) EXPECT_EQ(built[i]->LocalPosition().x, static_cast<float>(i));
+        }
+        finished = true;
+    });
+    while (!started) std::this_thread::yield();
+    // Half of the moving objects go, some with the engine hearing of it and some behind its back;
+    // frames run until the loader is through.
+    for (int frame = 0; frame < 200 || !finished; ++frame) {
+        engine.Step(1.0f / 60);
+        if (frame % 4 == 0 && moving.size() > 32) {
+            SceneObject* gone = moving.back();
+            moving.pop_back();
+            if (frame % 8 == 0)
+                engine.DestroyImmediate(*gone);
+            else
+                engine.ActiveScene().RemoveRoot(*gone).reset();
+        }
+    }
+    loader.join();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(Tweens::Count(engine), 32);
+    for (SceneObject* o : moving) EXPECT_EQ(Tweens::Count(engine, o), 1);
 }
 
 }  // namespace
