@@ -22,12 +22,12 @@ public:
 protected:
     // Here, so that the engine's loop over movers takes it in.
     void Update() override {
-        SceneObject& o = Owner();
-        Vec3 p = o.LocalPosition();
+        Placement& at = OwnerPlacement();
+        Vec3 p = at.LocalPosition();
         p.x += speed;
         if (p.x > max) speed = -std::abs(speed);
         if (p.x < min) speed = std::abs(speed);
-        o.SetLocalPosition(p);
+        at.SetLocalPosition(p);
     }
 };
 

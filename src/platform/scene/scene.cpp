@@ -14,7 +14,7 @@ SceneObject* Scene::FindRoot(std::string_view name) const {
 }
 
 SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object, int index) {
-    object->parent_ = nullptr;
+    object->SetParentLink(nullptr);
     object->scene_ = this;
     SceneObject& ref = *object;
     if (index < 0 || index > static_cast<int>(roots_.size()))
@@ -26,7 +26,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object, int index) {
 
 void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> objects) {
     for (auto& o : objects) {
-        o->parent_ = nullptr;
+        o->SetParentLink(nullptr);
         o->scene_ = this;
     }
     if (roots_.empty())

@@ -1,6 +1,8 @@
 #include "platform/scene/scene_object.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/scene/behaviour.h"
@@ -9,9 +11,59 @@
 
 namespace fs {
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+namespace {
+// The placements, by object slot, with the objects that hold them. Objects are made on loader
+// threads too, so the table grows in chunks that never move; a chunk is made under a lock, and
+// each entry belongs to the one object that holds its slot (the slot's hand-over orders two
+// owners). Slots of other engine objects (components) leave their entries unused.
+constexpr std::uint32_t kPlaceChunkBits = 12;
+constexpr std::uint32_t kPlaceChunkSize = 1u << kPlaceChunkBits;
+constexpr std::uint32_t kPlaceMaxChunks = 1u << 14;
+struct PlaceChunk {
+    Placement places[kPlaceChunkSize];
+    SceneObject* objects[kPlaceChunkSize] = {};
+};
+constinit std::atomic<PlaceChunk*> placeChunks[kPlaceMaxChunks] = {};
+std::mutex placeMutex;
+
+PlaceChunk& ChunkOf(std::uint32_t slot) {
+    if (slot >> kPlaceChunkBits >= kPlaceMaxChunks) throw std::length_error("too many scene objects alive at once");
+    auto& chunk = placeChunks[slot >> kPlaceChunkBits];
+    PlaceChunk* found = chunk.load(std::memory_order_acquire);
+    if (found) return *found;
+    std::lock_guard lock(placeMutex);
+    found = chunk.load(std::memory_order_relaxed);
+    if (!found) {
+        found = new PlaceChunk;
+        chunk.store(found, std::memory_order_release);
+    }
+    return *found;
+}
+
+Placement& TakePlacement(SceneObject& o) {
+    PlaceChunk& chunk = ChunkOf(o.Slot());
+    chunk.objects[o.Slot() & (kPlaceChunkSize - 1)] = &o;
+    return chunk.places[o.Slot() & (kPlaceChunkSize - 1)];
+}
+}  // namespace
+
+SceneObject& Placement::Owner() const {
+    return *placeChunks[slot_ >> kPlaceChunkBits]
+                .load(std::memory_order_acquire)
+                ->objects[slot_ & (kPlaceChunkSize - 1)];
+}
+
+SceneObject::SceneObject(std::string name) : place_(&TakePlacement(*this)), name_(std::move(name)) {
+    Placement& p = *place_;
+    p.parent_ = nullptr;
+    p.localPosition_ = {};
+    p.unitScale_ = p.identityRotation_ = p.plain_ = p.worldStale_ = true;
+    p.slot_ = Slot();
+    p.life_.store(Generation(), std::memory_order_relaxed);
+}
 
 SceneObject::~SceneObject() {
+    place_->life_.store(0, std::memory_order_relaxed);
     // Children first, then components in reverse order of attachment.
     children_.clear();
     behaviours_.clear();
@@ -159,7 +211,7 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::AddChild(std::unique_ptr<SceneObject> child, int index) {
-    child->parent_ = this;
+    child->SetParentLink(this);
     child->scene_ = nullptr;
     child->Moved();
     if (index < 0 || index > static_cast<int>(children_.size()))
@@ -172,7 +224,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == &child; });
     auto owned = std::move(*it);
     children_.erase(it);
-    owned->parent_ = nullptr;
+    owned->SetParentLink(nullptr);
     owned->Moved();
     return owned;
 }
@@ -180,15 +232,15 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
 void SceneObject::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world); }
 
 Vec3 SceneObject::FromLocalScaledOrRotated(Vec3 p) const {
-    if (!unitScale_) p = Vec3::Scale(p, localScale_);
-    if (!identityRotation_) p = localRotation_.Rotate(p);
-    return p + localPosition_;
+    if (!place_->unitScale_) p = Vec3::Scale(p, localScale_);
+    if (!place_->identityRotation_) p = localRotation_.Rotate(p);
+    return p + place_->localPosition_;
 }
 
 Vec3 SceneObject::ToLocalScaledOrRotated(Vec3 p) const {
-    p = p - localPosition_;
-    if (!identityRotation_) p = localRotation_.Inverse().Rotate(p);
-    if (unitScale_) return p;
+    p = p - place_->localPosition_;
+    if (!place_->identityRotation_) p = localRotation_.Inverse().Rotate(p);
+    if (place_->unitScale_) return p;
     const auto div = [](float a, float b) { return b == 0 ? 0 : a / b; };
     return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
 }
@@ -207,17 +259,17 @@ Vec3 SceneObject::DeepInverseTransformPoint(Vec3 world) const {
 
 void SceneObject::UpdateWorld() const {
     if (parent_) {
-        world_.position = parent_->TransformPoint(localPosition_);
+        world_.position = parent_->TransformPoint(place_->localPosition_);
         world_.rotation = parent_->Rotation() * localRotation_;
         world_.scale = Vec3::Scale(parent_->LossyScale(), localScale_);
     } else {
-        world_ = {localPosition_, localRotation_, localScale_};
+        world_ = {place_->localPosition_, localRotation_, localScale_};
     }
-    worldStale_ = false;
+    place_->worldStale_ = false;
 }
 
 void SceneObject::MarkStale() {
-    worldStale_ = true;
+    place_->worldStale_ = true;
     for (auto& c : children_) c->Moved();
 }
 
@@ -230,6 +282,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 Component& SceneObject::Place(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.ownerPlacement_ = place_;
     components_.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
     return c;

@@ -1,6 +1,8 @@
 #pragma once
 // The scene graph: scene objects with a transform, children in sibling order and components.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 namespace fs {
 
 class SceneObject;
+class Placement;
 class Scene;
 class Engine;
 struct TypeInfo;
@@ -29,6 +32,9 @@ public:
 
     SceneObject& Owner() const { return *owner_; }
     bool HasOwner() const { return owner_ != nullptr; }
+    /// The owner's position entry (see Placement): what a behaviour moving its object every
+    /// frame reads and writes, without loading the object.
+    Placement& OwnerPlacement() const { return *ownerPlacement_; }
     /// The registered type of this component (name, fields, operations).
     virtual const TypeInfo& Type() const = 0;
     /// Which per-frame moments (FrameHook bits) a behaviour has code for; FS_COMPONENT_TYPE
@@ -56,11 +62,42 @@ protected:
 private:
     friend class Engine;
     SceneObject* owner_ = nullptr;
+    Placement* ownerPlacement_ = nullptr;
     bool stepping_ = false;
     bool framesDeferred_ = false;  // asked for frames while built off the main thread
 };
 
 class Behaviour;
+
+/// The part of an object's transform that a frame's moves read and write: its local position,
+/// its parent and whether its world values are cached. Each object's sits in one table by
+/// object slot, so that objects made together are neighbours there and a loop moving many of
+/// them reads and writes a few dense lines instead of one line of each object.
+class alignas(32) Placement {
+public:
+    /// The object's, while it lives.
+    SceneObject& Owner() const;
+    /// Whether the object with this generation (Object::Generation) still holds this
+    /// placement: the same answer as a Ref to it gives, from the placement's own line.
+    bool HeldBy(std::uint32_t generation) const { return life_.load(std::memory_order_relaxed) == generation; }
+    Vec3 LocalPosition() const { return localPosition_; }
+    /// The same as the object's SetLocalPosition and SetPosition.
+    void SetLocalPosition(Vec3 p);
+    void SetPosition(Vec3 world);
+
+private:
+    friend class SceneObject;
+    SceneObject* parent_ = nullptr;
+    Vec3 localPosition_{};
+    bool unitScale_ = true;
+    bool identityRotation_ = true;
+    bool plain_ = true;  // both of the above
+    bool worldStale_ = true;
+    // The generation of the object holding it, 0 (no object's) once it is gone. Atomic: a slot
+    // given back may be taken by an object made on another thread while a tween still tests it.
+    std::atomic<std::uint32_t> life_{0};
+    std::uint32_t slot_ = 0;
+};
 
 /// A named node of the scene graph. Owned by its parent, or by its scene when it is a root.
 /// Positions are in world units; rotation is a unit quaternion; scale is local.
@@ -103,27 +140,24 @@ public:
     std::string Path() const;
 
     // Transform. World values are kept until this object or one above it changes.
-    Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        Moved();
-    }
+    Vec3 LocalPosition() const { return place_->localPosition_; }
+    void SetLocalPosition(Vec3 p) { place_->SetLocalPosition(p); }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        unitScale_ = s == Vec3{1, 1, 1};
-        plain_ = unitScale_ && identityRotation_;
+        place_->unitScale_ = s == Vec3{1, 1, 1};
+        place_->plain_ = place_->unitScale_ && place_->identityRotation_;
         Moved();
     }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat r) {
         localRotation_ = r;
-        identityRotation_ = r.IsIdentity();
-        plain_ = unitScale_ && identityRotation_;
+        place_->identityRotation_ = r.IsIdentity();
+        place_->plain_ = place_->unitScale_ && place_->identityRotation_;
         Moved();
     }
     Vec3 Position() const { return World().position; }
-    void SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
+    void SetPosition(Vec3 world) { place_->SetPosition(world); }
     Quat Rotation() const { return World().rotation; }
     void SetRotation(Quat world);
     /// Product of the local scales up the chain (ignores rotation, as engines do).
@@ -138,6 +172,8 @@ public:
         if (!parent_->parent_) return ToLocal(parent_->ToLocal(world));
         return ToLocal(parent_->DeepInverseTransformPoint(world));
     }
+    /// This object's entry in the table of positions.
+    Placement& Placed() const { return *place_; }
 
     // Components.
     std::size_t ComponentCount() const { return components_.size(); }
@@ -184,7 +220,12 @@ private:
     friend class ObjectCopy;
     friend class DetachedBuild;
     friend class Behaviour;
+    friend class Placement;
 
+    void SetParentLink(SceneObject* parent) {
+        parent_ = parent;
+        place_->parent_ = parent;
+    }
     void AddChild(std::unique_ptr<SceneObject> child, int index = -1);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
     void NotifyActivation(bool nowActive);
@@ -193,11 +234,13 @@ private:
     // One level of the transform. The usual unit scale and no rotation stay inline; the rest
     // is out of line, where its vector shuffles cannot slow the plain case.
     Vec3 FromLocal(Vec3 p) const {
-        if (plain_) return {p.x + localPosition_.x, p.y + localPosition_.y, p.z + localPosition_.z};
+        const Placement& at = *place_;
+        if (at.plain_) return {p.x + at.localPosition_.x, p.y + at.localPosition_.y, p.z + at.localPosition_.z};
         return FromLocalScaledOrRotated(p);
     }
     Vec3 ToLocal(Vec3 p) const {
-        if (plain_) return {p.x - localPosition_.x, p.y - localPosition_.y, p.z - localPosition_.z};
+        const Placement& at = *place_;
+        if (at.plain_) return {p.x - at.localPosition_.x, p.y - at.localPosition_.y, p.z - at.localPosition_.z};
         return ToLocalScaledOrRotated(p);
     }
     Vec3 FromLocalScaledOrRotated(Vec3 p) const;
@@ -209,13 +252,13 @@ private:
         Vec3 scale{1, 1, 1};
     };
     const WorldTransform& World() const {
-        if (worldStale_) UpdateWorld();
+        if (place_->worldStale_) UpdateWorld();
         return world_;
     }
     void UpdateWorld() const;
     // A stale object has stale descendants too, so marking stops where it finds one.
     void Moved() {
-        if (!worldStale_) MarkStale();
+        if (!place_->worldStale_) MarkStale();
     }
     void MarkStale();
     /// The two halves of Attach: the component sits on this object, then its attach step
@@ -223,13 +266,8 @@ private:
     Component& Place(std::unique_ptr<Component> component);
     void FinishAttach(Component& component);
 
-    // What a frame's moves touch comes first, within as few cache lines as can be.
+    Placement* place_;  // never null; its parent is kept equal to parent_ (SetParentLink)
     SceneObject* parent_ = nullptr;
-    Vec3 localPosition_{};
-    bool unitScale_ = true;
-    bool identityRotation_ = true;
-    bool plain_ = true;  // both of the above
-    mutable bool worldStale_ = true;
     Vec3 localScale_{1, 1, 1};
     Quat localRotation_{};
     mutable WorldTransform world_;
@@ -243,5 +281,14 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Behaviour*> behaviours_;
 };
+
+inline void Placement::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    if (!worldStale_) Owner().MarkStale();
+}
+
+inline void Placement::SetPosition(Vec3 world) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+}
 
 }  // namespace fs

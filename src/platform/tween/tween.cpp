@@ -55,6 +55,7 @@ constexpr long long kNever = std::numeric_limits<long long>::max();
 struct Tween {
     // What every frame reads comes first.
     ListedRef<SceneObject> owner;
+    Placement* place = nullptr;  // the owner's, read only while it lives
     TweenKind kind = TweenKind::Move;
     Ease ease = Ease::Linear;
     LoopMode loop = LoopMode::None;
@@ -75,15 +76,27 @@ struct Tween {
 };
 
 // The tween most scenes run: a linear move that starts again at its start when it ends, with no
-// messages. These are kept apart, in a list of their own, and stepped without asking what they are.
-struct LoopMove {
-    ListedRef<SceneObject> owner;
-    double elapsed = 0, duration = 0, slack = 0;  // duration > 0
+// messages. These are kept apart, in a list of their own, and stepped without asking what they
+// are; what the step reads fills one cache line, and tells whether the object lives from the
+// line of its placement, which the step writes anyway. The rest is kept beside (MoveInfo).
+struct alignas(64) LoopMove {
+    // Waiting: for MoveInfo::firstFrame.
+    enum State : std::uint32_t { Running, Waiting, Stopped };
+    // The owner's, read only while it lives.
+    Placement* place = nullptr;
+    double elapsed = 0, duration = 0;  // duration > 0
+    // duration - Slack(duration): a pass ends from here on.
+    double wrapAt = 0;
     Vec3 from{}, to{};
-    long long firstFrame = 0;  // kNever once stopped
+    std::uint32_t generation = 0;  // the owner's
+    State state = Waiting;
+    bool Live() const { return state != Stopped; }
+};
+
+struct MoveInfo {
     TweenId id = 0;
     std::uint64_t ownerKey = 0;
-    bool Live() const { return firstFrame != kNever; }
+    long long firstFrame = 0;  // the first frame it advances in
 };
 
 bool IsLoopMove(const TweenRequest& r) {
@@ -104,23 +117,26 @@ public:
         if (!o) return 0;
         if (IsLoopMove(r)) {
             LoopMove& t = (advancing_ ? incomingMoves_ : moves_).emplace_back();
-            t.id = nextId_++;
-            t.ownerKey = KeyOf(*o);
-            t.owner = o;
+            MoveInfo& info = (advancing_ ? incomingInfo_ : moveInfo_).emplace_back();
+            info.id = nextId_++;
+            info.ownerKey = KeyOf(*o);
+            t.place = &o->Placed();
+            t.generation = o->Generation();
             t.from = o->Position();
             t.to = r.to;
             t.duration = r.duration;
-            t.slack = Slack(t.duration);
-            t.firstFrame = engine_.FrameCount() + 1;
-            byOwner_[t.ownerKey].push_back(t.id);
+            t.wrapAt = t.duration - Slack(t.duration);
+            info.firstFrame = engine_.FrameCount() + 1;
+            byOwner_[info.ownerKey].push_back(info.id);
             ++live_;
-            return t.id;
+            return info.id;
         }
         // While the tweens advance, new ones wait aside: the loop holds a reference into the list.
         Tween& t = (advancing_ ? incoming_ : tweens_).emplace_back();
         t.id = nextId_++;
         t.ownerKey = KeyOf(*o);
         t.owner = o;
+        t.place = &o->Placed();
         t.kind = r.kind;
         t.ease = r.ease;
         t.loop = r.loop;
@@ -140,7 +156,7 @@ public:
 
     void Stop(TweenId id) {
         if (Tween* t = Find(id); t && t->live) Retire(*t);
-        if (LoopMove* t = FindMove(id); t && t->Live()) Retire(*t);
+        if (const auto [t, info] = FindMove(id); t && t->Live()) Retire(*t, *info);
     }
 
     int Count(const SceneObject* owner) const {
@@ -158,11 +174,20 @@ public:
                            std::make_move_iterator(incoming_.end()));
             incoming_.clear();
             moves_.insert(moves_.end(), incomingMoves_.begin(), incomingMoves_.end());
+            moveInfo_.insert(moveInfo_.end(), incomingInfo_.begin(), incomingInfo_.end());
             incomingMoves_.clear();
+            incomingInfo_.clear();
         }
         if (dirty_) {
             std::erase_if(tweens_, [](const Tween& t) { return !t.live; });
-            std::erase_if(moves_, [](const LoopMove& t) { return !t.Live(); });
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < moves_.size(); ++i)
+                if (moves_[i].Live()) {
+                    moves_[kept] = moves_[i];
+                    moveInfo_[kept++] = moveInfo_[i];
+                }
+            moves_.resize(kept);
+            moveInfo_.resize(kept);
             dirty_ = false;
         }
     }
@@ -179,16 +204,16 @@ private:
         // Messages may start tweens (set aside, and left for the next frame) or stop them
         // (marked, removed after the loop); either way the lists do not move.
         const std::size_t n = tweens_.size(), m = moves_.size();
-        if (n == 0) {
-            for (std::size_t j = 0; j < m; ++j) Advance(moves_[j], gameDt, frame);
-            return;
-        }
         std::size_t j = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            for (const TweenId id = tweens_[i].id; j < m && moves_[j].id < id; ++j) Advance(moves_[j], gameDt, frame);
+            const TweenId id = tweens_[i].id;
+            std::size_t end = j;
+            while (end < m && moveInfo_[end].id < id) ++end;
+            AdvanceMoves(moves_.data() + j, moves_.data() + end, gameDt, frame);
+            j = end;
             Advance(tweens_[i], gameDt, frame);
         }
-        for (; j < m; ++j) Advance(moves_[j], gameDt, frame);
+        AdvanceMoves(moves_.data() + j, moves_.data() + m, gameDt, frame);
     }
 
     /// The object a tween moves this frame: none when it started in this frame or was stopped, and
@@ -201,15 +226,34 @@ private:
         return o;
     }
 
-    void Advance(LoopMove& t, float gameDt, long long frame) {
-        SceneObject* o = Due(t, frame);
-        if (!o) return;
-        // What Progress and the linear curve do for a loop, without asking.
-        t.elapsed += gameDt;
-        Wrap(t.elapsed, t.duration, t.slack);
-        float f = static_cast<float>(t.elapsed / t.duration);
-        f = f > 0 ? (f > 1 ? 1 : f) : 0;
-        o->SetPosition(Mix(t.from, t.to, f));
+    // One loop for a row of plain looping moves: what Progress and the linear curve do for a
+    // loop, without asking, and without touching the objects (their placements only).
+    void AdvanceMoves(LoopMove* t, LoopMove* const end, float gameDt, long long frame) {
+        for (; t != end; ++t) {
+            if (t->state != LoopMove::Running && !BecomesDue(*t, frame)) continue;
+            Placement& at = *t->place;
+            if (!at.HeldBy(t->generation)) {
+                RetireGone(*t);
+                continue;
+            }
+            t->elapsed += gameDt;
+            const double period = t->duration;
+            if (!(t->elapsed < t->wrapAt)) Wrap(t->elapsed, period, Slack(period));
+            float f = static_cast<float>(t->elapsed / period);
+            f = f > 0 ? f : 0;  // also NaN; as the clamp below, without a branch
+            f = f > 1 ? 1 : f;
+            at.SetPosition(Mix(t->from, t->to, f));
+        }
+    }
+
+    MoveInfo& InfoOf(const LoopMove& t) { return moveInfo_[static_cast<std::size_t>(&t - moves_.data())]; }
+
+    [[gnu::noinline]] void RetireGone(LoopMove& t) { Retire(t, InfoOf(t)); }
+
+    [[gnu::noinline]] bool BecomesDue(LoopMove& t, long long frame) {
+        if (t.state == LoopMove::Stopped || InfoOf(t).firstFrame > frame) return false;
+        t.state = LoopMove::Running;  // frames only grow: due from now on
+        return true;
     }
 
     void Advance(Tween& t, float gameDt, long long frame) {
@@ -223,7 +267,7 @@ private:
         else
             f = f > 0 ? (f > 1 ? 1 : f) : 0;  // Evaluate's linear curve, inline
         switch (t.kind) {
-            case TweenKind::Move: o->SetPosition(Mix(t.from, t.to, f)); break;
+            case TweenKind::Move: t.place->SetPosition(Mix(t.from, t.to, f)); break;
             case TweenKind::Scale: o->SetLocalScale(Mix(t.from, t.to, f)); break;
             case TweenKind::Value: break;
         }
@@ -285,9 +329,16 @@ private:
         return t ? t : Find(incoming_, id);
     }
 
-    LoopMove* FindMove(TweenId id) {
-        LoopMove* t = Find(moves_, id);
-        return t ? t : Find(incomingMoves_, id);
+    struct FoundMove {
+        LoopMove* move = nullptr;
+        MoveInfo* info = nullptr;
+    };
+    FoundMove FindMove(TweenId id) {
+        if (MoveInfo* info = Find(moveInfo_, id))
+            return {&moves_[static_cast<std::size_t>(info - moveInfo_.data())], info};
+        if (MoveInfo* info = Find(incomingInfo_, id))
+            return {&incomingMoves_[static_cast<std::size_t>(info - incomingInfo_.data())], info};
+        return {};
     }
 
     template <class T>
@@ -298,14 +349,22 @@ private:
         return it != list.end() && it->id == id ? &*it : nullptr;
     }
 
-    template <class T>
-    void Retire(T& t) {
-        if constexpr (requires { t.live; }) t.live = false;
+    void Retire(Tween& t) {
+        t.live = false;
         t.firstFrame = kNever;
+        Retired(t.ownerKey, t.id);
+    }
+
+    void Retire(LoopMove& t, const MoveInfo& info) {
+        t.state = LoopMove::Stopped;
+        Retired(info.ownerKey, info.id);
+    }
+
+    void Retired(std::uint64_t ownerKey, TweenId id) {
         --live_;
         dirty_ = true;
-        if (auto it = byOwner_.find(t.ownerKey); it != byOwner_.end()) {
-            std::erase(it->second, t.id);
+        if (auto it = byOwner_.find(ownerKey); it != byOwner_.end()) {
+            std::erase(it->second, id);
             if (it->second.empty()) byOwner_.erase(it);
         }
     }
@@ -321,8 +380,8 @@ private:
                 t->firstFrame = kNever;
                 --live_;
                 dirty_ = true;
-            } else if (LoopMove* move = FindMove(id); move && move->Live()) {
-                move->firstFrame = kNever;
+            } else if (LoopMove* move = FindMove(id).move; move && move->Live()) {
+                move->state = LoopMove::Stopped;
                 --live_;
                 dirty_ = true;
             }
@@ -334,6 +393,8 @@ private:
     std::vector<Tween> incoming_;  // started while the tweens advance
     std::vector<LoopMove> moves_;  // the same for the plain looping moves
     std::vector<LoopMove> incomingMoves_;
+    std::vector<MoveInfo> moveInfo_;  // beside moves_, one for one
+    std::vector<MoveInfo> incomingInfo_;
     bool advancing_ = false;
     std::unordered_map<std::uint64_t, std::vector<TweenId>> byOwner_;  // live tweens by owner
     TweenId nextId_ = 1;

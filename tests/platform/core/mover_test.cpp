@@ -25,5 +25,39 @@ TEST_F(EngineTest, AMoverFromSceneDataSweepsBetweenItsLimits) {
     EXPECT_FLOAT_EQ(walker.LocalPosition().y, 3) << "only x moves";
 }
 
+// What is read between frames caches world positions; a mover's step must still reach them,
+// its object's and those below it, whether the parent is plain, scaled or turned.
+TEST_F(EngineTest, WorldPositionsReadEveryFrameFollowAMovingParent) {
+    struct Case {
+        const char* name;
+        Vec3 scale;
+        Quat rotation;
+    };
+    const Case cases[] = {
+        {"plain", {1, 1, 1}, {}},
+        {"scaled", {2, 2, 2}, {}},
+        {"turned", {1, 1, 1}, Quat::Euler(0, 0, 90)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& walker = engine.CreateObject("Walker");
+        walker.SetLocalScale(c.scale);
+        walker.SetLocalRotation(c.rotation);
+        auto& rider = engine.CreateObject("Rider");
+        rider.SetParent(&walker, false);
+        rider.SetLocalPosition({1, 0, 0});
+        auto& mover = walker.AddComponent<Mover>();
+        mover.speed = 0.5f;
+        for (int i = 1; i <= 6; ++i) {
+            Frames(1);
+            const Vec3 want = walker.TransformPoint(Vec3{1, 0, 0});
+            EXPECT_FLOAT_EQ(walker.Position().x, 0.5f * i) << "frame " << i;
+            EXPECT_FLOAT_EQ(rider.Position().x, want.x) << "frame " << i;
+            EXPECT_FLOAT_EQ(rider.Position().y, want.y) << "frame " << i;
+        }
+        engine.DestroyImmediate(walker);
+    }
+}
+
 }  // namespace
 }  // namespace fs::testing

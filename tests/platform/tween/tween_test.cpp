@@ -3,14 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/log.h"
 #include "platform/data/registration.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/mover.h"
 
 namespace fs {
 namespace {
@@ -407,6 +411,55 @@ TEST_F(TweenTest, ANewObjectInTheSlotOfADestroyedOneHasNoTweens) {
     EXPECT_EQ(fresh.Position(), (Vec3{0, 0, 0}));
 }
 
+// An object can also go without the engine hearing of it (taken out of its scene and dropped):
+// its tweens must end all the same, and never move what takes its slot next.
+TEST_F(TweenTest, TweensOfAnObjectDroppedBehindTheEnginesBackEndAndMoveNothingElse) {
+    struct Case {
+        const char* name;
+        TweenRequest request;
+        bool nextIsAComponent;  // else a new object takes the slot
+    };
+    const Case cases[] = {
+        {"a looping move, its slot taken by a component",
+         {.kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::Loop},
+         true},
+        {"a looping move, its slot taken by an object",
+         {.kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::Loop},
+         false},
+        {"a ping-pong move, its slot taken by a component",
+         {.kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::PingPong},
+         true},
+        {"a ping-pong move, its slot taken by an object",
+         {.kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::PingPong},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& doomed = engine.CreateObject("Doomed");
+        TweenRequest request = c.request;
+        request.owner = &doomed;
+        ASSERT_NE(Tweens::Start(request), 0u);
+        Frames(1, 0.25f);
+        EXPECT_FLOAT_EQ(doomed.Position().x, 1);
+        const std::uint32_t slot = doomed.Slot();
+        engine.ActiveScene().RemoveRoot(doomed).reset();
+        SceneObject* fresh = nullptr;
+        if (c.nextIsAComponent) {
+            EXPECT_EQ(obj->AddComponent<TweenProbe>().Slot(), slot) << "the freed slot is taken again first";
+            fresh = &engine.CreateObject("Fresh");
+        } else {
+            fresh = &engine.CreateObject("Fresh");
+            EXPECT_EQ(fresh->Slot(), slot) << "the freed slot is taken again first";
+        }
+        fresh->SetLocalPosition({7, 7, 7});
+        Frames(4, 0.25f);
+        EXPECT_EQ(Tweens::Count(engine), 0);
+        EXPECT_EQ(fresh->Position(), (Vec3{7, 7, 7}));
+        EXPECT_EQ(obj->Position(), (Vec3{0, 0, 0}));
+        engine.DestroyImmediate(*fresh);
+    }
+}
+
 TEST_F(TweenTest, TimeScaleZeroFreezesTweens) {
     obj->SetPosition({0, 0, 0});
     Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .onComplete = To("OnDone")});
@@ -532,6 +585,53 @@ TEST_F(TweenTest, ATweenWithoutOwnerDoesNothing) {
     Frames(3, 0.5f);
     EXPECT_EQ(Tweens::Count(engine), 0);
     EXPECT_TRUE(probe->notes.empty());
+}
+
+// Objects are made on loader threads while the main thread moves others through their
+// placements (and a looping move tests a slot that may just have been given back): the table of
+// placements grows and hands out entries without a race (also run under ThreadSanitizer).
+TEST(ThreadsPlacements, ObjectsMadeOnAnotherThreadWhileMovesRunAndObjectsGo) {
+    DebugLog::SetEcho(false);
+    Engine engine;
+    std::vector<SceneObject*> moving;
+    for (int i = 0; i < 64; ++i) {
+        auto& o = engine.CreateObject("Moving");
+        o.AddComponent<Mover>().speed = 0.25f;
+        Tweens::Start({.owner = &o, .kind = TweenKind::Move, .to = {0, 4, 0}, .duration = 1, .loop = LoopMode::Loop});
+        moving.push_back(&o);
+    }
+    std::atomic<bool> started{false}, finished{false};
+    std::thread loader([&] {
+        started = true;
+        // More than one chunk of the table at a time, made and dropped again and again.
+        for (int round = 0; round < 4; ++round) {
+            std::vector<std::unique_ptr<SceneObject>> built;
+            for (int i = 0; i < 5000; ++i) {
+                built.push_back(std::make_unique<SceneObject>("Built"));
+                built.back()->SetLocalPosition({static_cast<float>(i), 0, 0});
+            }
+            for (int i = 0; i < 5000; ++i) EXPECT_EQ(built[i]->LocalPosition().x, static_cast<float>(i));
+        }
+        finished = true;
+    });
+    while (!started) std::this_thread::yield();
+    // Half of the moving objects go, some with the engine hearing of it and some behind its back;
+    // frames run until the loader is through.
+    for (int frame = 0; frame < 200 || !finished; ++frame) {
+        engine.Step(1.0f / 60);
+        if (frame % 4 == 0 && moving.size() > 32) {
+            SceneObject* gone = moving.back();
+            moving.pop_back();
+            if (frame % 8 == 0)
+                engine.DestroyImmediate(*gone);
+            else
+                engine.ActiveScene().RemoveRoot(*gone).reset();
+        }
+    }
+    loader.join();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(Tweens::Count(engine), 32);
+    for (SceneObject* o : moving) EXPECT_EQ(Tweens::Count(engine, o), 1);
 }
 
 }  // namespace
