@@ -520,7 +520,7 @@ public:
         if (early_.empty()) b_.ctx.Push("objects");
         b_.ctx.Push(index);
         b_.ctx.Push("children");
-        early_.push_back({std::make_unique<SceneObject>(), {}});
+        early_.emplace_back().object = std::make_unique<SceneObject>();
         handedOnChildren_ = true;
     }
 
