@@ -382,6 +382,14 @@ def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT):
     return node("Look", None, [behaviour]), objects
 
 
+def add_look(items, look_items, popups):
+    """The look's button goes in under the scene's popups (`popups`: the first of them in items),
+    whose shade must keep it from a press as it keeps the rest; the chooser's shade over all."""
+    button_, chooser_ = look_items
+    items.insert(items.index(popups), button_)
+    items.append(chooser_)
+
+
 def with_look_colours(text_):
     """A script's @TONEn@ and @HAIRn@ as expect-field writes a colour: [r, g, b, a]."""
     def colour(h):
@@ -678,7 +686,7 @@ def dress_up_scene(d):
         items.remove(hint)
     look_obj, look_items = model_look(["Canvas/Model/Body", "Canvas/Done/Happy"], ["Canvas/Model/Hair"],
                                 [("Canvas/Model/Hair", "hair"), ("Canvas/Model/HairLight", "hair-light")])
-    items += look_items
+    add_look(items, look_items, offer)
     later, later_card = maybe_later()
     items += [confetti, later_card]
     objects = [node("Game", None, [game]), look_obj, canvas(items), stars(), stars("RewardStars", 30), cheer_obj,
@@ -901,7 +909,8 @@ def make_over_scene(name, cls):
         locks = node("Locks", None, None, [lock_icon("Lock%d" % i, "Canvas/Locks/Lock%d" % i, "/Game", "RewardButtonClick",
                                                      80) for i in range(SLOTS)])
         later, later_card = maybe_later()
-        items += [locks, offer_popup("Offer", "/Game", "PlayVideoAds"), no_video_popup("NoVideo"), later_card]
+        offer = offer_popup("Offer", "/Game", "PlayVideoAds")
+        items += [locks, offer, no_video_popup("NoVideo"), later_card]
         extra_objects.append(later)
         game.update({"FinalPart": "Canvas/Final", "RewardPart": "/RewardStars", "isRewardAvailable": True,
                      "RewardButtons": ["Canvas/Locks/Lock%d" % i for i in range(SLOTS)],
@@ -909,7 +918,10 @@ def make_over_scene(name, cls):
                      "RewardLockID": MAKEUP_LOCKED, "LevelName": name})
         objects.append(stars("RewardStars", 30))
     look_obj, look_items = face_look("Canvas/Face", backdrop)
-    items += look_items
+    if ordinary:
+        add_look(items, look_items, offer)
+    else:
+        items += look_items
     items.append(idle_hint("/Game"))
     objects = [node("Game", None, [game]), look_obj, canvas(items)] + objects + extra_objects + common()
     return scene(name, backdrop, objects)
@@ -1806,6 +1818,8 @@ wait 0.1
 expect-refused drag %s to %s
 click %s
 expect-active Canvas/Offer true
+# The offer's shade keeps every press from the scene under it, the look's button too.
+expect-refused click Canvas/LookButton
 click Canvas/Offer/Card/Watch
 expect-active Canvas/Offer false
 expect-ad rewarded shown
