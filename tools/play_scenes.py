@@ -1176,13 +1176,14 @@ def spa_scene():
 
 # ---- The camera button at the end of a scene (src/support/photo_button.h) ----------------------
 
-def photo_button(s, model, way_on, hidden_at_end=(), size=120, beside=()):
+def photo_button(s, model, way_on, hidden_at_end=(), size=120, beside=(), hidden_in_photo=()):
     """Adds to scene s the camera button that keeps a photo of the canvas object `model`: it
     shows with the object `way_on` (the scene's done or next button). It stands beside that
     button or the model, where it covers nothing a child can touch, inside the 4:3 view and
     above the banner (what the scene hides when it ends, `hidden_at_end`, does not count). The
     photo's frame covers the model's children, whatever their layout, but stops short of the
-    panels named in `beside` (the side panels of a dress-up stay out of the photo)."""
+    panels named in `beside` (the side panels of a dress-up stay out of the photo). What
+    stands in the frame and is no part of her (`hidden_in_photo`) is hidden as it is taken."""
     def find(path):
         o = {"children": s["objects"]}
         for part in path.split("/"):
@@ -1265,7 +1266,7 @@ def photo_button(s, model, way_on, hidden_at_end=(), size=120, beside=()):
     flash = node("Flash", None, [rect(2800, 1400), image("shape:rect", [1, 1, 1, 0.8], False)], active=False)
     photo = node("Photo", None, [{"type": "PhotoButton", "Frame": model + "/PhotoFrame", "ShowWith": way_on,
                                   "CameraBtn": "./Camera", "Icon": "./Camera/Icon", "TakenSprite": emoji("🖼️"),
-                                  "Flash": "./Flash"}], [camera_btn, flash])
+                                  "Flash": "./Flash", "HiddenInPhoto": list(hidden_in_photo)}], [camera_btn, flash])
     canvas_obj["children"].append(photo)
     return s
 
@@ -1915,7 +1916,8 @@ if __name__ == "__main__":
     for d in (DRESS_UP, XMAS):
         s, info = dress_up_scene(d)
         with_music(s, "MusicDressUp")
-        photo_button(s, "Canvas/Model", "Canvas/Done", beside=("Canvas/Categories", "Canvas/Panel2"))
+        photo_button(s, "Canvas/Model", "Canvas/Done", beside=("Canvas/Categories", "Canvas/Panel2"),
+                     hidden_in_photo=["Canvas/LookButton"])
         write("assets/scenes/%s.json" % d["name"], dump(s))
         print(d["name"], info)
     write("tests/scripts/dress_up.txt", with_look_colours(lines(DRESS_UP_SCRIPT)))
@@ -1925,7 +1927,8 @@ if __name__ == "__main__":
     for name, cls, stem in (("MakeOver", "MakeOver", "make_over"), ("MakeOverTobra", "MakeOverTobra", "make_over_tobra")):
         s = with_music(make_over_scene(name, cls), "MusicDressUp")
         write("assets/scenes/%s.json" % name, dump(photo_button(s, "Canvas/Face", "Canvas/Done",
-                                                                   ["Canvas/Panel2", "Canvas/Palette"])))
+                                                                   ["Canvas/Panel2", "Canvas/Palette"],
+                                                                   hidden_in_photo=["Canvas/LookButton"])))
         write("tests/scripts/%s.txt" % stem, make_over_script(name, cls))
     write("assets/scenes/RewardMenu.json", dump(reward_menu_scene()))
     write("tests/scripts/reward_no_video.txt", lines(REWARD_NO_VIDEO_SCRIPT))
