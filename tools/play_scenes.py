@@ -1011,7 +1011,11 @@ def reward_menu_scene():
              "isRewardAvailable": False,
              "ItemPosArr": [BODY["places"][q]["at"] for q in places],
              "ItemSizeArr": [BODY["places"][q]["size"] for q in places]}
-    objects = [node("Board", None, [board]), canvas(items), stars(), stars("RewardStars", 40), later] + common()
+    # She is the child's model here too: her skin, hair colour and kind of hair as chosen.
+    look_obj, _ = model_look(["Canvas/Model/Body"], ["Canvas/Model/Hair"],
+                             [("Canvas/Model/Hair", "hair"), ("Canvas/Model/HairLight", "hair-light")], chooser=False)
+    objects = [node("Board", None, [board]), look_obj, canvas(items), stars(), stars("RewardStars", 40),
+               later] + common()
     return scene("RewardMenu", "#fff3d6", objects)
 
 
@@ -1743,6 +1747,11 @@ expect-field Canvas/Face/Skin Image.color @TONE4@
 expect-field Canvas/Final/Happy Image.color @TONE4@
 expect-field Canvas/Face/Hair Image.color @HAIR3@
 expect-sprite Canvas/Face/HairLight png:sprites/model/hair-light-buns.png
+load RewardMenu
+wait 0.4
+expect-field Canvas/Model/Body Image.color @TONE4@
+expect-field Canvas/Model/Hair Image.color @HAIR3@
+expect-sprite Canvas/Model/Hair png:sprites/model/hair-buns.png
 # The stores' customers take the looks in turn: the first store's has hers, the next the look after.
 load Beach
 wait 0.4
