@@ -382,6 +382,14 @@ def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT):
     return node("Look", None, [behaviour]), objects
 
 
+def add_look(items, look_items, popups):
+    """The look's button goes in under the scene's popups (`popups`: the first of them in items),
+    whose shade must keep it from a press as it keeps the rest; the chooser's shade over all."""
+    button_, chooser_ = look_items
+    items.insert(items.index(popups), button_)
+    items.append(chooser_)
+
+
 def with_look_colours(text_):
     """A script's @TONEn@ and @HAIRn@ as expect-field writes a colour: [r, g, b, a]."""
     def colour(h):
@@ -678,7 +686,7 @@ def dress_up_scene(d):
         items.remove(hint)
     look_obj, look_items = model_look(["Canvas/Model/Body", "Canvas/Done/Happy"], ["Canvas/Model/Hair"],
                                 [("Canvas/Model/Hair", "hair"), ("Canvas/Model/HairLight", "hair-light")])
-    items += look_items
+    add_look(items, look_items, offer)
     later, later_card = maybe_later()
     items += [confetti, later_card]
     objects = [node("Game", None, [game]), look_obj, canvas(items), stars(), stars("RewardStars", 30), cheer_obj,
@@ -901,7 +909,8 @@ def make_over_scene(name, cls):
         locks = node("Locks", None, None, [lock_icon("Lock%d" % i, "Canvas/Locks/Lock%d" % i, "/Game", "RewardButtonClick",
                                                      80) for i in range(SLOTS)])
         later, later_card = maybe_later()
-        items += [locks, offer_popup("Offer", "/Game", "PlayVideoAds"), no_video_popup("NoVideo"), later_card]
+        offer = offer_popup("Offer", "/Game", "PlayVideoAds")
+        items += [locks, offer, no_video_popup("NoVideo"), later_card]
         extra_objects.append(later)
         game.update({"FinalPart": "Canvas/Final", "RewardPart": "/RewardStars", "isRewardAvailable": True,
                      "RewardButtons": ["Canvas/Locks/Lock%d" % i for i in range(SLOTS)],
@@ -909,7 +918,10 @@ def make_over_scene(name, cls):
                      "RewardLockID": MAKEUP_LOCKED, "LevelName": name})
         objects.append(stars("RewardStars", 30))
     look_obj, look_items = face_look("Canvas/Face", backdrop)
-    items += look_items
+    if ordinary:
+        add_look(items, look_items, offer)
+    else:
+        items += look_items
     items.append(idle_hint("/Game"))
     objects = [node("Game", None, [game]), look_obj, canvas(items)] + objects + extra_objects + common()
     return scene(name, backdrop, objects)
@@ -999,7 +1011,11 @@ def reward_menu_scene():
              "isRewardAvailable": False,
              "ItemPosArr": [BODY["places"][q]["at"] for q in places],
              "ItemSizeArr": [BODY["places"][q]["size"] for q in places]}
-    objects = [node("Board", None, [board]), canvas(items), stars(), stars("RewardStars", 40), later] + common()
+    # She is the child's model here too: her skin, hair colour and kind of hair as chosen.
+    look_obj, _ = model_look(["Canvas/Model/Body"], ["Canvas/Model/Hair"],
+                             [("Canvas/Model/Hair", "hair"), ("Canvas/Model/HairLight", "hair-light")], chooser=False)
+    objects = [node("Board", None, [board]), look_obj, canvas(items), stars(), stars("RewardStars", 40),
+               later] + common()
     return scene("RewardMenu", "#fff3d6", objects)
 
 
@@ -1164,13 +1180,14 @@ def spa_scene():
 
 # ---- The camera button at the end of a scene (src/support/photo_button.h) ----------------------
 
-def photo_button(s, model, way_on, hidden_at_end=(), size=120, beside=()):
+def photo_button(s, model, way_on, hidden_at_end=(), size=120, beside=(), hidden_in_photo=()):
     """Adds to scene s the camera button that keeps a photo of the canvas object `model`: it
     shows with the object `way_on` (the scene's done or next button). It stands beside that
     button or the model, where it covers nothing a child can touch, inside the 4:3 view and
     above the banner (what the scene hides when it ends, `hidden_at_end`, does not count). The
     photo's frame covers the model's children, whatever their layout, but stops short of the
-    panels named in `beside` (the side panels of a dress-up stay out of the photo)."""
+    panels named in `beside` (the side panels of a dress-up stay out of the photo). What
+    stands in the frame and is no part of her (`hidden_in_photo`) is hidden as it is taken."""
     def find(path):
         o = {"children": s["objects"]}
         for part in path.split("/"):
@@ -1253,7 +1270,7 @@ def photo_button(s, model, way_on, hidden_at_end=(), size=120, beside=()):
     flash = node("Flash", None, [rect(2800, 1400), image("shape:rect", [1, 1, 1, 0.8], False)], active=False)
     photo = node("Photo", None, [{"type": "PhotoButton", "Frame": model + "/PhotoFrame", "ShowWith": way_on,
                                   "CameraBtn": "./Camera", "Icon": "./Camera/Icon", "TakenSprite": emoji("🖼️"),
-                                  "Flash": "./Flash"}], [camera_btn, flash])
+                                  "Flash": "./Flash", "HiddenInPhoto": list(hidden_in_photo)}], [camera_btn, flash])
     canvas_obj["children"].append(photo)
     return s
 
@@ -1730,6 +1747,11 @@ expect-field Canvas/Face/Skin Image.color @TONE4@
 expect-field Canvas/Final/Happy Image.color @TONE4@
 expect-field Canvas/Face/Hair Image.color @HAIR3@
 expect-sprite Canvas/Face/HairLight png:sprites/model/hair-light-buns.png
+load RewardMenu
+wait 0.4
+expect-field Canvas/Model/Body Image.color @TONE4@
+expect-field Canvas/Model/Hair Image.color @HAIR3@
+expect-sprite Canvas/Model/Hair png:sprites/model/hair-buns.png
 # The stores' customers take the looks in turn: the first store's has hers, the next the look after.
 load Beach
 wait 0.4
@@ -1806,6 +1828,8 @@ wait 0.1
 expect-refused drag %s to %s
 click %s
 expect-active Canvas/Offer true
+# The offer's shade keeps every press from the scene under it, the look's button too.
+expect-refused click Canvas/LookButton
 click Canvas/Offer/Card/Watch
 expect-active Canvas/Offer false
 expect-ad rewarded shown
@@ -1901,7 +1925,8 @@ if __name__ == "__main__":
     for d in (DRESS_UP, XMAS):
         s, info = dress_up_scene(d)
         with_music(s, "MusicDressUp")
-        photo_button(s, "Canvas/Model", "Canvas/Done", beside=("Canvas/Categories", "Canvas/Panel2"))
+        photo_button(s, "Canvas/Model", "Canvas/Done", beside=("Canvas/Categories", "Canvas/Panel2"),
+                     hidden_in_photo=["Canvas/LookButton"])
         write("assets/scenes/%s.json" % d["name"], dump(s))
         print(d["name"], info)
     write("tests/scripts/dress_up.txt", with_look_colours(lines(DRESS_UP_SCRIPT)))
@@ -1911,7 +1936,8 @@ if __name__ == "__main__":
     for name, cls, stem in (("MakeOver", "MakeOver", "make_over"), ("MakeOverTobra", "MakeOverTobra", "make_over_tobra")):
         s = with_music(make_over_scene(name, cls), "MusicDressUp")
         write("assets/scenes/%s.json" % name, dump(photo_button(s, "Canvas/Face", "Canvas/Done",
-                                                                   ["Canvas/Panel2", "Canvas/Palette"])))
+                                                                   ["Canvas/Panel2", "Canvas/Palette"],
+                                                                   hidden_in_photo=["Canvas/LookButton"])))
         write("tests/scripts/%s.txt" % stem, make_over_script(name, cls))
     write("assets/scenes/RewardMenu.json", dump(reward_menu_scene()))
     write("tests/scripts/reward_no_video.txt", lines(REWARD_NO_VIDEO_SCRIPT))

@@ -43,11 +43,32 @@ PixelRect ScreenRectOf(const SceneObject& frame) {
 void PhotoButton::Update() {
     const bool show = ShowWith && ShowWith->ActiveInHierarchy();
     if (SceneObject* camera = CameraBtn.Get(); camera && camera->ActiveSelf() != show) camera->SetActive(show);
+    // A frame has been drawn since the controls in the way were hidden: the photo is of that one.
+    if (hiddenAt_ >= 0 && EngineOf(*this).FrameCount() > hiddenAt_) {
+        hiddenAt_ = -1;
+        Capture();
+        for (const Ref<SceneObject>& o : hidden_)
+            if (o) o->SetActive(true);
+        hidden_.clear();
+    }
 }
 
 void PhotoButton::TakePhoto() {
-    if (taken_) return;
+    if (taken_ || hiddenAt_ >= 0) return;
     if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->BtnClickSnd();
+    for (const Ref<SceneObject>& r : HiddenInPhoto)
+        if (SceneObject* o = r.Get(); o && o->ActiveSelf()) {
+            o->SetActive(false);
+            hidden_.emplace_back(o);
+        }
+    if (!hidden_.empty()) {
+        hiddenAt_ = EngineOf(*this).FrameCount();
+        return;
+    }
+    Capture();
+}
+
+void PhotoButton::Capture() {
     Engine& engine = EngineOf(*this);
     const PixelRect area = ScreenRectOf(FS_NEED(Frame));
     const auto folder = PhotoFolder();

@@ -4,6 +4,7 @@
 // stands beside that way on and never holds it up.
 
 #include <boost/describe.hpp>
+#include <vector>
 
 #include "platform/render/draw_list.h"
 #include "platform/scene/behaviour.h"
@@ -26,6 +27,9 @@ public:
     SpriteRef TakenSprite;
     /// Shown for a moment as the photo is taken (may be unset).
     Ref<SceneObject> Flash;
+    /// Controls inside the frame that are no part of her picture (the look's button beside her
+    /// head): hidden for one drawn frame, the photo taken from that frame, then shown again.
+    std::vector<Ref<SceneObject>> HiddenInPhoto;
 
     /// The camera button: one photo per visit, written through the platform's renderer.
     void TakePhoto();
@@ -34,13 +38,18 @@ public:
     bool Taken() const { return taken_; }
     void CheckSceneData(std::vector<std::string>& problems) const;
     BOOST_DESCRIBE_CLASS(PhotoButton, (Behaviour),
-                         (Frame, ShowWith, CameraBtn, Icon, TakenSprite, Flash, TakePhoto, HideFlash), (), ())
+                         (Frame, ShowWith, CameraBtn, Icon, TakenSprite, Flash, HiddenInPhoto, TakePhoto, HideFlash),
+                         (), ())
 
 protected:
     void Update() override;
 
 private:
+    void Capture();
+
     bool taken_ = false;
+    std::vector<Ref<SceneObject>> hidden_;  // what TakePhoto hid, shown again once the photo is taken
+    long long hiddenAt_ = -1;               // the frame they were hidden in; -1: none waits
 };
 
 /// The screen pixels (origin top left) that `frame`'s layout rectangle covers through the

@@ -20,6 +20,8 @@
 #include "platform/scene/components.h"
 #include "platform/storage/preferences.h"
 #include "scenes/registration.h"
+#include "support/photo_button.h"
+#include "support/preference_keys.h"
 
 namespace fs::game::testing {
 namespace {
@@ -119,6 +121,44 @@ TEST(Overlaps, ADressUpsPhotoKeepsTheSidePanelsOut) {
             ASSERT_NE(panel, nullptr);
             EXPECT_FALSE(Overlap(photo, WorldRect(*panel))) << "the photo takes a slice of " << panel->Path();
         }
+    }
+}
+
+TEST(Overlaps, AControlInsideAPhotosFrameIsHiddenWhileThePhotoIsTaken) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    for (const char* name : {"DressUp", "XmasDressup", "MakeOver", "MakeOverTobra", "Spa"}) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        PrefKeys::ModelSkinTone.Set(0);  // her look chosen before: no chooser over the scene
+        Engine engine;
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
+        engine.Step(1.0f / 60);
+        SceneObject* holder = engine.Find("Canvas/Photo");
+        ASSERT_NE(holder, nullptr);
+        const PhotoButton* photo = holder->GetComponent<PhotoButton>();
+        ASSERT_NE(photo, nullptr);
+        ASSERT_TRUE(photo->Frame);
+        Box frame = WorldRect(*photo->Frame);
+        // A panel that only meets the frame's edge is no part of the photo.
+        constexpr float kEdge = 0.01f;
+        frame.l += kEdge, frame.r -= kEdge, frame.b += kEdge, frame.t -= kEdge;
+        // Her own pictures (the frame's parent and below) are what the photo is of.
+        const SceneObject* model = photo->Frame->Parent();
+        std::size_t controls = 0;
+        engine.ForEachObject(
+            [&](SceneObject& o) {
+                if (!o.GetComponent<Button>() || &o == photo->CameraBtn.Get()) return;
+                for (const SceneObject* p = &o; p; p = p->Parent())
+                    if (p == model) return;
+                ++controls;
+                if (!Overlap(frame, WorldRect(o))) return;
+                const bool hidden = std::any_of(photo->HiddenInPhoto.begin(), photo->HiddenInPhoto.end(),
+                                                [&](const Ref<SceneObject>& h) { return h.Get() == &o; });
+                EXPECT_TRUE(hidden) << o.Path() << " stands in the photo's frame";
+            },
+            false);
+        EXPECT_GT(controls, 0u);
     }
 }
 

@@ -157,6 +157,28 @@ TEST_F(PhotoButtonTest, TheCameraShowsWithTheWayOnAndKeepsOnePhotoOfTheFramesPix
     EXPECT_FALSE(camera->ActiveSelf());
 }
 
+TEST_F(PhotoButtonTest, AControlInTheFrameIsHiddenForTheFrameThePhotoIsTakenFromAndShownAgain) {
+    SceneObject& look = engine.CreateObject("LookButton");
+    SceneObject& gone = engine.CreateObject("Hidden");
+    gone.SetActive(false);
+    button->HiddenInPhoto = {&look, &gone};
+    done->SetActive(true);
+    engine.Step(1.0f / 60);
+
+    button->TakePhoto();
+    EXPECT_FALSE(look.ActiveSelf()) << "the button is out of the frame that is drawn next";
+    EXPECT_TRUE(Recorded(engine).captures.empty()) << "the frame on the screen still shows it";
+    button->TakePhoto();  // a second tap meanwhile takes no second photo
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(Recorded(engine).captures.size(), 1u);
+    EXPECT_EQ(folder.Count(), 1u);
+    EXPECT_TRUE(button->Taken());
+    EXPECT_TRUE(look.ActiveSelf()) << "shown again once the photo is kept";
+    EXPECT_FALSE(gone.ActiveSelf()) << "what was hidden before stays hidden";
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(Recorded(engine).captures.size(), 1u);
+}
+
 class NoRendererTest : public PhotoButtonTest {
 protected:
     NoRendererTest() : PhotoButtonTest(false) {}
