@@ -8,6 +8,7 @@
 
 #include "calm_wait.h"
 #include "scene_fixture.h"
+#include "support/preference_keys.h"
 
 namespace fs::game::testing {
 namespace {
@@ -25,6 +26,20 @@ TEST_F(CalmPlayTest, TheIdleHandComesAfterItsDelayWhileTheFramesSleep) {
     const int frames = CalmWait(3.0);
     EXPECT_TRUE(Shown("Shop/IdleHint/Hand")) << "5 s without a touch, in " << frames << " frames";
     EXPECT_LT(frames, 60) << "the still store slept meanwhile";
+}
+
+TEST_F(CalmPlayTest, ThePlayTimerCountsTheStillStretchesAndSaysGoodbyeWhenTheTimeRunsOut) {
+    PrefKeys::PlayTimerMinutes.Set(15);
+    PrefKeys::PlayTimerUsedSeconds.Set(15 * 60 - 10);
+    Load(Json::parse(R"({"name": "Home", "objects": [
+        {"name": "Timer", "components": [{"type": "PlayTimer", "Goodbye": "Timer/Goodbye"}],
+         "children": [{"name": "Goodbye"}]}]})"));
+    CalmWait(9);
+    EXPECT_FALSE(Shown("Timer/Goodbye")) << "a second is left";
+    const int frames = CalmWait(2);
+    EXPECT_TRUE(Shown("Timer/Goodbye")) << "the time is up, on a resting scene, in " << frames << " frames";
+    EXPECT_LT(frames, 60) << "the still scene slept meanwhile";
+    EXPECT_EQ(PrefKeys::PlayTimerUsedSeconds.Get(), 15 * 60);
 }
 
 }  // namespace
