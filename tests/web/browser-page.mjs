@@ -14,6 +14,8 @@
 //   calm     a still Home steps no game frame and draws nothing; a touch and a new size wake it
 //   fingers  on a phone on its side every control and the ad's close button take a finger's press
 //   offline  a second start without a connection plays from the worker's kept files
+//   idle     a still store sleeps, and still wakes for what comes after a while without a touch:
+//            the hand that shows the next step
 //   node --experimental-websocket browser-page.mjs SITE-FOLDER OUT-FOLDER PART
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -286,6 +288,21 @@ async function calm() {
   console.log('a touch and a new size are drawn at once');
 }
 
+// A child who does not touch a store for 5 s is shown the next step by a hand, as natively:
+// the frames that stop on the still store wake for it.
+async function idle() {
+  await p.open(server.url + '?scene=Beach', 'Beach');
+  await p.closeAd();
+  await p.until('the still store asleep', () => p.js('Module.fsPage.asleep()'), 5);
+  const hand = () => p.js('!!Module.fsPage.aim("Shop/IdleHint/Hand")');
+  if (await hand()) fail('the hand shows at once');
+  await p.until('the hand after 5 s without a touch', hand, 8);
+  writeFileSync(join(out, 'web-idle-hand.png'), await p.screenshot());
+  await p.tap('Shop/RightArrow');
+  await p.until('the hand put away by a touch', async () => !(await hand()), 2);
+  console.log('the still store slept, and woke for the hand');
+}
+
 // On a phone on its side every control takes presses in at least a finger's width (48 CSS px)
 // each way about its picture's centre, however small the picture is drawn: a point there goes to
 // the control, or to a neighbour whose own picture is at least as near.
@@ -432,7 +449,7 @@ async function reward() {
   console.log('a video watched to its end unlocked the top, kept across a reload');
 }
 
-const parts = { reward, sharp, turn, quit, hidden, startup, loading, compressed, installable, offline, calm, fingers };
+const parts = { idle, reward, sharp, turn, quit, hidden, startup, loading, compressed, installable, offline, calm, fingers };
 let failed = false;
 try {
   if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);
