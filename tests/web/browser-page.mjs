@@ -8,8 +8,8 @@
 //   compressed  every part of the page comes brotli or gzip compressed, with Vary
 //   installable  a manifest and a service worker, no installability error, no 404
 //   reward   a rewarded video watched to its end unlocks its item
-//   sharp    at 2 device pixels no emoji, and no picture of the model, is drawn scaled up from a
-//            smaller picture
+//   sharp    at 2 device pixels no emoji, no picture of the model and no round rectangle is drawn
+//            scaled up from a smaller picture
 //   turn     a phone held upright asks to be turned; on its side it plays
 //   calm     a still Home steps no game frame and draws nothing; a touch and a new size wake it
 //   fingers  on a phone on its side every control and the ad's close button take a finger's press
@@ -405,6 +405,10 @@ async function sharp() {
   console.log(`the most a picture of the model was scaled up: ${model.toFixed(2)}x`);
   if (!(model <= 1)) fail(`the model drawn scaled up from smaller pictures (${model.toFixed(2)}x)`);
   writeFileSync(join(out, 'web-sharp-model.png'), await p.screenshot());
+  // The round rectangles, the look chooser's board among them nearly the window's size.
+  const card = await p.js('Module.fsPage.softestCard');
+  console.log(`the most a round rectangle was scaled up: ${card.toFixed(2)}x`);
+  if (!(card <= 1)) fail(`round rectangles drawn scaled up, their corners soft (${card.toFixed(2)}x)`);
 }
 
 // A rewarded video watched to its end by a child, as tests/scripts/reward_unlock_dress_up.txt
