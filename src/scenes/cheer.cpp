@@ -1,5 +1,7 @@
 #include "scenes/cheer.h"
 
+#include <limits>
+
 #include "platform/engine/engine.h"
 #include "platform/scene/checked.h"
 #include "platform/tween/tween.h"
@@ -40,20 +42,34 @@ void Celebration::Play() {
 void Celebration::Finish() { OnDone.Invoke(); }
 
 void IdleHint::Start() {
-    pointer_ = EngineOf(*this).Input().PointerPosition();
+    Engine& engine = EngineOf(*this);
+    pointer_ = engine.Input().PointerPosition();
+    idleSince_ = engine.GameClock() - engine.DeltaTime();  // this frame counts, as it did
     Hide();
+    StepEveryFrame();  // only to say when the hand is due
+}
+
+double IdleHint::StepDue() const {
+    const Engine& engine = EngineOf(*this);
+    if (shown_ || idle_ >= Delay || PrefKeys::MiniTutor.Get() != 1 || engine.TimeScale() <= 0)
+        return std::numeric_limits<double>::infinity();
+    return (idleSince_ + Delay - engine.GameClock()) / engine.TimeScale();
 }
 
 void IdleHint::Update() {
     const InputState& input = EngineOf(*this).Input();
     const bool touched = input.PointerHeld() || input.PointerPosition() != pointer_;
     pointer_ = input.PointerPosition();
+    // Counted on the game clock, not frame by frame: a page that stops its frames on a still
+    // picture leaves frames out, and its clock catches up with them.
+    const double now = EngineOf(*this).GameClock();
     if (touched || PrefKeys::MiniTutor.Get() != 1) {
         idle_ = 0;
+        idleSince_ = now;
         if (shown_) Hide();
         return;
     }
-    idle_ += EngineOf(*this).DeltaTime();
+    idle_ = static_cast<float>(now - idleSince_);
     if (idle_ < Delay) return;
     SceneObject* target = Target();
     if (!target) {

@@ -57,11 +57,14 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    bool StepFrame(float, float) override { return true; }
+    double StepDue() const override;
 
 private:
     SceneObject* Target();
     void Hide();
     float idle_ = 0;
+    double idleSince_ = 0;  // game clock of the last touch
     Vec2 pointer_{};
     bool shown_ = false;
 };

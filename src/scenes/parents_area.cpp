@@ -1,7 +1,10 @@
 #include "scenes/parents_area.h"
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "ads/mediation_handler.h"
@@ -270,6 +273,7 @@ void PlayTimer::Awake() {
     }
     Instance = this;
     if (Goodbye) Goodbye->SetActive(false);
+    StepEveryFrame();  // only to say when the time runs out
 }
 
 bool PlayTimer::SayingGoodbye() const { return Goodbye && Goodbye->ActiveSelf(); }
@@ -298,8 +302,13 @@ void PlayTimer::Update() {
     const std::string scene = engine.ActiveScene().Name();
     const bool changed = scene != scene_;
     scene_ = scene;
+    // The real clock's step, not the frame's: a page that stops its frames on a still picture
+    // leaves frames out, and the clock catches up with them.
+    const double now = engine.RealClock();
+    const double dt = counted_ ? now - countedTo_ : engine.UnscaledDeltaTime();
+    counted_ = true;
+    countedTo_ = now;
     if (SayingGoodbye() || scene == kParentsScene) return;  // nobody plays meanwhile
-    const double dt = engine.UnscaledDeltaTime();
     unstored_ += dt;
     sinceStored_ += dt;
     const std::optional<int> left = SecondsLeft();
@@ -312,6 +321,12 @@ void PlayTimer::Update() {
     if (!timeUp_) return;
     const bool resting = std::find(restingScenes.begin(), restingScenes.end(), scene) != restingScenes.end();
     if (changed || resting) SayGoodbye();
+}
+
+double PlayTimer::StepDue() const {
+    const std::optional<int> left = SecondsLeft();
+    if (surplus_ || timeUp_ || !left) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, *left - unstored_);
 }
 
 void PlayTimer::SayGoodbye() {

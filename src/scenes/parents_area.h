@@ -114,10 +114,14 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    bool StepFrame(float, float) override { return !surplus_; }
+    double StepDue() const override;
 
 private:
     void SayGoodbye();
     double unstored_ = 0;
+    bool counted_ = false;
+    double countedTo_ = 0;  // the real clock up to which play is counted
     double sinceStored_ = 0;
     bool timeUp_ = false;
     std::string scene_;

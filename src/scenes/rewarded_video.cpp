@@ -1,5 +1,7 @@
 #include "scenes/rewarded_video.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -15,6 +17,7 @@ namespace fs::game {
 
 void MaybeLater::Awake() {
     Instance = this;
+    StepEveryFrame();  // only to say when the picture is due
     if (SceneObject* p = Picture.Get()) p->SetActive(false);
 }
 
@@ -27,7 +30,7 @@ void MaybeLater::Watch() {
     closed_ = [self] {
         if (MaybeLater* m = self.Get(); m && m->state_ == State::Watching) {
             m->state_ = State::Closed;
-            m->left_ = m->Grace;
+            m->until_ = EngineOf(*m).GameClock() + m->Grace;
         }
     };
     mediation->rewardBasedVideo->OnAdClosed.Subscribe(closed_);
@@ -41,13 +44,13 @@ void MaybeLater::Rewarded() {
 
 void MaybeLater::Update() {
     if (state_ != State::Closed && state_ != State::Shown) return;
-    left_ -= EngineOf(*this).DeltaTime();
-    if (left_ > 0) return;
+    Engine& engine = EngineOf(*this);
+    if (engine.GameClock() < until_) return;
     SceneObject* picture = Picture.Get();
     if (state_ == State::Closed) {
         Detach();
         state_ = State::Shown;
-        left_ = Showing;
+        until_ = engine.GameClock() + Showing;
         if (picture) {
             picture->SetActive(true);
             ExtensionMethods::popUp(*picture, 0, 1, 0.5f);
@@ -56,6 +59,13 @@ void MaybeLater::Update() {
     }
     state_ = State::Idle;
     if (picture) picture->SetActive(false);
+}
+
+double MaybeLater::StepDue() const {
+    const Engine& engine = EngineOf(*this);
+    if ((state_ != State::Closed && state_ != State::Shown) || engine.TimeScale() <= 0)
+        return std::numeric_limits<double>::infinity();
+    return std::max(0.0, (until_ - engine.GameClock()) / engine.TimeScale());
 }
 
 void MaybeLater::OnDestroy() { Detach(); }

@@ -40,11 +40,15 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // The picture's moments are on the game clock and said to the engine: a page that stops
+    // its frames on a still picture wakes for them.
+    bool StepFrame(float, float) override { return true; }
+    double StepDue() const override;
 
 private:
     void Detach();
     enum class State { Idle, Watching, Closed, Shown } state_ = State::Idle;
-    float left_ = 0;
+    double until_ = 0;  // game clock of the next moment: the picture shown, then gone
     std::weak_ptr<adsdk::RewardedAd> ad_;
     Action<> closed_;
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calm_wait.h"
 #include "durable_writes.h"
 #include "platform/storage/sqlite_preferences.h"
 #include "reward_play.h"
@@ -387,6 +388,20 @@ TEST_F(RewardLockPlay, AVideoClosedBeforeItsEndOpensNothing) {
     Wait(adsdk::MobileAds::kDefaultLatency + 0.1);
     Unlock(3);
     EXPECT_EQ(PrefKeys::Reward("XmasDressup", 10).Get(), 1);
+}
+
+TEST_F(RewardLockPlay, TheMaybeLaterPictureComesAndGoesWhileAPageSleepsOnAStillPicture) {
+    LoadScene("XmasDressup");
+    Open(kScenes[1]);
+    TapLock(3);
+    AcceptOffer();
+    CloseEarly();
+    ASSERT_FALSE(Active("Canvas/MaybeLater"));
+    CalmWait(Eng(), 1, kDt);
+    EXPECT_TRUE(Active("Canvas/MaybeLater")) << "a moment after the close";
+    const int frames = CalmWait(Eng(), 3, kDt);
+    EXPECT_FALSE(Active("Canvas/MaybeLater")) << "gone again by itself, in " << frames << " frames";
+    EXPECT_LT(frames, 120) << "the still picture slept meanwhile";
 }
 
 TEST_F(RewardLockPlay, TheCloseButtonOfTheOfferPutsItAwayAndShowsNoVideo) {

@@ -8,12 +8,14 @@
 //   compressed  every part of the page comes brotli or gzip compressed, with Vary
 //   installable  a manifest and a service worker, no installability error, no 404
 //   reward   a rewarded video watched to its end unlocks its item
-//   sharp    at 2 device pixels no emoji, and no picture of the model, is drawn scaled up from a
-//            smaller picture
+//   sharp    at 2 device pixels no emoji, no picture of the model and no round rectangle is drawn
+//            scaled up from a smaller picture
 //   turn     a phone held upright asks to be turned; on its side it plays
 //   calm     a still Home steps no game frame and draws nothing; a touch and a new size wake it
 //   fingers  on a phone on its side every control and the ad's close button take a finger's press
 //   offline  a second start without a connection plays from the worker's kept files
+//   idle     a still store sleeps, and still wakes for what comes after a while without a touch:
+//            the hand that shows the next step
 //   node --experimental-websocket browser-page.mjs SITE-FOLDER OUT-FOLDER PART
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -286,6 +288,21 @@ async function calm() {
   console.log('a touch and a new size are drawn at once');
 }
 
+// A child who does not touch a store for 5 s is shown the next step by a hand, as natively:
+// the frames that stop on the still store wake for it.
+async function idle() {
+  await p.open(server.url + '?scene=Beach', 'Beach');
+  await p.closeAd();
+  await p.until('the still store asleep', () => p.js('Module.fsPage.asleep()'), 5);
+  const hand = () => p.js('!!Module.fsPage.aim("Shop/IdleHint/Hand")');
+  if (await hand()) fail('the hand shows at once');
+  await p.until('the hand after 5 s without a touch', hand, 8);
+  writeFileSync(join(out, 'web-idle-hand.png'), await p.screenshot());
+  await p.tap('Shop/RightArrow');
+  await p.until('the hand put away by a touch', async () => !(await hand()), 2);
+  console.log('the still store slept, and woke for the hand');
+}
+
 // On a phone on its side every control takes presses in at least a finger's width (48 CSS px)
 // each way about its picture's centre, however small the picture is drawn: a point there goes to
 // the control, or to a neighbour whose own picture is at least as near.
@@ -383,6 +400,10 @@ async function sharp() {
   console.log(`the most a picture of the model was scaled up: ${model.toFixed(2)}x`);
   if (!(model <= 1)) fail(`the model drawn scaled up from smaller pictures (${model.toFixed(2)}x)`);
   writeFileSync(join(out, 'web-sharp-model.png'), await p.screenshot());
+  // The round rectangles, the look chooser's board among them nearly the window's size.
+  const card = await p.js('Module.fsPage.softestCard');
+  console.log(`the most a round rectangle was scaled up: ${card.toFixed(2)}x`);
+  if (!(card <= 1)) fail(`round rectangles drawn scaled up, their corners soft (${card.toFixed(2)}x)`);
 }
 
 // The first visit to a scene with the model asks for her look: a tone chosen, and done.
@@ -430,7 +451,7 @@ async function reward() {
   console.log('a video watched to its end unlocked the top, kept across a reload');
 }
 
-const parts = { reward, sharp, turn, quit, hidden, startup, loading, compressed, installable, offline, calm, fingers };
+const parts = { idle, reward, sharp, turn, quit, hidden, startup, loading, compressed, installable, offline, calm, fingers };
 let failed = false;
 try {
   if (!parts[part]) fail(`no part "${part}": ${Object.keys(parts).join(', ')}`);

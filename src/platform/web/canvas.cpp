@@ -61,7 +61,10 @@ int Canvas::Picture(const Sprite& sprite, float aspect) {
         const int w = bucket >= 1 ? kShapePixels : std::max(8, static_cast<int>(kShapePixels * bucket));
         const int h = bucket >= 1 ? std::max(8, static_cast<int>(kShapePixels / bucket)) : kShapePixels;
         if (const auto p = DrawShape(sprite.source, w, h)) {
-            definePixels(id, *p);
+            // A round rectangle (a card, a board) may cover most of the screen: the page draws
+            // it again at the size it shows, from these pixels until then.
+            const bool redrawn = sprite.source == "roundrect";
+            fs_web_picture(id, redrawn ? 4 : 2, sprite.source.c_str(), p->rgba.data(), p->width, p->height);
             return id;
         }
         DebugLog::Log("Sprite '" + sprite.name + "' cannot be drawn (no shape of that name); showing a placeholder");

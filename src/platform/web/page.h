@@ -14,7 +14,8 @@ int fs_web_dirty();
 void fs_web_string(int id, const char* text, int length);
 /// Defines picture `id`: an emoji (`text`, kind 0), a picture file (`text`, a path in the
 /// program's files; kind 1 a PNG, kind 3 an SVG drawn at the size it shows), or straight RGBA
-/// pixels of `width`×`height` (kind 2).
+/// pixels of `width`×`height` (kind 2; `text` names the shape they draw, if any), or those of a
+/// round rectangle that the page draws again at the size it shows (kind 4).
 void fs_web_picture(int id, int kind, const char* text, const unsigned char* rgba, int width, int height);
 void fs_web_open_url(const char* url);
 /// Offers `text` as a download named `name`.

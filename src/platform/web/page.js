@@ -88,9 +88,32 @@
     } else {
       const c = offscreen(w, h);
       c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
-      Object.assign(entry, { image: c, width: w, height: h });
+      Object.assign(entry, { image: c, width: w, height: h, shape: text });
+      if (kind === 4) {
+        entry.sizes = new Map([[Math.max(w, h), c]]);
+        entry.drawAt = (side) => roundRectPicture(w, h, side);
+      }
     }
   };
+
+  // A white round rectangle of the proportions w:h, `side` device pixels on its longer side; its
+  // corners' radius a quarter of its shorter side, as the program draws it.
+  function roundRectPicture(w, h, side) {
+    const f = side / Math.max(w, h, 1);
+    const c = offscreen(Math.round(w * f), Math.round(h * f));
+    const g = c.getContext('2d');
+    const cw = c.width, ch = c.height, r = Math.min(cw, ch) / 4;
+    g.fillStyle = '#fff';
+    g.beginPath();
+    g.moveTo(r, 0);
+    g.arcTo(cw, 0, cw, ch, r);
+    g.arcTo(cw, ch, 0, ch, r);
+    g.arcTo(0, ch, 0, 0, r);
+    g.arcTo(0, 0, cw, 0, r);
+    g.closePath();
+    g.fill();
+    return c;
+  }
 
   function emojiPicture(text, size) {
     const c = offscreen(size, size);
@@ -119,6 +142,7 @@
   let drawnPixels = 0;
   page.softest = 1;  // the largest ratio of a shown emoji or SVG to the picture it was drawn from
   page.softestFile = 1;  // the same for every picture from a file (PNG or SVG)
+  page.softestCard = 1;  // the same for every round rectangle (a card, a board, a button)
   function sizedAt(entry, shown) {
     const sizes = entry.emoji ? drawnSizes.slice(0, emojiSizes) : drawnSizes;
     const size = sizes.find((s) => s >= shown) || sizes[sizes.length - 1];
@@ -143,6 +167,7 @@
   function pictureOf(entry, shown) {
     const c = entry.sizes ? sizedAt(entry, shown) : entry.image;
     if (entry.file) page.softestFile = Math.max(page.softestFile, shown / Math.max(c.width, c.height));
+    if (entry.shape === 'roundrect') page.softestCard = Math.max(page.softestCard, shown / Math.max(c.width, c.height));
     return c;
   }
 
