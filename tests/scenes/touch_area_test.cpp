@@ -139,7 +139,7 @@ TEST(Overlaps, AControlInsideAPhotosFrameIsHiddenWhileThePhotoIsTaken) {
         const PhotoButton* photo = holder->GetComponent<PhotoButton>();
         ASSERT_NE(photo, nullptr);
         ASSERT_TRUE(photo->Frame);
-        Box frame = WorldRect(*photo->Frame);
+        ScreenBox frame = WorldRect(*photo->Frame);
         // A panel that only meets the frame's edge is no part of the photo.
         constexpr float kEdge = 0.01f;
         frame.l += kEdge, frame.r -= kEdge, frame.b += kEdge, frame.t -= kEdge;
