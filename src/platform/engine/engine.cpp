@@ -57,6 +57,10 @@ Engine::~Engine() {
         auto gone = std::move(locals_[i]);
         gone.reset();
     }
+    // What outlives the engine no longer tells it when it goes.
+    for (auto* list : {&updating_, &updatingLater_})
+        for (UpdateSlot& s : *list)
+            if (s.behaviour) s.behaviour->listedIn_ = nullptr;
     current = previous_;
 }
 
@@ -144,10 +148,19 @@ void Engine::Register(Behaviour& b) {
         UpdateRunFn run = b.UpdateRunner();
         if (!run) run = &UpdateEach;
         // While the update step runs, new ones wait aside: it holds pointers into the list.
-        (inUpdateStep_ ? updatingLater_ : updating_).push_back({&b, run});
+        auto& list = inUpdateStep_ ? updatingLater_ : updating_;
+        b.updateLater_ = inUpdateStep_;
+        b.updateIndex_ = static_cast<std::uint32_t>(list.size());
+        b.listedIn_ = this;
+        list.push_back({&b, run});
     }
     if (hooks & kOnGuiHook) drawingGui_.emplace_back(&b);
     toStart_.emplace_back(&b);
+}
+
+void Engine::Unlist(Behaviour& b) {
+    (b.updateLater_ ? updatingLater_ : updating_)[b.updateIndex_].behaviour = nullptr;
+    b.listedIn_ = nullptr;
 }
 
 void Engine::StartPending() {
@@ -171,9 +184,6 @@ namespace {
 void pruneDead(std::vector<ListedRef<Behaviour>>& list, std::size_t dead) {
     if (dead > 32 && dead * 4 > list.size()) std::erase_if(list, [](const ListedRef<Behaviour>& r) { return !r; });
 }
-void pruneDead(std::vector<UpdateSlot>& list, std::size_t dead) {
-    if (dead > 32 && dead * 4 > list.size()) std::erase_if(list, [](const UpdateSlot& s) { return !s.behaviour; });
-}
 }  // namespace
 
 void Engine::UpdateEach(UpdateSlot* first, UpdateSlot* last, std::size_t& dead) {
@@ -194,9 +204,19 @@ void Engine::UpdateBehaviours() {
         i = end;
     }
     inUpdateStep_ = false;
-    updating_.insert(updating_.end(), updatingLater_.begin(), updatingLater_.end());
+    for (UpdateSlot& s : updatingLater_)
+        if (Behaviour* b = s.behaviour) {
+            b->updateLater_ = false;
+            b->updateIndex_ = static_cast<std::uint32_t>(updating_.size());
+            updating_.push_back(s);
+        }
     updatingLater_.clear();
-    pruneDead(updating_, dead);
+    // Drops the slots of gone behaviours once they are a quarter of the list.
+    if (dead > 32 && dead * 4 > updating_.size()) {
+        std::erase_if(updating_, [](const UpdateSlot& s) { return !s.behaviour; });
+        for (std::size_t i = 0; i < updating_.size(); ++i)
+            updating_[i].behaviour->updateIndex_ = static_cast<std::uint32_t>(i);
+    }
 }
 
 void Engine::RunDelayedCalls() {

@@ -180,6 +180,7 @@ private:
     };
 
     void Register(Behaviour& b) override;
+    void Unlist(Behaviour& b) override;
     void ScheduleCall(Behaviour& owner, std::string_view name, float delay, float rate) override;
     void CancelCalls(const Behaviour& owner, std::string_view name) override;
     bool HasCalls(const Behaviour& owner, std::string_view name) const override;

@@ -5,7 +5,9 @@
 
 namespace fs {
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    if (listedIn_) listedIn_->Unlist(*this);
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     enabled_ = enabled;

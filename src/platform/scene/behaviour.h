@@ -27,6 +27,7 @@
 namespace fs {
 
 class Engine;
+class World;
 
 /// Identifies a running sequence for StopSequence.
 struct SequenceId {
@@ -92,21 +93,27 @@ private:
     bool running_ = false;
     bool destroyed_ = false;
     bool inUpdateList_ = false;
+    // Where its update slot is, while it has one: the destructor empties the slot, so the
+    // update step tells a gone behaviour from its own list without a liveness lookup.
+    bool updateLater_ = false;  // in the list of those registered during the update step
+    std::uint32_t updateIndex_ = 0;
+    World* listedIn_ = nullptr;
 
     BOOST_DESCRIBE_CLASS(Behaviour, (), (), (), ())
 };
 
-/// One entry of the engine's list of behaviours that have an Update: the behaviour and what
-/// runs the Updates of its class (consecutive entries of one class run as one row).
+/// One entry of the engine's list of behaviours that have an Update: the behaviour (null once
+/// it is gone) and what runs the Updates of its class (consecutive entries of one class run as
+/// one row).
 struct UpdateSlot {
-    ListedRef<Behaviour> behaviour;
+    Behaviour* behaviour = nullptr;
     UpdateRunFn run = nullptr;
 };
 
 template <class F>
 void Behaviour::RunUpdates(UpdateSlot* first, UpdateSlot* last, std::size_t& dead, F update) {
     for (; first != last; ++first) {
-        Behaviour* b = first->behaviour.Get();
+        Behaviour* b = first->behaviour;
         if (!b) {
             ++dead;
             continue;

@@ -112,6 +112,8 @@ public:
     // ---- Work with an owner -------------------------------------------------------------
     /// Puts an awake behaviour on the frame's lists (Start, Update, OnGUI) once.
     virtual void Register(Behaviour& b) = 0;
+    /// Takes a behaviour that is going off the update list (from its destructor).
+    virtual void Unlist(Behaviour& b) = 0;
     /// Runs operation `name` of `owner` after `delay` seconds of game time, then every `rate`
     /// seconds (rate < 0: once); dropped when the owner goes.
     virtual void ScheduleCall(Behaviour& owner, std::string_view name, float delay, float rate) = 0;

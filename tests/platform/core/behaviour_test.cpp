@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "engine_fixture.h"
@@ -217,6 +218,78 @@ TEST_F(EngineTest, WeakReferencesReadAsNoneAfterDestroy) {
     auto& again = engine.CreateObject("B");
     EXPECT_FALSE(obj);
     EXPECT_TRUE(Ref<SceneObject>(&again));
+}
+
+// Runs a test's code from inside the update step, as a behaviour's Update would.
+class InUpdate final : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    std::function<void()> run;
+    BOOST_DESCRIBE_CLASS(InUpdate, (Behaviour), (), (), ())
+
+protected:
+    void Update() override {
+        if (run) std::exchange(run, nullptr)();
+    }
+};
+
+TEST_F(EngineTest, BehavioursThatGoWhileUpdatesRunAreSkippedAndTheRestKeepTheirOrder) {
+    RegisterType<InUpdate>("InUpdate");
+    auto& hook = engine.CreateObject("Hook").AddComponent<InUpdate>();
+    std::vector<SceneObject*> objects;
+    std::vector<std::string> labels;
+    const auto add = [&](std::string label) {
+        objects.push_back(&engine.CreateObject("O" + label));
+        AddRecorder(*objects.back(), label);
+        labels.push_back(std::move(label));
+    };
+    for (int i = 0; i < 60; ++i) add(std::to_string(i));
+    std::vector<std::string> expected = labels;  // the labels still updating, in creation order
+    const auto destroy = [&](std::initializer_list<int> which) {
+        for (int i : which) {
+            engine.DestroyImmediate(*objects[static_cast<std::size_t>(i)]);
+            std::erase(expected, labels[static_cast<std::size_t>(i)]);
+        }
+    };
+    // One frame's Starts and Updates, in order.
+    const auto frame = [&] {
+        Take();
+        Frames(1);
+        std::vector<std::string> ran;
+        for (const std::string& e : Take())
+            if (e.ends_with(":Update") || e.ends_with(":Start")) ran.push_back(e);
+        return ran;
+    };
+    // A frame runs the Starts given, then the Update of each label still expected.
+    const auto expectFrame = [&](std::vector<std::string> want = {}) {
+        const std::vector<std::string> ran = frame();
+        for (const std::string& label : expected) want.push_back(label + ":Update");
+        EXPECT_EQ(ran, want);
+    };
+    frame();
+
+    // Gone before their turn, and one made and gone within the same Update.
+    hook.run = [&] {
+        destroy({5, 6});
+        auto& brief = engine.CreateObject("Brief");
+        AddRecorder(brief, "brief");
+        engine.DestroyImmediate(brief);
+        add("late");
+    };
+    expectFrame();
+    expected.push_back("late");
+    expectFrame({"late:Start"});
+
+    // Enough gone at once that the list is packed at the end of the frame.
+    hook.run = [&] {
+        for (int i = 10; i < 50; ++i) destroy({i});
+    };
+    expectFrame();
+    // Going after the packing takes its own slot and no other.
+    hook.run = [&] { destroy({9, 52, 0, 60}); };
+    expectFrame();
+    expectFrame();
+    EXPECT_EQ(expected.size(), 15u);
 }
 
 TEST_F(EngineTest, CopiesBringChildrenBehavioursAndInternalReferences) {
