@@ -1168,7 +1168,9 @@ def spa_scene():
             "PropsArr": ["Canvas/Tools/%d" % i for i in range(8)],
             "SpaArr": [None, "Canvas/Face/Foam", "Canvas/Face/Fresh", "Canvas/Face/Rosy", None, "Canvas/Face/Mask",
                        None, "Canvas/Face/Sparkles"],
-            "InvisibleArr": ["Canvas/Face/Dirt", None, "Canvas/Face/Foam", None, None, None, None, "Canvas/Face/Mask"],
+            # The drops of the rinse dry off as the steamer works.
+            "InvisibleArr": ["Canvas/Face/Dirt", None, "Canvas/Face/Foam", "Canvas/Face/Fresh", None, None, None,
+                             "Canvas/Face/Mask"],
             "CucumberArr": ["Canvas/Face/Slice0", "Canvas/Face/Slice1"],
             "TimerText": "Canvas/Timer", "LoaderVal": 0,
             "FaceRadius": FACE_RADIUS, "PimpleRadius": PIMPLE_RADIUS, "SliceRadius": SLICE_RADIUS}
@@ -1347,7 +1349,12 @@ def spa_script():
     for i in (0, 1, 2, 3):
         lines, drags = rub_drags(i, 0.9)
         out += ["# Tool %d: the %s (%d drags)." % (i, names[i], drags)] + runs(lines)
-        out += ["expect-active Canvas/Loader false", ""]
+        out += ["expect-active Canvas/Loader false"]
+        if i == 2:
+            out.append("expect-active Canvas/Face/Fresh true")
+        if i == 3:
+            out += ["# The rinse's drops are gone with it.", "expect-active Canvas/Face/Fresh false"]
+        out.append("")
 
     # Tool 4: the wand's tip over the pimples; two sit close enough to go in one event.
     tip = world(TIP)
