@@ -609,7 +609,7 @@ def dress_up_scene(d):
     second_first = firsts1[0] if ordinary else firsts1[subs[0][0]]
     second_names = [second_first + i for i in range(page1)]
     if ordinary:
-        grid1 = slots(second_names, 2, 260, 200, 95)
+        grid1 = slots(second_names, 2, 260, 180, 95)  # the rows close up, clear of both arrows
         board1, up1, down1 = (560, 480), 220, -220
     else:
         grid1 = slots(second_names, 3, 180, 0, -20)

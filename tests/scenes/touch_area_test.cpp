@@ -162,6 +162,32 @@ TEST(Overlaps, TheLookChoosersCardIsOpaqueClearOfHerAndHoldsItsDoneButton) {
         }
 }
 
+TEST(Overlaps, ADressUpsPagingArrowsLeaveItsItems) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    for (const char* name : {"DressUp", "XmasDressup"}) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        Engine engine;
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
+        engine.Step(1.0f / 60);
+        SceneObject* canvas = engine.ActiveScene().FindRoot("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        for (const char* panel : {"Panel2", "Panel4"}) {
+            SceneObject* p = canvas->FindPath(panel);
+            ASSERT_NE(p, nullptr);
+            const SceneObject& slots = *p->FindPath("Slots");
+            ASSERT_GT(slots.ChildCount(), 2u);
+            for (const char* arrow : {"Up", "Down"}) {
+                const ScreenBox a = WorldRect(*p->FindPath(arrow));
+                for (std::size_t i = 0; i < slots.ChildCount(); ++i)
+                    EXPECT_FALSE(Overlap(a, WorldRect(slots.Child(i))))
+                        << panel << "'s " << arrow << " arrow touches slot " << i;
+            }
+        }
+    }
+}
+
 TEST(Overlaps, AControlInsideAPhotosFrameIsHiddenWhileThePhotoIsTaken) {
     DebugLog::SetEcho(false);
     RegisterSceneTypes();
