@@ -188,6 +188,33 @@ TEST(Overlaps, ADressUpsPagingArrowsLeaveItsItems) {
     }
 }
 
+TEST(Overlaps, TheOpenSettingsRowStaysInTheViewItsButtonsApart) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    InstallPreferences(MakeMemoryPreferences());
+    Engine engine;
+    engine.SetScreenSize({kScreenW, kScreenH});
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("DressUp"));
+    engine.Step(1.0f / 60);
+    SceneObject* row = nullptr;
+    engine.ForEachObject([&](SceneObject& o) {
+        if (o.Name() == "Row" && o.Parent() && o.Parent()->Name() == "Settings") row = &o;
+    });
+    ASSERT_NE(row, nullptr);
+    row->SetLocalScale({1, 1, 1});  // as the popup stands once it has opened
+    const Camera* cam = MainCamera(engine);
+    ASSERT_NE(cam, nullptr);
+    const float right = cam->Owner().Position().x + cam->orthographicSize * kScreenW / kScreenH;
+    ASSERT_GT(row->ChildCount(), 4u);
+    for (std::size_t i = 0; i < row->ChildCount(); ++i) {
+        const SceneObject& a = row->Child(i);
+        EXPECT_LT(WorldRect(a).r, right) << a.Name() << " reaches the screen's edge";
+        for (std::size_t j = i + 1; j < row->ChildCount(); ++j)
+            EXPECT_FALSE(Overlap(WorldRect(a), WorldRect(row->Child(j))))
+                << a.Name() << " and " << row->Child(j).Name();
+    }
+}
+
 TEST(Overlaps, AControlInsideAPhotosFrameIsHiddenWhileThePhotoIsTaken) {
     DebugLog::SetEcho(false);
     RegisterSceneTypes();
