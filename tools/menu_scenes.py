@@ -40,7 +40,8 @@ BADGE = ("✅", "⛔")
 
 CORNER = (615, 445)  # the settings button, in the top right corner of the 4:3 view
 ROW_STEP = 115       # the row's buttons hang below it: the music, sound and the ways out,
-COLUMN_STEP = 130    # and left of the last one the parents' door
+COLUMN_STEP = 180    # and left of the last one the parents' door, clear of it
+ROW_IN = 15          # the row hangs a little left of the button, clear of the 4:3 view's edge
 
 
 def round_button(name, at, size, color, icon, target, op, arg=None, extra=(), icon_scale=0.75):
@@ -164,7 +165,7 @@ def popup():
         round_button("Menu", [0, -4 * ROW_STEP], 110, white, WAYS["Menu"], root, "GotoMenu", 0),
         round_button("Restart", [0, -5 * ROW_STEP], 110, white, "🔄", root, "GotoRestart"),
         # The parents' switches (notifications, vibration, tutorial hints) live behind it.
-        parents_door("Parents", [-COLUMN_STEP - 20, -5 * ROW_STEP], "../../Gate"),
+        parents_door("Parents", [-COLUMN_STEP, -5 * ROW_STEP], "../../Gate"),
     ]
     animator = {"type": "Animator", "states": {"SettingsAnimIn": scale_state(0, 1, 0.8),
                                                "SettingsAnimOut": scale_state(1, 0, 0.8)}}
@@ -175,7 +176,7 @@ def popup():
     }
     return node("Settings", None, [manager], [
         blocker("Mask"),
-        node("Row", CORNER, [animator], row, active=False, scale=[0, 0, 1]),
+        node("Row", [CORNER[0] - ROW_IN, CORNER[1]], [animator], row, active=False, scale=[0, 0, 1]),
         round_button("SettingsBtn", CORNER, 96, "#f48fb1", "⚙️", "..", "SettingsControl", icon_scale=0.8),
         gate(),
     ], scale=0.01)

@@ -346,17 +346,17 @@ def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT):
             return out
         kinds_row = []
         for n, kind in enumerate(kind_names):
-            x = (n - (len(kind_names) - 1) / 2) * 155 - 50
+            x = (n - (len(kind_names) - 1) / 2) * 142 - 54
             png = BODY["pictures"]["hair"]["png"].format(kind=kind)
             kinds_row.append(node("Kind%d" % n, (x, -170), [
-                rect(150, 160), image("shape:roundrect", "#ffffff"),
+                rect(136, 160), image("shape:roundrect", "#ffffff"),
                 {"type": "Button", "onClick": [{"target": "/Look", "operation": "PickHairKind", "arg": n}]}],
-                [node("Hair", (0, -16), [rect(140, 158), image({"png": png, "size": [140, 158]}, hair_colour, hit=False)]),
+                [node("Hair", (0, -16), [rect(130, 147), image({"png": png, "size": [130, 147]}, hair_colour, hit=False)]),
                  node("Face", (0, -22), [rect(45, 55), image("shape:circle", BODY["tones"][LOOK["tone"]], False)])]))
             hair_paths.append("Canvas/Chooser/Board/Kind%d/Hair" % n)
         skin = list(skin) + ["Canvas/Chooser/Board/Kind%d/Face" % n for n in range(len(kind_names))]
         behaviour["SkinParts"] = skin
-        done = button("Done", (315, -170), 110, 110, "#7cc36e", "/Look", "CloseChooser", icon="✅")
+        done = button("Done", (285, -170), 100, 100, "#7cc36e", "/Look", "CloseChooser", icon="✅")
         tone_row = row("Tone", 210, tones, "PickTone", 110, 135)
         colour_row = row("Colour", 55, colours, "PickHairColour", 95, 130)
         # Under each row's pick, a plate a little larger than its button: the stored choice shows
@@ -365,13 +365,14 @@ def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT):
             return node(name, first["position"], [rect(w, h), image(shape, CHOSEN_MARK, False)])
         marks = [mark("ToneMark", tone_row[0], 136, 136, "shape:circle"),
                  mark("ColourMark", colour_row[0], 121, 121, "shape:circle"),
-                 mark("KindMark", kinds_row[0], 172, 182, "shape:roundrect")]
+                 mark("KindMark", kinds_row[0], 158, 182, "shape:roundrect")]
         for key, name, count in (("Tone", "Tone", len(tones)), ("Colour", "Colour", len(colours)),
                                  ("Kind", "Kind", len(kind_names))):
             behaviour[key + "Buttons"] = ["Canvas/Chooser/Board/%s%d" % (name, n) for n in range(count)]
             behaviour[key + "Mark"] = "Canvas/Chooser/Board/%sMark" % key
-        # Beside her, so that she changes before the child's eyes.
-        board = node("Board", (270, 20), [rect(740, 620), image("shape:roundrect", [1, 1, 1, 0.95], False)],
+        # Beside her, so that she changes before the child's eyes: clear of her reach in either
+        # dress-up, inside the 4:3 view, and opaque, so that the scene's labels stay behind it.
+        board = node("Board", (302, 20), [rect(695, 620), image("shape:roundrect", "#ffffff", False)],
                      marks + tone_row + colour_row + kinds_row + [done])
         objects.append(button("LookButton", button_at, 100, 100, "#ffffff", "/Look", "OpenChooser", icon="👧"))
         # The shade takes every touch: the scene waits under it.
@@ -608,7 +609,7 @@ def dress_up_scene(d):
     second_first = firsts1[0] if ordinary else firsts1[subs[0][0]]
     second_names = [second_first + i for i in range(page1)]
     if ordinary:
-        grid1 = slots(second_names, 2, 260, 200, 95)
+        grid1 = slots(second_names, 2, 260, 180, 95)  # the rows close up, clear of both arrows
         board1, up1, down1 = (560, 480), 220, -220
     else:
         grid1 = slots(second_names, 3, 180, 0, -20)
@@ -1168,7 +1169,9 @@ def spa_scene():
             "PropsArr": ["Canvas/Tools/%d" % i for i in range(8)],
             "SpaArr": [None, "Canvas/Face/Foam", "Canvas/Face/Fresh", "Canvas/Face/Rosy", None, "Canvas/Face/Mask",
                        None, "Canvas/Face/Sparkles"],
-            "InvisibleArr": ["Canvas/Face/Dirt", None, "Canvas/Face/Foam", None, None, None, None, "Canvas/Face/Mask"],
+            # The drops of the rinse dry off as the steamer works.
+            "InvisibleArr": ["Canvas/Face/Dirt", None, "Canvas/Face/Foam", "Canvas/Face/Fresh", None, None, None,
+                             "Canvas/Face/Mask"],
             "CucumberArr": ["Canvas/Face/Slice0", "Canvas/Face/Slice1"],
             "TimerText": "Canvas/Timer", "LoaderVal": 0,
             "FaceRadius": FACE_RADIUS, "PimpleRadius": PIMPLE_RADIUS, "SliceRadius": SLICE_RADIUS}
@@ -1347,7 +1350,12 @@ def spa_script():
     for i in (0, 1, 2, 3):
         lines, drags = rub_drags(i, 0.9)
         out += ["# Tool %d: the %s (%d drags)." % (i, names[i], drags)] + runs(lines)
-        out += ["expect-active Canvas/Loader false", ""]
+        out += ["expect-active Canvas/Loader false"]
+        if i == 2:
+            out.append("expect-active Canvas/Face/Fresh true")
+        if i == 3:
+            out += ["# The rinse's drops are gone with it.", "expect-active Canvas/Face/Fresh false"]
+        out.append("")
 
     # Tool 4: the wand's tip over the pimples; two sit close enough to go in one event.
     tip = world(TIP)

@@ -2,6 +2,7 @@
 // tablet) its touch area is at least 1 cm each way, 52 pixels there.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +122,96 @@ TEST(Overlaps, ADressUpsPhotoKeepsTheSidePanelsOut) {
             ASSERT_NE(panel, nullptr);
             EXPECT_FALSE(Overlap(photo, WorldRect(*panel))) << "the photo takes a slice of " << panel->Path();
         }
+    }
+}
+
+TEST(Overlaps, TheLookChoosersCardIsOpaqueClearOfHerAndHoldsItsDoneButton) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    std::ifstream in(std::string(FS_SOURCE_DIR) + "/assets/model/body.json");
+    const auto body = nlohmann::json::parse(in);
+    for (const char* name : {"DressUp", "XmasDressup"})
+        for (const Vec2 screen : {Vec2{1024, 768}, Vec2{2520, 1080}}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(static_cast<int>(screen.x)));
+            InstallPreferences(MakeMemoryPreferences());  // no look chosen yet: the chooser opens
+            Engine engine;
+            engine.SetScreenSize(screen);
+            ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
+            engine.Step(1.0f / 60);
+            SceneObject* board = engine.Find("Canvas/Chooser/Board");
+            ASSERT_NE(board, nullptr);
+            ASSERT_TRUE(board->ActiveInHierarchy());
+            const auto* plate = board->GetComponent<Image>();
+            ASSERT_NE(plate, nullptr);
+            EXPECT_EQ(plate->color.a, 1.0f) << "what lies under the card shows through it";
+            const ScreenBox card = WorldRect(*board), done = WorldRect(*board->FindPath("Done"));
+            EXPECT_TRUE(card.l < done.l && done.r < card.r && card.b < done.b && done.t < card.t)
+                << "the done button pokes out of the card";
+            // Her pictures' rectangles hold much empty space: her reach is the model's own measure.
+            const SceneObject* model = engine.Find("Canvas/Model");
+            ASSERT_NE(model, nullptr);
+            const Vec3 at = model->Position(), scale = ShownScale(*model);
+            for (const char* part : {"arms", "right-hand", "head"}) {
+                const auto& r = body["parts"][part];
+                ScreenBox hers;
+                const float x = r[0], y = r[1], w = r[2], h = r[3];
+                hers.Add({at.x + (x - w / 2) * scale.x, at.y + (y - h / 2) * scale.y});
+                hers.Add({at.x + (x + w / 2) * scale.x, at.y + (y + h / 2) * scale.y});
+                EXPECT_FALSE(Overlap(card, hers)) << "the card touches her " << part;
+            }
+        }
+}
+
+TEST(Overlaps, ADressUpsPagingArrowsLeaveItsItems) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    for (const char* name : {"DressUp", "XmasDressup"}) {
+        SCOPED_TRACE(name);
+        InstallPreferences(MakeMemoryPreferences());
+        Engine engine;
+        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
+        engine.Step(1.0f / 60);
+        SceneObject* canvas = engine.ActiveScene().FindRoot("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        for (const char* panel : {"Panel2", "Panel4"}) {
+            SceneObject* p = canvas->FindPath(panel);
+            ASSERT_NE(p, nullptr);
+            const SceneObject& slots = *p->FindPath("Slots");
+            ASSERT_GT(slots.ChildCount(), 2u);
+            for (const char* arrow : {"Up", "Down"}) {
+                const ScreenBox a = WorldRect(*p->FindPath(arrow));
+                for (std::size_t i = 0; i < slots.ChildCount(); ++i)
+                    EXPECT_FALSE(Overlap(a, WorldRect(slots.Child(i))))
+                        << panel << "'s " << arrow << " arrow touches slot " << i;
+            }
+        }
+    }
+}
+
+TEST(Overlaps, TheOpenSettingsRowStaysInTheViewItsButtonsApart) {
+    DebugLog::SetEcho(false);
+    RegisterSceneTypes();
+    InstallPreferences(MakeMemoryPreferences());
+    Engine engine;
+    engine.SetScreenSize({kScreenW, kScreenH});
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("DressUp"));
+    engine.Step(1.0f / 60);
+    SceneObject* row = nullptr;
+    engine.ForEachObject([&](SceneObject& o) {
+        if (o.Name() == "Row" && o.Parent() && o.Parent()->Name() == "Settings") row = &o;
+    });
+    ASSERT_NE(row, nullptr);
+    row->SetLocalScale({1, 1, 1});  // as the popup stands once it has opened
+    const Camera* cam = MainCamera(engine);
+    ASSERT_NE(cam, nullptr);
+    const float right = cam->Owner().Position().x + cam->orthographicSize * kScreenW / kScreenH;
+    ASSERT_GT(row->ChildCount(), 4u);
+    for (std::size_t i = 0; i < row->ChildCount(); ++i) {
+        const SceneObject& a = row->Child(i);
+        EXPECT_LT(WorldRect(a).r, right) << a.Name() << " reaches the screen's edge";
+        for (std::size_t j = i + 1; j < row->ChildCount(); ++j)
+            EXPECT_FALSE(Overlap(WorldRect(a), WorldRect(row->Child(j))))
+                << a.Name() << " and " << row->Child(j).Name();
     }
 }
 
