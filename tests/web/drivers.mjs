@@ -14,6 +14,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch } from './devtools.mjs';
+import { readyTab } from './play.mjs';
 
 export const engines = ['chromium', 'firefox', 'webkit'];
 
@@ -40,13 +41,7 @@ async function chromium(width, height) {
   const chrome = await launch({ width, height });
   const page = chrome.page;
   const log = [];
-  page.on('Runtime.consoleAPICalled', (p) => log.push(p.args.map((a) => a.value).join(' ')));
-  page.on('Runtime.exceptionThrown', (p) => log.push('exception: ' + p.exceptionDetails.text + ' ' +
-                                                      (p.exceptionDetails.exception?.description || '')));
-  await page.send('Runtime.enable');
-  await page.send('Page.enable');
-  await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
-  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await readyTab(page, { width, height, log });
   const { product } = await chrome.browser.send('Browser.getVersion');
   return {
     name: 'chromium', version: product.replace(/^[^/]*\//, ''), log, cdp: page,

@@ -20,9 +20,9 @@ export function saidAtTheEnd(log, failed) {
   return failed;
 }
 
-/// A tab's page (a DevTools connection to it) made ready to play: its console collected into
-/// `log`, touch on, a screen of `width`×`height`.
-export async function player(page, { width = 1280, height = 720, log = [] } = {}) {
+/// A tab's page (a DevTools connection to it) set up for play: its console and exceptions
+/// collected into `log`, touch on, a screen of `width`×`height`.
+export async function readyTab(page, { width = 1280, height = 720, log = [] } = {}) {
   page.on('Runtime.consoleAPICalled', (p) => log.push(p.args.map((a) => a.value).join(' ')));
   page.on('Runtime.exceptionThrown', (p) => log.push('exception: ' + p.exceptionDetails.text + ' ' +
                                                       (p.exceptionDetails.exception?.description || '')));
@@ -30,6 +30,11 @@ export async function player(page, { width = 1280, height = 720, log = [] } = {}
   await page.send('Page.enable');
   await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+}
+
+/// A tab's page made ready to play (readyTab) and the ways to play it.
+export async function player(page, { width = 1280, height = 720, log = [] } = {}) {
+  await readyTab(page, { width, height, log });
 
   const raw = {
     async js(expression) {
