@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +31,35 @@ namespace {
 
 constexpr float kScreenW = 1024, kScreenH = 768;
 constexpr float kFingerPixels = 52;
+
+/// How a case opens its scene.
+struct Opening {
+    std::optional<Vec2> screen;  // pixels; the engine's own size when not given
+    bool lookChosen = false;     // her look chosen before: no chooser over the scene
+};
+
+/// Each case opens one of the game's scenes as a child first sees it.
+class ShownScene : public ::testing::Test {
+protected:
+    ShownScene() {
+        DebugLog::SetEcho(false);
+        RegisterSceneTypes();
+    }
+    /// A fresh memory store and a fresh engine, the scene `name` loaded and its first frame run.
+    void Open(const std::string& name, const Opening& opening = {}) {
+        engine.reset();  // the last case's engine goes before the store it may still write to
+        InstallPreferences(MakeMemoryPreferences());
+        if (opening.lookChosen) PrefKeys::ModelSkinTone.Set(0);
+        engine = std::make_unique<Engine>();
+        if (opening.screen) engine->SetScreenSize(*opening.screen);
+        ASSERT_TRUE(engine->Loader().LoadSceneNow(name));
+        engine->Step(1.0f / 60);
+    }
+
+    std::unique_ptr<Engine> engine;
+};
+class Overlaps : public ShownScene {};
+class Icons : public ShownScene {};
 
 TEST(TouchAreas, EveryControlOfEverySceneIsAFingerWideAt1024By768) {
     DebugLog::SetEcho(false);
@@ -76,17 +107,12 @@ ScreenBox WorldRect(const SceneObject& o) {
 
 bool Overlap(const ScreenBox& a, const ScreenBox& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
 
-TEST(Overlaps, InEveryStoreTheBubbleLeavesThePriceTagsAndTheCheerLeavesTheCashMachine) {
-    DebugLog::SetEcho(false);
-    RegisterSceneTypes();
+TEST_F(Overlaps, InEveryStoreTheBubbleLeavesThePriceTagsAndTheCheerLeavesTheCashMachine) {
     for (const char* name :
          {"Beach", "Candy", "DivaFashion", "DiyFashion", "FabFashion", "Jwellery", "Sass", "ShoeShop", "XmasDress"}) {
         SCOPED_TRACE(name);
-        InstallPreferences(MakeMemoryPreferences());
-        Engine engine;
-        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
-        engine.Step(1.0f / 60);
-        SceneObject* shop = engine.ActiveScene().FindRoot("Shop");
+        ASSERT_NO_FATAL_FAILURE(Open(name));
+        SceneObject* shop = engine->ActiveScene().FindRoot("Shop");
         ASSERT_NE(shop, nullptr);
         const ScreenBox bubble = WorldRect(*shop->FindPath("Wish"));
         SceneObject& shelf = *shop->FindPath("Shelf");
@@ -102,16 +128,11 @@ TEST(Overlaps, InEveryStoreTheBubbleLeavesThePriceTagsAndTheCheerLeavesTheCashMa
     }
 }
 
-TEST(Overlaps, ADressUpsPhotoKeepsTheSidePanelsOut) {
-    DebugLog::SetEcho(false);
-    RegisterSceneTypes();
+TEST_F(Overlaps, ADressUpsPhotoKeepsTheSidePanelsOut) {
     for (const char* name : {"DressUp", "XmasDressup"}) {
         SCOPED_TRACE(name);
-        InstallPreferences(MakeMemoryPreferences());
-        Engine engine;
-        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
-        engine.Step(1.0f / 60);
-        SceneObject* canvas = engine.ActiveScene().FindRoot("Canvas");
+        ASSERT_NO_FATAL_FAILURE(Open(name));
+        SceneObject* canvas = engine->ActiveScene().FindRoot("Canvas");
         ASSERT_NE(canvas, nullptr);
         const ScreenBox photo = WorldRect(*canvas->FindPath("Model/PhotoFrame"));
         ASSERT_FALSE(photo.Empty());
@@ -125,20 +146,14 @@ TEST(Overlaps, ADressUpsPhotoKeepsTheSidePanelsOut) {
     }
 }
 
-TEST(Overlaps, TheLookChoosersCardIsOpaqueClearOfHerAndHoldsItsDoneButton) {
-    DebugLog::SetEcho(false);
-    RegisterSceneTypes();
+TEST_F(Overlaps, TheLookChoosersCardIsOpaqueClearOfHerAndHoldsItsDoneButton) {
     std::ifstream in(std::string(FS_SOURCE_DIR) + "/assets/model/body.json");
     const auto body = nlohmann::json::parse(in);
     for (const char* name : {"DressUp", "XmasDressup"})
         for (const Vec2 screen : {Vec2{1024, 768}, Vec2{2520, 1080}}) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(static_cast<int>(screen.x)));
-            InstallPreferences(MakeMemoryPreferences());  // no look chosen yet: the chooser opens
-            Engine engine;
-            engine.SetScreenSize(screen);
-            ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
-            engine.Step(1.0f / 60);
-            SceneObject* board = engine.Find("Canvas/Chooser/Board");
+            ASSERT_NO_FATAL_FAILURE(Open(name, {.screen = screen}));  // no look chosen yet: the chooser opens
+            SceneObject* board = engine->Find("Canvas/Chooser/Board");
             ASSERT_NE(board, nullptr);
             ASSERT_TRUE(board->ActiveInHierarchy());
             const auto* plate = board->GetComponent<Image>();
@@ -148,7 +163,7 @@ TEST(Overlaps, TheLookChoosersCardIsOpaqueClearOfHerAndHoldsItsDoneButton) {
             EXPECT_TRUE(card.l < done.l && done.r < card.r && card.b < done.b && done.t < card.t)
                 << "the done button pokes out of the card";
             // Her pictures' rectangles hold much empty space: her reach is the model's own measure.
-            const SceneObject* model = engine.Find("Canvas/Model");
+            const SceneObject* model = engine->Find("Canvas/Model");
             ASSERT_NE(model, nullptr);
             const Vec3 at = model->Position(), scale = ShownScale(*model);
             for (const char* part : {"arms", "right-hand", "head"}) {
@@ -162,16 +177,11 @@ TEST(Overlaps, TheLookChoosersCardIsOpaqueClearOfHerAndHoldsItsDoneButton) {
         }
 }
 
-TEST(Overlaps, ADressUpsPagingArrowsLeaveItsItems) {
-    DebugLog::SetEcho(false);
-    RegisterSceneTypes();
+TEST_F(Overlaps, ADressUpsPagingArrowsLeaveItsItems) {
     for (const char* name : {"DressUp", "XmasDressup"}) {
         SCOPED_TRACE(name);
-        InstallPreferences(MakeMemoryPreferences());
-        Engine engine;
-        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
-        engine.Step(1.0f / 60);
-        SceneObject* canvas = engine.ActiveScene().FindRoot("Canvas");
+        ASSERT_NO_FATAL_FAILURE(Open(name));
+        SceneObject* canvas = engine->ActiveScene().FindRoot("Canvas");
         ASSERT_NE(canvas, nullptr);
         for (const char* panel : {"Panel2", "Panel4"}) {
             SceneObject* p = canvas->FindPath(panel);
@@ -188,21 +198,15 @@ TEST(Overlaps, ADressUpsPagingArrowsLeaveItsItems) {
     }
 }
 
-TEST(Overlaps, TheOpenSettingsRowStaysInTheViewItsButtonsApart) {
-    DebugLog::SetEcho(false);
-    RegisterSceneTypes();
-    InstallPreferences(MakeMemoryPreferences());
-    Engine engine;
-    engine.SetScreenSize({kScreenW, kScreenH});
-    ASSERT_TRUE(engine.Loader().LoadSceneNow("DressUp"));
-    engine.Step(1.0f / 60);
+TEST_F(Overlaps, TheOpenSettingsRowStaysInTheViewItsButtonsApart) {
+    ASSERT_NO_FATAL_FAILURE(Open("DressUp", {.screen = Vec2{kScreenW, kScreenH}}));
     SceneObject* row = nullptr;
-    engine.ForEachObject([&](SceneObject& o) {
+    engine->ForEachObject([&](SceneObject& o) {
         if (o.Name() == "Row" && o.Parent() && o.Parent()->Name() == "Settings") row = &o;
     });
     ASSERT_NE(row, nullptr);
     row->SetLocalScale({1, 1, 1});  // as the popup stands once it has opened
-    const Camera* cam = MainCamera(engine);
+    const Camera* cam = MainCamera(*engine);
     ASSERT_NE(cam, nullptr);
     const float right = cam->Owner().Position().x + cam->orthographicSize * kScreenW / kScreenH;
     ASSERT_GT(row->ChildCount(), 4u);
@@ -215,17 +219,11 @@ TEST(Overlaps, TheOpenSettingsRowStaysInTheViewItsButtonsApart) {
     }
 }
 
-TEST(Overlaps, AControlInsideAPhotosFrameIsHiddenWhileThePhotoIsTaken) {
-    DebugLog::SetEcho(false);
-    RegisterSceneTypes();
+TEST_F(Overlaps, AControlInsideAPhotosFrameIsHiddenWhileThePhotoIsTaken) {
     for (const char* name : {"DressUp", "XmasDressup", "MakeOver", "MakeOverTobra", "Spa"}) {
         SCOPED_TRACE(name);
-        InstallPreferences(MakeMemoryPreferences());
-        PrefKeys::ModelSkinTone.Set(0);  // her look chosen before: no chooser over the scene
-        Engine engine;
-        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
-        engine.Step(1.0f / 60);
-        SceneObject* holder = engine.Find("Canvas/Photo");
+        ASSERT_NO_FATAL_FAILURE(Open(name, {.lookChosen = true}));
+        SceneObject* holder = engine->Find("Canvas/Photo");
         ASSERT_NE(holder, nullptr);
         const PhotoButton* photo = holder->GetComponent<PhotoButton>();
         ASSERT_NE(photo, nullptr);
@@ -237,7 +235,7 @@ TEST(Overlaps, AControlInsideAPhotosFrameIsHiddenWhileThePhotoIsTaken) {
         // Her own pictures (the frame's parent and below) are what the photo is of.
         const SceneObject* model = photo->Frame->Parent();
         std::size_t controls = 0;
-        engine.ForEachObject(
+        engine->ForEachObject(
             [&](SceneObject& o) {
                 if (!o.GetComponent<Button>() || &o == photo->CameraBtn.Get()) return;
                 for (const SceneObject* p = &o; p; p = p->Parent())
@@ -253,19 +251,14 @@ TEST(Overlaps, AControlInsideAPhotosFrameIsHiddenWhileThePhotoIsTaken) {
     }
 }
 
-TEST(Icons, EachWayOutHasOnePictureEverywhereAndTheGrownUpsDoorLooksLikeNoGame) {
-    DebugLog::SetEcho(false);
-    RegisterSceneTypes();
+TEST_F(Icons, EachWayOutHasOnePictureEverywhereAndTheGrownUpsDoorLooksLikeNoGame) {
     // The ways out, by the name their buttons carry in every scene and the settings popup.
     std::map<std::string, std::set<std::string>> seen;  // way, pictures
     std::map<std::string, std::set<std::string>> where;
     for (const char* name : {"Home", "Menu", "Beach", "DressUp", "MakeOver", "Spa", "RewardMenu", "Gallery"}) {
         SCOPED_TRACE(name);
-        InstallPreferences(MakeMemoryPreferences());
-        Engine engine;
-        ASSERT_TRUE(engine.Loader().LoadSceneNow(name));
-        engine.Step(1.0f / 60);
-        engine.ForEachObject(
+        ASSERT_NO_FATAL_FAILURE(Open(name));
+        engine->ForEachObject(
             [&](SceneObject& o) {
                 const std::string way = o.Name();
                 if (way != "Home" && way != "Menu" && way != "MoreGames") return;
