@@ -6,10 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,63 @@ namespace fs::game::testing {
 
 using Json = nlohmann::json;
 
-class SceneTest : public ::testing::Test {
-protected:
+/// One play of a game scene on an engine of its own: frames of a fixed time, objects by their
+/// path from a root of the active scene, the pointer in world units through the main camera.
+class ScenePlayer {
+public:
     static constexpr float kDt = 1.0f / 60;
 
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(kDt);
+    }
+    void Wait(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f)); }
+
+    SceneObject& Obj(const std::string& path) {
+        SceneObject* root = engine.ActiveScene().FindRoot(path.substr(0, path.find('/')));
+        SceneObject* o =
+            root && path.find('/') != std::string::npos ? root->FindPath(path.substr(path.find('/') + 1)) : root;
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+
+    Vec2 Screen(Vec3 world) {
+        const Vec3 s = engine.Find("Main Camera")->GetComponent<Camera>()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    void Press(const SceneObject& o) {
+        engine.Input().PointerDown(Screen(o.Position()));
+        Frames(1);
+    }
+    void Release() {
+        engine.Input().PointerUp(engine.Input().PointerPosition());
+        Frames(1);
+    }
+    /// Presses `o`, moves the pointer to `to` in `moves` frames (there after six) and lets go there.
+    void Drag(const SceneObject& o, Vec3 to, int moves = 6) {
+        const Vec2 from = Screen(o.Position()), end = Screen(to);
+        engine.Input().PointerDown(from);
+        Frames(1);
+        for (int i = 1; i <= moves; ++i) {
+            engine.Input().PointerMove(from + (end - from) * std::min(1.0f, static_cast<float>(i) / 6));
+            Frames(1);
+        }
+        engine.Input().PointerUp(end);
+        Frames(1);
+    }
+    void Drag(const std::string& path, const std::string& to, int moves = 6) {
+        Drag(Obj(path), Obj(to).Position(), moves);
+    }
+    void Click(const SceneObject& o) {
+        Press(o);
+        Release();
+    }
+    void Click(const std::string& path) { Click(Obj(path)); }
+
+    Engine engine{std::make_unique<RecordingServices>()};
+};
+
+class SceneTest : public ::testing::Test, public ScenePlayer {
+protected:
     SceneTest() {
         DebugLog::SetEcho(false);
         DebugLog::Clear();
@@ -87,52 +142,8 @@ protected:
         Load(scene);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kDt);
-    }
-    void Wait(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f)); }
-
-    SceneObject& Obj(const std::string& path) {
-        SceneObject* root = engine.ActiveScene().FindRoot(path.substr(0, path.find('/')));
-        SceneObject* o =
-            root && path.find('/') != std::string::npos ? root->FindPath(path.substr(path.find('/') + 1)) : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     Store& Shop() { return *Obj("Shop").GetComponent<Store>(); }
     Billing& Counter() { return *Obj("Shop/Billing").GetComponent<Billing>(); }
-
-    // ---- The pointer, in world units through the main camera -----------------------------
-    Vec2 Screen(Vec3 world) {
-        const Vec3 s = engine.Find("Main Camera")->GetComponent<Camera>()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    void Press(const SceneObject& o) {
-        engine.Input().PointerDown(Screen(o.Position()));
-        Frames(1);
-    }
-    void Release() {
-        engine.Input().PointerUp(engine.Input().PointerPosition());
-        Frames(1);
-    }
-    /// Presses `o`, moves the pointer to `to` over a few frames and lets go there.
-    void Drag(const SceneObject& o, Vec3 to) {
-        const Vec2 from = Screen(o.Position()), end = Screen(to);
-        engine.Input().PointerDown(from);
-        Frames(1);
-        for (int i = 1; i <= 6; ++i) {
-            engine.Input().PointerMove(from + (end - from) * (static_cast<float>(i) / 6));
-            Frames(1);
-        }
-        engine.Input().PointerUp(end);
-        Frames(1);
-    }
-    void Click(const SceneObject& o) {
-        Press(o);
-        Release();
-    }
-
-    Engine engine{std::make_unique<RecordingServices>()};
 };
 
 }  // namespace fs::game::testing

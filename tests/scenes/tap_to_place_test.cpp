@@ -19,6 +19,7 @@
 #include "platform/headless/recording_services.h"
 #include "platform/input/event_system.h"
 #include "platform/storage/preferences.h"
+#include "scene_fixture.h"
 #include "scenes/registration.h"
 #include "support/preference_keys.h"
 
@@ -28,7 +29,7 @@ namespace {
 using Path = const char*;
 
 /// One play of a game scene on a fresh engine, the pointer driven through its "Main Camera".
-class Play {
+class Play : public ScenePlayer {
 public:
     explicit Play(const char* scene) {
         DebugLog::Clear();
@@ -37,44 +38,9 @@ public:
         ok = engine.Loader().LoadSceneNow(scene);
         Frames(1);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0f / 60);
-    }
-    void Wait(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
-    SceneObject& Obj(const std::string& path) {
-        SceneObject* root = engine.ActiveScene().FindRoot(path.substr(0, path.find('/')));
-        SceneObject* o =
-            root && path.find('/') != std::string::npos ? root->FindPath(path.substr(path.find('/') + 1)) : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     Vec3 At(const std::string& path) { return Obj(path).Position(); }
     bool Shown(const std::string& path) { return Obj(path).ActiveInHierarchy(); }
     long long Int(const char* key) { return Preferences().GetInt(key); }
-    Vec2 Screen(Vec3 world) {
-        const Vec3 s = engine.Find("Main Camera")->GetComponent<Camera>()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    void Click(const std::string& path) {
-        const Vec2 at = Screen(At(path));
-        engine.Input().PointerDown(at);
-        Frames(1);
-        engine.Input().PointerUp(at);
-        Frames(1);
-    }
-    /// Pressed on the object, moved to `to` in `moves` drag events (there after six), let go there.
-    void DragTo(const std::string& path, Vec3 to, int moves = 6) {
-        const Vec2 from = Screen(At(path)), end = Screen(to);
-        engine.Input().PointerDown(from);
-        Frames(1);
-        for (int i = 1; i <= moves; ++i) {
-            engine.Input().PointerMove(from + (end - from) * std::min(1.0f, static_cast<float>(i) / 6));
-            Frames(1);
-        }
-        engine.Input().PointerUp(end);
-        Frames(1);
-    }
-    void DragTo(const std::string& path, const std::string& to, int moves = 6) { DragTo(path, At(to), moves); }
     /// A tap on the object, then frames until the drag it plays has ended.
     void Tap(const std::string& path) {
         Click(path);
@@ -85,7 +51,7 @@ public:
     // Scene steps the cases start from.
     void ToCounter() {
         Wait(2.1f);
-        DragTo("Shop/Shelf/1", "Shop/Bag");
+        Drag("Shop/Shelf/1", "Shop/Bag");
         Wait(1);  // the billing button springs in
         Click("Shop/BillingBtn");
         Wait(4.3f);
@@ -93,9 +59,9 @@ public:
     void Pay() {
         SceneObject& tray = Obj("Shop/Billing/Tray");
         for (std::size_t i = tray.ChildCount(); i-- > 0;)
-            if (tray.Child(i).ActiveSelf()) DragTo(tray.Child(i).Path(), "Shop/Billing/Machine");
+            if (tray.Child(i).ActiveSelf()) Drag(tray.Child(i).Path(), "Shop/Billing/Machine");
     }
-    void Rub(int tool) { DragTo("Canvas/Tools/" + std::to_string(tool), "Canvas/Face/FaceHit", 110); }
+    void Rub(int tool) { Drag("Canvas/Tools/" + std::to_string(tool), "Canvas/Face/FaceHit", 110); }
     bool ToolReady(int tool) {
         return Obj("Canvas/Tools/" + std::to_string(tool)).GetComponent<CanvasGroup>()->interactable;
     }
@@ -120,7 +86,6 @@ public:
         return o;
     }
 
-    Engine engine{std::make_unique<RecordingServices>()};
     bool ok = false;
 };
 
@@ -153,7 +118,7 @@ TEST(TapToPlace, ATapPlacesEveryKindOfItemAsAGoodDropDoes) {
          [](Play& p) {
              p.ToCounter();
              p.Pay();
-             p.DragTo("Shop/Billing/Printer/Slot/Sticker", "Shop/Billing/Bag");
+             p.Drag("Shop/Billing/Printer/Slot/Sticker", "Shop/Billing/Bag");
          },
          "Shop/Billing/Bag", "Shop/Billing/Customer", 6, [](Play& p) { return p.Int("BeachLevel") == 1; }},
         {"a thumbnail onto the model", "DressUp",
@@ -197,7 +162,7 @@ TEST(TapToPlace, ATapPlacesEveryKindOfItemAsAGoodDropDoes) {
             if (tap)
                 p.Tap(c.item);
             else
-                p.DragTo(c.item, c.place, c.moves);
+                p.Drag(c.item, c.place, c.moves);
             p.Wait(3);
             EXPECT_TRUE(c.placed(p)) << (tap ? "tapped" : "dragged");
             outcome[tap] = p.Now({"TotalPrice", "TotalBuyDress", "BeachLevel"});
