@@ -69,29 +69,27 @@ void ModelLook::Apply() {
     }
 }
 
+void ModelLook::Take(int& shown, int n, const IntPref& key) {
+    Click();
+    shown = n;
+    Apply();
+    key.Set(shown);
+}
+
 void ModelLook::PickTone(int n) {
     FS_AT(Tones, n);
-    Click();
-    Tone = n;
-    Apply();
-    PrefKeys::ModelSkinTone.Set(Tone);
+    Take(Tone, n, PrefKeys::ModelSkinTone);
 }
 
 void ModelLook::PickHairColour(int n) {
     FS_AT(HairColours, n);
-    Click();
-    HairColour = n;
-    Apply();
-    PrefKeys::ModelHairColour.Set(HairColour);
+    Take(HairColour, n, PrefKeys::ModelHairColour);
 }
 
 void ModelLook::PickHairKind(int n) {
     if (n < 0 || n >= HairKinds)
         throw SceneDataError("hair kind " + std::to_string(n) + " of " + std::to_string(HairKinds));
-    Click();
-    HairKind = n;
-    Apply();
-    PrefKeys::ModelHairKind.Set(HairKind);
+    Take(HairKind, n, PrefKeys::ModelHairKind);
 }
 
 void ModelLook::OpenChooser() {

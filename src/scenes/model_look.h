@@ -59,6 +59,8 @@ protected:
 
 private:
     void Apply();
+    /// Shows choice `n` (checked by the caller) in `shown`, her look field, and stores it in `key`.
+    void Take(int& shown, int n, const IntPref& key);
 };
 
 }  // namespace fs::game
