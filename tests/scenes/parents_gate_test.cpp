@@ -21,42 +21,29 @@ constexpr const char* kStorePage = "https://play.google.com/store/apps/developer
 constexpr const char* kPanel = "Settings/Gate/Panel";
 
 /// Home in an engine of its own, at a phone's screen size, played by one pointer.
-class Home {
+class Home : public ScenePlayer {
 public:
-    static constexpr float kDt = 1.0f / 60;
-
     Home(const Json& scene, std::uint32_t seed) {
-        engine_.SetScreenSize({1280, 720});
-        engine_.Seed(seed);
-        BuiltScene built = engine_.Loader().Build(scene.dump(), "Home.json", "Home");
+        engine.SetScreenSize({1280, 720});
+        engine.Seed(seed);
+        BuiltScene built = engine.Loader().Build(scene.dump(), "Home.json", "Home");
         if (!built) throw std::runtime_error(built.errors.empty() ? "Home did not load" : built.errors.front());
-        engine_.AddScene(std::move(built.scene), false);
+        engine.AddScene(std::move(built.scene), false);
         Frames(30);  // started, and the settings popup has found its audio manager
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine_.Step(kDt);
-    }
-    void Wait(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f)); }
-    SceneObject& Obj(const std::string& path) {
-        SceneObject* root = engine_.ActiveScene().FindRoot(path.substr(0, path.find('/')));
-        SceneObject* o =
-            root && path.find('/') != std::string::npos ? root->FindPath(path.substr(path.find('/') + 1)) : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     bool Active(const std::string& path) { return Obj(path).ActiveInHierarchy(); }
     std::string TextOf(const std::string& path) { return Obj(path).GetComponent<Text>()->text; }
     ParentsGate& Gate() { return *Obj("Settings/Gate").GetComponent<ParentsGate>(); }
     Vec2 ScreenOf(const std::string& path) {
-        const Vec3 s = MainCamera(engine_)->WorldToScreenPoint(Obj(path).Position());
+        const Vec3 s = MainCamera(engine)->WorldToScreenPoint(Obj(path).Position());
         return {s.x, s.y};
     }
     /// A press at a screen point held for `frames` frames, then the release and one frame.
     void Tap(Vec2 at, int frames = 1) {
-        engine_.Input().PointerDown(at);
+        engine.Input().PointerDown(at);
         Frames(frames);
-        engine_.Input().PointerUp(at);
+        engine.Input().PointerUp(at);
         Frames(1);
     }
     void Tap(const std::string& path, int frames = 1) { Tap(ScreenOf(path), frames); }
@@ -66,11 +53,8 @@ public:
     }
     /// The confirm key held for `seconds`.
     void HoldConfirm(float seconds) { Key("Confirm", static_cast<int>(seconds / kDt + 0.5f)); }
-    const std::vector<std::string>& Opened() { return Recorded(engine_).openedUrls; }
-    Vec2 ScreenSize() const { return engine_.ScreenSize(); }
-
-private:
-    Engine engine_{std::make_unique<RecordingServices>()};
+    const std::vector<std::string>& Opened() { return Recorded(engine).openedUrls; }
+    Vec2 ScreenSize() const { return engine.ScreenSize(); }
 };
 
 /// A number written in words ("three hundred and forty-two"), as a parent reads it; -1 for a
