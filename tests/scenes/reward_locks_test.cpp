@@ -420,10 +420,7 @@ TEST_F(RewardLockPlay, ARewardAfterTheSceneWasLeftTouchesNothingOfIt) {
     TapLock(1);
     AcceptOffer();
     // The scene goes while the video plays (the mediation handler outlives it).
-    Eng().Loader().LoadSceneNow("Home");
-    Frames(2);
-    DebugLog::Clear();
-    WatchToEnd();
+    LeaveForHomeAndWatchToEnd();
     EXPECT_EQ(LogLinesWith("after its scene was left"), 1u);
     EXPECT_EQ(LogLinesWith("Rewarding Method"), 0u);
 }

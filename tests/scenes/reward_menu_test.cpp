@@ -224,10 +224,7 @@ TEST_F(RewardMenuPlay, ARewardAfterTheMenuWasLeftTouchesNothingOfIt) {
     LoadMenu();
     Tap(0);
     AcceptOffer();
-    Eng().Loader().LoadSceneNow("Home");
-    Frames(2);
-    DebugLog::Clear();
-    WatchToEnd();
+    LeaveForHomeAndWatchToEnd();
     EXPECT_EQ(LogLinesWith("after its scene was left"), 1u);
 }
 

@@ -86,6 +86,14 @@ protected:
         ASSERT_TRUE(Sdk().CloseFullScreen());
         Frames(2);
     }
+    /// While the video plays the child goes Home; the log is kept from then on, and the video
+    /// is watched to its end.
+    void LeaveForHomeAndWatchToEnd() {
+        Eng().Loader().LoadSceneNow("Home");
+        Frames(2);
+        DebugLog::Clear();
+        WatchToEnd();
+    }
     /// The child closes the video before its end.
     void CloseEarly() {
         Wait(kVideoSeconds / 2);
