@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -83,6 +84,14 @@ TEST_F(SceneFileTest, ASceneFileBuildsObjectsComponentsAndReferences) {
     EXPECT_EQ(engine.Loader().BuildIndexOf("Shop"), 0);
 }
 
+/// A table case's name in test names: what it is, with `_` for every character but a letter or digit.
+constexpr auto kCaseName = [](const auto& param) {
+    std::string n = param.param.what;
+    for (auto& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+};
+
 struct BadFile {
     const char* what;
     std::string text;
@@ -158,12 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown enum",
                 R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillMethod": "Spiral"}]}]})",
                 "unknown value 'Spiral' (expected one of Horizontal, Vertical, Radial360)"}),
-    [](const auto& param) {
-        std::string n = param.param.what;
-        for (auto& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    kCaseName);
 
 TEST_F(SceneFileTest, RelativePathsStartAtTheObjectThatHoldsTheField) {
     Write("scenes/Rel.json", R"({"objects": [{"name": "Shop", "children": [
@@ -411,12 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"template": "shop/Twice"}]})",
                  "resources/shop/Twice.json: /name: key 'name' is given twice (template used at scenes/Bad.json: "
                  "/objects/0)"}),
-    [](const auto& param) {
-        std::string n = param.param.what;
-        for (auto& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    kCaseName);
 
 TEST_F(SceneFileTest, ResourcesLoadOnceAndCopyIntoTheScene) {
     Write("resources/shop/Coin.json", R"({"name": "Coin", "components": [{"type": "Recorder", "label": "coin"}]})");
