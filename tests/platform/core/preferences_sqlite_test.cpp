@@ -130,6 +130,11 @@ public:
     }
 
     std::string Path(const std::string& name = "preferences.db") const { return dir_ + "/" + name; }
+    /// A database of a table case's own: preferences.db in the new folder `folder` of the test folder.
+    std::string PathInNewFolder(const std::string& folder) const {
+        stdfs::create_directory(Path(folder));
+        return Path(folder + "/preferences.db");
+    }
 
     // Files in the test folder whose name starts with `prefix`, sorted.
     std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
@@ -522,8 +527,7 @@ TEST_F(SqlitePreferencesTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string sub = "case" + std::to_string(n++);
-        stdfs::create_directory(Path(sub));
-        const std::string path = Path(sub + "/preferences.db");
+        const std::string path = PathInNewFolder(sub);
         c.damage(*this, path);
         const std::string dbBytes = ReadBytes(path);
         const bool hadJournal = stdfs::exists(path + "-wal");
@@ -603,9 +607,7 @@ TEST_F(SqlitePreferencesTest, AGarbageJournalIsMovedAsideAndTheSavedValuesKept) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string sub = Path(std::string("journal-") + std::to_string(&c - cases));
-        stdfs::create_directory(sub);
-        const std::string path = sub + "/preferences.db";
+        const std::string path = PathInNewFolder("journal-" + std::to_string(&c - cases));
         MakeFile(path, 3);
         ASSERT_FALSE(stdfs::exists(path + "-wal"));
         WriteBytes(path + "-wal", c.journal);
@@ -1044,9 +1046,7 @@ TEST_F(SqlitePreferencesTest, AJournalThatIsNotTheFilesOwnIsSetAsideAndTheFileKe
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string sub = Path("journal" + std::to_string(n++));
-        stdfs::create_directory(sub);
-        const std::string path = sub + "/preferences.db";
+        const std::string path = PathInNewFolder("journal" + std::to_string(n++));
         c.make(*this, path);
         const std::string journal = ReadBytes(path + "-wal");
         DebugLog::Clear();
@@ -1595,9 +1595,7 @@ TEST_F(SqlitePreferencesTest, OnlyAJournalTheGameWroteIsApplied) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string sub = Path("journal" + std::to_string(n++));
-        stdfs::create_directory(sub);
-        const std::string path = sub + "/preferences.db";
+        const std::string path = PathInNewFolder("journal" + std::to_string(n++));
         c.make(*this, path);
         ASSERT_GT(SizeOf(path + "-wal"), 0u);
         const std::string journal = ReadBytes(path + "-wal");
