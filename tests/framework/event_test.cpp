@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,48 +131,45 @@ TEST(Event, ClearDropsEverySubscription) {
     EXPECT_EQ(event.Count(), 0u);
 }
 
-TEST(Event, ConcurrentSubscribersAreAllKept) {
-    constexpr int kThreads = 8;
-    constexpr int kPerThread = 200;
-    Event<> event;
-    std::atomic<int> calls{0};
+constexpr int kThreads = 8;
+constexpr int kPerThread = 200;
+
+/// `step` done kPerThread times on each of kThreads threads at once; back once every thread is.
+template <class Step>
+void OnThreadsAtOnce(const Step& step) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < kPerThread; ++i) {
-                event.Subscribe([&calls] { ++calls; });
+                step();
             }
         });
     }
     for (auto& thread : threads) {
         thread.join();
     }
+}
+
+TEST(Event, ConcurrentSubscribersAreAllKept) {
+    Event<> event;
+    std::atomic<int> calls{0};
+    OnThreadsAtOnce([&] { event.Subscribe([&calls] { ++calls; }); });
     EXPECT_EQ(event.Count(), static_cast<std::size_t>(kThreads * kPerThread));
     event.Raise();
     EXPECT_EQ(calls.load(), kThreads * kPerThread);
 }
 
 TEST(Event, ConcurrentSubscribeAndUnsubscribeLeaveExactlyTheKeptOnes) {
-    constexpr int kThreads = 8;
-    constexpr int kPerThread = 200;
     Event<> event;
     std::atomic<int> calls{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&] {
-            for (int i = 0; i < kPerThread; ++i) {
-                Callback temporary = [] {};
-                Callback kept = [&calls] { ++calls; };
-                event.Subscribe(temporary);
-                event.Subscribe(kept);
-                event.Unsubscribe(temporary);
-                event.Raise();  // raising meanwhile is allowed; the count below is what matters
-            }
-        });
-    }
-    for (auto& thread : threads) {
-        thread.join();
-    }
+    OnThreadsAtOnce([&] {
+        Callback temporary = [] {};
+        Callback kept = [&calls] { ++calls; };
+        event.Subscribe(temporary);
+        event.Subscribe(kept);
+        event.Unsubscribe(temporary);
+        event.Raise();  // raising meanwhile is allowed; the count below is what matters
+    });
     EXPECT_EQ(event.Count(), static_cast<std::size_t>(kThreads * kPerThread));
     calls = 0;
     event.Raise();
