@@ -606,10 +606,7 @@ TEST_F(DressUpPlay, TheLoaderRefusesDataThePagesAndDropsWouldRunPast) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto problems = Problems(DressUpSceneData(c.data));
-        bool found = false;
-        for (const auto& p : problems) found = found || p.find(c.problem) != std::string::npos;
-        EXPECT_TRUE(found) << "problems: " << ::testing::PrintToString(problems);
+        ExpectAProblemSaying(DressUpSceneData(c.data), c.problem);
     }
 }
 

@@ -506,10 +506,7 @@ TEST_F(MakeOverPlay, TheLoaderRefusesDataThePalettesWouldRunPast) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto problems = Problems(MakeOverSceneData(c.data));
-        bool found = false;
-        for (const auto& p : problems) found = found || p.find(c.problem) != std::string::npos;
-        EXPECT_TRUE(found) << "problems: " << ::testing::PrintToString(problems);
+        ExpectAProblemSaying(MakeOverSceneData(c.data), c.problem);
     }
 }
 

@@ -105,6 +105,13 @@ protected:
     std::vector<std::string> Problems(const Json& scene) {
         return Eng().Loader().Build(scene.dump(), "test.json", "Test").errors;
     }
+    /// One of the loader's problems with `scene` says `problem`.
+    void ExpectAProblemSaying(const Json& scene, const std::string& problem) {
+        const auto problems = Problems(scene);
+        bool found = false;
+        for (const auto& p : problems) found = found || p.find(problem) != std::string::npos;
+        EXPECT_TRUE(found) << "problems: " << ::testing::PrintToString(problems);
+    }
 
     /// Loads `scene` and runs its first frame (every behaviour has started).
     void Load(const Json& scene) {

@@ -431,11 +431,7 @@ TEST_F(SpaPlay, EveryReferenceLeftOutIsNamedOnceInFieldOrder) {
 }
 
 TEST_F(SpaPlay, AToolNotNamedByItsNumberIsRefusedAtLoadAndSkippedAtRunTime) {
-    const auto problems = Problems(SpaSceneData({.toolName = "Scrub"}));
-    bool found = false;
-    for (const auto& p : problems)
-        found = found || p.find("PropsArr[0] is named 'Scrub', not '0'") != std::string::npos;
-    EXPECT_TRUE(found) << ::testing::PrintToString(problems);
+    ExpectAProblemSaying(SpaSceneData({.toolName = "Scrub"}), "PropsArr[0] is named 'Scrub', not '0'");
 
     Load(SpaSceneData({}));
     ToolObj(0).SetName("Scrub");
