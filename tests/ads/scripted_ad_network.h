@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/ad_network.h"
@@ -45,17 +46,9 @@ public:
     void DestroyBannerAd() override { calls.push_back("DestroyBannerAd"); }
     bool IsBannerAdAvailable() override { return false; }
 
-    void PreloadInterstitialAd() override {
-        calls.push_back("PreloadInterstitialAd()");
-        if (failLoads) {
-            interstitialAdFetchFailed.Raise("scripted");
-        }
-    }
+    void PreloadInterstitialAd() override { Preload("PreloadInterstitialAd()", interstitialAdFetchFailed); }
     void PreloadInterstitialAd(const Api::Tag& tag) override {
-        calls.push_back("PreloadInterstitialAd(" + tag.value_or("<none>") + ")");
-        if (failLoads) {
-            interstitialAdFetchFailed.Raise("scripted");
-        }
+        Preload("PreloadInterstitialAd(" + tag.value_or("<none>") + ")", interstitialAdFetchFailed);
     }
     void ShowInterstitialAd() override { calls.push_back("ShowInterstitialAd()"); }
     void ShowInterstitialAd(const Api::Tag& tag) override {
@@ -64,17 +57,9 @@ public:
     bool IsInterstitialAdAvailable() override { return false; }
     bool IsInterstitialAdAvailable(const Api::Tag&) override { return false; }
 
-    void PreloadRewardedVideoAd() override {
-        calls.push_back("PreloadRewardedVideoAd()");
-        if (failLoads) {
-            rewardedVideoAdFetchFailed.Raise("scripted");
-        }
-    }
+    void PreloadRewardedVideoAd() override { Preload("PreloadRewardedVideoAd()", rewardedVideoAdFetchFailed); }
     void PreloadRewardedVideoAd(const Api::Tag& tag) override {
-        calls.push_back("PreloadRewardedVideoAd(" + tag.value_or("<none>") + ")");
-        if (failLoads) {
-            rewardedVideoAdFetchFailed.Raise("scripted");
-        }
+        Preload("PreloadRewardedVideoAd(" + tag.value_or("<none>") + ")", rewardedVideoAdFetchFailed);
     }
     void ShowRewardedVideoAds() override { calls.push_back("ShowRewardedVideoAds()"); }
     void ShowRewardedVideoAds(const Api::Tag& tag) override {
@@ -90,6 +75,15 @@ public:
             count += call.rfind(prefix, 0) == 0 ? 1 : 0;
         }
         return count;
+    }
+
+private:
+    /// Records the preload `call`; with `failLoads`, it fails at once through `fetchFailed`.
+    void Preload(std::string call, Api::AdEventSource& fetchFailed) {
+        calls.push_back(std::move(call));
+        if (failLoads) {
+            fetchFailed.Raise("scripted");
+        }
     }
 };
 
