@@ -63,8 +63,8 @@ private:
     friend class Engine;
     SceneObject* owner_ = nullptr;
     Placement* ownerPlacement_ = nullptr;
-    bool stepping_ = false;
-    bool framesDeferred_ = false;  // asked for frames while built off the main thread
+    bool stepping_ : 1 = false;
+    bool framesDeferred_ : 1 = false;  // asked for frames while built off the main thread
 };
 
 class Behaviour;
