@@ -231,6 +231,14 @@ private:
     // loop, without asking, and without touching the objects (their placements only).
     void AdvanceMoves(LoopMove* t, LoopMove* const end, float gameDt) {
         const double dt = gameDt;
+        // The moves of a row mostly share a parent that is a plain root: its position, what a
+        // world position less is the local one, is read once, and again after a move of the row
+        // moves that parent itself. Nothing else runs meanwhile that could change it.
+        Vec3 offset{};
+        // None yet: an address no parent has, so that a root (no parent) is not taken for it.
+        const void* const none = &offset;
+        const void* shared = none;
+        const Placement* sharedPlace = nullptr;
         for (; t != end; ++t) {
             Placement& at = *t->place;
             if (!at.HeldBy(t->generation)) {
@@ -242,7 +250,18 @@ private:
             // The pass time is in [0, wrapAt), so f is in [0, 1) and needs neither clamp nor
             // the exact end Mix keeps: a + (b - a) * 0 is a.
             const auto f = static_cast<float>(t->elapsed * t->perSecond);
-            at.SetPosition({t->from.x + t->delta.x * f, t->from.y + t->delta.y * f, t->from.z + t->delta.z * f});
+            const Vec3 world{t->from.x + t->delta.x * f, t->from.y + t->delta.y * f, t->from.z + t->delta.z * f};
+            if (at.Parent() == shared) {
+                at.SetLocalPosition({world.x - offset.x, world.y - offset.y, world.z - offset.z});
+            } else if (const Placement* parent = at.PlainRootParent()) {
+                shared = at.Parent();
+                sharedPlace = parent;
+                offset = parent->LocalPosition();
+                at.SetLocalPosition({world.x - offset.x, world.y - offset.y, world.z - offset.z});
+            } else {
+                at.SetPosition(world);
+            }
+            if (&at == sharedPlace) shared = none, sharedPlace = nullptr;
         }
     }
 
