@@ -84,15 +84,16 @@ void Engine::Step(float dt) {
     posted_->Run();
 
     events_->Process(input_);
-    StartPending();
+    // Most frames have nothing to start, call, resume or destroy: those steps are skipped.
+    if (!toStart_.empty()) StartPending();
     UpdateBehaviours();
-    RunDelayedCalls();
-    RunSequences();
+    if (!delayed_.empty()) RunDelayedCalls();
+    if (!sequences_.empty()) RunSequences();
     const float gameDt = DeltaTime();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Step(gameDt, dt_);
-    StepComponents();
-    RunGui();
-    FlushDestroys();
+    if (!stepping_.empty()) StepComponents();
+    if (!drawingGui_.empty()) RunGui();
+    if (!destroyComponents_.empty() || !destroyObjects_.empty()) FlushDestroys();
     loader_->ApplyPending();
 }
 

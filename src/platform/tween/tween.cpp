@@ -210,7 +210,7 @@ private:
             const TweenId id = tweens_[i].id;
             std::size_t end = j;
             while (end < m && moveInfo_[end].id < id) ++end;
-            AdvanceMoves(moves_.data() + j, moves_.data() + end, gameDt);
+            if (end != j) AdvanceMoves(moves_.data() + j, moves_.data() + end, gameDt);
             j = end;
             Advance(tweens_[i], gameDt, frame);
         }
