@@ -16,6 +16,7 @@
 // other per-frame systems, animation/particles/audio, OnGUI, deferred destroys, scene loads.
 
 #include <boost/describe.hpp>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,11 @@ public:
     // in the order they were made.
     static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { BlockPool::Free(block, size); }
+    // An over-aligned behaviour keeps the heap's own alignment.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     bool Enabled() const { return enabled_; }
     /// Runs OnEnable or OnDisable at once when this changes whether the behaviour runs.
