@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
@@ -83,15 +84,16 @@ void Engine::Step(float dt) {
     posted_->Run();
 
     events_->Process(input_);
-    StartPending();
+    // Most frames have nothing to start, call, resume or destroy: those steps are skipped.
+    if (!toStart_.empty()) StartPending();
     UpdateBehaviours();
-    RunDelayedCalls();
-    RunSequences();
+    if (!delayed_.empty()) RunDelayedCalls();
+    if (!sequences_.empty()) RunSequences();
     const float gameDt = DeltaTime();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Step(gameDt, dt_);
-    StepComponents();
-    RunGui();
-    FlushDestroys();
+    if (!stepping_.empty()) StepComponents();
+    if (!drawingGui_.empty()) RunGui();
+    if (!destroyComponents_.empty() || !destroyObjects_.empty()) FlushDestroys();
     loader_->ApplyPending();
 }
 
@@ -148,11 +150,14 @@ void Engine::Register(Behaviour& b) {
         UpdateRunFn run = b.UpdateRunner();
         if (!run) run = &UpdateEach;
         // While the update step runs, new ones wait aside: it holds pointers into the list.
-        auto& list = inUpdateStep_ ? updatingLater_ : updating_;
-        b.updateLater_ = inUpdateStep_;
-        b.updateIndex_ = static_cast<std::uint32_t>(list.size());
         b.listedIn_ = this;
-        list.push_back({&b, run});
+        if (inUpdateStep_) {
+            b.updateLater_ = true;
+            b.updateIndex_ = static_cast<std::uint32_t>(updatingLater_.size());
+            updatingLater_.push_back({&b, run});
+        } else {
+            ListForUpdate({&b, run});
+        }
     }
     if (hooks & kOnGuiHook) drawingGui_.emplace_back(&b);
     toStart_.emplace_back(&b);
@@ -190,32 +195,37 @@ void Engine::UpdateEach(UpdateSlot* first, UpdateSlot* last, std::size_t& dead) 
     Behaviour::RunUpdates(first, last, dead, [](Behaviour& b) { b.Update(); });
 }
 
+void Engine::ListForUpdate(const UpdateSlot& slot) {
+    const auto index = static_cast<std::uint32_t>(updating_.size());
+    slot.behaviour->updateLater_ = false;
+    slot.behaviour->updateIndex_ = index;
+    updating_.push_back(slot);
+    if (!updateRows_.empty() && updateRows_.back().run == slot.run && updateRows_.back().last == index)
+        ++updateRows_.back().last;
+    else
+        updateRows_.push_back({index, index + 1, slot.run});
+}
+
 void Engine::UpdateBehaviours() {
     // In creation order; each row of behaviours of one final class in one call of its own loop.
+    // Those registered meanwhile wait aside, so neither the list nor its rows move here.
     UpdateSlot* const slots = updating_.data();
-    const std::size_t n = updating_.size();
     std::size_t dead = 0;
     inUpdateStep_ = true;
-    for (std::size_t i = 0; i < n;) {
-        const UpdateRunFn run = slots[i].run;
-        std::size_t end = i + 1;
-        while (end < n && slots[end].run == run) ++end;
-        run(slots + i, slots + end, dead);
-        i = end;
-    }
+    for (const UpdateRow& row : updateRows_) row.run(slots + row.first, slots + row.last, dead);
     inUpdateStep_ = false;
     for (UpdateSlot& s : updatingLater_)
-        if (Behaviour* b = s.behaviour) {
-            b->updateLater_ = false;
-            b->updateIndex_ = static_cast<std::uint32_t>(updating_.size());
-            updating_.push_back(s);
-        }
+        if (s.behaviour) ListForUpdate(s);
     updatingLater_.clear();
     // Drops the slots of gone behaviours once they are a quarter of the list.
     if (dead > 32 && dead * 4 > updating_.size()) {
-        std::erase_if(updating_, [](const UpdateSlot& s) { return !s.behaviour; });
-        for (std::size_t i = 0; i < updating_.size(); ++i)
-            updating_[i].behaviour->updateIndex_ = static_cast<std::uint32_t>(i);
+        std::vector<UpdateSlot> kept;
+        kept.reserve(updating_.size() - dead);
+        std::copy_if(updating_.begin(), updating_.end(), std::back_inserter(kept),
+                     [](const UpdateSlot& s) { return s.behaviour != nullptr; });
+        updating_.clear();
+        updateRows_.clear();
+        for (const UpdateSlot& s : kept) ListForUpdate(s);
     }
 }
 

@@ -213,6 +213,14 @@ private:
     // Behaviours with an Update, and with an OnGUI, of their own, in creation order.
     std::vector<UpdateSlot> updating_;
     std::vector<UpdateSlot> updatingLater_;  // registered during the update step
+    // The runs of consecutive slots of one class in updating_, kept as slots join or the list
+    // is packed, so that the update step does not compare every slot with the next.
+    struct UpdateRow {
+        std::uint32_t first, last;
+        UpdateRunFn run;
+    };
+    std::vector<UpdateRow> updateRows_;
+    void ListForUpdate(const UpdateSlot& slot);
     bool inUpdateStep_ = false;
     std::vector<ListedRef<Behaviour>> drawingGui_;
     std::vector<Ref<Behaviour>> toStart_;

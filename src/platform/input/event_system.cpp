@@ -179,6 +179,10 @@ SceneObject* EventSystem::HitTest(Vec2 screen) {
 }
 
 void EventSystem::Process(InputState& input) {
+    if (input.queue_.empty() && waiting_.empty() && !input.backQueued_ && !TapDragging()) {
+        input.backDown_ = false;  // the usual frame: no finger, no back key
+        return;
+    }
     auto events = std::move(input.queue_);
     input.queue_.clear();
     if (!waiting_.empty()) {

@@ -16,10 +16,12 @@
 // other per-frame systems, animation/particles/audio, OnGUI, deferred destroys, scene loads.
 
 #include <boost/describe.hpp>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/block_pool.h"
 #include "platform/scene/message.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/sequence.h"
@@ -41,6 +43,15 @@ public:
     /// A copy starts fresh: not awake, not started, its own flag as the original's.
     Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
     ~Behaviour() override;
+    // Behaviours of one size are made side by side (see BlockPool): the update step walks them
+    // in the order they were made.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::Free(block, size); }
+    // An over-aligned behaviour keeps the heap's own alignment.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     bool Enabled() const { return enabled_; }
     /// Runs OnEnable or OnDisable at once when this changes whether the behaviour runs.
@@ -87,15 +98,17 @@ private:
     void Refresh();
     void Teardown();  // OnDisable if running, then OnDestroy
 
-    bool enabled_ = true;
-    bool awake_ = false;
-    bool started_ = false;
-    bool running_ = false;
-    bool destroyed_ = false;
-    bool inUpdateList_ = false;
+    // Bits, so that a small behaviour's own fields share the cache line the update step reads
+    // these from.
+    bool enabled_ : 1 = true;
+    bool awake_ : 1 = false;
+    bool started_ : 1 = false;
+    bool running_ : 1 = false;
+    bool destroyed_ : 1 = false;
+    bool inUpdateList_ : 1 = false;
     // Where its update slot is, while it has one: the destructor empties the slot, so the
     // update step tells a gone behaviour from its own list without a liveness lookup.
-    bool updateLater_ = false;  // in the list of those registered during the update step
+    bool updateLater_ : 1 = false;  // in the list of those registered during the update step
     std::uint32_t updateIndex_ = 0;
     World* listedIn_ = nullptr;
 

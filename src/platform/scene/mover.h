@@ -23,11 +23,10 @@ protected:
     // Here, so that the engine's loop over movers takes it in.
     void Update() override {
         Placement& at = OwnerPlacement();
-        Vec3 p = at.LocalPosition();
-        p.x += speed;
-        if (p.x > max) speed = -std::abs(speed);
-        if (p.x < min) speed = std::abs(speed);
-        at.SetLocalPosition(p);
+        const float x = at.LocalPosition().x + speed;
+        if (x > max) speed = -std::abs(speed);
+        if (x < min) speed = std::abs(speed);
+        at.SetLocalX(x);
     }
 };
 

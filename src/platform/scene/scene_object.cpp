@@ -231,15 +231,20 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
 
 void SceneObject::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world); }
 
+// The rotations on their own, out of line: inlined, their shuffles of a point's halves through
+// memory were hoisted above the test of whether there is a rotation, and stalled the scaled-only
+// step (a canvas's) on every call.
+[[gnu::noinline]] static Vec3 Rotated(Quat q, Vec3 p) { return q.Rotate(p); }
+
 Vec3 SceneObject::FromLocalScaledOrRotated(Vec3 p) const {
     if (!place_->unitScale_) p = Vec3::Scale(p, localScale_);
-    if (!place_->identityRotation_) p = localRotation_.Rotate(p);
+    if (!place_->identityRotation_) p = Rotated(localRotation_, p);
     return p + place_->localPosition_;
 }
 
 Vec3 SceneObject::ToLocalScaledOrRotated(Vec3 p) const {
     p = p - place_->localPosition_;
-    if (!place_->identityRotation_) p = localRotation_.Inverse().Rotate(p);
+    if (!place_->identityRotation_) p = Rotated(localRotation_.Inverse(), p);
     if (place_->unitScale_) return p;
     const auto div = [](float a, float b) { return b == 0 ? 0 : a / b; };
     return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};

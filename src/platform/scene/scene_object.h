@@ -63,8 +63,8 @@ private:
     friend class Engine;
     SceneObject* owner_ = nullptr;
     Placement* ownerPlacement_ = nullptr;
-    bool stepping_ = false;
-    bool framesDeferred_ = false;  // asked for frames while built off the main thread
+    bool stepping_ : 1 = false;
+    bool framesDeferred_ : 1 = false;  // asked for frames while built off the main thread
 };
 
 class Behaviour;
@@ -81,8 +81,14 @@ public:
     /// placement: the same answer as a Ref to it gives, from the placement's own line.
     bool HeldBy(std::uint32_t generation) const { return life_.load(std::memory_order_relaxed) == generation; }
     Vec3 LocalPosition() const { return localPosition_; }
+    SceneObject* Parent() const { return parent_; }
+    /// The parent's placement when the parent is a root without scale or rotation, whose local
+    /// position is then all there is between world and local positions here; else null.
+    const Placement* PlainRootParent() const;
     /// The same as the object's SetLocalPosition and SetPosition.
     void SetLocalPosition(Vec3 p);
+    /// SetLocalPosition with y and z as they are: what a move along x alone writes.
+    void SetLocalX(float x);
     void SetPosition(Vec3 world);
 
 private:
@@ -285,6 +291,17 @@ private:
 inline void Placement::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
     if (!worldStale_) Owner().MarkStale();
+}
+
+inline void Placement::SetLocalX(float x) {
+    localPosition_.x = x;
+    if (!worldStale_) Owner().MarkStale();
+}
+
+inline const Placement* Placement::PlainRootParent() const {
+    if (!parent_) return nullptr;
+    const Placement& p = *parent_->place_;
+    return p.plain_ && !p.parent_ ? &p : nullptr;
 }
 
 inline void Placement::SetPosition(Vec3 world) {

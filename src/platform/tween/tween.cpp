@@ -79,22 +79,25 @@ struct Tween {
 // messages. These are kept apart, in a list of their own, and stepped without asking what they
 // are; what the step reads fills one cache line, and tells whether the object lives from the
 // line of its placement, which the step writes anyway. The rest is kept beside (MoveInfo).
+// A move waits in a list of its own until its first frame, so the step needs no state.
 struct alignas(64) LoopMove {
-    // Waiting: for MoveInfo::firstFrame.
-    enum State : std::uint32_t { Running, Waiting, Stopped };
+    // Even, so never a living object's generation (those are odd) nor a free placement's (0).
+    static constexpr std::uint32_t kStopped = 2;
     // The owner's, read only while it lives.
     Placement* place = nullptr;
-    double elapsed = 0, duration = 0;  // duration > 0
+    double elapsed = 0;
+    double perSecond = 0;  // 1 / duration: the step multiplies
     // duration - Slack(duration): a pass ends from here on.
     double wrapAt = 0;
-    Vec3 from{}, to{};
-    std::uint32_t generation = 0;  // the owner's
-    State state = Waiting;
-    bool Live() const { return state != Stopped; }
+    Vec3 from{};
+    Vec3 delta{};                  // to - from, as Mix takes it
+    std::uint32_t generation = 0;  // the owner's; kStopped once stopped
+    bool Live() const { return generation != kStopped; }
 };
 
 struct MoveInfo {
     TweenId id = 0;
+    double duration = 0;  // > 0
     std::uint64_t ownerKey = 0;
     long long firstFrame = 0;  // the first frame it advances in
 };
@@ -116,16 +119,17 @@ public:
         SceneObject* o = r.owner.Get();
         if (!o) return 0;
         if (IsLoopMove(r)) {
-            LoopMove& t = (advancing_ ? incomingMoves_ : moves_).emplace_back();
-            MoveInfo& info = (advancing_ ? incomingInfo_ : moveInfo_).emplace_back();
+            LoopMove& t = incomingMoves_.emplace_back();
+            MoveInfo& info = incomingInfo_.emplace_back();
             info.id = nextId_++;
             info.ownerKey = KeyOf(*o);
             t.place = &o->Placed();
             t.generation = o->Generation();
             t.from = o->Position();
-            t.to = r.to;
-            t.duration = r.duration;
-            t.wrapAt = t.duration - Slack(t.duration);
+            t.delta = {r.to.x - t.from.x, r.to.y - t.from.y, r.to.z - t.from.z};
+            info.duration = r.duration;
+            t.perSecond = 1.0 / info.duration;
+            t.wrapAt = info.duration - Slack(info.duration);
             info.firstFrame = engine_.FrameCount() + 1;
             byOwner_[info.ownerKey].push_back(info.id);
             ++live_;
@@ -167,16 +171,13 @@ public:
 
     void Step(float gameDt, float /*realDt*/) override {
         if (gameDt > 0) {
+            AdmitDueMoves();
             advancing_ = true;
             Advance(gameDt);
             advancing_ = false;
             tweens_.insert(tweens_.end(), std::make_move_iterator(incoming_.begin()),
                            std::make_move_iterator(incoming_.end()));
             incoming_.clear();
-            moves_.insert(moves_.end(), incomingMoves_.begin(), incomingMoves_.end());
-            moveInfo_.insert(moveInfo_.end(), incomingInfo_.begin(), incomingInfo_.end());
-            incomingMoves_.clear();
-            incomingInfo_.clear();
         }
         if (dirty_) {
             std::erase_if(tweens_, [](const Tween& t) { return !t.live; });
@@ -209,11 +210,11 @@ private:
             const TweenId id = tweens_[i].id;
             std::size_t end = j;
             while (end < m && moveInfo_[end].id < id) ++end;
-            AdvanceMoves(moves_.data() + j, moves_.data() + end, gameDt, frame);
+            if (end != j) AdvanceMoves(moves_.data() + j, moves_.data() + end, gameDt);
             j = end;
             Advance(tweens_[i], gameDt, frame);
         }
-        AdvanceMoves(moves_.data() + j, moves_.data() + m, gameDt, frame);
+        AdvanceMoves(moves_.data() + j, moves_.data() + m, gameDt);
     }
 
     /// The object a tween moves this frame: none when it started in this frame or was stopped, and
@@ -228,21 +229,39 @@ private:
 
     // One loop for a row of plain looping moves: what Progress and the linear curve do for a
     // loop, without asking, and without touching the objects (their placements only).
-    void AdvanceMoves(LoopMove* t, LoopMove* const end, float gameDt, long long frame) {
+    void AdvanceMoves(LoopMove* t, LoopMove* const end, float gameDt) {
+        const double dt = gameDt;
+        // The moves of a row mostly share a parent that is a plain root: its position, what a
+        // world position less is the local one, is read once, and again after a move of the row
+        // moves that parent itself. Nothing else runs meanwhile that could change it.
+        Vec3 offset{};
+        // None yet: an address no parent has, so that a root (no parent) is not taken for it.
+        const void* const none = &offset;
+        const void* shared = none;
+        const Placement* sharedPlace = nullptr;
         for (; t != end; ++t) {
-            if (t->state != LoopMove::Running && !BecomesDue(*t, frame)) continue;
             Placement& at = *t->place;
             if (!at.HeldBy(t->generation)) {
-                RetireGone(*t);
+                if (t->Live()) RetireGone(*t);
                 continue;
             }
-            t->elapsed += gameDt;
-            const double period = t->duration;
-            if (!(t->elapsed < t->wrapAt)) Wrap(t->elapsed, period, Slack(period));
-            float f = static_cast<float>(t->elapsed / period);
-            f = f > 0 ? f : 0;  // also NaN; as the clamp below, without a branch
-            f = f > 1 ? 1 : f;
-            at.SetPosition(Mix(t->from, t->to, f));
+            t->elapsed += dt;
+            if (!(t->elapsed < t->wrapAt)) WrapMove(*t);
+            // The pass time is in [0, wrapAt), so f is in [0, 1) and needs neither clamp nor
+            // the exact end Mix keeps: a + (b - a) * 0 is a.
+            const auto f = static_cast<float>(t->elapsed * t->perSecond);
+            const Vec3 world{t->from.x + t->delta.x * f, t->from.y + t->delta.y * f, t->from.z + t->delta.z * f};
+            if (at.Parent() == shared) {
+                at.SetLocalPosition({world.x - offset.x, world.y - offset.y, world.z - offset.z});
+            } else if (const Placement* parent = at.PlainRootParent()) {
+                shared = at.Parent();
+                sharedPlace = parent;
+                offset = parent->LocalPosition();
+                at.SetLocalPosition({world.x - offset.x, world.y - offset.y, world.z - offset.z});
+            } else {
+                at.SetPosition(world);
+            }
+            if (&at == sharedPlace) shared = none, sharedPlace = nullptr;
         }
     }
 
@@ -250,10 +269,26 @@ private:
 
     [[gnu::noinline]] void RetireGone(LoopMove& t) { Retire(t, InfoOf(t)); }
 
-    [[gnu::noinline]] bool BecomesDue(LoopMove& t, long long frame) {
-        if (t.state == LoopMove::Stopped || InfoOf(t).firstFrame > frame) return false;
-        t.state = LoopMove::Running;  // frames only grow: due from now on
-        return true;
+    [[gnu::noinline]] void WrapMove(LoopMove& t) {
+        const double period = InfoOf(t).duration;
+        Wrap(t.elapsed, period, Slack(period));
+        if (!std::isfinite(t.elapsed)) t.elapsed = 0;  // a frame of infinite time
+    }
+
+    // Moves whose first frame has come join the stepped list, in start order (first frames
+    // grow with the ids, so they are the front of the waiting list); stopped ones are dropped.
+    void AdmitDueMoves() {
+        const long long frame = engine_.FrameCount();
+        std::size_t due = 0;
+        while (due < incomingInfo_.size() && incomingInfo_[due].firstFrame <= frame) ++due;
+        if (due == 0) return;
+        for (std::size_t i = 0; i < due; ++i)
+            if (incomingMoves_[i].Live()) {
+                moves_.push_back(incomingMoves_[i]);
+                moveInfo_.push_back(incomingInfo_[i]);
+            }
+        incomingMoves_.erase(incomingMoves_.begin(), incomingMoves_.begin() + static_cast<std::ptrdiff_t>(due));
+        incomingInfo_.erase(incomingInfo_.begin(), incomingInfo_.begin() + static_cast<std::ptrdiff_t>(due));
     }
 
     void Advance(Tween& t, float gameDt, long long frame) {
@@ -356,7 +391,7 @@ private:
     }
 
     void Retire(LoopMove& t, const MoveInfo& info) {
-        t.state = LoopMove::Stopped;
+        t.generation = LoopMove::kStopped;
         Retired(info.ownerKey, info.id);
     }
 
@@ -381,7 +416,7 @@ private:
                 --live_;
                 dirty_ = true;
             } else if (LoopMove* move = FindMove(id).move; move && move->Live()) {
-                move->state = LoopMove::Stopped;
+                move->generation = LoopMove::kStopped;
                 --live_;
                 dirty_ = true;
             }

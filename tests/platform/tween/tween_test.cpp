@@ -507,6 +507,77 @@ TEST_F(TweenTest, ATweenStartedDuringAFrameFirstAdvancesOnTheNext) {
     EXPECT_EQ(Tweens::Count(engine, &walker), 0);
 }
 
+/// Starts a looping move in its own Start: a move of the kind stepped in a row of its own.
+class StartsALoop : public Behaviour {
+public:
+    FS_COMPONENT_TYPE()
+    BOOST_DESCRIBE_CLASS(StartsALoop, (Behaviour), (), (), ())
+
+protected:
+    void Start() override {
+        Owner().SetPosition({0, 0, 0});
+        Tweens::Start(
+            {.owner = &Owner(), .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::Loop});
+    }
+};
+
+TEST_F(TweenTest, ALoopStartedDuringAFrameFirstAdvancesOnTheNextAndOneStoppedBeforeThatNever) {
+    RegisterType<StartsALoop>("StartsALoop");
+    auto& walker = engine.CreateObject("Walker");
+    walker.AddComponent<StartsALoop>();
+    obj->SetPosition({0, 0, 0});
+    const TweenId stopped =
+        Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::Loop});
+    Tweens::Stop(engine, stopped);
+    engine.Step(0.25f);  // Start runs here: the loop begins now, at 0
+    EXPECT_EQ(walker.Position(), (Vec3{0, 0, 0}));
+    const float want[] = {1, 2, 3, 0, 1};
+    for (float x : want) {
+        engine.Step(0.25f);
+        EXPECT_FLOAT_EQ(walker.Position().x, x) << "at frame " << engine.FrameCount();
+    }
+    EXPECT_EQ(obj->Position(), (Vec3{0, 0, 0}));
+    EXPECT_EQ(Tweens::Count(engine), 1);
+}
+
+TEST_F(TweenTest, LoopsUnderAParentMovedEarlierInTheSameStepLandWhereTheyAreHeaded) {
+    // One row of looping moves: a child, its parent, another child of it, then a child of a
+    // scaled parent and a root. Each move sets a world position as its step computes it.
+    auto& parent = engine.CreateObject("Parent");
+    parent.SetPosition({10, 0, 0});
+    auto& first = engine.CreateObject("First");
+    first.SetParent(&parent);
+    first.SetPosition({10, 0, 0});
+    auto& second = engine.CreateObject("Second");
+    second.SetParent(&parent);
+    second.SetPosition({10, 0, 0});
+    auto& scaled = engine.CreateObject("Scaled");
+    scaled.SetLocalScale({2, 2, 2});
+    auto& third = engine.CreateObject("Third");
+    third.SetParent(&scaled);
+    third.SetPosition({0, 0, 0});
+    obj->SetPosition({0, 0, 0});
+    const auto loop = [](SceneObject& o, Vec3 to) {
+        Tweens::Start({.owner = &o, .kind = TweenKind::Move, .to = to, .duration = 1, .loop = LoopMode::Loop});
+    };
+    loop(first, {14, 0, 0});
+    loop(parent, {20, 0, 0});
+    loop(second, {14, 4, 0});
+    loop(third, {4, 8, 0});
+    loop(*obj, {0, 4, 0});
+    engine.Step(0.25f);
+    ExpectNear(parent.Position(), {12.5f, 0, 0});
+    ExpectNear(first.LocalPosition(), {1, 0, 0});  // set before its parent moved on
+    ExpectNear(second.Position(), {11, 1, 0});
+    ExpectNear(third.Position(), {1, 2, 0});
+    ExpectNear(obj->Position(), {0, 1, 0});
+    engine.Step(0.25f);
+    ExpectNear(parent.Position(), {15, 0, 0});
+    ExpectNear(first.LocalPosition(), {12 - 12.5f, 0, 0});
+    ExpectNear(second.Position(), {12, 2, 0});
+    ExpectNear(third.Position(), {2, 4, 0});
+}
+
 TEST_F(TweenTest, ACompletionHandlerCanStartTheNextTweenOnTheSameObject) {
     obj->SetPosition({0, 0, 0});
     int legs = 0;
