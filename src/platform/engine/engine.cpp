@@ -94,7 +94,7 @@ void Engine::Step(float dt) {
     if (!stepping_.empty()) StepComponents();
     if (!drawingGui_.empty()) RunGui();
     if (!destroyComponents_.empty() || !destroyObjects_.empty()) FlushDestroys();
-    loader_->ApplyPending();
+    if (loader_->Busy()) loader_->ApplyPending();
 }
 
 double Engine::NextDue() const {

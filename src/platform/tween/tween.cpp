@@ -171,13 +171,15 @@ public:
 
     void Step(float gameDt, float /*realDt*/) override {
         if (gameDt > 0) {
-            AdmitDueMoves();
+            if (!incomingInfo_.empty()) AdmitDueMoves();
             advancing_ = true;
             Advance(gameDt);
             advancing_ = false;
-            tweens_.insert(tweens_.end(), std::make_move_iterator(incoming_.begin()),
-                           std::make_move_iterator(incoming_.end()));
-            incoming_.clear();
+            if (!incoming_.empty()) {
+                tweens_.insert(tweens_.end(), std::make_move_iterator(incoming_.begin()),
+                               std::make_move_iterator(incoming_.end()));
+                incoming_.clear();
+            }
         }
         if (dirty_) {
             std::erase_if(tweens_, [](const Tween& t) { return !t.live; });
