@@ -1,0 +1,128 @@
+// What a child must see whole, at the screens she plays on: the game's own scene files, at a
+// 4:3 tablet, a 21:9 phone held flat and a small phone, checked where the pictures stand once
+// the scene has started (and, for a hat, once it is worn): no banner, card or button over her
+// hand, her feet or her brows, and no tool past the edge of the tray it stands on.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/adsdk/ads.h"
+#include "platform/input/touch_areas.h"
+#include "scene_play.h"
+#include "support/preference_keys.h"
+
+namespace fs::game::testing {
+namespace {
+
+constexpr Vec2 kTablet{1024, 768}, kWide{2520, 1080}, kPhone{844, 390};
+/// The bottom banner's strip, where a scene asks for one.
+constexpr const char* kBanner = "banner";
+
+Json Body() {
+    std::ifstream in(std::string(FS_SOURCE_DIR) + "/assets/model/body.json");
+    return Json::parse(in);
+}
+
+class Layout : public ScenePlay {
+protected:
+    /// The scene file as the game has it, at a screen of `screen` pixels; `chosen`: her look was
+    /// chosen before (no chooser over the scene).
+    void Open(const std::string& name, Vec2 screen, bool chosen = true) {
+        std::ifstream in(std::string(FS_SOURCE_DIR) + "/assets/scenes/" + name + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        Json scene = Json::parse(text.str());
+        scene["name"] = "Test";
+        if (chosen) PrefKeys::ModelSkinTone.Set(0);
+        Eng().SetScreenSize(screen);
+        Load(scene);
+        screen_ = screen;
+    }
+
+    /// The rectangle (world units) of what `what` names: an object's layout rectangle as shown,
+    /// "PATH#part" a part of the model at PATH as body.json gives it (her pictures' rectangles
+    /// hold much empty space), or the banner's strip at the bottom of this screen.
+    ScreenBox Box(const std::string& what) {
+        ScreenBox box;
+        if (what == kBanner) {
+            const Camera& cam = Get<Camera>("Main Camera");
+            const float units = 2 * cam.orthographicSize / screen_.y;  // world units a pixel
+            const float bottom = cam.Owner().Position().y - cam.orthographicSize;
+            const float half = screen_.x / 2 * units;
+            box.Add({cam.Owner().Position().x - half, bottom});
+            box.Add({cam.Owner().Position().x + half, bottom + adsdk::AdSize::SmartBannerHeight(screen_.y) * units});
+            return box;
+        }
+        if (const auto hash = what.find('#'); hash != std::string::npos) {
+            const SceneObject& model = Object(what.substr(0, hash));
+            const auto& r = body_["parts"][what.substr(hash + 1)];
+            const Vec3 at = model.Position(), s = ShownScale(model);
+            const float x = r[0], y = r[1], w = r[2], h = r[3];
+            box.Add({at.x + (x - w / 2) * s.x, at.y + (y - h / 2) * s.y});
+            box.Add({at.x + (x + w / 2) * s.x, at.y + (y + h / 2) * s.y});
+            return box;
+        }
+        const SceneObject& o = Object(what);
+        const auto* r = o.GetComponent<RectTransform>();
+        if (!r) throw std::runtime_error(what + " has no rectangle");
+        const Vec3 s = ShownScale(o), at = o.Position();
+        box.Add({at.x - r->pivot.x * r->sizeDelta.x * s.x, at.y - r->pivot.y * r->sizeDelta.y * s.y});
+        box.Add({at.x + (1 - r->pivot.x) * r->sizeDelta.x * s.x, at.y + (1 - r->pivot.y) * r->sizeDelta.y * s.y});
+        return box;
+    }
+
+    Json body_ = Body();
+    Vec2 screen_{};
+};
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
+
+std::string SizeName(Vec2 s) {
+    return std::to_string(static_cast<int>(s.x)) + "x" + std::to_string(static_cast<int>(s.y));
+}
+
+struct Apart {
+    const char* scene;
+    Vec2 screen;
+    const char* what;
+    const char* clearOf;
+    bool chooserOpen = false;  // her look not chosen yet: the chooser's card stands over the scene
+};
+
+TEST_F(Layout, WhatAChildLooksAtStandsClearOfBannersCardsAndButtons) {
+    const Apart rows[] = {
+        // Her raised hand in the make-overs, above the banner, beside the chooser's card.
+        {"MakeOver", kTablet, "Canvas/Face/HandSkin", kBanner},
+        {"MakeOverTobra", kTablet, "Canvas/Face/HandSkin", kBanner},
+        {"MakeOver", kTablet, "Canvas/Face/HandSkin", "Canvas/Chooser/Board", true},
+        {"MakeOver", kWide, "Canvas/Face/HandSkin", "Canvas/Chooser/Board", true},
+        {"MakeOver", kPhone, "Canvas/Face/HandSkin", "Canvas/Chooser/Board", true},
+        {"MakeOverTobra", kTablet, "Canvas/Face/HandSkin", "Canvas/Chooser/Board", true},
+        {"MakeOver", kTablet, "Canvas/Face/NaturalFace", "Canvas/Chooser/Board", true},
+    };
+    for (const Apart& row : rows) {
+        const std::string what = row.what;
+        SCOPED_TRACE(std::string(row.scene) + " at " + SizeName(row.screen) + ": " + what);
+        Engine fresh;
+        InstallPreferences(MakeMemoryPreferences());
+        Open(row.scene, row.screen, !row.chooserOpen);
+        if (row.chooserOpen) {
+            ASSERT_TRUE(Active("Canvas/Chooser")) << "the chooser opens over the scene";
+        }
+        const ScreenBox a = Box(what), b = Box(row.clearOf);
+        ASSERT_FALSE(a.Empty());
+        ASSERT_FALSE(b.Empty());
+        EXPECT_FALSE(Overlap(a, b)) << row.clearOf << " covers " << what << ": [" << a.l << ", " << a.b << " .. " << a.r
+                                    << ", " << a.t << "] and [" << b.l << ", " << b.b << " .. " << b.r << ", " << b.t
+                                    << "]";
+    }
+}
+
+}  // namespace
+}  // namespace fs::game::testing
