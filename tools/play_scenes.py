@@ -939,6 +939,7 @@ REWARD_COLS, REWARD_STEP, REWARD_THUMB = 6, 120, 110
 REWARD_GRID = (-20, 170)    # the first candidate's place, canvas units
 REWARD_BTN_OFFSET = 0.32    # world units up and right from a candidate's middle: on its corner
 REWARD_FLAGS_KEY = "RewardMenuFlags"
+REWARD_MODEL_SCALE = 0.88
 
 
 def reward_at(i):
@@ -960,7 +961,9 @@ def reward_menu_scene():
     # She waits in her vest for the first surprise.
     by_layer["coat"].append(node("Outfit", top["at"], [rect(*top["size"]),
                                                        image({"png": "sprites/clear.png", "size": top["size"]}, hit=False)]))
-    model = node("Model", (-420, -30), None, stacked(by_layer), scale=[MODEL_SCALE, MODEL_SCALE, 1])
+    # A little smaller than in the dress-ups: her shoes clear of a 4:3 banner, her hair of the
+    # Home button above her.
+    model = node("Model", (-420, -5), None, stacked(by_layer), scale=[REWARD_MODEL_SCALE, REWARD_MODEL_SCALE, 1])
     # The dress-up board drags the candidates; it has no pages, so its arrows and second panel
     # stay hidden.
     hidden = node("Unused", None, None, [node(k, active=False) for k in ("Down", "Up", "Chooser", "Panel", "Down1",

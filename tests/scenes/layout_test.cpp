@@ -105,6 +105,10 @@ TEST_F(Layout, WhatAChildLooksAtStandsClearOfBannersCardsAndButtons) {
         {"MakeOver", kPhone, "Canvas/Face/HandSkin", "Canvas/Chooser/Board", true},
         {"MakeOverTobra", kTablet, "Canvas/Face/HandSkin", "Canvas/Chooser/Board", true},
         {"MakeOver", kTablet, "Canvas/Face/NaturalFace", "Canvas/Chooser/Board", true},
+        // The surprises' model: her shoes above the banner, her hair under the Home button.
+        {"RewardMenu", kTablet, "Canvas/Model#feet", kBanner},
+        {"RewardMenu", kPhone, "Canvas/Model#feet", kBanner},
+        {"RewardMenu", kTablet, "Canvas/Model#head", "Canvas/Home"},
     };
     for (const Apart& row : rows) {
         const std::string what = row.what;
