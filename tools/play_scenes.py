@@ -1054,8 +1054,12 @@ SPA_TRAY_BOTTOM = -375  # canvas units: the 4:3 banner's top is at -383
 
 
 def tool_at(i):
-    """The shelf at the left: tools 0 to 4, then 5 to 7 in their place."""
-    return (-550, 370 - 165 * i) if i < 5 else (-550, 240 - 240 * (i - 5))
+    """The shelf at the left: tools 0 to 4, then 5 to 7 in their place. The wand is held by its
+    tip, up and right of its picture: the picture stands in the shelf's middle, clear of its
+    round end."""
+    if i == 4:
+        return (-550 - WAND[0], 370 - 155 * i)
+    return (-550, 370 - 155 * i) if i < 5 else (-550, 240 - 240 * (i - 5))
 
 
 def spa_scene():

@@ -83,6 +83,17 @@ protected:
 
 bool Overlap(const ScreenBox& a, const ScreenBox& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
 
+/// Whether the box lies inside the round-cornered plate (corners a quarter of its shorter side).
+bool InsideRoundPlate(const ScreenBox& box, const ScreenBox& plate) {
+    const float r = std::min(plate.Width(), plate.Height()) / 4;
+    for (const Vec2 c : {Vec2{box.l, box.b}, Vec2{box.l, box.t}, Vec2{box.r, box.b}, Vec2{box.r, box.t}}) {
+        if (!plate.Contains(c)) return false;
+        const float qx = std::clamp(c.x, plate.l + r, plate.r - r), qy = std::clamp(c.y, plate.b + r, plate.t - r);
+        if (std::hypot(c.x - qx, c.y - qy) > r) return false;
+    }
+    return true;
+}
+
 std::string SizeName(Vec2 s) {
     return std::to_string(static_cast<int>(s.x)) + "x" + std::to_string(static_cast<int>(s.y));
 }
@@ -125,6 +136,23 @@ TEST_F(Layout, WhatAChildLooksAtStandsClearOfBannersCardsAndButtons) {
         EXPECT_FALSE(Overlap(a, b)) << row.clearOf << " covers " << what << ": [" << a.l << ", " << a.b << " .. " << a.r
                                     << ", " << a.t << "] and [" << b.l << ", " << b.b << " .. " << b.r << ", " << b.t
                                     << "]";
+    }
+}
+
+TEST_F(Layout, EverySpaToolStandsWithinItsTrayAtEveryScreen) {
+    for (const Vec2 screen : {kTablet, kWide, kPhone}) {
+        SCOPED_TRACE(SizeName(screen));
+        Engine fresh;
+        InstallPreferences(MakeMemoryPreferences());
+        Open("Spa", screen);
+        const ScreenBox tray = Box("Canvas/Shelf");
+        for (int i = 0; i < 8; ++i) {
+            // The wand is held by its tip: what is seen of it is its picture.
+            const std::string tool = "Canvas/Tools/" + std::to_string(i) + (i == 4 ? "/Wand" : "");
+            const ScreenBox t = Box(tool);
+            EXPECT_TRUE(InsideRoundPlate(t, tray))
+                << tool << " pokes out of the tray: [" << t.l << ", " << t.b << " .. " << t.r << ", " << t.t << "]";
+        }
     }
 }
 
