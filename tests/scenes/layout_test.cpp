@@ -156,5 +156,36 @@ TEST_F(Layout, EverySpaToolStandsWithinItsTrayAtEveryScreen) {
     }
 }
 
+TEST_F(Layout, AWornCrownLeavesHerBrowsInSight) {
+    // The crown of each dress-up's hats, by its thumbnail.
+    for (const char* name : {"DressUp", "XmasDressup"}) {
+        SCOPED_TRACE(name);
+        Engine fresh;
+        InstallPreferences(MakeMemoryPreferences());
+        Open(name, kTablet);
+        Click("Canvas/Categories/Hats");
+        SceneObject& owner = Object("Game");
+        const DressUpScene* found = owner.GetComponent<DressUp>();
+        if (!found) found = owner.GetComponent<XmasDressup>();
+        ASSERT_NE(found, nullptr);
+        const DressUpScene& game = *found;
+        std::string crown;
+        for (std::size_t i = 0; i < game.ContentSpr.size(); ++i)
+            if (game.ContentSpr[i] && game.ContentSpr[i]->source == "👑")
+                crown = "Canvas/Panel2/Slots/" + std::to_string(i);
+        ASSERT_FALSE(crown.empty()) << "no crown among the hats";
+        ASSERT_TRUE(Active(crown));
+        Drag(crown, Object("Canvas/Model/Parts/head").Position());
+        const SceneObject& hat = Object("Canvas/Model/Hat");
+        ASSERT_TRUE(hat.ActiveInHierarchy());
+        ASSERT_EQ(hat.GetComponent<Image>()->sprite,
+                  game.MainModelSpr.at(std::stoul(crown.substr(crown.rfind('/') + 1))))
+            << "the crown is worn";
+        const ScreenBox worn = Box("Canvas/Model/Hat"), brows = Box("Canvas/Model#brows");
+        EXPECT_GT(worn.b, brows.t) << "the crown comes down over her brows";
+        EXPECT_FALSE(Overlap(worn, Box("Canvas/Model#eyes")));
+    }
+}
+
 }  // namespace
 }  // namespace fs::game::testing
