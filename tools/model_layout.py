@@ -70,8 +70,8 @@ PARTS = {
 # mirrored.
 PLACES = {
     "hat": dict(part="head", at=[0, 410], size=[210, 210], layer="hat"),
-    # A crown's picture fills its square to the bottom: it sits higher and smaller than a hat,
-    # on her hair, clear of her brows.
+    # On the crown of her head: a crown's or a top hat's picture fills its square to the bottom,
+    # so it sits higher and smaller than a hat, on her hair, clear of her brows.
     "crown": dict(part="head", at=[0, 432], size=[160, 160], layer="hat"),
     "hair-clip": dict(part="head", at=[62, 392], size=[80, 80], layer="hat"),
     "glasses": dict(part="eyes", at=[0, 304], size=[118, 118], layer="face"),
@@ -102,7 +102,7 @@ LAYERS = ["hair", "body", "underwear", "shoes", "bottoms", "top", "dress", "coat
 # Each emoji's own place on the body.
 ITEMS = {
     "hat": "👒🎩🧢🎓🪖⛑🎀",
-    "crown": "👑",
+    "crown": "👑🎩",
     "top": "👚👕👔🥼🦺🎽",
     "dress": "👗👘🥻🩱🥋",
     "coat": "🧥",

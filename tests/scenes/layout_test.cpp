@@ -156,35 +156,34 @@ TEST_F(Layout, EverySpaToolStandsWithinItsTrayAtEveryScreen) {
     }
 }
 
-TEST_F(Layout, AWornCrownLeavesHerBrowsInSight) {
-    // The crown of each dress-up's hats, by its thumbnail.
-    for (const char* name : {"DressUp", "XmasDressup"}) {
-        SCOPED_TRACE(name);
-        Engine fresh;
-        InstallPreferences(MakeMemoryPreferences());
-        Open(name, kTablet);
-        Click("Canvas/Categories/Hats");
-        SceneObject& owner = Object("Game");
-        const DressUpScene* found = owner.GetComponent<DressUp>();
-        if (!found) found = owner.GetComponent<XmasDressup>();
-        ASSERT_NE(found, nullptr);
-        const DressUpScene& game = *found;
-        std::string crown;
-        for (std::size_t i = 0; i < game.ContentSpr.size(); ++i)
-            if (game.ContentSpr[i] && game.ContentSpr[i]->source == "👑")
-                crown = "Canvas/Panel2/Slots/" + std::to_string(i);
-        ASSERT_FALSE(crown.empty()) << "no crown among the hats";
-        ASSERT_TRUE(Active(crown));
-        Drag(crown, Object("Canvas/Model/Parts/head").Position());
-        const SceneObject& hat = Object("Canvas/Model/Hat");
-        ASSERT_TRUE(hat.ActiveInHierarchy());
-        ASSERT_EQ(hat.GetComponent<Image>()->sprite,
-                  game.MainModelSpr.at(std::stoul(crown.substr(crown.rfind('/') + 1))))
-            << "the crown is worn";
-        const ScreenBox worn = Box("Canvas/Model/Hat"), brows = Box("Canvas/Model#brows");
-        EXPECT_GT(worn.b, brows.t) << "the crown comes down over her brows";
-        EXPECT_FALSE(Overlap(worn, Box("Canvas/Model#eyes")));
-    }
+TEST_F(Layout, AWornCrownOrTopHatLeavesHerBrowsInSight) {
+    // Pictures that fill their square to the bottom, among each dress-up's hats.
+    for (const char* name : {"DressUp", "XmasDressup"})
+        for (const std::string item : {"👑", "🎩"}) {
+            SCOPED_TRACE(std::string(name) + ": " + item);
+            Engine fresh;
+            InstallPreferences(MakeMemoryPreferences());
+            Open(name, kTablet);
+            Click("Canvas/Categories/Hats");
+            SceneObject& owner = Object("Game");
+            const DressUpScene* found = owner.GetComponent<DressUp>();
+            if (!found) found = owner.GetComponent<XmasDressup>();
+            ASSERT_NE(found, nullptr);
+            const DressUpScene& game = *found;
+            std::size_t thumb = game.ContentSpr.size();
+            for (std::size_t i = 0; i < game.ContentSpr.size(); ++i)
+                if (game.ContentSpr[i] && game.ContentSpr[i]->source == item) thumb = i;
+            ASSERT_LT(thumb, game.ContentSpr.size()) << "not among the hats";
+            const std::string slot = "Canvas/Panel2/Slots/" + std::to_string(thumb);
+            ASSERT_TRUE(Active(slot));
+            Drag(slot, Object("Canvas/Model/Parts/head").Position());
+            const SceneObject& hat = Object("Canvas/Model/Hat");
+            ASSERT_TRUE(hat.ActiveInHierarchy());
+            ASSERT_EQ(hat.GetComponent<Image>()->sprite, game.MainModelSpr.at(thumb)) << "it is worn";
+            const ScreenBox worn = Box("Canvas/Model/Hat"), brows = Box("Canvas/Model#brows");
+            EXPECT_GT(worn.b, brows.t) << "it comes down over her brows";
+            EXPECT_FALSE(Overlap(worn, Box("Canvas/Model#eyes")));
+        }
 }
 
 }  // namespace
