@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the gallery scene (assets/scenes/Gallery.json): the photos the child took with the
-camera button at the end of a dress-up, make-over or spa, newest first, six to a page; a
-parent removes one behind the parents' gate of the settings popup. Run from anywhere:
+camera button at the end of a dress-up, make-over or spa, newest first, six to a page; a tap on
+one shows it large until the close button (or a tap beside it); a parent removes one behind the
+parents' gate of the settings popup. Run from anywhere:
 
     python3 tools/gallery_scenes.py
 
@@ -23,6 +24,11 @@ STEP = (390, 375)     # from one tile's middle to the next
 TOP_ROW = 185         # the middle of the first row
 PICTURE_BOX = (300, 300)
 GATE = "/Settings/Gate"
+# One photo large, over the page: its card inside the 4:3 view and above a banner, the close
+# button at its corner.
+VIEWER_CARD = (1000, 800)
+VIEWER_AT = (0, 60)
+VIEWER_BOX = (840, 660)
 
 
 def tile_at(i):
@@ -38,9 +44,24 @@ def tile(i):
                    {"type": "GatedButton", "gate": GATE,
                     "onPassed": [{"target": "/Game", "operation": "RemovePhoto", "arg": i}]}],
                   [picture("Icon", (0, 0), "🗑️", 62)])
-    return node("Tile%d" % i, tile_at(i), [rect(*TILE), image("shape:roundrect", "#ffffff", False)],
+    # A tap on the card shows its photo large (the gallery plays the click itself).
+    return node("Tile%d" % i, tile_at(i), [rect(*TILE), image("shape:roundrect", "#ffffff"),
+                                           {"type": "Button", "onClick": [{"target": "/Game", "operation": "OpenPhoto",
+                                                                           "arg": i}]}],
                 [node("Picture", (0, -12), [rect(*PICTURE_BOX), image("shape:rect", hit=False)]), remove],
                 active=False)
+
+
+def viewer():
+    """The photo large: a shade that takes every touch (a tap on it goes back to the page), the
+    card with the picture, and the close button."""
+    w, h = VIEWER_CARD
+    close = round_button("Close", (w / 2 - 50, h / 2 - 50), 110, "#ef5350", "✖️", "/Game", "ClosePhoto")
+    card = node("Card", VIEWER_AT, [rect(w, h), image("shape:roundrect", "#ffffff")],
+                [node("Picture", (0, -40), [rect(*VIEWER_BOX), image("shape:rect", hit=False)]), close])
+    shade = node("Shade", None, [rect(2800, 1400), image("shape:rect", [0.2, 0.1, 0.2, 0.6]),
+                                 {"type": "Button", "onClick": [{"target": "/Game", "operation": "ClosePhoto"}]}])
+    return node("Viewer", None, None, [shade, card], active=False)
 
 
 def gallery_scene():
@@ -59,12 +80,14 @@ def gallery_scene():
         node("Empty", (0, 20), None, [picture("Camera", (0, 60), "📷", 260),
                                       label("Words", (0, -140), 700, 70, "No photos yet", 48, "#c2185b")],
              active=False),
+        viewer(),
     ]
     game = {"type": "Gallery",
             "Tiles": ["Canvas/Tiles/Tile%d" % i for i in range(len(tiles))],
             "Pictures": ["Canvas/Tiles/Tile%d/Picture" % i for i in range(len(tiles))],
             "PictureBox": list(PICTURE_BOX),
-            "PrevBtn": "Canvas/Prev", "NextBtn": "Canvas/Next", "Empty": "Canvas/Empty", "PageText": "Canvas/Page"}
+            "PrevBtn": "Canvas/Prev", "NextBtn": "Canvas/Next", "Empty": "Canvas/Empty", "PageText": "Canvas/Page",
+            "Viewer": "Canvas/Viewer", "ViewerPicture": "Canvas/Viewer/Card/Picture", "ViewerBox": list(VIEWER_BOX)}
     return {"name": "Gallery", "objects": [
         camera(BACKDROP),
         node("Game", None, [game]),

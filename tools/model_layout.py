@@ -17,6 +17,9 @@ FEATURES_BOX = (-220, -170, 220, 140)  # face units: eyes, brows, lips
 SHIRT_BOX = (-320, -380, 320, -280)  # the shirt's top, to the face pictures' lower edge
 HAPPY_BOX = (-140, -20, 140, 60)
 HAND_BOX = (-100, -110, 100, 110)
+# The brows (face units): the middles of the two, and how far each reaches either way.
+BROW_AT = [(-80, 92), (80, 92)]
+BROW_HALF = (52, 13)
 # The make-over's hair colour: a rectangle (face units) over every kind of hair.
 MAKEUP_HAIR = (0, 128, 620, 424)
 
@@ -46,6 +49,8 @@ PARTS = {
     "face": face_rect(0, 0, 384, 456),
     "eyes": face_rect(0, 20, 260, 70),
     "ears": face_rect(0, -40, 440, 140),
+    # Where nothing is dropped: what a hat or a crown must leave in sight.
+    "brows": face_rect(0, BROW_AT[0][1], 2 * (BROW_AT[1][0] + BROW_HALF[0]), 2 * BROW_HALF[1]),
     "neck": [0, 200, 40, 70],
     "chest": [0, 110, 150, 150],
     "arms": [0, 70, 296, 240],
@@ -65,6 +70,9 @@ PARTS = {
 # mirrored.
 PLACES = {
     "hat": dict(part="head", at=[0, 410], size=[210, 210], layer="hat"),
+    # On the crown of her head: a crown's or a top hat's picture fills its square to the bottom,
+    # so it sits higher and smaller than a hat, on her hair, clear of her brows.
+    "crown": dict(part="head", at=[0, 432], size=[160, 160], layer="hat"),
     "hair-clip": dict(part="head", at=[62, 392], size=[80, 80], layer="hat"),
     "glasses": dict(part="eyes", at=[0, 304], size=[118, 118], layer="face"),
     "earrings": dict(part="ears", at=[74, 262], size=[34, 34], layer="jewel", pair=True),
@@ -93,7 +101,8 @@ LAYERS = ["hair", "body", "underwear", "shoes", "bottoms", "top", "dress", "coat
 
 # Each emoji's own place on the body.
 ITEMS = {
-    "hat": "👒🎩🧢👑🎓🪖⛑🎀",
+    "hat": "👒🎩🧢🎓🪖⛑🎀",
+    "crown": "👑🎩",
     "top": "👚👕👔🥼🦺🎽",
     "dress": "👗👘🥻🩱🥋",
     "coat": "🧥",
@@ -119,7 +128,7 @@ ITEMS = {
 # is the body part of the place it takes.
 CATEGORIES = {
     "DressUp": {
-        "Hat": ["hat", "hair-clip"],
+        "Hat": ["hat", "crown", "hair-clip"],
         "Top": ["top", "coat"],
         "Dress": ["dress", "top", "coat"],
         "Shoes": ["shoes", "socks"],
@@ -129,7 +138,7 @@ CATEGORIES = {
     "XmasDressup": {
         "Dress": ["dress", "top", "coat"],
         "Coat": ["coat", "scarf", "top", "mittens", "toy"],
-        "Hat": ["hat", "hair-clip"],
+        "Hat": ["hat", "crown", "hair-clip"],
         "Shoes": ["shoes", "socks"],
         "Toy": ["toy", "hair-clip"],
         "Sweet": ["sweet"],

@@ -86,7 +86,7 @@ EAR_R = 36
 CHEEKS = [(-130, -20), (130, -20)]
 CHEEK_R = 38
 EYES = [(-78, 20), (78, 20)]
-BROW_AT = [(-80, 92), (80, 92)]
+BROW_AT = layout.BROW_AT
 LIPS_AT = (0, -118)
 EARRINGS = [(-196, -76), (196, -76)]
 STICKER = (118, -135)
@@ -181,7 +181,7 @@ def face_skin(uid, skin=WHITE, dark=SKIN_SHADE, stencil=False, neck=True):
         defs += lid_clip(uid)
         # A mask cuts the holes: black where the colour shows through, grey where it shows in part.
         m = ['<rect x="-400" y="-400" width="800" height="800" fill="#ffffff"/>']
-        m += [ellipse(bx, by, 52, 13, "#000000") for bx, by in BROW_AT]
+        m += [ellipse(bx, by, *layout.BROW_HALF, "#000000") for bx, by in BROW_AT]
         m += ['<g clip-path="url(#lid%s%d)">%s</g>' % (uid, k, ellipse(ex, ey + 16, 56, 38, "#5a5a5a"))
               for k, (ex, ey) in enumerate(EYES)]
         m.append(lips_path().format("#000000"))
@@ -214,7 +214,7 @@ def features(uid, stencil=False, mood="calm"):
     also brows, lips and blush. mood "cheer": heart eyes and a wide open smile."""
     out, defs = [], ""
     if not stencil:
-        out += [ellipse(bx, by, 52, 13, fill(BROWS)) for bx, by in BROW_AT]
+        out += [ellipse(bx, by, *layout.BROW_HALF, fill(BROWS)) for bx, by in BROW_AT]
         defs = ('<radialGradient id="blush%s" cx="0.5" cy="0.5" r="0.5">'
                 '<stop offset="0" stop-color="%s" stop-opacity="%g"/>'
                 '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>'

@@ -320,7 +320,7 @@ CHOSEN_MARK = "#ff5ea8"  # the plate under the chooser's current picks
 LOOK_BUTTON_AT = (-420, 400)  # the small button that opens the chooser again: beside her head
 
 
-def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT):
+def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT, board_at=(302, 20), board_scale=1.0):
     """The model's look as the child chose it (ModelLook), and the picture-only chooser: skin
     tones, hair colours, kinds of hair, and a tick. skin, hair: paths of the pictures tinted by
     the tone and by the hair colour; kinds: (path, body.json picture) of the pictures that change
@@ -372,8 +372,9 @@ def model_look(skin, hair, kinds, chooser=True, button_at=LOOK_BUTTON_AT):
             behaviour[key + "Mark"] = "Canvas/Chooser/Board/%sMark" % key
         # Beside her, so that she changes before the child's eyes: clear of her reach in either
         # dress-up, inside the 4:3 view, and opaque, so that the scene's labels stay behind it.
-        board = node("Board", (302, 20), [rect(695, 620), image("shape:roundrect", "#ffffff", False)],
-                     marks + tone_row + colour_row + kinds_row + [done])
+        board = node("Board", board_at, [rect(695, 620), image("shape:roundrect", "#ffffff", False)],
+                     marks + tone_row + colour_row + kinds_row + [done],
+                     **({"scale": [board_scale, board_scale, 1]} if board_scale != 1 else {}))
         objects.append(button("LookButton", button_at, 100, 100, "#ffffff", "/Look", "OpenChooser", icon="👧"))
         # The shade takes every touch: the scene waits under it.
         objects.append(node("Chooser", None, [rect(2400, 1200), image("shape:rect", [0.2, 0.1, 0.2, 0.3])],
@@ -717,7 +718,7 @@ MAKEUP = [
     # The hair's colour covers every kind of hair (body.json's makeup-hair).
     dict(icon="💇", part="Hair", at=tuple(BODY["makeup-hair"][:2]), size=tuple(BODY["makeup-hair"][2:]), fill="Vertical", tool=None, dummy=True, anim=False,
          fade=True, time=1.0),
-    dict(icon="💅", part="Nails", at=(270, -215), size=(140, 56), fill="Vertical", tool="💅", dummy=True,
+    dict(icon="💅", part="Nails", at=(250, -180), size=(140, 56), fill="Vertical", tool="💅", dummy=True,
          anim=False, fade=False, time=0.8),
     dict(icon="💎", part="Earrings", at=(0, -76), size=(430, 38), fill="Horizontal", tool=None, dummy=False,
          anim=False, fade=False, time=0.5),
@@ -732,7 +733,8 @@ TINTED = (0, 2, 3)
 MAKEUP_LOCKED = [3, 9, 28]
 FACE_AT = (-340, -40)
 FACE_SIZE = (640, 720)   # the face pictures' box, centred 20 units below the face's middle
-HAND_AT = (270, -250)
+# Her raised hand, face units: clear of a 4:3 banner below it and of the chooser's card beside it.
+HAND_AT = (250, -215)
 SLOTS = 5
 
 
@@ -766,7 +768,8 @@ def face_look(path, backdrop, hand=True, chooser=True, button_at=(-600, 352)):
         skin += [path + "/HandSkin", path + "/HandStencil"]
     if BODY["pictures"]["hair-mask"] and backdrop:
         kinds.append((path + "/HairMask", "hair-mask"))
-    return model_look(skin, [path + "/NaturalHair"], kinds, chooser, button_at)
+    # A little smaller and higher than the dress-up's: her raised hand stays in sight beside it.
+    return model_look(skin, [path + "/NaturalHair"], kinds, chooser, button_at, board_at=(335, 75), board_scale=0.9)
 
 
 def make_over_scene(name, cls):
@@ -936,6 +939,7 @@ REWARD_COLS, REWARD_STEP, REWARD_THUMB = 6, 120, 110
 REWARD_GRID = (-20, 170)    # the first candidate's place, canvas units
 REWARD_BTN_OFFSET = 0.32    # world units up and right from a candidate's middle: on its corner
 REWARD_FLAGS_KEY = "RewardMenuFlags"
+REWARD_MODEL_SCALE = 0.88
 
 
 def reward_at(i):
@@ -957,7 +961,9 @@ def reward_menu_scene():
     # She waits in her vest for the first surprise.
     by_layer["coat"].append(node("Outfit", top["at"], [rect(*top["size"]),
                                                        image({"png": "sprites/clear.png", "size": top["size"]}, hit=False)]))
-    model = node("Model", (-420, -30), None, stacked(by_layer), scale=[MODEL_SCALE, MODEL_SCALE, 1])
+    # A little smaller than in the dress-ups: her shoes clear of a 4:3 banner, her hair of the
+    # Home button above her.
+    model = node("Model", (-420, -5), None, stacked(by_layer), scale=[REWARD_MODEL_SCALE, REWARD_MODEL_SCALE, 1])
     # The dress-up board drags the candidates; it has no pages, so its arrows and second panel
     # stay hidden.
     hidden = node("Unused", None, None, [node(k, active=False) for k in ("Down", "Up", "Chooser", "Panel", "Down1",
@@ -1048,8 +1054,12 @@ SPA_TRAY_BOTTOM = -375  # canvas units: the 4:3 banner's top is at -383
 
 
 def tool_at(i):
-    """The shelf at the left: tools 0 to 4, then 5 to 7 in their place."""
-    return (-550, 370 - 165 * i) if i < 5 else (-550, 240 - 240 * (i - 5))
+    """The shelf at the left: tools 0 to 4, then 5 to 7 in their place. The wand is held by its
+    tip, up and right of its picture: the picture stands in the shelf's middle, clear of its
+    round end."""
+    if i == 4:
+        return (-550 - WAND[0], 370 - 155 * i)
+    return (-550, 370 - 155 * i) if i < 5 else (-550, 240 - 240 * (i - 5))
 
 
 def spa_scene():

@@ -59,6 +59,8 @@ NOTES = [1, 5, 10, 20]
 # One currency: every note is a dollar note, the larger values drawn larger.
 NOTE_SIZES = [(130, 84), (150, 96), (170, 110), (190, 122)]
 NOTE_FAN = 70                                   # canvas units between fanned notes
+NOTE_ROW, NOTE_ROW_STEP = 6, 70                 # notes a row, and canvas units between rows
+TRAY_AT, TRAY_SIZE = [-20, -275], (560, 200)
 COUNT_SLOTS, COUNT_STEP, COUNT_SIZE = 8, 52, 46  # the bag's count: two rows of four
 BOUGHT = [1, 0]      # the visit buys item 1, then item 0
 MISSED = 2           # and lets item 2 go far from the bag
@@ -248,7 +250,9 @@ def billing_panel():
                 label("Dollar", [0, 0], (200, 80), "$", 60, "#2e7d32")]),
             picture("Slot", [0, -15], (200, 24), "shape:roundrect", color="#3949ab"),
             picture("Drawer", [0, -80], (120, 80), "emoji:💵")]),
-        picture("Tray", [-120, -300], (340, 150), "shape:roundrect", color="#8ccf8c"),
+        # Between the customer and the cash machine, under the bag, above the banner: wide and
+        # tall enough for the most notes a visit can take (NOTE_ROW a row, two rows).
+        picture("Tray", TRAY_AT, TRAY_SIZE, "shape:roundrect", color="#8ccf8c"),
         picture("Note", [0, 0], NOTE_SIZES[-1], "emoji:💵", hit=True, active=False,
                 extra=[drag_events("..", "cashBeginDrag", "CashOnDrag", "DropCash", dynamic=True)]),
         picture("Printer", [520, 250], (220, 220), "emoji:🖨️", active=False, children=[
@@ -288,6 +292,7 @@ BILLING_FIELDS = {
     "type": "Billing", "parentObj": "Billing/Tray", "DuplicateItem": "Billing/Note",
     # Fanned so that a child can count them, each note's strip a finger wide.
     "fanStep": [NOTE_FAN, 0, 0],
+    "fanPerRow": NOTE_ROW, "fanRowStep": [0, -NOTE_ROW_STEP, 0],
     "CharObj": "Billing/Customer", "CharStartPos": "Billing/CharStartPos", "CharStopPos": "Billing/CharStopPos",
     "machine": "Billing/Machine", "hand": "Billing/Hand", "printer": "Billing/Printer", "Bag1": "Billing/Bag",
     "sticker2": "Billing/Printer/Slot/Sticker", "sticker1": "Billing/Bag/Label", "HandMove": "Billing/HandMove",

@@ -52,10 +52,14 @@ void Billing::OnComplete() {
         while (totalValue >= moneyVal[static_cast<std::size_t>(i)]) MakeNote(static_cast<std::size_t>(i));
     SceneObject& tray = FS_NEED(parentObj);
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(coinCount, 0)), tray.ChildCount());
+    const std::size_t perRow = fanPerRow > 0 ? static_cast<std::size_t>(fanPerRow) : std::max<std::size_t>(n, 1);
+    const std::size_t rows = (n + perRow - 1) / perRow;
     for (std::size_t k = 0; k < n; ++k) {
         SceneObject& note = tray.Child(tray.ChildCount() - n + k);
-        const float at = static_cast<float>(k) - static_cast<float>(n - 1) / 2;
-        note.SetLocalPosition(note.LocalPosition() + fanStep * at);
+        const std::size_t row = k / perRow, inRow = std::min(perRow, n - row * perRow);
+        const float at = static_cast<float>(k % perRow) - static_cast<float>(inRow - 1) / 2;
+        const float down = static_cast<float>(row) - static_cast<float>(rows - 1) / 2;
+        note.SetLocalPosition(note.LocalPosition() + fanStep * at + fanRowStep * down);
     }
     EM::arrowhandAnim(FS_NEED(hand), FS_NEED(parentObj), FS_NEED(machine), kHintPass);
 }
@@ -200,6 +204,7 @@ void Billing::CheckSceneData(std::vector<std::string>& problems) const {
     if (!(MachineRadius > 0)) problems.push_back("MachineRadius is not above 0");
     if (!(BagRadius > 0)) problems.push_back("BagRadius is not above 0");
     if (coinCount != 0) problems.push_back("coinCount must start at 0");
+    if (fanPerRow < 0) problems.push_back("fanPerRow is below 0");
     if (moneyVal.size() != MoneySpr.size())
         problems.push_back("moneyVal has " + std::to_string(moneyVal.size()) + " entries and MoneySpr " +
                            std::to_string(MoneySpr.size()));

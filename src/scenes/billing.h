@@ -51,6 +51,11 @@ public:
     /// How far apart the notes are laid out, canvas units under the tray, centred on it: fanned
     /// so that a child can count them (zero: one stack).
     Vec3 fanStep{};
+    /// At most this many notes a row (0: one row, however many): a large total is laid out in
+    /// rows `fanRowStep` apart (canvas units, from one row to the next), the rows centred on the
+    /// tray too, so that the notes stay on the tray and off the customer beside it.
+    int fanPerRow = 0;
+    Vec3 fanRowStep{};
     /// How near (world units, all three axes) a note let go is paid: from the cash machine; and
     /// the sticker and the bag are handed on: from the bag, from the customer. The scene data
     /// gives them with the rings that show them.
@@ -75,9 +80,9 @@ public:
                          (parentObj, DuplicateItem, CharObj, CharStartPos, CharStopPos, machine, hand, printer, Bag1,
                           sticker2, sticker1, HandMove, CharEndPos, StarPart, NextBtn, FinalPart, TotalItemTxt,
                           TotalPriceTxt, StickerTxt1, StickerTxt2, totalValue, coinCount, moneyVal, MoneySpr, LevelName,
-                          MissSnd, fanStep, MachineRadius, BagRadius, cashBeginDrag, CashOnDrag, DropCash,
-                          beginDragSticker, onDragSticker, endDragSticker, beginDragBag, onDragBag, endDragBag,
-                          OnComplete),
+                          MissSnd, fanStep, fanPerRow, fanRowStep, MachineRadius, BagRadius, cashBeginDrag, CashOnDrag,
+                          DropCash, beginDragSticker, onDragSticker, endDragSticker, beginDragBag, onDragBag,
+                          endDragBag, OnComplete),
                          (), ())
 
     /// Where a tap sends the item: the drop place its drag would end at.

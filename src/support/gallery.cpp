@@ -15,6 +15,15 @@ void clickSound() {
     if (SettingsManager* cues = SettingsManager::Instance.Get()) cues->BtnClickSnd();
 }
 
+/// Shows `sprite` in `picture`, fitted into `box` with its proportions kept.
+void fit(Image& picture, const SpriteRef& sprite, Vec2 box) {
+    picture.sprite = sprite;
+    const float scale = std::min(box.x / sprite->width, box.y / sprite->height);
+    RectTransform* rect = picture.Owner().GetComponent<RectTransform>();
+    if (!rect) rect = &picture.Owner().AddComponent<RectTransform>();
+    rect->sizeDelta = {sprite->width * scale, sprite->height * scale};
+}
+
 }  // namespace
 
 void Gallery::Start() { Refresh(); }
@@ -42,12 +51,34 @@ void Gallery::PrevPage() {
     Show();
 }
 
-void Gallery::RemovePhoto(int tile) {
-    const long long index = static_cast<long long>(page_) * static_cast<long long>(Tiles.size()) + tile;
+const Photo* Gallery::PhotoOf(int tile) const {
     if (tile < 0 || tile >= static_cast<int>(Tiles.size()))
         throw SceneDataError("tile " + std::to_string(tile) + " is outside Tiles");
-    if (index >= static_cast<long long>(photos_.size())) return;  // an empty tile: nothing to remove
-    const auto at = photos_.begin() + static_cast<std::ptrdiff_t>(index);
+    const long long index = static_cast<long long>(page_) * static_cast<long long>(Tiles.size()) + tile;
+    return index < static_cast<long long>(photos_.size()) ? &photos_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void Gallery::OpenPhoto(int tile) {
+    const Photo* photo = PhotoOf(tile);
+    SceneObject* viewer = Viewer.Get();
+    if (!photo || !viewer) return;  // an empty tile, or a gallery without a viewer
+    fit(Need(ViewerPicture, "ViewerPicture"), photo->picture, ViewerBox);
+    viewer->SetActive(true);
+    clickSound();
+    DebugLog::Log("Gallery: showing '" + photo->file.filename().string() + "'");
+}
+
+void Gallery::ClosePhoto() {
+    SceneObject* viewer = Viewer.Get();
+    if (!viewer || !viewer->ActiveSelf()) return;
+    viewer->SetActive(false);
+    clickSound();
+}
+
+void Gallery::RemovePhoto(int tile) {
+    const Photo* photo = PhotoOf(tile);
+    if (!photo) return;  // an empty tile: nothing to remove
+    const auto at = photos_.begin() + (photo - photos_.data());
     const std::string name = at->file.filename().string();
     std::error_code ec;
     std::filesystem::remove(at->file, ec);
@@ -71,14 +102,7 @@ void Gallery::Show() {
         const bool shown = index < photos_.size();
         tile.SetActive(shown);
         if (!shown) continue;
-        Image& picture = Need(FS_AT(Pictures, static_cast<long long>(i)), "Pictures");
-        const SpriteRef& sprite = photos_[index].picture;
-        picture.sprite = sprite;
-        // Fitted into the box, its proportions kept.
-        const float scale = std::min(PictureBox.x / sprite->width, PictureBox.y / sprite->height);
-        RectTransform* rect = picture.Owner().GetComponent<RectTransform>();
-        if (!rect) rect = &picture.Owner().AddComponent<RectTransform>();
-        rect->sizeDelta = {sprite->width * scale, sprite->height * scale};
+        fit(Need(FS_AT(Pictures, static_cast<long long>(i)), "Pictures"), photos_[index].picture, PictureBox);
     }
     const int pages = PageCount();
     if (SceneObject* prev = PrevBtn.Get()) prev->SetActive(page_ > 0);
@@ -92,6 +116,11 @@ void Gallery::CheckSceneData(std::vector<std::string>& problems) const {
     if (Tiles.empty()) problems.emplace_back("Tiles is empty");
     if (Pictures.size() < Tiles.size()) problems.emplace_back("Pictures has fewer entries than Tiles");
     if (!(PictureBox.x > 0) || !(PictureBox.y > 0)) problems.emplace_back("PictureBox must be positive");
+    if (Viewer) {
+        if (!ViewerPicture) problems.emplace_back("Viewer is set but ViewerPicture is not");
+        if (!(ViewerBox.x > 0) || !(ViewerBox.y > 0)) problems.emplace_back("ViewerBox must be positive");
+        if (Viewer->ActiveSelf()) problems.emplace_back("the viewer must start hidden");
+    }
 }
 
 }  // namespace fs::game

@@ -1,7 +1,8 @@
 #pragma once
 // The gallery: the photos the child has taken, newest first, a page of tiles at a time; a
 // parent removes one through the parents' gate (each tile's remove button is a GatedButton
-// whose onPassed calls RemovePhoto with the tile's number).
+// whose onPassed calls RemovePhoto with the tile's number). A tap on a tile shows its photo large
+// over the page (OpenPhoto), until the close button or a tap beside it (ClosePhoto).
 
 #include <boost/describe.hpp>
 #include <filesystem>
@@ -28,11 +29,20 @@ public:
     Ref<SceneObject> Empty;
     /// "page / pages" for the parents while there is more than one page (may be unset).
     Ref<Text> PageText;
+    /// Shown over the page with one photo large (may be unset: tiles then open nothing); its
+    /// picture is fitted into ViewerBox (canvas units).
+    Ref<SceneObject> Viewer;
+    Ref<Image> ViewerPicture;
+    Vec2 ViewerBox{900, 680};
 
     void NextPage();
     void PrevPage();
     /// Removes the photo of tile `tile` of this page from the disk and from the view.
     void RemovePhoto(int tile);
+    /// Shows the photo of tile `tile` of this page large, in the viewer.
+    void OpenPhoto(int tile);
+    /// Puts the viewer away: the page again.
+    void ClosePhoto();
     /// Reads the folder again.
     void Refresh();
 
@@ -40,8 +50,8 @@ public:
     int Page() const { return page_; }
     void CheckSceneData(std::vector<std::string>& problems) const;
     BOOST_DESCRIBE_CLASS(Gallery, (Behaviour),
-                         (Tiles, Pictures, PictureBox, PrevBtn, NextBtn, Empty, PageText, NextPage, PrevPage,
-                          RemovePhoto, Refresh),
+                         (Tiles, Pictures, PictureBox, PrevBtn, NextBtn, Empty, PageText, Viewer, ViewerPicture,
+                          ViewerBox, NextPage, PrevPage, RemovePhoto, OpenPhoto, ClosePhoto, Refresh),
                          (), ())
 
 protected:
@@ -49,6 +59,9 @@ protected:
 
 private:
     int PageCount() const;
+    /// The photo of tile `tile` of this page; none for an empty tile. Throws for a tile
+    /// outside Tiles.
+    const Photo* PhotoOf(int tile) const;
     void Show();
 
     std::vector<Photo> photos_;

@@ -124,6 +124,46 @@ INSTANTIATE_TEST_SUITE_P(Totals, NoteLayout,
                                            Layout{{5, 10}, 37, {10, 10, 10, 5}}, Layout{{1, 5, 10, 20}, 0, {}},
                                            Layout{{1, 5, 10, 20}, 40, {20, 20}}));
 
+// The most notes a visit takes (every store's items bought in the worst way: twelve notes) and
+// a few: laid out on the tray, in rows when there are many, none over the customer beside it.
+class NoteRows : public BillingTest, public ::testing::WithParamInterface<int> {
+protected:
+    struct Box {
+        float l, b, r, t;
+    };
+    Box Seen(const SceneObject& o) {
+        const auto* rect = o.GetComponent<RectTransform>();
+        const Vec3 at = o.Position(), s = o.LossyScale();
+        const float w = rect->sizeDelta.x * s.x, h = rect->sizeDelta.y * s.y;
+        return {at.x - rect->pivot.x * w, at.y - rect->pivot.y * h, at.x + (1 - rect->pivot.x) * w,
+                at.y + (1 - rect->pivot.y) * h};
+    }
+};
+
+TEST_P(NoteRows, EveryNoteLiesOnTheTrayClearOfTheCustomer) {
+    OpenAndArrive(GetParam());
+    const Box tray = Seen(Tray()), her = Seen(Obj("Shop/Billing/Customer/Zone"));
+    ASSERT_GT(Tray().ChildCount(), 0u);
+    for (std::size_t i = 0; i < Tray().ChildCount(); ++i) {
+        const Box n = Seen(Tray().Child(i));
+        SCOPED_TRACE("note " + std::to_string(i + 1) + " of " + std::to_string(Tray().ChildCount()));
+        EXPECT_GE(n.l, tray.l);
+        EXPECT_LE(n.r, tray.r);
+        EXPECT_GE(n.b, tray.b);
+        EXPECT_LE(n.t, tray.t);
+        EXPECT_TRUE(n.l >= her.r || n.r <= her.l || n.b >= her.t || n.t <= her.b) << "over the customer";
+        // Each note shows a finger's width of itself (52 of 768 pixels: 0.68 world units) that
+        // no later note covers: a child can take any of them.
+        for (std::size_t j = i + 1; j < Tray().ChildCount(); ++j) {
+            const Box m = Seen(Tray().Child(j));
+            const bool strip = n.r - m.r >= 0.68f || m.l - n.l >= 0.68f || n.t - m.t >= 0.6f || m.b - n.b >= 0.6f;
+            EXPECT_TRUE(strip) << "note " << j + 1 << " covers it";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, NoteRows, ::testing::Values(1, 25, 78, 109, 138, 149, 158));
+
 TEST_F(BillingTest, TheDropRadiiAreTheScenesOwn) {
     OpenAndArrive(2 * 20, [](Json& s) {
         BillingData(s)["MachineRadius"] = 1.0;

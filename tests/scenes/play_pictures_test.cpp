@@ -101,6 +101,57 @@ TEST_F(PicturePlay, TheWandPopsThePimpleUnderTheFinger) {
     Release(pimple);
 }
 
+TEST_F(PicturePlay, TheHintHandRunsFromTheToolToTakeNextToTheFaceAtEveryStep) {
+    LoadFile("Spa");
+    const Vec3 face = Object("Canvas/Face/FaceHit").Position();
+    // Over a second and a little (a pass is a second), the hand passes the tool, then the face,
+    // and never comes near another tool.
+    auto hintRunsFrom = [&](int k) {
+        SCOPED_TRACE("the hint for tool " + std::to_string(k));
+        ASSERT_TRUE(Active("Canvas/Hand"));
+        float toTool = 1e9f, toFace = 1e9f;
+        for (int f = 0; f < 70; ++f) {
+            const Vec3 at = Object("Canvas/Hand").Position();
+            toTool = std::min(toTool, Vec3::Distance(at, Tool(k).Position()));
+            toFace = std::min(toFace, Vec3::Distance(at, face));
+            for (int other = 0; other < 8; ++other) {
+                if (other == k || !Tool(other).ActiveInHierarchy()) continue;
+                EXPECT_GT(Vec3::Distance(at, Tool(other).Position()), 0.3f) << "at tool " << other;
+            }
+            Frames(1);
+        }
+        EXPECT_LT(toTool, 0.15f);
+        EXPECT_LT(toFace, 0.15f);
+    };
+    hintRunsFrom(0);
+    for (int i = 0; i < 4; ++i) {
+        Finish(i);
+        hintRunsFrom(i + 1);
+    }
+    // The wand over every pimple, then once more: the sponge is next.
+    SceneObject& pimples = Object("Canvas/Face/Pimples");
+    std::vector<Vec3> spots;
+    for (std::size_t i = 0; i < pimples.ChildCount(); ++i) spots.push_back(pimples.Child(i).Position());
+    Press(Tool(4).Position());
+    for (const Vec3& at : spots) MoveTo(at);
+    MoveTo(face);
+    Release(face);
+    hintRunsFrom(5);
+    Finish(5);
+    hintRunsFrom(6);
+    // Both slices laid at once, the countdown run out, both tapped away: the brush is next.
+    const Vec3 between = (Object("Canvas/Face/Slice0").Position() + Object("Canvas/Face/Slice1").Position()) * 0.5f;
+    Press(Tool(6).Position());
+    MoveTo(between);
+    Release(between);
+    ASSERT_TRUE(Active("Canvas/Timer"));
+    EXPECT_FALSE(Active("Canvas/Hand")) << "no tool to take while the slices rest";
+    Wait(13);
+    Click("Canvas/Face/Slice0");
+    Click("Canvas/Face/Slice1");
+    hintRunsFrom(7);
+}
+
 TEST_F(PicturePlay, AToolWaitingItsTurnOrDoneIsFadedTheOneToTakeIsNot) {
     LoadFile("Spa");
     auto alpha = [&](int i) { return Tool(i).GetComponent<CanvasGroup>()->alpha; };
