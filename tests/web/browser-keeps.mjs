@@ -13,7 +13,8 @@
 //   idbfs               progress the page's first version stored (emscripten's IDBFS: database
 //                       "/prefs", records of FILE_DATA by path) is read by the game
 //   played              seconds played while the still page slept are stored when the page is
-//                       left (another address), and when it is hidden and then dropped unannounced
+//                       left (another address, the exit panel's Yes), and when it is hidden and
+//                       then dropped unannounced
 //   node --experimental-websocket browser-keeps.mjs SITE-FOLDER OUT-FOLDER PART
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -378,6 +379,20 @@ async function played() {
   if (after < before + still - 1)
     fail(`left after ${still} s asleep on Home: ${after} s played stored, ${before} before`);
   console.log(`left after ${still} s asleep: ${before} s played before, ${after} s stored`);
+
+  // Left by the game's own way out: the back key, then Yes on "Leave the game?".
+  before = await stillOnHome(first, still);
+  await first.js('history.back()');
+  await first.until('the exit panel', () => first.js('!!Module.fsPage.aim("ExitPanel/Panel")'), 3);
+  await sleep(400);
+  await first.tap('ExitPanel/Panel/Yes');
+  await first.until('the game ended', async () => !(await first.running()), 3);
+  await first.until('the last writes stored', () => first.js('Module.fsPage.filesStored()'), 5);
+  await first.open(server.url + '?scene=Home', 'Home');
+  after = await playedSeconds(first);
+  if (after < before + still - 1)
+    fail(`left by the exit panel after ${still} s asleep on Home: ${after} s played stored, ${before} before`);
+  console.log(`left by the exit panel after ${still} s asleep: ${before} s played before, ${after} s stored`);
 
   // Hidden while asleep (the tablet's home button), then dropped without another word (a browser
   // discarding a background tab, a crash): what the hiding stored is what is left.
