@@ -363,9 +363,9 @@ void PlayTimer::LetPlayOn() {
 }
 
 void PlayTimer::OnDestroy() {
-    if (surplus_ || !Engine::HasCurrent()) return;
+    if (surplus_) return;
     EngineOf(*this).Local<HeldWrites>().Forget(this);
-    Store();
+    if (Engine::HasCurrent()) Store();
 }
 
 }  // namespace fs::game

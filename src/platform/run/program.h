@@ -42,7 +42,8 @@ public:
     /// ran out.
     bool Frame(float realSeconds);
     /// Ends the run: what the game holds back written to the preferences, the script's verdict,
-    /// the state hash, the final picture (--screenshot); the exit code. `playCode` is what a back end's own play returned (ignored for a script).
+    /// the state hash, the final picture (--screenshot); the exit code. `playCode` is what a
+    /// back end's own play returned (ignored for a script).
     int Finish(int playCode = 0);
 
 private:

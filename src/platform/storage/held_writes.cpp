@@ -17,8 +17,7 @@ void HeldWrites::WriteAll() {
     // A writer may forget itself (or another) as it writes.
     const auto writers = writers_;
     for (const auto& [owner, write] : writers)
-        if (std::any_of(writers_.begin(), writers_.end(), [o = owner](const auto& w) { return w.first == o; }))
-            write();
+        if (std::any_of(writers_.begin(), writers_.end(), [o = owner](const auto& w) { return w.first == o; })) write();
 }
 
 }  // namespace fs
