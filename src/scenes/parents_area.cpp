@@ -12,6 +12,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file_loader.h"
+#include "platform/storage/held_writes.h"
 #include "platform/storage/preferences.h"
 #include "support/audio_manager.h"
 #include "support/daily_tally.h"
@@ -274,6 +275,8 @@ void PlayTimer::Awake() {
     Instance = this;
     if (Goodbye) Goodbye->SetActive(false);
     StepEveryFrame();  // only to say when the time runs out
+    // A tab closed while its still picture sleeps runs no frame, let alone a teardown.
+    EngineOf(*this).Local<HeldWrites>().Hold(this, [this] { CountAndStore(); });
 }
 
 bool PlayTimer::SayingGoodbye() const { return Goodbye && Goodbye->ActiveSelf(); }
@@ -296,14 +299,10 @@ void PlayTimer::Store() {
     }
 }
 
-void PlayTimer::Update() {
-    if (surplus_) return;
-    Engine& engine = EngineOf(*this);
-    const std::string scene = engine.ActiveScene().Name();
-    const bool changed = scene != scene_;
-    scene_ = scene;
+void PlayTimer::Count(const std::string& scene) {
     // The real clock's step, not the frame's: a page that stops its frames on a still picture
     // leaves frames out, and the clock catches up with them.
+    const Engine& engine = EngineOf(*this);
     const double now = engine.RealClock();
     const double dt = counted_ ? now - countedTo_ : engine.UnscaledDeltaTime();
     counted_ = true;
@@ -311,6 +310,22 @@ void PlayTimer::Update() {
     if (SayingGoodbye() || scene == kParentsScene) return;  // nobody plays meanwhile
     unstored_ += dt;
     sinceStored_ += dt;
+}
+
+void PlayTimer::CountAndStore() {
+    if (surplus_) return;
+    Count(EngineOf(*this).ActiveScene().Name());
+    Store();
+}
+
+void PlayTimer::Update() {
+    if (surplus_) return;
+    Engine& engine = EngineOf(*this);
+    const std::string scene = engine.ActiveScene().Name();
+    const bool changed = scene != scene_;
+    scene_ = scene;
+    Count(scene);
+    if (SayingGoodbye() || scene == kParentsScene) return;
     const std::optional<int> left = SecondsLeft();
     if (sinceStored_ >= storeEvery || (left && *left - unstored_ <= 0)) Store();
     if (!timeUp_ && left && *SecondsLeft() <= 0) {
@@ -348,7 +363,9 @@ void PlayTimer::LetPlayOn() {
 }
 
 void PlayTimer::OnDestroy() {
-    if (!surplus_ && Engine::HasCurrent()) Store();
+    if (surplus_) return;
+    EngineOf(*this).Local<HeldWrites>().Forget(this);
+    if (Engine::HasCurrent()) Store();
 }
 
 }  // namespace fs::game

@@ -107,6 +107,8 @@ public:
     std::optional<int> SecondsLeft() const;
     /// The play of this run not yet stored, stored now.
     void Store();
+    /// The play up to the engine's clock counted and stored now: the run ends or may end.
+    void CountAndStore();
 
     BOOST_DESCRIBE_CLASS(PlayTimer, (Behaviour), (Goodbye, restingScenes, storeEvery, LetPlayOn), (), ())
 
@@ -119,6 +121,8 @@ protected:
 
 private:
     void SayGoodbye();
+    /// The real clock's time since the last count, counted as play unless nobody plays on `scene`.
+    void Count(const std::string& scene);
     double unstored_ = 0;
     bool counted_ = false;
     double countedTo_ = 0;  // the real clock up to which play is counted

@@ -12,6 +12,9 @@
 //                       says so at the next visit, and not at the one after
 //   idbfs               progress the page's first version stored (emscripten's IDBFS: database
 //                       "/prefs", records of FILE_DATA by path) is read by the game
+//   played              seconds played while the still page slept are stored when the page is
+//                       left (another address, the exit panel's Yes), and when it is hidden and
+//                       then dropped unannounced
 //   node --experimental-websocket browser-keeps.mjs SITE-FOLDER OUT-FOLDER PART
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -342,10 +345,78 @@ async function idbfs() {
   console.log(`a preferences file of ${bytes.length} bytes stored by IDBFS was read: stars, an unlock, the volumes`);
 }
 
+// The seconds played this week as the page's store holds them ("DAY=SECONDS" a day).
+async function playedSeconds(p) {
+  const v = await p.pref('PlayedSecondsByDay');
+  if (v === '') return 0;
+  if (!v.startsWith('string ')) fail(`PlayedSecondsByDay is "${v}"`);
+  return v.slice('string '.length).split(',').filter(Boolean)
+    .reduce((sum, entry) => sum + Number(entry.split('=')[1]), 0);
+}
+
+// Home left still for `seconds` with the frames asleep all the while: the seconds stored before.
+async function stillOnHome(p, seconds) {
+  await p.open(server.url + '?scene=Home', 'Home');
+  await p.until('the still Home asleep', () => p.js('Module.fsPage.asleep()'), 10);
+  await p.until('the writes of the start stored', () => p.js('Module.fsPage.filesStored()'), 5);
+  const before = await playedSeconds(p);
+  await p.js('Module.fsPage.frameCost()');
+  await sleep(seconds * 1000);
+  const { frames } = await p.js('Module.fsPage.frameCost()');
+  if (!(await p.js('Module.fsPage.asleep()')) || frames > 10)
+    fail(`the still Home did not sleep: ${frames} frames in ${seconds} s`);
+  return before;
+}
+
+async function played() {
+  const still = 6;
+  // Left for another address while asleep (a link followed, the tab closed), then opened again.
+  let before = await stillOnHome(first, still);
+  await first.open('about:blank');
+  await first.until('the page left', () => first.js('location.href === "about:blank"'), 5);
+  await first.open(server.url + '?scene=Home', 'Home');
+  let after = await playedSeconds(first);
+  if (after < before + still - 1)
+    fail(`left after ${still} s asleep on Home: ${after} s played stored, ${before} before`);
+  console.log(`left after ${still} s asleep: ${before} s played before, ${after} s stored`);
+
+  // Left by the game's own way out: the back key, then Yes on "Leave the game?".
+  before = await stillOnHome(first, still);
+  await first.js('history.back()');
+  await first.until('the exit panel', () => first.js('!!Module.fsPage.aim("ExitPanel/Panel")'), 3);
+  await sleep(400);
+  await first.tap('ExitPanel/Panel/Yes');
+  await first.until('the game ended', async () => !(await first.running()), 3);
+  await first.until('the last writes stored', () => first.js('Module.fsPage.filesStored()'), 5);
+  await first.open(server.url + '?scene=Home', 'Home');
+  after = await playedSeconds(first);
+  if (after < before + still - 1)
+    fail(`left by the exit panel after ${still} s asleep on Home: ${after} s played stored, ${before} before`);
+  console.log(`left by the exit panel after ${still} s asleep: ${before} s played before, ${after} s stored`);
+
+  // Hidden while asleep (the tablet's home button), then dropped without another word (a browser
+  // discarding a background tab, a crash): what the hiding stored is what is left.
+  before = await stillOnHome(first, still);
+  await chrome.minimise(chrome.targetId, true);
+  await first.until('the page hidden', () => first.js('document.visibilityState === "hidden"'), 3);
+  await first.until('the hidden page\'s writes stored', () => first.js('Module.fsPage.filesStored()'), 5);
+  // The renderer goes at once: no answer comes, nor any event of the page's.
+  first.page.send('Page.crash').catch(() => {});
+  await sleep(500);
+  await chrome.closeTab(chrome.targetId);
+  shown.shift();
+  const tab = await secondTab();
+  await tab.p.open(server.url + '?scene=Home', 'Home');
+  after = await playedSeconds(tab.p);
+  if (after < before + still - 1)
+    fail(`hidden after ${still} s asleep on Home, then dropped: ${after} s played stored, ${before} before`);
+  console.log(`hidden after ${still} s asleep, then dropped: ${before} s played before, ${after} s stored`);
+}
+
 const parts = {
   tabs: () => tabs(),
   'tabs-without-locks': () => tabs(noLocks),
-  quota, durable, 'failed-load': failedLoad, 'tabs-at-once': tabsAtOnce, 'not-kept': notKept, idbfs,
+  quota, durable, 'failed-load': failedLoad, 'tabs-at-once': tabsAtOnce, 'not-kept': notKept, idbfs, played,
 };
 let failed = false;
 try {

@@ -14,6 +14,7 @@
 #include "platform/run/script_play.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/run_context.h"
+#include "platform/storage/held_writes.h"
 #include "platform/storage/preferences.h"
 #include "platform/storage/sqlite_preferences.h"
 
@@ -194,6 +195,9 @@ bool ProgramRun::Frame(float realSeconds) {
 int ProgramRun::Finish(int playCode) {
     const ProgramOptions& options = s_->options;
     Engine& engine = *s_->engine;
+    // The run is over, though the engine may live on (a browser's page keeps it until its tab
+    // goes, which may be any moment now): what the game holds back goes to the store first.
+    engine.Local<HeldWrites>().WriteAll();
     if (s_->play) {
         const ScriptResult result = s_->play->Result();
         if (!result.passed) {

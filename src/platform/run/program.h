@@ -41,8 +41,9 @@ public:
     /// owns the frame loop. False, with nothing run, once the game asked to quit or --frames
     /// ran out.
     bool Frame(float realSeconds);
-    /// Ends the run: the script's verdict, the state hash, the final picture (--screenshot);
-    /// the exit code. `playCode` is what a back end's own play returned (ignored for a script).
+    /// Ends the run: what the game holds back written to the preferences, the script's verdict,
+    /// the state hash, the final picture (--screenshot); the exit code. `playCode` is what a
+    /// back end's own play returned (ignored for a script).
     int Finish(int playCode = 0);
 
 private:

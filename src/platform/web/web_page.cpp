@@ -21,6 +21,7 @@
 #include "platform/run/script.h"
 #include "platform/scene/components.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/held_writes.h"
 #include "platform/storage/preferences.h"
 #include "platform/web/canvas.h"
 #include "platform/web/page.h"
@@ -224,6 +225,16 @@ EMSCRIPTEN_KEEPALIVE void fs_web_pause(int paused) {
     page->hidden = paused != 0;
     if (paused) {
         emscripten_pause_main_loop();
+        // A hidden tab may be closed or dropped with no other word: the clocks catch up with a
+        // sleep it cut short (a still picture is still the child's screen), and what the game
+        // holds back is written, before the page makes its copy in the browser's storage.
+        if (page->run) {
+            fs::Engine& engine = page->run->GetEngine();
+            const double now = emscripten_get_now();
+            if (page->asleep || page->woke) engine.SkipIdle((now - page->last) / 1000.0);
+            page->last = now;
+            engine.Local<fs::HeldWrites>().WriteAll();
+        }
         return;
     }
     // The hidden stretch is not the game's time; a sleep it cut short starts over.
