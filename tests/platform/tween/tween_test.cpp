@@ -479,16 +479,18 @@ TEST_F(TweenTest, TimeScaleZeroFreezesTweens) {
 
 // ---- Starting and stopping from inside -------------------------------------------------
 
-/// Starts a tween in its own Start, as a scene behaviour does before its first frame.
+/// Starts a tween in its own Start, as a scene behaviour does before its first frame. A looping
+/// one is of the kind stepped in a row of its own.
 class StartsATween : public Behaviour {
 public:
     FS_COMPONENT_TYPE()
+    LoopMode loop = LoopMode::None;
     BOOST_DESCRIBE_CLASS(StartsATween, (Behaviour), (), (), ())
 
 protected:
     void Start() override {
         Owner().SetPosition({0, 0, 0});
-        Tweens::Start({.owner = &Owner(), .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1});
+        Tweens::Start({.owner = &Owner(), .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = loop});
     }
 };
 
@@ -507,24 +509,10 @@ TEST_F(TweenTest, ATweenStartedDuringAFrameFirstAdvancesOnTheNext) {
     EXPECT_EQ(Tweens::Count(engine, &walker), 0);
 }
 
-/// Starts a looping move in its own Start: a move of the kind stepped in a row of its own.
-class StartsALoop : public Behaviour {
-public:
-    FS_COMPONENT_TYPE()
-    BOOST_DESCRIBE_CLASS(StartsALoop, (Behaviour), (), (), ())
-
-protected:
-    void Start() override {
-        Owner().SetPosition({0, 0, 0});
-        Tweens::Start(
-            {.owner = &Owner(), .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::Loop});
-    }
-};
-
 TEST_F(TweenTest, ALoopStartedDuringAFrameFirstAdvancesOnTheNextAndOneStoppedBeforeThatNever) {
-    RegisterType<StartsALoop>("StartsALoop");
+    RegisterType<StartsATween>("StartsATween");
     auto& walker = engine.CreateObject("Walker");
-    walker.AddComponent<StartsALoop>();
+    walker.AddComponent<StartsATween>().loop = LoopMode::Loop;
     obj->SetPosition({0, 0, 0});
     const TweenId stopped =
         Tweens::Start({.owner = obj, .kind = TweenKind::Move, .to = {4, 0, 0}, .duration = 1, .loop = LoopMode::Loop});
