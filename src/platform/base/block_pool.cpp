@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kGrain = 16;  // blocks are multiples of this, aligned to it
 constexpr std::size_t kClasses = BlockPool::kLargest / kGrain;
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
 constexpr std::align_val_t kChunkAlign{64};  // a 64-byte block sits on one cache line
 
 struct FreeBlock {
