@@ -3,7 +3,6 @@
 #include <array>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define FS_BLOCK_POOL_OFF 1
@@ -14,6 +13,15 @@
 #endif
 
 namespace fs {
+
+#ifdef FS_BLOCK_POOL_OFF
+
+void* BlockPool::Allocate(std::size_t size) { return ::operator new(size); }
+
+void BlockPool::Free(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+
+#else
+
 namespace {
 
 constexpr std::size_t kGrain = 16;  // blocks are multiples of this, aligned to it
@@ -47,9 +55,6 @@ std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1;
 }  // namespace
 
 void* BlockPool::Allocate(std::size_t size) {
-#ifdef FS_BLOCK_POOL_OFF
-    return ::operator new(size);
-#else
     if (size == 0 || size > kLargest) return ::operator new(size);
     const std::size_t index = ClassOf(size), bytes = (index + 1) * kGrain;
     SizeClass& c = ThePools().classes[index];
@@ -65,14 +70,10 @@ void* BlockPool::Allocate(std::size_t size) {
     void* block = c.next;
     c.next += bytes;
     return block;
-#endif
 }
 
 void BlockPool::Free(void* block, std::size_t size) noexcept {
     if (!block) return;
-#ifdef FS_BLOCK_POOL_OFF
-    ::operator delete(block, size);
-#else
     if (size == 0 || size > kLargest) {
         ::operator delete(block, size);
         return;
@@ -82,7 +83,8 @@ void BlockPool::Free(void* block, std::size_t size) noexcept {
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = c.free;
     c.free = freed;
-#endif
 }
+
+#endif
 
 }  // namespace fs
