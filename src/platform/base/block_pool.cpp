@@ -18,7 +18,8 @@ namespace fs {
 
 void* BlockPool::Allocate(std::size_t size) { return ::operator new(size); }
 
-void BlockPool::Free(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+// Unsized: compilers without sized deallocation (clang before 19) declare no sized form.
+void BlockPool::Free(void* block, std::size_t /*size*/) noexcept { ::operator delete(block); }
 
 #else
 
@@ -75,7 +76,7 @@ void* BlockPool::Allocate(std::size_t size) {
 void BlockPool::Free(void* block, std::size_t size) noexcept {
     if (!block) return;
     if (size == 0 || size > kLargest) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     SizeClass& c = ThePools().classes[ClassOf(size)];

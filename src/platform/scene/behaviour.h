@@ -49,9 +49,8 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { BlockPool::Free(block, size); }
     // An over-aligned behaviour keeps the heap's own alignment.
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
-    }
+    // Unsized: compilers without sized deallocation (clang before 19) declare no sized form.
+    static void operator delete(void* block, std::align_val_t align) noexcept { ::operator delete(block, align); }
 
     bool Enabled() const { return enabled_; }
     /// Runs OnEnable or OnDisable at once when this changes whether the behaviour runs.
