@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_boxes.h"
 #include "platform/adsdk/ads.h"
 #include "platform/input/touch_areas.h"
 #include "scene_play.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr Vec2 kTablet{1024, 768}, kWide{2520, 1080}, kPhone{844, 390};
 /// The bottom banner's strip, where a scene asks for one.
 constexpr const char* kBanner = "banner";
-
-Json Body() {
-    std::ifstream in(std::string(FS_SOURCE_DIR) + "/assets/model/body.json");
-    return Json::parse(in);
-}
 
 class Layout : public ScenePlay {
 protected:
@@ -59,29 +55,16 @@ protected:
             box.Add({cam.Owner().Position().x + half, bottom + adsdk::AdSize::SmartBannerHeight(screen_.y) * units});
             return box;
         }
-        if (const auto hash = what.find('#'); hash != std::string::npos) {
-            const SceneObject& model = Object(what.substr(0, hash));
-            const auto& r = body_["parts"][what.substr(hash + 1)];
-            const Vec3 at = model.Position(), s = ShownScale(model);
-            const float x = r[0], y = r[1], w = r[2], h = r[3];
-            box.Add({at.x + (x - w / 2) * s.x, at.y + (y - h / 2) * s.y});
-            box.Add({at.x + (x + w / 2) * s.x, at.y + (y + h / 2) * s.y});
-            return box;
-        }
+        if (const auto hash = what.find('#'); hash != std::string::npos)
+            return BodyPart(Object(what.substr(0, hash)), body_, what.substr(hash + 1));
         const SceneObject& o = Object(what);
-        const auto* r = o.GetComponent<RectTransform>();
-        if (!r) throw std::runtime_error(what + " has no rectangle");
-        const Vec3 s = ShownScale(o), at = o.Position();
-        box.Add({at.x - r->pivot.x * r->sizeDelta.x * s.x, at.y - r->pivot.y * r->sizeDelta.y * s.y});
-        box.Add({at.x + (1 - r->pivot.x) * r->sizeDelta.x * s.x, at.y + (1 - r->pivot.y) * r->sizeDelta.y * s.y});
-        return box;
+        if (!o.GetComponent<RectTransform>()) throw std::runtime_error(what + " has no rectangle");
+        return WorldRect(o);
     }
 
-    Json body_ = Body();
+    Json body_ = ModelBody();
     Vec2 screen_{};
 };
-
-bool Overlap(const ScreenBox& a, const ScreenBox& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
 
 /// Whether the box lies inside the round-cornered plate (corners a quarter of its shorter side).
 bool InsideRoundPlate(const ScreenBox& box, const ScreenBox& plate) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_boxes.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file_loader.h"
@@ -94,19 +95,6 @@ TEST(TouchAreas, EveryControlOfEverySceneIsAFingerWideAt1024By768) {
     }
 }
 
-/// The object's layout rectangle in the world, as shown (a ScreenBox in world units).
-ScreenBox WorldRect(const SceneObject& o) {
-    ScreenBox box;
-    const auto* r = o.GetComponent<RectTransform>();
-    if (!r) return box;
-    const Vec3 s = ShownScale(o), at = o.Position();
-    box.Add({at.x - r->pivot.x * r->sizeDelta.x * s.x, at.y - r->pivot.y * r->sizeDelta.y * s.y});
-    box.Add({at.x + (1 - r->pivot.x) * r->sizeDelta.x * s.x, at.y + (1 - r->pivot.y) * r->sizeDelta.y * s.y});
-    return box;
-}
-
-bool Overlap(const ScreenBox& a, const ScreenBox& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
-
 TEST_F(Overlaps, InEveryStoreTheBubbleLeavesThePriceTagsAndTheCheerLeavesTheCashMachine) {
     for (const char* name :
          {"Beach", "Candy", "DivaFashion", "DiyFashion", "FabFashion", "Jwellery", "Sass", "ShoeShop", "XmasDress"}) {
@@ -147,8 +135,7 @@ TEST_F(Overlaps, ADressUpsPhotoKeepsTheSidePanelsOut) {
 }
 
 TEST_F(Overlaps, TheLookChoosersCardIsOpaqueClearOfHerAndHoldsItsDoneButton) {
-    std::ifstream in(std::string(FS_SOURCE_DIR) + "/assets/model/body.json");
-    const auto body = nlohmann::json::parse(in);
+    const auto body = ModelBody();
     for (const char* name : {"DressUp", "XmasDressup"})
         for (const Vec2 screen : {Vec2{1024, 768}, Vec2{2520, 1080}}) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(static_cast<int>(screen.x)));
@@ -165,15 +152,8 @@ TEST_F(Overlaps, TheLookChoosersCardIsOpaqueClearOfHerAndHoldsItsDoneButton) {
             // Her pictures' rectangles hold much empty space: her reach is the model's own measure.
             const SceneObject* model = engine->Find("Canvas/Model");
             ASSERT_NE(model, nullptr);
-            const Vec3 at = model->Position(), scale = ShownScale(*model);
-            for (const char* part : {"arms", "right-hand", "head"}) {
-                const auto& r = body["parts"][part];
-                ScreenBox hers;
-                const float x = r[0], y = r[1], w = r[2], h = r[3];
-                hers.Add({at.x + (x - w / 2) * scale.x, at.y + (y - h / 2) * scale.y});
-                hers.Add({at.x + (x + w / 2) * scale.x, at.y + (y + h / 2) * scale.y});
-                EXPECT_FALSE(Overlap(card, hers)) << "the card touches her " << part;
-            }
+            for (const char* part : {"arms", "right-hand", "head"})
+                EXPECT_FALSE(Overlap(card, BodyPart(*model, body, part))) << "the card touches her " << part;
         }
 }
 
