@@ -62,7 +62,7 @@ void Gallery::OpenPhoto(int tile) {
     const Photo* photo = PhotoOf(tile);
     SceneObject* viewer = Viewer.Get();
     if (!photo || !viewer) return;  // an empty tile, or a gallery without a viewer
-    fit(Need(ViewerPicture, "ViewerPicture"), photo->picture, ViewerBox);
+    fit(FS_NEED(ViewerPicture), photo->picture, ViewerBox);
     viewer->SetActive(true);
     clickSound();
     DebugLog::Log("Gallery: showing '" + photo->file.filename().string() + "'");
