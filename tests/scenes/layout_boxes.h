@@ -39,8 +39,6 @@ inline ScreenBox BodyPart(const SceneObject& model, const nlohmann::json& body, 
     return box;
 }
 
-inline bool Overlap(const ScreenBox& a, const ScreenBox& b) {
-    return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t;
-}
+inline bool Overlap(const ScreenBox& a, const ScreenBox& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
 
 }  // namespace fs::game::testing
